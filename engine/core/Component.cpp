@@ -1,0 +1,60 @@
+#include "engine/core/Component.h"
+
+#include <cxxabi.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform* Component::transform() const { return gameObject_->transform(); }
+
+Engine& Component::engine() const { return gameObject_->engine(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!awoken_ || destroyed_ || !gameObject_->ActiveInHierarchy()) return;
+    if (enabled)
+        engine().EnableComponent(*this);
+    else
+        engine().DisableComponent(*this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && gameObject_ && gameObject_->ActiveInHierarchy();
+}
+
+std::string detail::DemangledName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled) ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+
+std::string Component::TypeName() const {
+    std::string name = detail::DemangledName(typeid(*this));
+    auto colon = name.rfind("::");
+    if (colon != std::string::npos) name = name.substr(colon + 2);
+    auto angle = name.find('<');
+    if (angle != std::string::npos) name = name.substr(0, angle);
+    return name;
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+    if (!gameObject_->ActiveInHierarchy() || destroyed_) {
+        Log::Error(fmt::format("Routine couldn't be started because the game object '{}' is inactive",
+                               gameObject_->Name()));
+        return 0;
+    }
+    return engine().routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineId id) { engine().routines().Stop(id); }
+
+void Component::StopAllRoutines() { engine().routines().StopAllOf(*this); }
+
+}  // namespace engine

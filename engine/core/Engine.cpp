@@ -1,0 +1,361 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+
+// Makes an engine current for the duration of a call and restores the previous one.
+struct CurrentScope {
+    Engine* saved;
+    explicit CurrentScope(Engine* e) : saved(g_current) { g_current = e; }
+    ~CurrentScope() { g_current = saved; }
+};
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    previous_ = g_current;
+    g_current = this;
+    std::random_device rd;
+    rng_.seed(options_.seed != 0 ? options_.seed : rd());
+    application_.isEditor = options_.developmentMode;
+    application_.persistentDataPath = options_.dataFolder;
+    routines_ = std::make_unique<RoutineScheduler>(*this);
+    sceneManager_ = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+    CurrentScope scope(this);
+    // Tear the scenes down with their lifecycle while every system still exists.
+    for (Scene* s : sceneManager_->LoadedScenes())
+        for (GameObject* root : std::vector<GameObject*>(s->RootObjects())) DestroyImmediate(root);
+    routines_.reset();
+    sceneManager_.reset();
+    systemOrder_.clear();
+    systems_.clear();
+    storage_.clear();
+    g_current = previous_ == this ? nullptr : previous_;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) {
+        Log::Error("No engine is running: create an engine::Engine before using game objects");
+        std::abort();
+    }
+    return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+Scene& Engine::ActiveScene() { return sceneManager_->ActiveScene(); }
+
+void Engine::InsertSystem(std::type_index type, std::unique_ptr<System> system) {
+    System* raw = system.get();
+    systems_.emplace(type, std::move(system));
+    auto it = std::upper_bound(systemOrder_.begin(), systemOrder_.end(), raw,
+                               [](System* a, System* b) { return a->Priority() < b->Priority(); });
+    systemOrder_.insert(it, raw);
+}
+
+template <class F>
+void Engine::ForEachUpdatable(F&& f) {
+    ++updateIterating_;
+    const size_t n = updateList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updateList_[i];
+        if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_) f(*c);
+    }
+    --updateIterating_;
+}
+
+void Engine::StepFrames(int n, float dt) {
+    for (int i = 0; i < n; ++i) Step(dt);
+}
+
+void Engine::Step(float dt) {
+    CurrentScope scope(this);
+    // 1. Time.
+    const float delta = time_.captureFramerate > 0 ? 1.0f / static_cast<float>(time_.captureFramerate) : dt;
+    time_.unscaledDeltaTime = delta;
+    time_.deltaTime = std::min(delta, time_.maximumDeltaTime) * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += delta;
+    time_.realtimeSinceStartup += delta;
+    const float frameDelta = time_.deltaTime;
+
+    // 2. Input.
+    for (System* s : systemOrder_) s->Input();
+    // 3. Start.
+    RunStartPass();
+    // 4. Fixed steps.
+    fixedAccumulator_ += frameDelta;
+    const double fixedDt = time_.fixedDeltaTime;
+    while (fixedDt > 0 && fixedAccumulator_ + 1e-9 >= fixedDt) {
+        fixedAccumulator_ -= fixedDt;
+        RunFixedStep(static_cast<float>(fixedDt));
+    }
+    time_.deltaTime = frameDelta;
+    // 5. Touch dispatch.
+    for (System* s : systemOrder_) s->TouchDispatch();
+    // 6. Update.
+    ForEachUpdatable([](Component& c) { c.Update(); });
+    // 7. Routines waiting for a frame or for time.
+    routines_->ResumeFrameWaits();
+    // 8. Tweens.
+    for (System* s : systemOrder_) s->Tweens(time_.deltaTime, time_.unscaledDeltaTime);
+    // 9. Late update and late systems.
+    ForEachUpdatable([](Component& c) { c.LateUpdate(); });
+    for (System* s : systemOrder_) s->Late();
+    // 10. Render, then the overlay pass.
+    for (System* s : systemOrder_) s->Render();
+    ForEachUpdatable([](Component& c) { c.OnGUI(); });
+    for (System* s : systemOrder_) s->Overlay();
+    // 11. End of frame.
+    routines_->ResumeEndOfFrame();
+    for (System* s : systemOrder_) s->EndOfFrame();
+    // 12. Destruction, then a queued scene load.
+    FlushDestroyed();
+    sceneManager_->ProcessPendingLoad();
+    FlushDestroyed();
+    ++time_.frameCount;
+}
+
+void Engine::RunStartPass() {
+    std::vector<Ref<Component>> queue;
+    queue.swap(startQueue_);
+    for (Ref<Component>& ref : queue) {
+        Component* c = ref.Get();
+        if (!c || c->destroyed_ || c->started_) continue;
+        if (c->IsActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        } else {
+            startQueue_.push_back(ref);  // starts when it is first enabled on an active object
+        }
+    }
+}
+
+void Engine::RunFixedStep(float fixedDt) {
+    time_.inFixedTimeStep = true;
+    time_.deltaTime = fixedDt;
+    time_.fixedTime += fixedDt;
+    routines_->NotifyFixedStep();
+    ForEachUpdatable([](Component& c) { c.FixedUpdate(); });
+    routines_->ResumeFixedUpdate();
+    for (System* s : systemOrder_) s->FixedStep(fixedDt);
+    time_.inFixedTimeStep = false;
+}
+
+void Engine::AwakeComponent(Component& c) {
+    if (c.awoken_ || c.destroyed_) return;
+    if (dynamic_cast<Transform*>(&c)) return;
+    c.awoken_ = true;
+    c.updateSlot_ = static_cast<int32_t>(updateList_.size());
+    updateList_.push_back(&c);
+    startQueue_.push_back(Ref<Component>(&c));
+    c.Awake();
+    if (!c.destroyed_ && c.enabled_ && c.gameObject_->activeInHierarchy_) EnableComponent(c);
+}
+
+void Engine::EnableComponent(Component& c) {
+    if (c.enabledCalled_ || c.destroyed_) return;
+    c.enabledCalled_ = true;
+    c.OnEnable();
+}
+
+void Engine::DisableComponent(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    c.OnDisable();
+}
+
+void Engine::NotifyActiveChanged(GameObject& object, bool nowActive) {
+    // By index: Awake may add components to this very object.
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
+        if (c->destroyed_) continue;
+        if (nowActive) {
+            if (!object.activeInHierarchy_) return;  // a callback deactivated it again
+            if (!c->awoken_)
+                AwakeComponent(*c);
+            else if (c->enabled_)
+                EnableComponent(*c);
+        } else {
+            routines_->StopAllOf(*c);
+            DisableComponent(*c);
+        }
+    }
+}
+
+void Engine::Destroy(GameObject* object, float delaySeconds) {
+    if (!object) return;
+    if (delaySeconds <= 0.0f) object->pendingDestroy_ = true;
+    pendingObjects_.push_back(PendingObject{Ref<GameObject>(object), time_.time + delaySeconds});
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component) return;
+    if (dynamic_cast<Transform*>(component)) {
+        Log::Error("Destroying the transform component is not permitted: destroy the game object instead");
+        return;
+    }
+    component->pendingDestroy_ = true;
+    pendingComponents_.push_back(Ref<Component>(component));
+}
+
+void Engine::DestroyImmediate(GameObject* object) {
+    if (object) DestroyObjectNow(object);
+}
+
+void Engine::DestroyImmediate(Component* component) {
+    if (!component) return;
+    if (dynamic_cast<Transform*>(component)) {
+        Log::Error("Destroying the transform component is not permitted: destroy the game object instead");
+        return;
+    }
+    DestroyComponentNow(component);
+}
+
+void Engine::FlushDestroyed() {
+    // Loop: OnDestroy callbacks may destroy more.
+    for (int guard = 0; guard < 64 && (!pendingObjects_.empty() || !pendingComponents_.empty()); ++guard) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(pendingComponents_);
+        for (auto& ref : comps)
+            if (Component* c = ref.Get()) DestroyComponentNow(c);
+        std::vector<PendingObject> objs;
+        objs.swap(pendingObjects_);
+        bool destroyedAny = !comps.empty();
+        for (auto& p : objs) {
+            GameObject* go = p.object.Get();
+            if (!go) continue;
+            if (p.atTime <= time_.time + 1e-9) {
+                DestroyObjectNow(go);
+                destroyedAny = true;
+            } else {
+                pendingObjects_.push_back(p);
+            }
+        }
+        if (!destroyedAny) break;
+    }
+    if (updateIterating_ == 0) {
+        // Compact the update list, keeping creation order.
+        size_t w = 0;
+        for (size_t r = 0; r < updateList_.size(); ++r) {
+            Component* c = updateList_[r];
+            if (!c) continue;
+            c->updateSlot_ = static_cast<int32_t>(w);
+            updateList_[w++] = c;
+        }
+        updateList_.resize(w);
+    }
+}
+
+void Engine::RemoveFromUpdateList(Component& c) {
+    if (c.updateSlot_ >= 0 && c.updateSlot_ < static_cast<int32_t>(updateList_.size()) &&
+        updateList_[c.updateSlot_] == &c)
+        updateList_[c.updateSlot_] = nullptr;
+    c.updateSlot_ = -1;
+}
+
+void Engine::DestroyObjectNow(GameObject* object) {
+    Ref<GameObject> alive(object);
+    // Children first, last child first.
+    std::vector<Transform*> children = object->transform()->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        Ref<GameObject> child((*it)->gameObject());
+        if (child) DestroyObjectNow(child.Get());
+    }
+    if (!alive) return;
+    object->pendingDestroy_ = true;
+    for (System* s : systemOrder_) s->OnObjectDestroyed(*object);
+    for (size_t i = object->components_.size(); i-- > 0;) {
+        if (i >= object->components_.size()) continue;
+        Component* c = object->components_[i].get();
+        if (c->destroyed_) continue;
+        routines_->StopAllOf(*c);
+        if (c->awoken_) {
+            DisableComponent(*c);
+            c->destroyed_ = true;
+            c->OnDestroy();
+        } else {
+            c->destroyed_ = true;
+        }
+        for (System* s : systemOrder_) s->OnComponentDestroyed(*c);
+        RemoveFromUpdateList(*c);
+    }
+    if (!alive) return;
+    object->transform()->DetachFromParent();
+    Scene* scene = object->scene();
+    std::unique_ptr<GameObject> owned = scene->Release(object);
+    owned.reset();
+}
+
+void Engine::DestroyComponentNow(Component* component) {
+    if (component->destroyed_) return;
+    routines_->StopAllOf(*component);
+    if (component->awoken_) {
+        DisableComponent(*component);
+        component->destroyed_ = true;
+        component->OnDestroy();
+    } else {
+        component->destroyed_ = true;
+    }
+    for (System* s : systemOrder_) s->OnComponentDestroyed(*component);
+    RemoveFromUpdateList(*component);
+    auto& comps = component->gameObject_->components_;
+    auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == component; });
+    if (it != comps.end()) comps.erase(it);
+}
+
+void Engine::ForEachComponent(bool includeInactive, const std::function<bool(Component&)>& visit) {
+    for (Scene* scene : sceneManager_->LoadedScenes()) {
+        for (GameObject* root : scene->RootObjects()) {
+            bool go_on = root->VisitHierarchy(includeInactive, [&](GameObject& go) {
+                for (auto& c : go.Components())
+                    if (!c->destroyed_ && !visit(*c)) return false;
+                return true;
+            });
+            if (!go_on) return;
+        }
+    }
+}
+
+GameObject* Engine::FindObject(const std::string& name) {
+    GameObject* found = nullptr;
+    for (Scene* scene : sceneManager_->LoadedScenes()) {
+        for (GameObject* root : scene->RootObjects()) {
+            root->VisitHierarchy(false, [&](GameObject& go) {
+                if (go.Name() == name) found = &go;
+                return found == nullptr;
+            });
+            if (found) return found;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindObjectsWithTag(const std::string& tag) {
+    std::vector<GameObject*> out;
+    for (Scene* scene : sceneManager_->LoadedScenes())
+        for (GameObject* root : scene->RootObjects())
+            root->VisitHierarchy(false, [&](GameObject& go) {
+                if (go.Tag() == tag) out.push_back(&go);
+                return true;
+            });
+    return out;
+}
+
+void Destroy(GameObject* object, float delaySeconds) { Engine::Current().Destroy(object, delaySeconds); }
+void Destroy(Component* component) { Engine::Current().Destroy(component); }
+void DestroyImmediate(GameObject* object) { Engine::Current().DestroyImmediate(object); }
+Time& GameTime() { return Engine::Current().time(); }
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#pragma once
+// Engine: everything of one run (scenes, time, systems, routines, log records, per-run storage).
+//
+// The frame. One Step(dt) is, in this order:
+//   1. Time: unscaled delta = dt (or 1 / captureFramerate); scaled delta = delta x timeScale,
+//      clamped to maximumDeltaTime; game, unscaled and real time advance.
+//   2. Input: systems turn platform or injected events into finger states   (System::Input)
+//   3. Start: components created since the last pass, enabled and active, get Start, in
+//      creation order. Components created during this frame wait for the next pass.
+//   4. Fixed steps, as many as the accumulated scaled time holds, each: FixedUpdate of every
+//      component; routines waiting for the fixed step resume; physics step and contact
+//      callbacks                                                               (System::FixedStep)
+//   5. Touch dispatch: finger events, selectables and buttons                (System::TouchDispatch)
+//   6. Update of every started, enabled component on an active object, in creation order.
+//   7. Routines waiting for the next frame or for elapsed time resume.
+//   8. Tweens and delayed calls advance                                      (System::Tweens)
+//   9. LateUpdate; then late systems: virtual-camera brain, UI layout        (System::Late)
+//  10. Render (windowed only) (System::Render); OnGUI of components; overlay  (System::Overlay)
+//  11. Routines waiting for the end of the frame resume.
+//  12. Destruction: objects and components destroyed during the frame go (OnDisable, OnDestroy,
+//      children first) and references to them become none; then a queued scene load runs.
+//
+// Only one Engine is current at a time (the last constructed that is still alive); class-wide
+// look-ups of game code (singletons, Time, Random) go through Engine::Current().
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Scene;
+class Engine;
+
+// A subsystem of the engine (physics, input, tweens, UI, renderer …). Systems are created on
+// first use through Engine::GetSystem<T>() and run their phases in order of Priority().
+class System {
+public:
+    virtual ~System() = default;
+    virtual int Priority() const { return 0; }  // lower runs first within a phase
+    virtual void Input() {}
+    virtual void FixedStep(float fixedDeltaTime) {}
+    virtual void TouchDispatch() {}
+    virtual void Tweens(float deltaTime, float unscaledDeltaTime) {}
+    virtual void Late() {}
+    virtual void Render() {}
+    virtual void Overlay() {}
+    virtual void EndOfFrame() {}
+    // An object is about to be destroyed (before its components' OnDestroy).
+    virtual void OnObjectDestroyed(GameObject& object) {}
+    virtual void OnComponentDestroyed(Component& component) {}
+};
+
+struct EngineOptions {
+    std::string dataFolder;     // preferences and saved data; empty: the user's data folder
+    bool headless = true;
+    bool developmentMode = false;
+    uint32_t seed = 0;          // 0: random seed
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of the run in progress. Fatal when none exists.
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    // Advances one frame of dt seconds (see the frame order above).
+    void Step(float dt);
+    // Steps n frames of dt seconds each.
+    void StepFrames(int n, float dt = 1.0f / 60.0f);
+
+    Time& time() { return time_; }
+    Application& application() { return application_; }
+    Screen& screen() { return screen_; }
+    SceneManager& sceneManager() { return *sceneManager_; }
+    Scene& ActiveScene();
+    LogBook& LogRecords() { return log_; }
+    const EngineOptions& Options() const { return options_; }
+    std::mt19937& Rng() { return rng_; }
+
+    // The system of type T, created on first use.
+    template <class T> T& GetSystem() {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        if (it != systems_.end()) return static_cast<T&>(*it->second);
+        auto sys = std::make_unique<T>(*this);
+        T& ref = *sys;
+        InsertSystem(std::type_index(typeid(T)), std::move(sys));
+        return ref;
+    }
+    template <class T> T* FindSystem() {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Per-run storage for class-wide state of game classes: one T per run, made on first use.
+    template <class T> T& Storage() {
+        auto& slot = storage_[std::type_index(typeid(T))];
+        if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+        return *static_cast<T*>(slot.get());
+    }
+
+    // Destruction. Destroy queues for the end of the frame (children too); DestroyImmediate
+    // destroys now. Destroying a Transform is refused (destroy its object).
+    void Destroy(GameObject* object, float delaySeconds = 0.0f);
+    void Destroy(Component* component);
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+
+    // First T on an active object of the loaded scenes (hierarchy order; the active scene first),
+    // or nullptr. With includeInactive, objects that are inactive count too.
+    template <class T> T* FindObjectOfType(bool includeInactive = false) {
+        T* found = nullptr;
+        ForEachComponent(includeInactive, [&](Component& c) {
+            if (auto* t = dynamic_cast<T*>(&c)) {
+                found = t;
+                return false;
+            }
+            return true;
+        });
+        return found;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> out;
+        ForEachComponent(includeInactive, [&](Component& c) {
+            if (auto* t = dynamic_cast<T*>(&c)) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    // Visits every component of the loaded scenes; the visitor returns false to stop.
+    void ForEachComponent(bool includeInactive, const std::function<bool(Component&)>& visit);
+    // First object with this name in the loaded scenes, active ones only.
+    GameObject* FindObject(const std::string& name);
+    std::vector<GameObject*> FindObjectsWithTag(const std::string& tag);
+
+    RoutineScheduler& routines() { return *routines_; }
+
+    // Number of components that get per-frame updates (for diagnostics and benchmarks).
+    size_t UpdateListSize() const { return updateList_.size(); }
+
+    // Called by GameObject and Component; not for game code.
+    void AwakeComponent(Component& c);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void NotifyActiveChanged(GameObject& object, bool nowActive);
+
+private:
+    void InsertSystem(std::type_index type, std::unique_ptr<System> system);
+    void RunStartPass();
+    void RunFixedStep(float fixedDt);
+    void FlushDestroyed();
+    void DestroyObjectNow(GameObject* object);
+    void DestroyComponentNow(Component* component);
+    void RemoveFromUpdateList(Component& c);
+    template <class F> void ForEachUpdatable(F&& f);
+
+    EngineOptions options_;
+    Time time_;
+    Application application_;
+    Screen screen_;
+    LogBook log_;
+    std::mt19937 rng_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<SceneManager> sceneManager_;
+    std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
+    std::vector<System*> systemOrder_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> storage_;
+    std::vector<Component*> updateList_;      // awoken components in creation order (nullptr: gone)
+    std::vector<Ref<Component>> startQueue_;
+    struct PendingObject {
+        Ref<GameObject> object;
+        double atTime;
+    };
+    std::vector<PendingObject> pendingObjects_;
+    std::vector<Ref<Component>> pendingComponents_;
+    double fixedAccumulator_ = 0.0;
+    int updateIterating_ = 0;
+    Engine* previous_ = nullptr;
+    double startWallClock_ = 0.0;
+};
+
+// Shortcuts for game code, through Engine::Current().
+void Destroy(GameObject* object, float delaySeconds = 0.0f);
+void Destroy(Component* component);
+void DestroyImmediate(GameObject* object);
+Time& GameTime();
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+// GameObject: a named node of a scene that owns its Transform and its components.
+//
+// Objects are created through Scene::CreateObject (or GameObject::Create into the active scene)
+// and destroyed through Destroy (deferred to the end of the frame, children too) or
+// DestroyImmediate. Components are found on the object itself, its children (depth first,
+// in child order) and its parents.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Component;
+class Transform;
+class Scene;
+class Engine;
+
+class GameObject : public Object {
+public:
+    ~GameObject() override;
+
+    // Creates an empty object at the root of the engine's active scene.
+    static GameObject* Create(const std::string& name = "GameObject");
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    // Own active flag, and whether this object and all its parents are active.
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    // Activates or deactivates; components of objects that change activity in the hierarchy get
+    // Awake / OnEnable or OnDisable (parents first).
+    void SetActive(bool active);
+
+    Transform* transform() const { return transform_; }
+    Scene* scene() const { return scene_; }
+    Engine& engine() const;
+
+    // Adds a component; it is awoken and enabled at once when the object is active.
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
+        T* raw = new T(std::forward<Args>(args)...);
+        AttachRaw(raw);
+        return raw;
+    }
+    // Attaches a component made elsewhere (loaders, the type registry).
+    Component* AddComponentInstance(std::unique_ptr<Component> component);
+
+    template <class T> T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(c.get())) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(c.get())) out.push_back(t);
+        return out;
+    }
+    // First T on this object or a descendant (depth first); inactive objects only when asked.
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitHierarchy(includeInactive, [&](GameObject& go) {
+            found = go.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        VisitHierarchy(includeInactive, [&](GameObject& go) {
+            for (T* t : go.GetComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    // First T on this object or one of its parents.
+    template <class T> T* GetComponentInParent() const;
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // Keeps the object (a root object) alive across scene loads.
+    void DontDestroyOnLoad();
+    bool IsPendingDestroy() const { return pendingDestroy_; }
+
+    // Hierarchy shortcuts through the transform.
+    GameObject* Parent() const;
+    int ChildCount() const;
+    GameObject* Child(int index) const;
+
+    // Walks this object and its descendants depth first; the visitor returns false to stop.
+    template <class F> bool VisitHierarchy(bool includeInactive, F&& visit) const;
+
+private:
+    friend class Scene;
+    friend class Engine;
+    friend class Transform;
+    GameObject(Scene* scene, std::string name);
+
+    Component* Attach(std::unique_ptr<Component> component);
+    void AttachRaw(Component* component);
+    static bool IsDead(const Component* c);
+    void UpdateActiveInHierarchy(bool parentActive);
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool pendingDestroy_ = false;
+    Scene* scene_ = nullptr;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine
+
+namespace engine {
+template <class F> bool GameObject::VisitHierarchy(bool includeInactive, F&& visit) const {
+    if (!includeInactive && !activeInHierarchy_) return true;
+    if (!visit(const_cast<GameObject&>(*this))) return false;
+    const int n = ChildCount();
+    for (int i = 0; i < n; ++i)
+        if (!Child(i)->VisitHierarchy(includeInactive, visit)) return false;
+    return true;
+}
+template <class T> T* GameObject::GetComponentInParent() const {
+    for (const GameObject* go = this; go; go = go->Parent())
+        if (T* c = go->GetComponent<T>()) return c;
+    return nullptr;
+}
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "engine/core/Log.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+namespace {
+
+bool g_consoleEnabled = true;
+
+spdlog::logger& Console() {
+    static std::shared_ptr<spdlog::logger> logger = [] {
+        auto l = spdlog::stderr_color_mt("nestwork");
+        l->set_pattern("[%l] %v");
+        l->set_level(spdlog::level::info);
+        return l;
+    }();
+    return *logger;
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view text) {
+    Engine* engine = Engine::CurrentOrNull();
+    if (engine) engine->LogRecords().Add(LogRecord{level, std::string(text), engine->time().frameCount});
+    if (!g_consoleEnabled) return;
+    switch (level) {
+        case LogLevel::Info: Console().info("{}", text); break;
+        case LogLevel::Warning: Console().warn("{}", text); break;
+        case LogLevel::Error: Console().error("{}", text); break;
+    }
+}
+
+void Log::SetConsoleEnabled(bool enabled) { g_consoleEnabled = enabled; }
+
+bool LogBook::Contains(LogLevel level, std::string_view text) const { return Count(level, text) > 0; }
+
+int LogBook::Count(LogLevel level, std::string_view text) const {
+    int n = 0;
+    for (const LogRecord& r : records_)
+        if (r.level == level && r.text.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace engine

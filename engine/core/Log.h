@@ -1,0 +1,52 @@
+#pragma once
+// Log: info, warning and error records.
+//
+// Every record goes to the console through spdlog and, when an Engine is current, into that
+// engine's record list, where tests read level, text and frame. Messages fixed by the game's
+// design are logged exactly as written; callers format with fmt before logging.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogRecord {
+    LogLevel level;
+    std::string text;
+    int64_t frame;  // Engine frame count when logged, -1 without an engine.
+};
+
+class Log {
+public:
+    // Logs one record at the given level. Safe to call from anywhere on the main thread.
+    static void Write(LogLevel level, std::string_view text);
+    static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+    static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+    // Silences or restores the console sink (records are still kept). Tests that expect
+    // many errors turn it off; the app keeps it on.
+    static void SetConsoleEnabled(bool enabled);
+};
+
+// Records kept by one engine; reachable through Engine::LogRecords().
+class LogBook {
+public:
+    const std::vector<LogRecord>& Records() const { return records_; }
+    void Add(LogRecord record) { records_.push_back(std::move(record)); }
+    void Clear() { records_.clear(); }
+    // True when some record at `level` contains `text`.
+    bool Contains(LogLevel level, std::string_view text) const;
+    // Number of records at `level` containing `text`.
+    int Count(LogLevel level, std::string_view text) const;
+
+private:
+    std::vector<LogRecord> records_;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/core/SceneManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine) {
+    active_ = std::make_unique<Scene>(engine, "Untitled", -1);
+    persistent_ = std::make_unique<Scene>(engine, "DontDestroyOnLoad", -1);
+}
+
+SceneManager::~SceneManager() = default;
+
+int SceneManager::AddToBuildList(const std::string& name, SceneBuilder builder) {
+    build_.push_back(Entry{name, "", std::move(builder)});
+    return static_cast<int>(build_.size()) - 1;
+}
+
+int SceneManager::AddPathToBuildList(const std::string& path) {
+    std::string name = path;
+    if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (auto dot = name.find('.'); dot != std::string::npos) name = name.substr(0, dot);
+    build_.push_back(Entry{name, path, nullptr});
+    return static_cast<int>(build_.size()) - 1;
+}
+
+void SceneManager::ClearBuildList() { build_.clear(); }
+
+const std::string& SceneManager::BuildSceneName(int index) const {
+    static const std::string none;
+    return index >= 0 && index < SceneCountInBuildSettings() ? build_[index].name : none;
+}
+
+int SceneManager::ActiveBuildIndex() const { return active_->BuildIndex(); }
+
+bool SceneManager::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings()) {
+        Log::Error(fmt::format("Scene with build index {} couldn't be loaded because it is not in the build list "
+                               "({} scenes)",
+                               buildIndex, SceneCountInBuildSettings()));
+        return false;
+    }
+    pendingLoad_ = buildIndex;
+    return true;
+}
+
+void SceneManager::ProcessPendingLoad() {
+    if (pendingLoad_ < 0) return;
+    int index = pendingLoad_;
+    pendingLoad_ = -1;
+    std::string error;
+    if (!LoadSceneNow(index, &error)) Log::Error(error);
+}
+
+bool SceneManager::LoadSceneNow(int buildIndex, std::string* error) {
+    if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings()) {
+        if (error) *error = fmt::format("Scene build index {} is outside the build list", buildIndex);
+        return false;
+    }
+    const Entry& entry = build_[buildIndex];
+    // Destroy the old scene's objects with their lifecycle, then build the new one.
+    std::vector<GameObject*> roots = active_->RootObjects();
+    for (GameObject* root : roots) engine_.DestroyImmediate(root);
+    active_ = std::make_unique<Scene>(engine_, entry.name, buildIndex);
+    active_->SetPath(entry.path);
+    std::string message;
+    bool ok = true;
+    if (entry.builder)
+        ok = entry.builder(*active_, message);
+    else if (pathLoader_)
+        ok = pathLoader_(*active_, entry.path, message);
+    else {
+        ok = false;
+        message = fmt::format("No loader is installed for scene file '{}'", entry.path);
+    }
+    if (!ok) {
+        if (error) *error = message;
+        return false;
+    }
+    OnSceneLoaded.Raise(buildIndex);
+    return true;
+}
+
+std::vector<Scene*> SceneManager::LoadedScenes() const { return {active_.get(), persistent_.get()}; }
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Time of one engine run. Advanced once per Engine::Step (step 1 of the frame).
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+struct Time {
+    float deltaTime = 0.0f;          // scaled frame time, seconds (the fixed step inside fixed updates)
+    float unscaledDeltaTime = 0.0f;  // frame time ignoring the time scale, seconds
+    float fixedDeltaTime = 0.02f;    // fixed step length, seconds
+    double time = 0.0;               // game time (scaled), seconds since start
+    double unscaledTime = 0.0;       // unscaled time since start, seconds
+    double realtimeSinceStartup = 0.0;
+    double fixedTime = 0.0;          // game time of the last fixed step
+    float timeScale = 1.0f;
+    float maximumDeltaTime = 1.0f / 3.0f;  // scaled frame time is clamped to this
+    int captureFramerate = 0;        // > 0: every frame advances exactly 1 / rate seconds
+    int64_t frameCount = 0;          // frames completed before the current one
+    bool inFixedTimeStep = false;
+};
+
+struct Application {
+    std::string version = NESTWORK_VERSION;
+    int targetFrameRate = -1;        // -1: platform default
+    int vSyncCount = 1;
+    bool isEditor = false;           // development mode (--dev)
+    bool isDebugBuild =
+#ifdef NDEBUG
+        false;
+#else
+        true;
+#endif
+    std::string platform = "Linux";
+    bool quitRequested = false;
+    int exitCode = 0;
+    std::string persistentDataPath; // folder for saved data
+    std::string assetsPath = NESTWORK_ASSETS_DIR;
+};
+
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+
+struct Screen {
+    int width = 1080;
+    int height = 1920;
+    float dpi = 160.0f;
+    ScreenOrientation orientation = ScreenOrientation::Portrait;
+};
+
+}  // namespace engine

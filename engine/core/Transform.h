@@ -1,0 +1,104 @@
+#pragma once
+// Transform: position, rotation and scale of a GameObject in a parent hierarchy.
+//
+// Conventions: +Z is forward, +Y up, +X right; Euler angles are degrees applied Z, then X,
+// then Y (the usual game-engine order) and read back in [0, 360). World values are derived
+// from the parent chain and cached until something above changes.
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+public:
+    Transform() = default;
+    ~Transform() override;
+
+    std::string TypeName() const override { return "Transform"; }
+
+    // World placement.
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& position);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& rotation);
+    glm::vec3 EulerAngles() const;                 // degrees
+    void SetEulerAngles(const glm::vec3& degrees);
+    glm::vec3 LossyScale() const;                  // world scale, ignoring shear
+
+    // Local placement (relative to the parent).
+    const glm::vec3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& p);
+    const glm::quat& LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& q);
+    glm::vec3 LocalEulerAngles() const;            // degrees
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    const glm::vec3& LocalScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& s);
+
+    // Hierarchy. SetParent keeps the world placement when worldPositionStays, else the local one.
+    Transform* Parent() const { return parent_; }
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* Root();
+    const std::vector<Transform*>& Children() const { return children_; }
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    // First direct child with this name, or nullptr; "a/b" walks down by names.
+    Transform* Find(const std::string& path) const;
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* ancestor) const;
+
+    // Directions of the local axes in world space.
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+    void SetForward(const glm::vec3& forward);
+
+    // Conversions between this transform's local space and world space.
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const;       // rotation only
+    glm::vec3 InverseTransformDirection(const glm::vec3& world) const;
+    glm::vec3 TransformVector(const glm::vec3& local) const;          // rotation and scale
+    glm::vec3 InverseTransformVector(const glm::vec3& world) const;
+    const glm::mat4& LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const;
+
+    // Turns so that forward points at the target (world point), with up as the hint.
+    void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+    void LookAt(const Transform& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+    // Rotates by Euler degrees about the local (Self) or world axes.
+    void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
+    void Rotate(const glm::vec3& axis, float degrees, Space space = Space::Self);
+    void Translate(const glm::vec3& translation, Space space = Space::Self);
+    void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+
+    // Euler helpers with the engine's convention.
+    static glm::quat EulerToQuat(const glm::vec3& degrees);
+    static glm::vec3 QuatToEuler(const glm::quat& q);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Engine;
+    void MarkDirty();
+    void DetachFromParent();
+
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    mutable glm::mat4 world_{1.0f};
+    mutable bool dirty_ = true;
+};
+
+}  // namespace engine
