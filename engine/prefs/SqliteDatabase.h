@@ -1,0 +1,66 @@
+#pragma once
+// SqliteDatabase: one SQLite connection set up for durable writes, shared by the preferences
+// store and the analytics outbox.
+//
+// A file database runs in WAL mode with synchronous=FULL: a committed write is in the write-ahead
+// log and fsynced before the call that made it returns, so it survives the process being killed
+// (and the machine losing power) at any later point. When the file cannot be opened or set up
+// (missing permissions, a folder that cannot be created, a file that is not a database) the
+// connection logs one warning naming the path and the fix and runs on an in-memory database
+// instead, seeded with whatever the file still lets us read, so the game goes on. The file itself
+// is never rewritten or removed in that case: nothing saved is lost.
+//
+// Only the main thread uses a connection (like the rest of the engine).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace engine {
+
+class SqliteDatabase {
+public:
+    // Opens (creating when missing) `folder`/`fileName` and runs `schemaSql` on it; `purpose`
+    // names the data in messages ("preferences"). Falls back to memory as described above.
+    SqliteDatabase(const std::string& folder, const std::string& fileName,
+                   std::string_view schemaSql, std::string_view purpose);
+    // Opens an in-memory database at once (nothing is kept after it closes, nothing is logged).
+    SqliteDatabase(std::string_view schemaSql, std::string_view purpose);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    // True when writes go to the file; false when running in memory.
+    bool IsPersistent() const { return persistent_; }
+    // Full path of the database file (also after falling back to memory); empty when the
+    // database was opened in memory on purpose.
+    const std::string& Path() const { return path_; }
+    // The connection; never null after construction.
+    sqlite3* Handle() const { return db_; }
+
+    // Runs SQL without parameters. Logs an error naming `what` and returns false on failure.
+    bool Exec(std::string_view sql, std::string_view what);
+    // Opens a write transaction (BEGIN IMMEDIATE); false (logged) on failure.
+    bool Begin(std::string_view what);
+    // Commits the open transaction durably; on failure logs, rolls back and returns false.
+    bool Commit(std::string_view what);
+    // Rolls back the open transaction, if any.
+    void Rollback();
+
+    // Logs "<what> '<subject>' failed in <path>: <sqlite message>" as an error (no quoted part
+    // when `subject` is empty).
+    void LogError(std::string_view what, std::string_view subject = {}) const;
+
+private:
+    bool OpenFile(std::string_view schemaSql);
+    void OpenMemory(std::string_view schemaSql);
+    void Close();
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    std::string purpose_;
+    bool persistent_ = false;
+};
+
+}  // namespace engine

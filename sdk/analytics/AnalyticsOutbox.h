@@ -1,0 +1,88 @@
+#pragma once
+// AnalyticsOutbox: the analytics reports of the game, appended to a SQLite table.
+//
+// Reports go to table `outbox` of `analytics.sqlite` in a data folder, durable (in the WAL and
+// fsynced) before the call returns, and kept across launches until a sender takes them. The
+// outbox holds at most `capacity` rows: beyond that the oldest rows are dropped in the same
+// transaction as the new one, and the first drop of an outbox's lifetime logs one warning.
+//
+// Reports are fire-and-forget: a failed write is logged and the call returns false; nothing is
+// thrown. When the file cannot be opened the outbox logs one warning and runs in memory.
+//
+// Main thread only; one outbox object per file at a time (it keeps the row count in memory).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sdk/analytics/AnalyticsParams.h"
+#include "sdk/analytics/AnalyticsRecord.h"
+
+namespace engine {
+class SqliteDatabase;
+class SqliteStatement;
+}  // namespace engine
+
+namespace sdk {
+
+class AnalyticsOutbox {
+public:
+    static constexpr int kDefaultCapacity = 10000;
+    static constexpr const char* kFileName = "analytics.sqlite";
+
+    // Opens (creating) `dataFolder`/analytics.sqlite, keeping at most `capacity` (>= 1) rows.
+    explicit AnalyticsOutbox(const std::string& dataFolder, int capacity = kDefaultCapacity);
+    // An outbox in memory only, for reports made before a data folder is known.
+    explicit AnalyticsOutbox(int capacity = kDefaultCapacity);
+    ~AnalyticsOutbox();
+    AnalyticsOutbox(const AnalyticsOutbox&) = delete;
+    AnalyticsOutbox& operator=(const AnalyticsOutbox&) = delete;
+
+    // Level reports; `levelNumber` is 1-based (saved level index + 1). True when recorded.
+    bool LevelStarted(int levelNumber);
+    bool LevelCompleted(int levelNumber);
+    bool LevelFailed(int levelNumber);
+    // A custom event; `params` may be null. An empty name is logged and not recorded.
+    bool CustomEvent(std::string_view name, int levelNumber, const AnalyticsParams* params = nullptr);
+    // Appends `record` as given (time included) under a new seq; for moving records between
+    // outboxes. True when recorded.
+    bool Append(const AnalyticsRecord& record);
+
+    // Every record, oldest first. Damaged parameter text is logged and reads as no parameters.
+    std::vector<AnalyticsRecord> Records() const;
+    // The records, oldest first, as one JSON object per line:
+    // {"seq":1,"time":1700000000.25,"kind":"custom","name":"store_opened","level":3,"params":{}}
+    // ("name" only for custom events).
+    std::string DumpJsonLines() const;
+    // Number of rows held.
+    int Count() const { return count_; }
+    // Maximum number of rows held.
+    int Capacity() const { return capacity_; }
+
+    // True when records are saved to the file; false in memory.
+    bool IsPersistent() const;
+    // Full path of the outbox file; empty for an in-memory outbox.
+    const std::string& Path() const;
+
+    // Kinds of records.
+    static constexpr const char* kLevelStarted = "level_started";
+    static constexpr const char* kLevelCompleted = "level_completed";
+    static constexpr const char* kLevelFailed = "level_failed";
+    static constexpr const char* kCustom = "custom";
+
+private:
+    void Prepare();
+    bool Report(const char* kind, std::string_view name, int levelNumber,
+                const AnalyticsParams* params);
+
+    std::unique_ptr<engine::SqliteDatabase> db_;
+    std::unique_ptr<engine::SqliteStatement> insert_;
+    std::unique_ptr<engine::SqliteStatement> trim_;
+    std::unique_ptr<engine::SqliteStatement> selectAll_;
+    int capacity_;
+    int count_ = 0;
+    bool capWarned_ = false;
+};
+
+}  // namespace sdk

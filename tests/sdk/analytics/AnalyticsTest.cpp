@@ -1,0 +1,83 @@
+// Analytics facade: reports before Open() are not lost, Open() reads the remote values of the
+// data folder, and a reopened run sees the earlier run's reports.
+#include "sdk/analytics/Analytics.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+
+namespace sdk {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::LogLevel;
+
+class AnalyticsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "analytics_test_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        engine::EngineOptions options;
+        options.dataFolder = dir_.string();
+        engine_.emplace(options);
+    }
+    void TearDown() override {
+        engine_.reset();
+        fs::remove_all(dir_);
+    }
+    int Logged(LogLevel level, std::string_view text) {
+        return engine_->LogRecords().Count(level, text);
+    }
+    std::vector<std::string> Kinds(Analytics& analytics) {
+        std::vector<std::string> kinds;
+        for (const auto& r : analytics.Outbox().Records())
+            kinds.push_back(r.name.empty() ? r.kind : r.name);
+        return kinds;
+    }
+
+    fs::path dir_;
+    std::optional<engine::Engine> engine_;
+};
+
+TEST_F(AnalyticsTest, ReportsBeforeOpenMoveIntoTheFileInOrder) {
+    std::ofstream(dir_ / Analytics::kRemoteConfigFileName) << R"({"adv_enabled": "false"})";
+    {
+        Analytics analytics;
+        EXPECT_TRUE(analytics.Remote().GetBool("adv_enabled", true));  // nothing loaded yet
+        analytics.LevelStarted(1);
+        analytics.LevelFailed(1);
+        EXPECT_EQ(Logged(LogLevel::Warning, "before Analytics::Open"), 1);
+
+        analytics.Open(dir_.string());
+        EXPECT_TRUE(analytics.IsOpen());
+        EXPECT_TRUE(analytics.Outbox().IsPersistent());
+        EXPECT_FALSE(analytics.Remote().GetBool("adv_enabled", true));
+        AnalyticsParams params;
+        analytics.CustomEvent("head_is_bought", 1, &params.Add("key", "dog"));
+        analytics.LevelCompleted(1);
+        EXPECT_EQ(Logged(LogLevel::Warning, "before Analytics::Open"), 1);
+    }
+    Analytics next;
+    next.Open(dir_.string());
+    EXPECT_EQ(Kinds(next), (std::vector<std::string>{"level_started", "level_failed",
+                                                     "head_is_bought", "level_completed"}));
+    EXPECT_EQ(next.Outbox().Records()[2].params.at("key"), "dog");
+}
+
+TEST_F(AnalyticsTest, MissingRemoteFileIsOnlyInformation) {
+    Analytics analytics;
+    analytics.Open(dir_.string(), (dir_ / "nowhere.json").string());
+    EXPECT_EQ(analytics.Remote().GetInt("intersitital_start_level", 2), 2);
+    EXPECT_EQ(Logged(LogLevel::Info, "nowhere.json"), 1);
+    EXPECT_EQ(Logged(LogLevel::Warning, ""), 0);
+}
+
+}  // namespace
+}  // namespace sdk
