@@ -61,6 +61,10 @@ TEST(PreferencesDurabilityTest, EveryReturnedWriteSurvivesSigkill) {
     std::string pattern = (fs::temp_directory_path() / "prefs_kill_XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path dir = pattern;
+    struct RemoveOnExit {
+        fs::path path;
+        ~RemoveOnExit() { fs::remove_all(path); }
+    } cleanup{dir};  // also when an assertion ends the test early
 
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
@@ -112,7 +116,6 @@ TEST(PreferencesDurabilityTest, EveryReturnedWriteSurvivesSigkill) {
             }
         }
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace
