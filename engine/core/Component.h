@@ -99,20 +99,11 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyed_ = false;      // OnDestroy ran or is running
     bool pendingDestroy_ = false;
-    int32_t updateSlot_ = -1;     // index in the engine's update list
+    bool objectActive_ = false;   // mirror of gameObject_->ActiveInHierarchy() for the dispatch loops
+    int32_t hookSlots_[4] = {-1, -1, -1, -1};  // index in each of the engine's dispatch lists
 };
 
 }  // namespace engine
 
+// GameObject is always complete where Component is; the forwarding templates live there.
 #include "engine/core/GameObject.h"
-
-namespace engine {
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
-    return gameObject_->GetComponentInChildren<T>(includeInactive);
-}
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
-    return gameObject_->GetComponentsInChildren<T>(includeInactive);
-}
-}  // namespace engine

@@ -35,7 +35,10 @@ Engine::~Engine() {
     CurrentScope scope(this);
     // Tear the scenes down with their lifecycle while every system still exists.
     for (Scene* s : sceneManager_->LoadedScenes())
-        for (GameObject* root : std::vector<GameObject*>(s->RootObjects())) DestroyImmediate(root);
+        {
+            std::vector<GameObject*> roots = s->RootObjects();
+            for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyImmediate(*it);
+        }
     routines_.reset();
     sceneManager_.reset();
     systemOrder_.clear();
@@ -65,15 +68,18 @@ void Engine::InsertSystem(std::type_index type, std::unique_ptr<System> system) 
 }
 
 template <class F>
-void Engine::ForEachUpdatable(F&& f) {
+void Engine::ForEachUpdatable(int hook, F&& f) {
     ++updateIterating_;
-    const size_t n = updateList_.size();
+    std::vector<Component*>& list = hookLists_[hook];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
-        if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_) f(*c);
+        Component* c = list[i];
+        if (c && c->started_ & c->enabled_ & c->objectActive_ & !c->destroyed_) f(*c);
     }
     --updateIterating_;
 }
+
+
 
 void Engine::StepFrames(int n, float dt) {
     for (int i = 0; i < n; ++i) Step(dt);
@@ -81,6 +87,7 @@ void Engine::StepFrames(int n, float dt) {
 
 void Engine::Step(float dt) {
     CurrentScope scope(this);
+    time_.inFrame = true;
     // 1. Time.
     const float delta = time_.captureFramerate > 0 ? 1.0f / static_cast<float>(time_.captureFramerate) : dt;
     time_.unscaledDeltaTime = delta;
@@ -105,17 +112,17 @@ void Engine::Step(float dt) {
     // 5. Touch dispatch.
     for (System* s : systemOrder_) s->TouchDispatch();
     // 6. Update.
-    ForEachUpdatable([](Component& c) { c.Update(); });
+    ForEachUpdatable(kUpdateHook, [](Component& c) { c.Update(); });
     // 7. Routines waiting for a frame or for time.
     routines_->ResumeFrameWaits();
     // 8. Tweens.
     for (System* s : systemOrder_) s->Tweens(time_.deltaTime, time_.unscaledDeltaTime);
     // 9. Late update and late systems.
-    ForEachUpdatable([](Component& c) { c.LateUpdate(); });
+    ForEachUpdatable(kLateHook, [](Component& c) { c.LateUpdate(); });
     for (System* s : systemOrder_) s->Late();
     // 10. Render, then the overlay pass.
     for (System* s : systemOrder_) s->Render();
-    ForEachUpdatable([](Component& c) { c.OnGUI(); });
+    ForEachUpdatable(kGuiHook, [](Component& c) { c.OnGUI(); });
     for (System* s : systemOrder_) s->Overlay();
     // 11. End of frame.
     routines_->ResumeEndOfFrame();
@@ -124,6 +131,7 @@ void Engine::Step(float dt) {
     FlushDestroyed();
     sceneManager_->ProcessPendingLoad();
     FlushDestroyed();
+    time_.inFrame = false;
     ++time_.frameCount;
 }
 
@@ -147,7 +155,7 @@ void Engine::RunFixedStep(float fixedDt) {
     time_.deltaTime = fixedDt;
     time_.fixedTime += fixedDt;
     routines_->NotifyFixedStep();
-    ForEachUpdatable([](Component& c) { c.FixedUpdate(); });
+    ForEachUpdatable(kFixedHook, [](Component& c) { c.FixedUpdate(); });
     routines_->ResumeFixedUpdate();
     for (System* s : systemOrder_) s->FixedStep(fixedDt);
     time_.inFixedTimeStep = false;
@@ -157,11 +165,33 @@ void Engine::AwakeComponent(Component& c) {
     if (c.awoken_ || c.destroyed_) return;
     if (dynamic_cast<Transform*>(&c)) return;
     c.awoken_ = true;
-    c.updateSlot_ = static_cast<int32_t>(updateList_.size());
-    updateList_.push_back(&c);
+    c.objectActive_ = c.gameObject_->activeInHierarchy_;
+    RegisterHooks(c);
     startQueue_.push_back(Ref<Component>(&c));
     c.Awake();
     if (!c.destroyed_ && c.enabled_ && c.gameObject_->activeInHierarchy_) EnableComponent(c);
+}
+
+void Engine::RegisterHooks(Component& c) {
+    bool uses[4] = {true, true, true, true};
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    static Component base;
+    auto differs = [&](void (Component::*m)()) {
+        return reinterpret_cast<void (*)(Component*)>(c.*m) != reinterpret_cast<void (*)(Component*)>(base.*m);
+    };
+    uses[kFixedHook] = differs(&Component::FixedUpdate);
+    uses[kUpdateHook] = differs(&Component::Update);
+    uses[kLateHook] = differs(&Component::LateUpdate);
+    uses[kGuiHook] = differs(&Component::OnGUI);
+#pragma GCC diagnostic pop
+#endif
+    for (int hook = 0; hook < 4; ++hook) {
+        if (!uses[hook]) continue;
+        c.hookSlots_[hook] = static_cast<int32_t>(hookLists_[hook].size());
+        hookLists_[hook].push_back(&c);
+    }
 }
 
 void Engine::EnableComponent(Component& c) {
@@ -181,6 +211,7 @@ void Engine::NotifyActiveChanged(GameObject& object, bool nowActive) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component* c = object.components_[i].get();
         if (c->destroyed_) continue;
+        c->objectActive_ = nowActive;
         if (nowActive) {
             if (!object.activeInHierarchy_) return;  // a callback deactivated it again
             if (!c->awoken_)
@@ -245,24 +276,33 @@ void Engine::FlushDestroyed() {
         }
         if (!destroyedAny) break;
     }
-    if (updateIterating_ == 0) {
-        // Compact the update list, keeping creation order.
-        size_t w = 0;
-        for (size_t r = 0; r < updateList_.size(); ++r) {
-            Component* c = updateList_[r];
-            if (!c) continue;
-            c->updateSlot_ = static_cast<int32_t>(w);
-            updateList_[w++] = c;
+    if (updateIterating_ == 0 && listsHaveHoles_) {
+        listsHaveHoles_ = false;
+        // Compact the dispatch lists, keeping creation order.
+        for (int hook = 0; hook < 4; ++hook) {
+            std::vector<Component*>& list = hookLists_[hook];
+            size_t w = 0;
+            for (size_t r = 0; r < list.size(); ++r) {
+                Component* c = list[r];
+                if (!c) continue;
+                c->hookSlots_[hook] = static_cast<int32_t>(w);
+                list[w++] = c;
+            }
+            list.resize(w);
         }
-        updateList_.resize(w);
     }
 }
 
 void Engine::RemoveFromUpdateList(Component& c) {
-    if (c.updateSlot_ >= 0 && c.updateSlot_ < static_cast<int32_t>(updateList_.size()) &&
-        updateList_[c.updateSlot_] == &c)
-        updateList_[c.updateSlot_] = nullptr;
-    c.updateSlot_ = -1;
+    for (int hook = 0; hook < 4; ++hook) {
+        int32_t slot = c.hookSlots_[hook];
+        std::vector<Component*>& list = hookLists_[hook];
+        if (slot >= 0 && slot < static_cast<int32_t>(list.size()) && list[slot] == &c) {
+            list[slot] = nullptr;
+            listsHaveHoles_ = true;
+        }
+        c.hookSlots_[hook] = -1;
+    }
 }
 
 void Engine::DestroyObjectNow(GameObject* object) {

@@ -151,7 +151,9 @@ public:
     RoutineScheduler& routines() { return *routines_; }
 
     // Number of components that get per-frame updates (for diagnostics and benchmarks).
-    size_t UpdateListSize() const { return updateList_.size(); }
+    size_t UpdateListSize() const { return hookLists_[kUpdateHook].size(); }
+    // Sizes of the FixedUpdate, Update, LateUpdate and OnGUI dispatch lists (0..3).
+    size_t DispatchListSize(int hook) const { return hookLists_[hook].size(); }
 
     // Called by GameObject and Component; not for game code.
     void AwakeComponent(Component& c);
@@ -167,7 +169,9 @@ private:
     void DestroyObjectNow(GameObject* object);
     void DestroyComponentNow(Component* component);
     void RemoveFromUpdateList(Component& c);
-    template <class F> void ForEachUpdatable(F&& f);
+    void RegisterHooks(Component& c);
+    template <class F> void ForEachUpdatable(int hook, F&& f);
+    static constexpr int kFixedHook = 0, kUpdateHook = 1, kLateHook = 2, kGuiHook = 3;
 
     EngineOptions options_;
     Time time_;
@@ -180,7 +184,9 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
     std::vector<System*> systemOrder_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> storage_;
-    std::vector<Component*> updateList_;      // awoken components in creation order (nullptr: gone)
+    // Awoken components that override FixedUpdate / Update / LateUpdate / OnGUI, each list in
+    // creation order (nullptr: gone, compacted at the end of the frame).
+    std::vector<Component*> hookLists_[4];
     std::vector<Ref<Component>> startQueue_;
     struct PendingObject {
         Ref<GameObject> object;
@@ -190,6 +196,7 @@ private:
     std::vector<Ref<Component>> pendingComponents_;
     double fixedAccumulator_ = 0.0;
     int updateIterating_ = 0;
+    bool listsHaveHoles_ = false;
     Engine* previous_ = nullptr;
     double startWallClock_ = 0.0;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -116,6 +117,7 @@ private:
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
     Scene* scene_ = nullptr;
+    size_t sceneSlot_ = 0;  // index in the scene's object list
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };
@@ -135,5 +137,16 @@ template <class T> T* GameObject::GetComponentInParent() const {
     for (const GameObject* go = this; go; go = go->Parent())
         if (T* c = go->GetComponent<T>()) return c;
     return nullptr;
+}
+}  // namespace engine
+
+namespace engine {
+template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentsInChildren<T>(includeInactive);
 }
 }  // namespace engine

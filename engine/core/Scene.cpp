@@ -21,14 +21,10 @@ Scene::~Scene() {
 GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
     auto go = std::unique_ptr<GameObject>(new GameObject(this, name));
     GameObject* raw = go.get();
-    objects_.push_back(std::move(go));
+    Adopt(std::move(go));
     if (parent) {
         Scene* target = parent->scene();
-        if (target != this) {
-            // Children live in their parent's scene.
-            target->objects_.push_back(Release(raw));
-            raw->scene_ = target;
-        }
+        if (target != this) target->Adopt(Release(raw));  // children live in their parent's scene
         raw->transform()->parent_ = parent->transform();
         parent->transform()->children_.push_back(raw->transform());
         raw->activeInHierarchy_ = parent->ActiveInHierarchy();
@@ -66,19 +62,29 @@ void Scene::AddRoot(GameObject* go, int index) {
         roots_.insert(roots_.begin() + index, go);
 }
 
-void Scene::RemoveRoot(GameObject* go) { std::erase(roots_, go); }
+void Scene::RemoveRoot(GameObject* go) {
+    // From the back: teardown removes the last roots first.
+    auto it = std::find(roots_.rbegin(), roots_.rend(), go);
+    if (it != roots_.rend()) roots_.erase(std::next(it).base());
+}
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* go) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == go; });
-    if (it == objects_.end()) return nullptr;
-    std::unique_ptr<GameObject> out = std::move(*it);
-    objects_.erase(it);
+    const size_t slot = go->sceneSlot_;
+    if (slot >= objects_.size() || objects_[slot].get() != go) return nullptr;
+    std::unique_ptr<GameObject> out = std::move(objects_[slot]);
+    // Swap-remove: the object list has no order of its own (roots_ and children keep order).
+    if (slot + 1 != objects_.size()) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->sceneSlot_ = slot;
+    }
+    objects_.pop_back();
     RemoveRoot(go);
     return out;
 }
 
 void Scene::Adopt(std::unique_ptr<GameObject> go) {
     go->scene_ = this;
+    go->sceneSlot_ = objects_.size();
     objects_.push_back(std::move(go));
 }
 

@@ -63,7 +63,7 @@ bool SceneManager::LoadSceneNow(int buildIndex, std::string* error) {
     const Entry& entry = build_[buildIndex];
     // Destroy the old scene's objects with their lifecycle, then build the new one.
     std::vector<GameObject*> roots = active_->RootObjects();
-    for (GameObject* root : roots) engine_.DestroyImmediate(root);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) engine_.DestroyImmediate(*it);
     active_ = std::make_unique<Scene>(engine_, entry.name, buildIndex);
     active_->SetPath(entry.path);
     std::string message;

@@ -18,6 +18,7 @@ struct Time {
     int captureFramerate = 0;        // > 0: every frame advances exactly 1 / rate seconds
     int64_t frameCount = 0;          // frames completed before the current one
     bool inFixedTimeStep = false;
+    bool inFrame = false;            // inside Engine::Step
 };
 
 struct Application {

@@ -108,7 +108,9 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 
 void Transform::DetachFromParent() {
     if (parent_) {
-        std::erase(parent_->children_, this);
+        auto& siblings = parent_->children_;
+        auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+        if (it != siblings.rend()) siblings.erase(std::next(it).base());
         parent_ = nullptr;
     } else if (gameObject()->scene()) {
         gameObject()->scene()->RemoveRoot(gameObject());

@@ -25,7 +25,8 @@ void RoutineAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> 
     Engine& e = Engine::Current();
     r->current = h;
     r->wait = wait;
-    r->registeredFrame = e.time().frameCount;
+    // Between frames, "the next frame" is the coming one.
+    r->registeredFrame = e.time().inFrame ? e.time().frameCount : e.time().frameCount - 1;
     r->registeredFixedStep = e.routines().FixedStepCount();
     r->predicate = std::move(predicate);
     if (wait == RoutineWait::Seconds) r->wakeTime = e.time().time + seconds;

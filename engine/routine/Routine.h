@@ -112,11 +112,11 @@ struct RoutineAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline RoutineAwaiter NextFrame() { return {RoutineWait::NextFrame}; }
-inline RoutineAwaiter WaitForSeconds(double s) { return {RoutineWait::Seconds, s}; }
-inline RoutineAwaiter WaitForSecondsRealtime(double s) { return {RoutineWait::SecondsRealtime, s}; }
-inline RoutineAwaiter WaitForEndOfFrame() { return {RoutineWait::EndOfFrame}; }
-inline RoutineAwaiter WaitForFixedUpdate() { return {RoutineWait::FixedUpdate}; }
+inline RoutineAwaiter NextFrame() { return {RoutineWait::NextFrame, 0.0, nullptr}; }
+inline RoutineAwaiter WaitForSeconds(double s) { return {RoutineWait::Seconds, s, nullptr}; }
+inline RoutineAwaiter WaitForSecondsRealtime(double s) { return {RoutineWait::SecondsRealtime, s, nullptr}; }
+inline RoutineAwaiter WaitForEndOfFrame() { return {RoutineWait::EndOfFrame, 0.0, nullptr}; }
+inline RoutineAwaiter WaitForFixedUpdate() { return {RoutineWait::FixedUpdate, 0.0, nullptr}; }
 inline RoutineAwaiter WaitUntil(std::function<bool()> p) { return {RoutineWait::Until, 0.0, std::move(p)}; }
 inline RoutineAwaiter WaitWhile(std::function<bool()> p) {
     return {RoutineWait::Until, 0.0, [p = std::move(p)] { return !p(); }};

@@ -1,0 +1,62 @@
+// Cost of the engine's per-frame update dispatch over 10,000 active components, beside a plain
+// loop of virtual calls over the same objects. Aim: the engine costs at most 1.5x the loop.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace {
+
+constexpr int kComponents = 10000;
+
+class Counter : public engine::Component {
+public:
+    int64_t ticks = 0;
+    void Tick() { ++ticks; }
+    virtual void PlainUpdate() { ++ticks; }
+
+protected:
+    void Update() override { ++ticks; }
+};
+
+struct World {
+    engine::Engine engine;
+    std::vector<Counter*> counters;
+    World() {
+        engine::Log::SetConsoleEnabled(false);
+        for (int i = 0; i < kComponents; ++i)
+            counters.push_back(engine.ActiveScene().CreateObject("c")->AddComponent<Counter>());
+        engine.Step(1.0f / 60);  // start pass
+    }
+};
+
+void BM_EngineFrameUpdates(benchmark::State& state) {
+    World w;
+    w.engine.time().fixedDeltaTime = 1000.0f;  // no fixed steps: measure the update dispatch
+    for (auto _ : state) w.engine.Step(1.0f / 60);
+    state.SetItemsProcessed(state.iterations() * kComponents);
+    state.counters["ns_per_update"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kComponents,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EngineFrameUpdates)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    World w;
+    for (auto _ : state) {
+        for (Counter* c : w.counters) c->PlainUpdate();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kComponents);
+    state.counters["ns_per_update"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kComponents,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

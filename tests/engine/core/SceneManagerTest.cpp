@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+using namespace engine;
+
+TEST(SceneManagerTest, LoadReplacesTheActiveSceneAtTheEndOfTheFrameKeepingSurvivors) {
+    Engine e;
+    SceneManager& sm = e.sceneManager();
+    sm.AddToBuildList("first", [](Scene& s, std::string&) {
+        s.CreateObject("first-object");
+        return true;
+    });
+    sm.AddToBuildList("second", [](Scene& s, std::string&) {
+        s.CreateObject("second-object");
+        return true;
+    });
+    std::vector<int> loaded;
+    sm.OnSceneLoaded.Add([&](int index) { loaded.push_back(index); });
+
+    ASSERT_TRUE(sm.LoadSceneNow(0));
+    EXPECT_EQ(sm.ActiveBuildIndex(), 0);
+    GameObject* survivor = e.ActiveScene().CreateObject("survivor");
+    survivor->DontDestroyOnLoad();
+    Ref<GameObject> firstObject(e.FindObject("first-object"));
+
+    ASSERT_TRUE(sm.LoadScene(1));
+    EXPECT_EQ(sm.ActiveBuildIndex(), 0);  // not before the end of the frame
+    e.Step(1.0f / 60);
+    EXPECT_EQ(sm.ActiveBuildIndex(), 1);
+    EXPECT_FALSE(firstObject);
+    EXPECT_NE(e.FindObject("survivor"), nullptr);
+    EXPECT_NE(e.FindObject("second-object"), nullptr);
+    EXPECT_EQ(loaded, (std::vector<int>{0, 1}));
+
+    EXPECT_FALSE(sm.LoadScene(7));
+    EXPECT_TRUE(e.LogRecords().Contains(LogLevel::Error, "build index 7"));
+}
+
+TEST(SceneManagerTest, AFailedBuildIsReported) {
+    Engine e;
+    e.sceneManager().AddToBuildList("broken", [](Scene&, std::string& error) {
+        error = "broken.scene.json: bad";
+        return false;
+    });
+    std::string error;
+    EXPECT_FALSE(e.sceneManager().LoadSceneNow(0, &error));
+    EXPECT_EQ(error, "broken.scene.json: bad");
+}
+
+TEST(SceneManagerTest, PerRunStorageStartsFreshWithEachEngine) {
+    struct Counter {
+        int value = 0;
+    };
+    {
+        Engine e;
+        e.Storage<Counter>().value = 5;
+        EXPECT_EQ(Engine::Current().Storage<Counter>().value, 5);
+    }
+    Engine e2;
+    EXPECT_EQ(e2.Storage<Counter>().value, 0);
+}
