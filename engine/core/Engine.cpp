@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/prefs/Preferences.h"
 
 namespace engine {
 namespace {
@@ -26,7 +27,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     std::random_device rd;
     rng_.seed(options_.seed != 0 ? options_.seed : rd());
     application_.isEditor = options_.developmentMode;
-    application_.persistentDataPath = options_.dataFolder;
+    application_.persistentDataPath =
+        options_.dataFolder.empty() ? Preferences::DefaultDataFolder() : options_.dataFolder;
     routines_ = std::make_unique<RoutineScheduler>(*this);
     sceneManager_ = std::make_unique<SceneManager>(*this);
 }
@@ -44,6 +46,7 @@ Engine::~Engine() {
     systemOrder_.clear();
     systems_.clear();
     storage_.clear();
+    prefs_.reset();
     g_current = previous_ == this ? nullptr : previous_;
 }
 
@@ -58,6 +61,11 @@ Engine& Engine::Current() {
 Engine* Engine::CurrentOrNull() { return g_current; }
 
 Scene& Engine::ActiveScene() { return sceneManager_->ActiveScene(); }
+
+Preferences& Engine::Prefs() {
+    if (!prefs_) prefs_ = std::make_unique<Preferences>(application_.persistentDataPath);
+    return *prefs_;
+}
 
 void Engine::InsertSystem(std::type_index type, std::unique_ptr<System> system) {
     System* raw = system.get();

@@ -41,6 +41,7 @@ class Component;
 class GameObject;
 class Scene;
 class Engine;
+class Preferences;
 
 // A subsystem of the engine (physics, input, tweens, UI, renderer …). Systems are created on
 // first use through Engine::GetSystem<T>() and run their phases in order of Priority().
@@ -92,6 +93,11 @@ public:
     LogBook& LogRecords() { return log_; }
     const EngineOptions& Options() const { return options_; }
     std::mt19937& Rng() { return rng_; }
+    // The preferences store of this run, opened on first use in the data folder
+    // (EngineOptions::dataFolder, else the user's data folder).
+    Preferences& Prefs();
+    // The folder of saved data of this run (created on first use of the store).
+    const std::string& DataFolder() const { return application_.persistentDataPath; }
 
     // The system of type T, created on first use.
     template <class T> T& GetSystem() {
@@ -181,6 +187,7 @@ private:
     std::mt19937 rng_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneManager> sceneManager_;
+    std::unique_ptr<Preferences> prefs_;
     std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
     std::vector<System*> systemOrder_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> storage_;

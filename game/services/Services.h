@@ -1,0 +1,20 @@
+#pragma once
+// Services of one run that the game reaches without references: the analytics service with
+// its remote configuration, opened on first use in the run's data folder.
+#include <string>
+
+#include "sdk/analytics/Analytics.h"
+
+namespace TamberTemplate::SDK {
+
+class Services {
+public:
+    // The run's analytics service (opened in the engine's data folder on first use; the
+    // remote-configuration file is the one set with SetRemoteConfigPath, or
+    // remote_config.json in the data folder).
+    static sdk::Analytics& Analytics();
+    // Sets the remote-configuration file for this run; takes effect on the next open.
+    static void SetRemoteConfigPath(const std::string& path);
+};
+
+}  // namespace TamberTemplate::SDK
