@@ -1,0 +1,131 @@
+#include "engine/reflect/MethodInfo.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/Component.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace engine {
+namespace {
+
+class UpcastCall final : public detail::MethodCall {
+public:
+    UpcastCall(std::shared_ptr<const detail::MethodCall> inner, void* (*upcast)(void*))
+        : inner_(std::move(inner)), upcast_(upcast) {}
+    bool Call(void* instance, const CallArgument& argument, std::string& error) const override {
+        return inner_->Call(upcast_(instance), argument, error);
+    }
+
+private:
+    std::shared_ptr<const detail::MethodCall> inner_;
+    void* (*upcast_)(void*);
+};
+
+const char* HeldKind(const CallArgument& a) {
+    switch (a.index()) {
+        case 0: return "none";
+        case 1: return "bool";
+        case 2: return "int";
+        case 3: return "float";
+        case 4: return "string";
+        default: return "object";
+    }
+}
+
+std::string Mismatch(const CallArgument& in, const char* wanted) {
+    return fmt::format("the method takes a {} argument but was given a {}", wanted, HeldKind(in));
+}
+
+}  // namespace
+
+MethodInfo::MethodInfo(std::string name, ArgKind argKind, std::type_index argType,
+                       std::shared_ptr<const detail::MethodCall> call)
+    : name_(std::move(name)), argKind_(argKind), argType_(argType), call_(std::move(call)) {}
+
+MethodInfo MethodInfo::ThroughUpcast(void* (*upcast)(void*)) const {
+    return MethodInfo(name_, argKind_, argType_, std::make_shared<UpcastCall>(call_, upcast));
+}
+
+const char* ArgKindName(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::None: return "none";
+        case ArgKind::Bool: return "bool";
+        case ArgKind::Int: return "int";
+        case ArgKind::Float: return "float";
+        case ArgKind::String: return "string";
+        case ArgKind::Object: return "object";
+    }
+    return "?";
+}
+
+namespace detail {
+
+bool ConvertArgument(const CallArgument& in, bool& out, std::string& error) {
+    if (std::holds_alternative<std::monostate>(in)) return true;
+    if (auto* b = std::get_if<bool>(&in)) {
+        out = *b;
+        return true;
+    }
+    error = Mismatch(in, "bool");
+    return false;
+}
+
+bool ConvertArgument(const CallArgument& in, int& out, std::string& error) {
+    if (std::holds_alternative<std::monostate>(in)) return true;
+    if (auto* i = std::get_if<int>(&in)) {
+        out = *i;
+        return true;
+    }
+    if (auto* f = std::get_if<float>(&in); f && std::floor(*f) == *f) {
+        out = static_cast<int>(*f);
+        return true;
+    }
+    error = Mismatch(in, "int");
+    return false;
+}
+
+bool ConvertArgument(const CallArgument& in, float& out, std::string& error) {
+    if (std::holds_alternative<std::monostate>(in)) return true;
+    if (auto* f = std::get_if<float>(&in)) {
+        out = *f;
+        return true;
+    }
+    if (auto* i = std::get_if<int>(&in)) {
+        out = static_cast<float>(*i);
+        return true;
+    }
+    error = Mismatch(in, "float");
+    return false;
+}
+
+bool ConvertArgument(const CallArgument& in, std::string& out, std::string& error) {
+    if (std::holds_alternative<std::monostate>(in)) return true;
+    if (auto* s = std::get_if<std::string>(&in)) {
+        out = *s;
+        return true;
+    }
+    error = Mismatch(in, "string");
+    return false;
+}
+
+bool ConvertObjectArgument(const CallArgument& in, Object*& out, std::string& error) {
+    out = nullptr;
+    if (std::holds_alternative<std::monostate>(in)) return true;
+    if (auto* r = std::get_if<Ref<Object>>(&in)) {
+        out = r->Get();
+        return true;
+    }
+    error = Mismatch(in, "object");
+    return false;
+}
+
+std::string ObjectArgumentMismatch(const Object& given, const std::type_info& expected) {
+    std::string want = DemangledName(expected);
+    if (auto c = want.rfind("::"); c != std::string::npos) want = want.substr(c + 2);
+    return fmt::format("the method takes a {} but was given a {}", want, DemangledName(typeid(given)));
+}
+
+}  // namespace detail
+}  // namespace engine

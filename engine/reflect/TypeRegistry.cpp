@@ -1,0 +1,51 @@
+#include "engine/reflect/TypeRegistry.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+TypeRegistry& TypeRegistry::Global() {
+    // Type descriptions are immutable program facts (like vtables), not game state: one table
+    // serves every Engine of the process.
+    static TypeRegistry registry;
+    return registry;
+}
+
+TypeInfo& TypeRegistry::Entry(std::type_index type, const char* name, const char* ns, TypeCategory category,
+                              bool& isNew) {
+    if (auto it = byType_.find(type); it != byType_.end()) {
+        isNew = false;
+        return *it->second;
+    }
+    isNew = true;
+    types_.push_back(std::make_unique<TypeInfo>(*this, type, name, ns ? ns : "", category));
+    TypeInfo* info = types_.back().get();
+    byType_.emplace(type, info);
+    if (!byName_.emplace(info->Name(), info).second)
+        Log::Error(fmt::format("Two types are registered as '{}' ({} and {}): files find the first; rename one",
+                               info->Name(), byName_[info->Name()]->QualifiedName(), info->QualifiedName()));
+    if (!info->Namespace().empty()) byName_.emplace(info->QualifiedName(), info);
+    return *info;
+}
+
+const TypeInfo* TypeRegistry::Find(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::TypeOf(const Object& object) const { return Find(std::type_index(typeid(object))); }
+
+std::vector<const TypeInfo*> TypeRegistry::Types() const {
+    std::vector<const TypeInfo*> out;
+    out.reserve(types_.size());
+    for (const auto& t : types_) out.push_back(t.get());
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#pragma once
+// TypeRegistry: the process-wide table of reflected types.
+//
+// Types are registered by explicit functions, one per folder (RegisterReflectTypes,
+// RegisterPhysicsTypes, ...), called from engine::RegisterEngineTypes() (engine/reflect/
+// EngineTypes.h) and the game's RegisterGameTypes(); nothing depends on static initialisers.
+// Registering a type again returns the existing entry (registration functions may run more
+// than once, e.g. once per test). Main thread only.
+//
+//     void RegisterPhysicsTypes(engine::TypeRegistry& r) {
+//         r.Component<BoxCollider>("BoxCollider", "engine");      // calls BoxCollider::Describe
+//         r.Record<ContactFilter>("ContactFilter", "engine");
+//         r.Enum<ForceMode>("ForceMode", {{"Force", 0}, {"Impulse", 1}});
+//     }
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/TypeInfo.h"
+
+namespace engine {
+
+class TypeRegistry {
+public:
+    TypeRegistry() = default;
+    TypeRegistry(const TypeRegistry&) = delete;
+    TypeRegistry& operator=(const TypeRegistry&) = delete;
+
+    // The process-wide registry.
+    static TypeRegistry& Global();
+
+    // A component class: default-constructible, derives engine::Component; its static
+    // Describe(TypeBuilder<T>&), when present, declares fields and methods.
+    template <class T> TypeInfo& Component(const char* name, const char* ns);
+    // A plain serialisable struct (default-constructible, copyable) with static Describe.
+    template <class T> TypeInfo& Record(const char* name, const char* ns);
+    // A data asset class (derives engine::Asset; default-constructible to be loadable from
+    // *.asset.json files).
+    template <class T> TypeInfo& Asset(const char* name, const char* ns);
+    // Another Object class whose methods are invokable by name (e.g. GameObject::SetActive).
+    template <class T> TypeInfo& Class(const char* name, const char* ns, void (*describe)(TypeBuilder<T>&) = nullptr);
+    // An enum written by value name in files.
+    template <class E> TypeInfo& Enum(const char* name, std::vector<std::pair<std::string, int>> values, const char* ns = "");
+
+    // Looks a type up by its name ("BoxCollider") or qualified name ("engine::BoxCollider");
+    // nullptr when unknown.
+    const TypeInfo* Find(const std::string& name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    template <class T> const TypeInfo* Find() const { return Find(std::type_index(typeid(T))); }
+    // The registered type of an object's dynamic class, or nullptr.
+    const TypeInfo* TypeOf(const Object& object) const;
+    // Every registered type, in registration order.
+    std::vector<const TypeInfo*> Types() const;
+
+private:
+    // Returns the entry for type, creating it when new (isNew tells which).
+    TypeInfo& Entry(std::type_index type, const char* name, const char* ns, TypeCategory category, bool& isNew);
+
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
+    std::unordered_map<std::string, TypeInfo*> byName_;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+template <class T>
+TypeInfo& TypeRegistry::Component(const char* name, const char* ns) {
+    static_assert(std::is_base_of_v<engine::Component, T>, "Component<T>: T must derive engine::Component");
+    static_assert(std::is_default_constructible_v<T>, "Component<T>: T must be default-constructible");
+    bool isNew = false;
+    TypeInfo& info = Entry(typeid(T), name, ns, TypeCategory::Component, isNew);
+    if (!isNew) return info;
+    info.newComponent_ = []() -> engine::Component* { return new T(); };
+    info.fromObject_ = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+    if constexpr (detail::HasDescribe<T>) {
+        TypeBuilder<T> builder(info);
+        T::Describe(builder);
+    }
+    return info;
+}
+
+template <class T>
+TypeInfo& TypeRegistry::Record(const char* name, const char* ns) {
+    static_assert(std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>,
+                  "Record<T>: T must be default-constructible and copyable");
+    static_assert(detail::HasDescribe<T>, "Record<T>: T needs static void Describe(engine::TypeBuilder<T>&)");
+    bool isNew = false;
+    TypeInfo& info = Entry(typeid(T), name, ns, TypeCategory::Record, isNew);
+    if (!isNew) return info;
+    info.newRecord_ = []() -> void* { return new T(); };
+    info.deleteRecord_ = [](void* p) { delete static_cast<T*>(p); };
+    info.assignRecord_ = [](void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); };
+    TypeBuilder<T> builder(info);
+    T::Describe(builder);
+    return info;
+}
+
+template <class T>
+TypeInfo& TypeRegistry::Asset(const char* name, const char* ns) {
+    static_assert(std::is_base_of_v<engine::Asset, T>, "Asset<T>: T must derive engine::Asset");
+    bool isNew = false;
+    TypeInfo& info = Entry(typeid(T), name, ns, TypeCategory::Asset, isNew);
+    if (!isNew) return info;
+    if constexpr (std::is_default_constructible_v<T>) info.newObject_ = []() -> Object* { return new T(); };
+    info.fromObject_ = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+    if constexpr (detail::HasDescribe<T>) {
+        TypeBuilder<T> builder(info);
+        T::Describe(builder);
+    }
+    return info;
+}
+
+template <class T>
+TypeInfo& TypeRegistry::Class(const char* name, const char* ns, void (*describe)(TypeBuilder<T>&)) {
+    static_assert(std::is_base_of_v<Object, T>, "Class<T>: T must derive engine::Object");
+    bool isNew = false;
+    TypeInfo& info = Entry(typeid(T), name, ns, TypeCategory::Class, isNew);
+    if (!isNew) return info;
+    info.fromObject_ = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+    TypeBuilder<T> builder(info);
+    if (describe) describe(builder);
+    else if constexpr (detail::HasDescribe<T>) T::Describe(builder);
+    return info;
+}
+
+template <class E>
+TypeInfo& TypeRegistry::Enum(const char* name, std::vector<std::pair<std::string, int>> values, const char* ns) {
+    static_assert(std::is_enum_v<E>, "Enum<E>: E must be an enum");
+    bool isNew = false;
+    TypeInfo& info = Entry(typeid(E), name, ns, TypeCategory::Enum, isNew);
+    if (isNew) info.SetEnumValues(std::move(values));
+    return info;
+}
+
+}  // namespace engine
