@@ -1,0 +1,37 @@
+#pragma once
+// AudioClip: a sound file known by its format and length (seconds, known without an audio
+// device). WAV headers are read here (RIFF/WAVE, PCM or float, any chunk order); OGG Vorbis
+// through stb_vorbis. The audio system plays FilePath() with the mixer.
+#include <cstdint>
+#include <string>
+
+#include "engine/assets/Asset.h"
+
+namespace engine {
+
+class AudioClip : public Asset {
+public:
+    AudioClip() = default;
+    // A clip made in code (no file), e.g. for tests: its length is samples / frequency.
+    AudioClip(int64_t samples, int channels, int frequency);
+
+    // Length in seconds.
+    float Length() const { return frequency_ > 0 ? static_cast<float>(static_cast<double>(samples_) / frequency_) : 0.0f; }
+    // Sample frames (samples per channel).
+    int64_t Samples() const { return samples_; }
+    int Channels() const { return channels_; }
+    int Frequency() const { return frequency_; }
+    // Absolute path of the sound file; empty for clips made in code.
+    const std::string& FilePath() const { return filePath_; }
+
+    // Reads a .wav or .ogg file's format and length; false with a message (clip unchanged) on failure.
+    bool LoadFromFile(const std::string& absolutePath, std::string& error);
+
+private:
+    int64_t samples_ = 0;
+    int channels_ = 0;
+    int frequency_ = 0;
+    std::string filePath_;
+};
+
+}  // namespace engine

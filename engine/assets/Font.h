@@ -1,0 +1,40 @@
+#pragma once
+// Font: a TrueType font file's bytes and the default pixel size of text set in it (data only;
+// the text renderer bakes glyph atlases from it).
+//
+// Loaded from a .ttf/.otf file under assets/ (size 32), or from a *.font.json file:
+//     { "file": "fonts/Title.ttf", "size": 48 }
+//     { "systemFile": "dejavu/DejaVuSans.ttf", "size": 32 }     (under /usr/share/fonts/truetype)
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+
+namespace engine {
+
+class Font : public Asset {
+public:
+    Font() = default;
+
+    // The font file's bytes (TrueType/OpenType).
+    const std::vector<uint8_t>& Data() const { return data_; }
+    // Default text size in pixels.
+    int Size() const { return size_; }
+    void SetSize(int pixels) { size_ = pixels; }
+    // Absolute path of the font file.
+    const std::string& FilePath() const { return filePath_; }
+    // Family name read from the font's name table, when present.
+    const std::string& FamilyName() const { return familyName_; }
+
+    // Reads and checks a font file; false with a message (font unchanged) when it is not a font.
+    bool LoadFromFile(const std::string& absolutePath, std::string& error);
+
+private:
+    std::vector<uint8_t> data_;
+    int size_ = 32;
+    std::string filePath_;
+    std::string familyName_;
+};
+
+}  // namespace engine
