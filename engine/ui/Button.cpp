@@ -1,0 +1,76 @@
+#include "engine/ui/Button.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine::ui {
+
+void Button::Awake() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+void Button::OnEnable() {
+    engine().GetSystem<UISystem>().RegisterButton(*this);
+    UpdateTint(0.0f, true);
+}
+
+void Button::OnDisable() {
+    pressCount_ = 0;
+    engine().GetSystem<UISystem>().UnregisterButton(*this);
+    if (Graphic* g = targetGraphic.Get(); g && transition == Transition::ColorTint) g->SetTint(Color::White());
+    tintStarted_ = false;
+}
+
+bool Button::IsInteractable() const {
+    return interactable && IsActiveAndEnabled() && CanvasGroup::InteractableAt(*gameObject());
+}
+
+Button::State Button::CurrentState() const {
+    if (!IsInteractable()) return State::Disabled;
+    return IsPressed() ? State::Pressed : State::Normal;
+}
+
+bool Button::Click() {
+    if (!IsInteractable()) return false;
+    onClick.Invoke();
+    return true;
+}
+
+Color Button::StateColor() const {
+    Color c = colors.normalColor;
+    switch (CurrentState()) {
+        case State::Pressed: c = colors.pressedColor; break;
+        case State::Disabled: c = colors.disabledColor; break;
+        case State::Normal: break;
+    }
+    const float m = colors.colorMultiplier;
+    return {std::clamp(c.r * m, 0.0f, 1.0f), std::clamp(c.g * m, 0.0f, 1.0f), std::clamp(c.b * m, 0.0f, 1.0f),
+            std::clamp(c.a * m, 0.0f, 1.0f)};
+}
+
+void Button::UpdateTint(float realDeltaTime, bool instant) {
+    Graphic* g = targetGraphic.Get();
+    if (!g || transition != Transition::ColorTint) return;
+    const Color target = StateColor();
+    if (!tintStarted_ || instant || colors.fadeDuration <= 0.0f) {
+        fadeFrom_ = fadeTo_ = target;
+        fadeElapsed_ = colors.fadeDuration;
+        tintStarted_ = true;
+        g->SetTint(target);
+        return;
+    }
+    if (!(target == fadeTo_)) {
+        fadeFrom_ = g->Tint();
+        fadeTo_ = target;
+        fadeElapsed_ = 0.0f;
+    }
+    fadeElapsed_ = std::min(colors.fadeDuration, fadeElapsed_ + realDeltaTime);
+    g->SetTint(Color::Lerp(fadeFrom_, fadeTo_, fadeElapsed_ / colors.fadeDuration));
+}
+
+}  // namespace engine::ui

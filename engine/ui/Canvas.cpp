@@ -1,0 +1,87 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine::ui {
+namespace {
+bool Near(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 d = glm::abs(a - b);
+    return d.x < 1e-4f && d.y < 1e-4f && d.z < 1e-4f;
+}
+}  // namespace
+
+void Canvas::Awake() {
+    RectTransform* rect = GetComponent<RectTransform>();
+    if (!rect) rect = gameObject()->AddComponent<RectTransform>();
+    rect->driver_ = this;
+    if (IsRootCanvas()) DriveRect(*rect);
+}
+
+void Canvas::OnEnable() { engine().GetSystem<UISystem>().RegisterCanvas(*this); }
+
+void Canvas::OnDisable() { engine().GetSystem<UISystem>().UnregisterCanvas(*this); }
+
+RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+
+bool Canvas::IsRootCanvas() const {
+    for (const GameObject* go = gameObject()->Parent(); go; go = go->Parent())
+        if (go->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+const Canvas* Canvas::Root() const {
+    const Canvas* found = this;
+    for (const GameObject* go = gameObject()->Parent(); go; go = go->Parent())
+        if (const auto* c = go->GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+glm::vec2 Canvas::ScreenSize() const {
+    const Screen& s = engine().screen();
+    return {static_cast<float>(std::max(1, s.width)), static_cast<float>(std::max(1, s.height))};
+}
+
+float Canvas::ScaleFactor() const {
+    const Canvas* root = Root();
+    if (auto* scaler = root->GetComponent<CanvasScaler>(); scaler && scaler->IsEnabled())
+        return scaler->ComputeScaleFactor(root->ScreenSize());
+    return 1.0f;
+}
+
+glm::vec2 Canvas::Size() const {
+    if (!IsRootCanvas()) {
+        const RectTransform* rect = rectTransform();
+        return rect ? rect->Size() : glm::vec2(0.0f);
+    }
+    return ScreenSize() / ScaleFactor();
+}
+
+glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screenPixels) const { return screenPixels / ScaleFactor(); }
+
+glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasUnits) const { return canvasUnits * ScaleFactor(); }
+
+void Canvas::DriveRect(RectTransform& rect) const {
+    const glm::vec2 screen = ScreenSize();
+    const float scale = ScaleFactor();
+    rect.anchorMin_ = rect.anchorMax_ = glm::vec2(0.0f);
+    rect.pivot_ = glm::vec2(0.5f);
+    rect.sizeDelta_ = screen / scale;
+    Transform* t = rect.transform();
+    const glm::vec3 centre(screen * 0.5f, 0.0f);
+    if (!Near(t->Position(), centre)) t->SetPosition(centre);
+    if (t->LocalScale() != glm::vec3(scale)) t->SetLocalScale(glm::vec3(scale));
+    if (t->LocalRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) t->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    rect.anchoredPosition_ = glm::vec2(t->LocalPosition());
+    rect.syncedLocal_ = t->LocalPosition();
+    rect.syncedParent_ = t->Parent();
+    rect.synced_ = true;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,61 @@
+#pragma once
+// Canvas: the root of a tree of UI objects, drawn over the 3D scene (screen-space overlay, the
+// only mode this engine has).
+//
+// A root canvas (no canvas on a parent object) drives its own RectTransform every time it is
+// read: size = screen pixels / scale factor (canvas units), pivot at its centre, and its
+// Transform at the centre of the screen in pixels with a uniform scale of the scale factor and no
+// rotation. So world units below a root canvas are screen pixels, origin at the lower-left corner
+// of the screen, y up. The scale factor comes from a CanvasScaler on the same object (1 without).
+// A canvas below another canvas is an ordinary rect of its parent's tree.
+//
+// Canvases draw in order of sortingOrder (lower first), then in the order they were enabled;
+// inside a canvas, parents draw before children and children in sibling order.
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/ui/Rect.h"
+
+namespace engine::ui {
+
+class RectTransform;
+class CanvasScaler;
+
+class Canvas : public Component {
+public:
+    enum class RenderMode { ScreenSpaceOverlay = 0 };
+
+    std::string TypeName() const override { return "Canvas"; }
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;  // editor
+    int sortingOrder = 0;                                    // editor; higher draws on top
+
+    // Canvas units per screen pixel inverse: screen pixels = canvas units x ScaleFactor().
+    float ScaleFactor() const;
+    // Size of a root canvas in canvas units (screen size / scale factor); of a nested canvas, its rect size.
+    glm::vec2 Size() const;
+    // True when no parent object carries a canvas.
+    bool IsRootCanvas() const;
+    // Screen pixels (origin lower-left) to canvas units (origin at the canvas's lower-left corner),
+    // and back. Root canvases only: a nested canvas answers with its root's conversion.
+    glm::vec2 ScreenToCanvas(glm::vec2 screenPixels) const;
+    glm::vec2 CanvasToScreen(glm::vec2 canvasUnits) const;
+    // The canvas's RectTransform (added at creation when the object lacks one).
+    RectTransform* rectTransform() const;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RectTransform;
+    // Writes the driven values of a root canvas's rect and its Transform.
+    void DriveRect(RectTransform& rect) const;
+    const Canvas* Root() const;
+    glm::vec2 ScreenSize() const;
+};
+
+}  // namespace engine::ui

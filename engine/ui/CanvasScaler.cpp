@@ -1,0 +1,41 @@
+#include "engine/ui/CanvasScaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine::ui {
+
+float CanvasScaler::ComputeScaleFactor(glm::vec2 screen) const {
+    auto bad = [&](const char* what) {
+        if (!reportedBadSettings_)
+            Log::Error(fmt::format("CanvasScaler on '{}': {}; using scale factor 1", gameObject()->Name(), what));
+        reportedBadSettings_ = true;
+        return 1.0f;
+    };
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) {
+        if (!(scaleFactor > 0.0f)) return bad("scaleFactor must be above 0");
+        return scaleFactor;
+    }
+    if (!(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f))
+        return bad("referenceResolution must be above 0 on both axes");
+    if (!(screen.x > 0.0f && screen.y > 0.0f)) return 1.0f;
+    const float a = screen.x / referenceResolution.x;
+    const float b = screen.y / referenceResolution.y;
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand: return std::min(a, b);
+        case ScreenMatchMode::Shrink: return std::max(a, b);
+        case ScreenMatchMode::MatchWidthOrHeight:
+        default: {
+            const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+            // Blending in log space keeps the factor symmetric: doubling the width and halving
+            // the height at match 0.5 leaves it at 1.
+            const float logScale = std::log2(a) + (std::log2(b) - std::log2(a)) * m;
+            return std::exp2(logScale);
+        }
+    }
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,38 @@
+#pragma once
+// CanvasScaler: picks the scale factor of the canvas on its object from the screen size.
+//
+// ScaleWithScreenSize + MatchWidthOrHeight (the default): with a = screen width / reference
+// width and b = screen height / reference height, the factor is 2^lerp(log2 a, log2 b, match),
+// so match 0 scales with the width, 1 with the height, 0.5 with the geometric mean. Expand takes
+// min(a, b) (the whole reference area stays visible), Shrink max(a, b). ConstantPixelSize uses
+// scaleFactor as given. The reference resolution is 1080 x 1920 (portrait) unless set.
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine::ui {
+
+class CanvasScaler : public Component {
+public:
+    enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+    enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
+
+    std::string TypeName() const override { return "CanvasScaler"; }
+
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;           // editor
+    float scaleFactor = 1.0f;                                         // editor; ConstantPixelSize
+    glm::vec2 referenceResolution{1080.0f, 1920.0f};                  // editor; canvas units
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;  // editor
+    float matchWidthOrHeight = 0.0f;                                  // editor; 0 width .. 1 height
+
+    // The factor for a screen of this size in pixels. Bad settings (a reference or factor
+    // not above 0) log an error once and give 1.
+    float ComputeScaleFactor(glm::vec2 screenPixels) const;
+
+private:
+    mutable bool reportedBadSettings_ = false;
+};
+
+}  // namespace engine::ui

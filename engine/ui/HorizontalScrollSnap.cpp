@@ -1,0 +1,183 @@
+#include "engine/ui/HorizontalScrollSnap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+void HorizontalScrollSnap::Awake() {
+    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    if (!content) {
+        RectTransform* row = RectTransform::Create("Content", gameObject());
+        content = row;
+    }
+    LayoutPages();
+}
+
+void HorizontalScrollSnap::Start() {
+    if (PageCount() > 0) GoToScreen(startingScreen, true);
+}
+
+int HorizontalScrollSnap::PageCount() const {
+    RectTransform* row = content.Get();
+    return row ? row->transform()->ChildCount() : 0;
+}
+
+float HorizontalScrollSnap::PageWidth() const {
+    const auto* self = GetComponent<RectTransform>();
+    return self ? self->Size().x : 0.0f;
+}
+
+float HorizontalScrollSnap::ContentX() const {
+    RectTransform* row = content.Get();
+    return row ? row->AnchoredPosition().x : 0.0f;
+}
+
+void HorizontalScrollSnap::SetContentX(float x) {
+    if (RectTransform* row = content.Get()) row->SetAnchoredPosition({x, 0.0f});
+}
+
+void HorizontalScrollSnap::SetCurrent(int page) {
+    if (page == current_) return;
+    current_ = page;
+    onPageChanged.Invoke(current_);
+}
+
+void HorizontalScrollSnap::AddChild(GameObject* page) {
+    RectTransform* row = content.Get();
+    if (!page || !row) {
+        Log::Error(fmt::format("HorizontalScrollSnap on '{}': AddChild needs a page object and a content rect",
+                               gameObject()->Name()));
+        return;
+    }
+    page->transform()->SetParent(row->transform(), false);
+    page->transform()->SetAsLastSibling();
+    if (!page->GetComponent<RectTransform>()) page->AddComponent<RectTransform>();
+    LayoutPages();
+    if (!moving_ && !dragging_) SetContentX(-static_cast<float>(current_) * PageWidth());
+}
+
+bool HorizontalScrollSnap::RemoveChild(int index, GameObject*& removed) {
+    removed = nullptr;
+    const int count = PageCount();
+    if (index < 0 || index >= count) {
+        Log::Error(fmt::format("HorizontalScrollSnap on '{}': no page {} to remove (it has {})", gameObject()->Name(),
+                               index, count));
+        return false;
+    }
+    Transform* page = content->transform()->GetChild(index);
+    removed = page->gameObject();
+    page->SetParent(nullptr, true);
+    const int left = count - 1;
+    // Keep showing the same page when one before it goes; past the end, show the last.
+    if (index < current_)
+        SetCurrent(current_ - 1);
+    else if (current_ >= left)
+        SetCurrent(std::max(0, left - 1));
+    LayoutPages();
+    if (!dragging_) GoToScreen(current_, true);
+    return true;
+}
+
+void HorizontalScrollSnap::RemoveAllChildren(std::vector<GameObject*>& removed) {
+    removed.clear();
+    RectTransform* row = content.Get();
+    if (!row) return;
+    while (row->transform()->ChildCount() > 0) {
+        Transform* page = row->transform()->GetChild(0);
+        removed.push_back(page->gameObject());
+        page->SetParent(nullptr, true);
+    }
+    dragging_ = moving_ = false;
+    SetCurrent(0);
+    SetContentX(0.0f);
+}
+
+void HorizontalScrollSnap::GoToScreen(int page, bool immediate) {
+    const int count = PageCount();
+    page = count == 0 ? 0 : std::clamp(page, 0, count - 1);
+    dragging_ = false;
+    SetCurrent(page);
+    if (immediate) {
+        SetContentX(-static_cast<float>(page) * PageWidth());
+        moving_ = false;
+    } else {
+        moving_ = true;
+    }
+}
+
+void HorizontalScrollSnap::Update() {
+    if (!moving_ || dragging_) return;
+    const float target = -static_cast<float>(current_) * PageWidth();
+    const float x = ContentX();
+    const float dt = engine().time().unscaledDeltaTime;
+    float next = x + (target - x) * std::clamp(transitionSpeed * dt, 0.0f, 1.0f);
+    if (std::abs(target - next) < 0.5f) next = target;
+    SetContentX(next);
+    if (next == target) {
+        moving_ = false;
+        onSelectionChangeEnd.Invoke(current_);
+    }
+}
+
+float HorizontalScrollSnap::LocalX(glm::vec2 screenPixels) const {
+    return transform()->InverseTransformPoint(glm::vec3(screenPixels, 0.0f)).x;
+}
+
+void HorizontalScrollSnap::BeginDrag(glm::vec2 screenPixels) {
+    dragging_ = true;
+    moving_ = false;
+    dragStartPage_ = current_;
+    dragStartX_ = ContentX();
+    dragStartPointer_ = LocalX(screenPixels);
+    dragDelta_ = 0.0f;
+}
+
+void HorizontalScrollSnap::Drag(glm::vec2 screenPixels) {
+    if (!dragging_) return;
+    dragDelta_ = LocalX(screenPixels) - dragStartPointer_;
+    const float width = PageWidth();
+    const float lowest = -static_cast<float>(std::max(0, PageCount() - 1)) * width;
+    SetContentX(std::clamp(dragStartX_ + dragDelta_, lowest, 0.0f));
+}
+
+void HorizontalScrollSnap::EndDrag(glm::vec2 screenPixels) {
+    if (!dragging_) return;
+    Drag(screenPixels);
+    dragging_ = false;
+    const int count = PageCount();
+    if (count == 0) return;
+    const float width = PageWidth();
+    int page = width > 0.0f ? static_cast<int>(std::lround(-ContentX() / width)) : current_;
+    page = std::clamp(page, 0, count - 1);
+    if (page == dragStartPage_ && std::abs(dragDelta_) >= swipeThreshold)
+        page = std::clamp(dragStartPage_ + (dragDelta_ < 0.0f ? 1 : -1), 0, count - 1);
+    GoToScreen(page);
+}
+
+void HorizontalScrollSnap::LayoutPages(bool sync) {
+    RectTransform* row = content.Get();
+    if (!row) return;
+    const float width = PageWidth();
+    const int count = PageCount();
+    Transform* rowTransform = row->transform();
+    for (int i = 0; i < count; ++i) {
+        GameObject* page = rowTransform->GetChild(i)->gameObject();
+        auto* rect = page->GetComponent<RectTransform>();
+        if (!rect) continue;
+        rect->pivot_ = {0.0f, 0.5f};
+        rect->SetLayoutValues({0.0f, 0.0f}, {0.0f, 1.0f}, {static_cast<float>(i) * width, 0.0f}, {width, 0.0f});
+    }
+    row->pivot_ = {0.0f, 0.5f};
+    const float x = (moving_ || dragging_) ? ContentX() : -static_cast<float>(current_) * width;
+    row->SetLayoutValues({0.0f, 0.0f}, {0.0f, 1.0f}, {x, 0.0f}, {static_cast<float>(count) * width, 0.0f});
+    if (sync) row->SyncTree();
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,143 @@
+#pragma once
+// RectTransform: the rectangle of a UI object. It is a component beside the object's
+// engine::Transform (which still holds rotation, scale and z).
+//
+// Geometry, in canvas units (y up):
+//   P      = the parent's rectangle (GetRect of the parent's RectTransform); an object whose
+//            parent has no RectTransform sees a zero-size parent at the parent's origin.
+//   size   = P.size * (anchorMax - anchorMin) + sizeDelta
+//   pivot  = P.min + P.size * lerp(anchorMin, anchorMax, pivot) + anchoredPosition,
+//            in the parent's local space (whose origin is the parent's pivot).
+//   GetRect() is the own rectangle relative to the own pivot: min = -pivot * size.
+// Point anchors (anchorMin == anchorMax) make sizeDelta the size; stretch anchors make it the
+// difference to the span between the anchors. Layout never reads rotation or scale; world
+// corners and hit tests do.
+//
+// Transform sync (both ways), so that code working with Transforms sees UI objects where they
+// are drawn. Under a screen-overlay canvas, world units are screen pixels with the origin at the
+// lower-left corner of the screen (see Canvas).
+//   - Every change of a rect value writes the Transform local position (x, y) of the object and
+//     of its descendants; the UI system rewrites every rect once a frame in the late phase, for
+//     screen-size and scaler changes.
+//   - A change of the Transform's local position made elsewhere (SetPosition, a move tween) is
+//     adopted at the next read or write of the rect: anchoredPosition becomes the new local
+//     position minus the anchor reference point.
+//   - Re-parenting: when the parent changed and the local position stayed (SetParent with
+//     worldPositionStays = false, instantiation under a parent) the rect values are kept and the
+//     position follows them; when the local position changed too (worldPositionStays = true) the
+//     world position wins and anchoredPosition is adjusted. sizeDelta is never changed by it.
+// The rectangle of a root canvas is driven by the canvas; values set on it are overwritten.
+#include <array>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace engine::ui {
+
+class Canvas;
+
+class RectTransform : public Component {
+public:
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+
+    RectTransform() = default;
+    std::string TypeName() const override { return "RectTransform"; }
+
+    // Creates an object with a RectTransform under parent (nullptr: a root of the active scene).
+    static RectTransform* Create(const std::string& name, GameObject* parent = nullptr);
+    static RectTransform* Create(const std::string& name, RectTransform* parent);
+
+    // Anchors, as fractions of the parent rectangle (0..1 typical; (0,0) lower-left).
+    glm::vec2 AnchorMin() const { return anchorMin_; }
+    void SetAnchorMin(glm::vec2 v);
+    glm::vec2 AnchorMax() const { return anchorMax_; }
+    void SetAnchorMax(glm::vec2 v);
+    void SetAnchors(glm::vec2 min, glm::vec2 max);
+    // The point of the own rectangle that anchoredPosition places (fractions; (0.5,0.5) centre).
+    glm::vec2 Pivot() const { return pivot_; }
+    void SetPivot(glm::vec2 v);
+    // Position of the pivot relative to the anchor reference point, canvas units.
+    glm::vec2 AnchoredPosition() const;
+    void SetAnchoredPosition(glm::vec2 v);
+    // Size relative to the span between the anchors, canvas units.
+    glm::vec2 SizeDelta() const;
+    void SetSizeDelta(glm::vec2 v);
+    // Lower-left corner relative to the lower-left anchor, and upper-right corner relative to
+    // the upper-right anchor, canvas units.
+    glm::vec2 OffsetMin() const;
+    void SetOffsetMin(glm::vec2 v);
+    glm::vec2 OffsetMax() const;
+    void SetOffsetMax(glm::vec2 v);
+    // Makes the size along an axis `size` canvas units, keeping the anchors and the pivot's place.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+
+    // The own rectangle relative to the pivot, canvas units.
+    Rect GetRect() const;
+    glm::vec2 Size() const { return GetRect().Size(); }
+    // Corners, in the order lower-left, upper-left, upper-right, lower-right.
+    // Local: relative to the pivot, canvas units (z = 0).
+    std::array<glm::vec3, 4> GetLocalCorners() const;
+    // World: through the object's Transform (screen pixels under a screen-overlay canvas).
+    std::array<glm::vec3, 4> GetWorldCorners() const;
+    // Canvas: in the root canvas's units, origin at the canvas's lower-left corner. Without a
+    // canvas above, the world corners' x and y.
+    std::array<glm::vec2, 4> GetCanvasCorners() const;
+    // The axis-aligned bounds of the canvas corners.
+    Rect CanvasRect() const;
+    // True when a screen point (pixels, origin lower-left) lies on the rectangle; honours the
+    // rotation and scale of the Transforms above. Meaningful under a screen-overlay canvas.
+    bool ContainsScreenPoint(glm::vec2 screenPixels) const;
+
+    // The parent's RectTransform, or nullptr.
+    RectTransform* ParentRect() const;
+    // The root canvas above (or on) this object, or nullptr.
+    Canvas* RootCanvas() const;
+
+    // Writes the Transforms of this object and its descendants from the rect values now (the
+    // setters and the UI system's late pass do this already).
+    void ForceUpdateRectTransforms();
+
+protected:
+    void Awake() override;
+
+private:
+    friend class Canvas;
+    friend class GridLayoutGroup;
+    friend class HorizontalScrollSnap;
+    friend class UISystem;
+
+    // Adopts a Transform change made elsewhere (see the header comment) and drives a root
+    // canvas's rect. Logically const: the rect's observable values are those after adoption.
+    void Refresh() const;
+    void RefreshNow();
+    // Writes the own Transform local position from the rect values.
+    void WriteTransform();
+    // Refresh + WriteTransform for this object and all descendants.
+    void SyncTree();
+    // Refresh + WriteTransform for the ancestors (root first) and this object, so world
+    // matrices are current.
+    void SyncChain() const;
+    // The anchor reference point in the parent's local space.
+    glm::vec2 AnchorReference() const;
+    // Sets the layout values without syncing (layout groups sync once afterwards).
+    void SetLayoutValues(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 anchoredPosition, glm::vec2 sizeDelta);
+
+    glm::vec2 anchorMin_{0.5f, 0.5f};
+    glm::vec2 anchorMax_{0.5f, 0.5f};
+    glm::vec2 pivot_{0.5f, 0.5f};
+    glm::vec2 anchoredPosition_{0.0f, 0.0f};
+    glm::vec2 sizeDelta_{100.0f, 100.0f};
+    Ref<Canvas> driver_;                 // the canvas on this object, when there is one
+    Ref<Transform> syncedParent_;        // parent at the last write
+    glm::vec3 syncedLocal_{0.0f};        // Transform local position at the last write
+    bool synced_ = false;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,28 @@
+#pragma once
+// TextGraphic: the common part of the canvas text components (Text, CanvasText): a string drawn
+// inside the object's rectangle with a font, a size in canvas units and one of nine alignments,
+// in the graphic's colour. Layout of glyphs is the renderer's; the UI only hands these on.
+#include <string>
+
+#include "engine/assets/Font.h"
+#include "engine/core/Object.h"
+#include "engine/ui/MaskableGraphic.h"
+#include "engine/ui/TextAnchor.h"
+
+
+namespace engine::ui {
+
+class TextGraphic : public MaskableGraphic {
+public:
+    std::string text;                        // editor
+    Ref<Font> font;                          // editor; none: the font named by fontName
+    std::string fontName = "DejaVuSans";     // editor
+    float fontSize = 14.0f;                  // editor; canvas units
+    TextAnchor alignment = TextAnchor::UpperLeft;  // editor
+
+    // Shortcuts for game code.
+    const std::string& GetText() const { return text; }
+    void SetText(std::string value) { text = std::move(value); }
+};
+
+}  // namespace engine::ui

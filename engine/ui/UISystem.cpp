@@ -1,0 +1,262 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalScrollSnap.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextGraphic.h"
+
+namespace engine::ui {
+namespace {
+
+using MaskStack = std::vector<const RectTransform*>;
+
+// Visits the enabled graphics below `go` in draw order (parents first, children in sibling
+// order), skipping inactive objects. visit(graphic, masks above it, the enabled Mask on its own
+// object or nullptr).
+template <class F>
+void WalkGraphics(GameObject& go, MaskStack& masks, F& visit) {
+    if (!go.ActiveInHierarchy()) return;
+    Mask* mask = go.GetComponent<Mask>();
+    if (mask && !mask->IsEnabled()) mask = nullptr;
+    if (Graphic* graphic = go.GetComponent<Graphic>(); graphic && graphic->IsEnabled()) visit(*graphic, masks, mask);
+    const RectTransform* clip = mask ? go.GetComponent<RectTransform>() : nullptr;
+    if (clip) masks.push_back(clip);
+    Transform* t = go.transform();
+    for (int i = 0; i < t->ChildCount(); ++i) WalkGraphics(*t->GetChild(i)->gameObject(), masks, visit);
+    if (clip) masks.pop_back();
+}
+
+Button* NearestButton(Graphic* hit) {
+    for (GameObject* go = hit ? hit->gameObject() : nullptr; go; go = go->Parent())
+        for (Button* b : go->GetComponents<Button>())
+            if (b->IsActiveAndEnabled()) return b;
+    return nullptr;
+}
+
+HorizontalScrollSnap* NearestScrollSnap(Graphic* hit) {
+    for (GameObject* go = hit ? hit->gameObject() : nullptr; go; go = go->Parent())
+        if (auto* s = go->GetComponent<HorizontalScrollSnap>(); s && s->IsActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+template <class T>
+void Forget(std::vector<Ref<T>>& list, T& item) {
+    std::erase_if(list, [&](const Ref<T>& r) { return !r || r.Get() == &item; });
+}
+
+}  // namespace
+
+UISystem::UISystem(Engine& engine) : engine_(engine) {
+    // Fingers learn at their press whether they started over UI (see the header). The query
+    // lives as long as this system, which lives as long as the engine.
+    engine.GetSystem<InputSystem>().SetPointerOverUiQuery([this](glm::vec2 p) { return IsPointerOverUI(p); });
+}
+
+UISystem::~UISystem() = default;
+
+void UISystem::RegisterCanvas(Canvas& canvas) {
+    Forget(canvases_, canvas);
+    canvases_.emplace_back(&canvas);
+}
+
+void UISystem::UnregisterCanvas(Canvas& canvas) { Forget(canvases_, canvas); }
+
+void UISystem::RegisterButton(Button& button) {
+    Forget(buttons_, button);
+    buttons_.emplace_back(&button);
+}
+
+void UISystem::UnregisterButton(Button& button) { Forget(buttons_, button); }
+
+std::vector<Canvas*> UISystem::Canvases() const {
+    std::vector<Canvas*> out;
+    for (const Ref<Canvas>& r : canvases_)
+        if (Canvas* c = r.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+void UISystem::UpdateLayout() {
+    for (Canvas* canvas : Canvases()) {
+        // Top-down: a node's layout group runs after the node's own rect is current and before
+        // its children write their Transforms.
+        std::vector<GameObject*> stack{canvas->gameObject()};
+        while (!stack.empty()) {
+            GameObject* go = stack.back();
+            stack.pop_back();
+            if (auto* rect = go->GetComponent<RectTransform>()) {
+                rect->RefreshNow();
+                rect->WriteTransform();
+            }
+            if (go->ActiveInHierarchy()) {
+                if (auto* grid = go->GetComponent<GridLayoutGroup>(); grid && grid->IsEnabled()) grid->ApplyLayout();
+                if (auto* snap = go->GetComponent<HorizontalScrollSnap>(); snap && snap->IsEnabled())
+                    snap->LayoutPages(false);
+            }
+            Transform* t = go->transform();
+            for (int i = t->ChildCount() - 1; i >= 0; --i) stack.push_back(t->GetChild(i)->gameObject());
+        }
+    }
+}
+
+void UISystem::Late() {
+    UpdateLayout();
+    const float dt = engine_.time().unscaledDeltaTime;
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        if (Button* b = buttons_[i].Get()) b->UpdateTint(dt, false);
+    std::erase_if(buttons_, [](const Ref<Button>& r) { return !r; });
+    std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
+    BuildDrawList();
+}
+
+void UISystem::BuildDrawList() {
+    drawList_.items.clear();
+    drawList_.screenSize = {engine_.screen().width, engine_.screen().height};
+    drawList_.frame = engine_.time().frameCount;
+    MaskStack masks;
+    for (Canvas* canvas : Canvases()) {
+        const float scale = canvas->ScaleFactor();
+        const int order = canvas->sortingOrder;
+        auto visit = [&](Graphic& g, const MaskStack& above, const Mask* own) {
+            if (own && !own->showMaskGraphic) return;
+            const Color color = g.DrawColor();
+            if (color.a <= 0.0f) return;  // fully transparent: nothing to draw (it may still be hit)
+            const RectTransform* rect = g.rectTransform();
+            if (!rect) return;
+            UIDrawItem item;
+            if (auto* text = dynamic_cast<TextGraphic*>(&g)) {
+                if (text->text.empty()) return;
+                item.kind = UIDrawKind::Text;
+                item.text = text->text;
+                item.font = text->font;
+                item.fontName = text->fontName;
+                item.fontSize = text->fontSize;
+                item.alignment = text->alignment;
+            } else if (auto* image = dynamic_cast<Image*>(&g)) {
+                item.texture = image->sprite;
+                item.spriteName = image->spriteName;
+            }
+            item.corners = rect->GetCanvasCorners();
+            item.color = color;
+            if (g.IsMaskable() && !above.empty()) {
+                item.clipped = true;
+                item.scissor = above.front()->CanvasRect();
+                for (size_t i = 1; i < above.size(); ++i) item.scissor = item.scissor.Intersect(above[i]->CanvasRect());
+            }
+            item.scaleFactor = scale;
+            item.sortingOrder = order;
+            item.graphic = &g;
+            drawList_.items.push_back(std::move(item));
+        };
+        WalkGraphics(*canvas->gameObject(), masks, visit);
+    }
+}
+
+std::vector<Graphic*> UISystem::RaycastAll(glm::vec2 p) {
+    std::vector<Graphic*> hits;
+    MaskStack masks;
+    for (Canvas* canvas : Canvases()) {
+        auto visit = [&](Graphic& g, const MaskStack& above, const Mask*) {
+            if (!g.IsRaycastable()) return;
+            const RectTransform* rect = g.rectTransform();
+            if (!rect || !rect->ContainsScreenPoint(p)) return;
+            for (const RectTransform* m : above)
+                if (!m->ContainsScreenPoint(p)) return;
+            hits.push_back(&g);
+        };
+        WalkGraphics(*canvas->gameObject(), masks, visit);
+    }
+    std::reverse(hits.begin(), hits.end());
+    return hits;
+}
+
+Graphic* UISystem::RaycastTop(glm::vec2 p) {
+    std::vector<Graphic*> hits = RaycastAll(p);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+void UISystem::TouchDispatch() {
+    auto* input = engine_.FindSystem<InputSystem>();
+    if (!input) return;
+    // Copy: a click handler may do anything, including touching the input system.
+    const std::vector<Finger*> fingers = input->ActiveFingers();
+    for (Finger* f : fingers) {
+        const int id = f->Index();
+        if (f->IsDown()) {
+            PointerDown(id, f->ScreenPosition());
+        } else if (f->IsUp()) {
+            PointerUp(id, f->ScreenPosition());
+        } else if (f->ScreenDelta() != glm::vec2(0.0f)) {
+            PointerMove(id, f->ScreenPosition());
+        }
+    }
+}
+
+void UISystem::PointerDown(int pointer, glm::vec2 p) {
+    if (auto it = pointers_.find(pointer); it != pointers_.end()) {
+        ReleasePress(it->second);  // a lost release: forget the old press
+        pointers_.erase(it);
+    }
+    Pointer ptr;
+    ptr.downAt = p;
+    Graphic* hit = RaycastTop(p);
+    ptr.press = NearestButton(hit);
+    ptr.drag = NearestScrollSnap(hit);
+    if (Button* b = ptr.press.Get(); b && b->IsInteractable()) {
+        ++b->pressCount_;
+        ptr.pressCounted = true;
+    }
+    pointers_[pointer] = ptr;
+}
+
+void UISystem::PointerMove(int pointer, glm::vec2 p) {
+    auto it = pointers_.find(pointer);
+    if (it == pointers_.end()) return;
+    Pointer& ptr = it->second;
+    HorizontalScrollSnap* snap = ptr.drag.Get();
+    if (!ptr.dragging && snap && snap->IsActiveAndEnabled() &&
+        glm::distance(p, ptr.downAt) >= settings_.dragThresholdPixels) {
+        ReleasePress(ptr);
+        ptr.press.Reset();
+        ptr.dragging = true;
+        snap->BeginDrag(ptr.downAt);
+    }
+    if (ptr.dragging && snap) snap->Drag(p);
+}
+
+void UISystem::PointerUp(int pointer, glm::vec2 p) {
+    PointerMove(pointer, p);
+    auto it = pointers_.find(pointer);
+    if (it == pointers_.end()) return;
+    Pointer ptr = it->second;
+    pointers_.erase(it);
+    if (ptr.dragging) {
+        if (HorizontalScrollSnap* snap = ptr.drag.Get()) snap->EndDrag(p);
+        return;
+    }
+    Button* pressed = ptr.press.Get();
+    ReleasePress(ptr);
+    if (pressed && NearestButton(RaycastTop(p)) == pressed) pressed->Click();
+}
+
+void UISystem::ReleasePress(Pointer& ptr) {
+    if (Button* b = ptr.press.Get(); b && ptr.pressCounted) b->pressCount_ = std::max(0, b->pressCount_ - 1);
+    ptr.pressCounted = false;
+}
+
+bool IsPointerOverUI(glm::vec2 screenPixels) {
+    Engine* e = Engine::CurrentOrNull();
+    UISystem* ui = e ? e->FindSystem<UISystem>() : nullptr;
+    return ui && ui->IsPointerOverUI(screenPixels);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,109 @@
+#pragma once
+// UISystem: the per-run side of the UI: layout, colour transitions, the draw list, hit tests and
+// fingers on UI.
+//
+// Frame phases (see engine/core/Engine.h for the frame order):
+//   TouchDispatch (step 5)  fingers of the InputSystem become presses, drags and clicks on UI.
+//   Late (step 9)           layout of every canvas (layout groups, scroll snaps, rect -> Transform
+//                           sync), button colour transitions, then the draw list.
+//
+// Fingers on UI. A finger that touches down is tested against the raycast-target graphics of
+// every enabled canvas, topmost first (reverse draw order; masks and canvas groups honoured).
+// The nearest active Button on the hit graphic's object or its parents is pressed, and the
+// nearest HorizontalScrollSnap there may take a drag once the finger has moved
+// Settings().dragThresholdPixels from where it went down (the drag then cancels the press). When
+// the finger lifts over a graphic whose nearest Button is the pressed one, the button clicks if
+// it is interactable (Button.h).
+//
+// Fingers over UI still reach the touch-input layer: the finger notifications of TouchInput /
+// InputSystem fire for them as for any finger. The UI installs the input system's "pointer over
+// UI" query, so each Finger knows whether it StartedOverGui(); the consumers decide: the finger-
+// down detector and finger selection skip such fingers by default (their ignoreStartedOverGui
+// setting), and other listeners may check the flag. This keeps a joystick or a swipe working
+// when it starts on a decorative image, and lets taps on buttons not select 3D objects.
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/ui/UIDrawList.h"
+
+namespace engine::ui {
+
+class Canvas;
+class Button;
+class Graphic;
+class HorizontalScrollSnap;
+class RectTransform;
+
+struct UISettings {
+    // Screen pixels a finger must move before a scroll control takes it as a drag.
+    float dragThresholdPixels = 10.0f;
+};
+
+class UISystem : public System {
+public:
+    explicit UISystem(Engine& engine);
+    ~UISystem() override;
+
+    int Priority() const override { return 100; }  // after the input system and the camera brain
+    void TouchDispatch() override;
+    void Late() override;
+
+    UISettings& Settings() { return settings_; }
+
+    // Lays out every enabled root canvas now (the late phase does it every frame).
+    void UpdateLayout();
+    // The draw list of the last late phase; valid until the next late phase.
+    const UIDrawList& DrawList() const { return drawList_; }
+    // Enabled root canvases in draw order.
+    std::vector<Canvas*> Canvases() const;
+
+    // Hit tests at a screen point (pixels, origin lower-left), on the current layout.
+    // Every raycastable graphic under the point, topmost first.
+    std::vector<Graphic*> RaycastAll(glm::vec2 screenPixels);
+    // The topmost one, or nullptr.
+    Graphic* RaycastTop(glm::vec2 screenPixels);
+    // True when some raycastable graphic is under the point.
+    bool IsPointerOverUI(glm::vec2 screenPixels) { return RaycastTop(screenPixels) != nullptr; }
+
+    // Pointer events in screen pixels (origin lower-left), by pointer id. The touch-dispatch
+    // phase feeds the InputSystem's fingers through these; call them directly only without
+    // the input system (tools).
+    void PointerDown(int pointer, glm::vec2 screenPixels);
+    void PointerMove(int pointer, glm::vec2 screenPixels);
+    void PointerUp(int pointer, glm::vec2 screenPixels);
+
+    // Registration by components (OnEnable / OnDisable).
+    void RegisterCanvas(Canvas& canvas);
+    void UnregisterCanvas(Canvas& canvas);
+    void RegisterButton(Button& button);
+    void UnregisterButton(Button& button);
+
+private:
+    struct Pointer {
+        Ref<Button> press;                // the button the press went to (may be not interactable)
+        bool pressCounted = false;        // the button shows it as pressed
+        Ref<HorizontalScrollSnap> drag;   // the scroll control that may take a drag
+        glm::vec2 downAt{0.0f};
+        bool dragging = false;
+    };
+    void ReleasePress(Pointer& p);
+    void BuildDrawList();
+
+    Engine& engine_;
+    UISettings settings_;
+    std::vector<Ref<Canvas>> canvases_;   // in enable order
+    std::vector<Ref<Button>> buttons_;
+    std::unordered_map<int, Pointer> pointers_;
+    UIDrawList drawList_;
+};
+
+// True when the current engine's UI has a raycastable graphic under the screen point (pixels,
+// origin lower-left); false without an engine or a UI.
+bool IsPointerOverUI(glm::vec2 screenPixels);
+
+}  // namespace engine::ui

@@ -1,0 +1,34 @@
+#pragma once
+// WorldText: text placed in the 3D world (not on a canvas): drawn by the renderer at its
+// object's Transform, facing the Transform's forward axis, inside a box of `size` world units
+// centred on the object. It is not a Graphic: the UI neither lays it out, draws it nor hits it.
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/assets/Font.h"
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/TextAnchor.h"
+
+
+namespace engine::ui {
+
+class WorldText : public Component {
+public:
+    std::string TypeName() const override { return "WorldText"; }
+
+    std::string text;                              // editor
+    Ref<Font> font;                                // editor; none: the font named by fontName
+    std::string fontName = "DejaVuSans";           // editor
+    float fontSize = 36.0f;                        // editor; points, 10 points = 1 world unit
+    TextAnchor alignment = TextAnchor::UpperLeft;  // editor
+    Color color = Color::White();                  // editor
+    glm::vec2 size{20.0f, 5.0f};                   // editor; world units of the text box
+
+    const std::string& GetText() const { return text; }
+    void SetText(std::string value) { text = std::move(value); }
+};
+
+}  // namespace engine::ui
