@@ -1,0 +1,168 @@
+#include "engine/tween/Tween.h"
+
+#include <algorithm>
+
+#include "engine/tween/TweenSystem.h"
+
+namespace engine {
+namespace {
+
+void SetFlag(uint16_t& flags, uint16_t flag, bool on) {
+    flags = static_cast<uint16_t>(on ? (flags | flag) : (flags & ~flag));
+}
+}  // namespace
+
+TweenSystem* Tween::System() const { return TweenSystem::FromSerial(system_); }
+
+// Resolves the handle into (system, slot) or returns `fallback` from the calling function.
+#define ENGINE_TWEEN_RESOLVE(fallback)                     \
+    TweenSystem* sys = System();                           \
+    if (!sys) return fallback;                             \
+    TweenSystem::Hot* h = sys->Resolve(index_, generation_); \
+    if (!h) return fallback;
+
+Tween Tween::SetDelay(float seconds) {
+    ENGINE_TWEEN_RESOLVE(*this)
+    seconds = std::max(0.0f, seconds);
+    sys->ColdAt(index_).delay = seconds;
+    // A tween standing paused at its start (never played, rewound, or played back) waits the
+    // new delay at its next play; one that is running keeps its current wait.
+    const bool atRest = !(h->flags & TweenSystem::kPlaying) && h->position <= 0.0f;
+    if (!(h->flags & TweenSystem::kStarted) || atRest) {
+        h->delayLeft = seconds;
+        SetFlag(h->flags, TweenSystem::kWaiting, seconds > 0.0f);
+    }
+    return *this;
+}
+
+Tween Tween::SetEase(Ease ease) {
+    ENGINE_TWEEN_RESOLVE(*this)
+    h->ease = ease;
+    return *this;
+}
+
+Tween Tween::SetRelative(bool relative) {
+    ENGINE_TWEEN_RESOLVE(*this)
+    SetFlag(h->flags, TweenSystem::kRelative, relative);
+    return *this;
+}
+
+Tween Tween::SetUpdate(bool ignoreTimeScale) {
+    ENGINE_TWEEN_RESOLVE(*this)
+    SetFlag(h->flags, TweenSystem::kUnscaled, ignoreTimeScale);
+    return *this;
+}
+
+Tween Tween::SetSnapping(bool snapping) {
+    ENGINE_TWEEN_RESOLVE(*this)
+    SetFlag(h->flags, TweenSystem::kSnapping, snapping);
+    return *this;
+}
+
+Tween Tween::SetTarget(Object* target) {
+    ENGINE_TWEEN_RESOLVE(*this)
+    sys->SetTarget(index_, target);
+    return *this;
+}
+
+Tween Tween::SetLoops(int loops, LoopType type) {
+    ENGINE_TWEEN_RESOLVE(*this)
+    TweenSystem::Cold& c = sys->ColdAt(index_);
+    c.loops = loops == -1 ? -1 : std::max(1, loops);
+    c.loopType = type;
+    return *this;
+}
+
+Tween Tween::SetAutoKill(bool autoKill) {
+    ENGINE_TWEEN_RESOLVE(*this)
+    SetFlag(h->flags, TweenSystem::kAutoKill, autoKill);
+    return *this;
+}
+
+Tween Tween::SetDuration(float seconds) {
+    ENGINE_TWEEN_RESOLVE(*this)
+    sys->SetDuration(index_, seconds);
+    return *this;
+}
+
+Tween Tween::SetCallback(int which, TweenCallback&& callback) {
+    ENGINE_TWEEN_RESOLVE(*this)
+    if (which == 1) SetFlag(h->flags, TweenSystem::kHasOnUpdate, static_cast<bool>(callback));
+    sys->ColdAt(index_).callbacks[which] = std::move(callback);
+    return *this;
+}
+
+void Tween::Kill(bool complete) {
+    ENGINE_TWEEN_RESOLVE()
+    (void)h;
+    sys->KillSlot(index_, complete);
+}
+
+void Tween::Complete() {
+    ENGINE_TWEEN_RESOLVE()
+    (void)h;
+    sys->CompleteNow(index_);
+}
+
+void Tween::Pause() {
+    ENGINE_TWEEN_RESOLVE()
+    h->flags &= ~TweenSystem::kPlaying;
+}
+
+void Tween::Play() {
+    ENGINE_TWEEN_RESOLVE()
+    if (!(h->flags & TweenSystem::kComplete)) h->flags |= TweenSystem::kPlaying;
+}
+
+void Tween::PlayForward() {
+    ENGINE_TWEEN_RESOLVE()
+    h->flags &= ~TweenSystem::kBackwards;
+    if (!(h->flags & TweenSystem::kComplete)) h->flags |= TweenSystem::kPlaying;
+}
+
+void Tween::PlayBackwards() {
+    ENGINE_TWEEN_RESOLVE()
+    h->flags = static_cast<uint16_t>((h->flags | TweenSystem::kBackwards | TweenSystem::kPlaying) & ~TweenSystem::kComplete);
+}
+
+void Tween::Rewind() {
+    ENGINE_TWEEN_RESOLVE()
+    (void)h;
+    sys->Rewind(index_);
+}
+
+void Tween::Restart() {
+    ENGINE_TWEEN_RESOLVE()
+    sys->Rewind(index_);
+    if ((h = sys->Resolve(index_, generation_))) h->flags |= TweenSystem::kPlaying;
+}
+
+bool Tween::IsActive() const {
+    ENGINE_TWEEN_RESOLVE(false)
+    (void)h;
+    return sys->TargetAlive(index_);
+}
+
+bool Tween::IsPlaying() const {
+    ENGINE_TWEEN_RESOLVE(false)
+    return (h->flags & (TweenSystem::kPlaying | TweenSystem::kComplete)) == TweenSystem::kPlaying && sys->TargetAlive(index_);
+}
+
+bool Tween::IsComplete() const {
+    ENGINE_TWEEN_RESOLVE(false)
+    return (h->flags & TweenSystem::kComplete) != 0 && sys->TargetAlive(index_);
+}
+
+float Tween::Elapsed() const {
+    ENGINE_TWEEN_RESOLVE(0.0f)
+    return h->position;
+}
+
+float Tween::Duration() const {
+    ENGINE_TWEEN_RESOLVE(0.0f)
+    return h->duration;
+}
+
+#undef ENGINE_TWEEN_RESOLVE
+
+}  // namespace engine

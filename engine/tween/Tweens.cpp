@@ -1,0 +1,164 @@
+#include "engine/tween/Tweens.h"
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+Tween Tweens::MakeTransform(const char* what, Transform* transform, Kind kind, Channel channel, const glm::vec3& to,
+                            float duration) {
+    if (!transform) {
+        Log::Error(fmt::format("Tweens::{} was given no transform: pass the transform to animate", what));
+        return Tween();
+    }
+    TweenSystem& sys = TweenSystem::Current();
+    Tween t = sys.Create(kind, duration, transform, channel);
+    sys.ColdAt(t.index_).to = glm::vec4(to, 0.0f);
+    return t;
+}
+
+Tween Tweens::Move(Transform* transform, const glm::vec3& to, float duration) {
+    return MakeTransform("Move", transform, Kind::Vector3, Channel::Position, to, duration);
+}
+
+Tween Tweens::LocalMove(Transform* transform, const glm::vec3& to, float duration) {
+    return MakeTransform("LocalMove", transform, Kind::Vector3, Channel::LocalPosition, to, duration);
+}
+
+Tween Tweens::BlendableMoveBy(Transform* transform, const glm::vec3& by, float duration) {
+    return MakeTransform("BlendableMoveBy", transform, Kind::Blend, Channel::Position, by, duration);
+}
+
+Tween Tweens::BlendableLocalMoveBy(Transform* transform, const glm::vec3& by, float duration) {
+    return MakeTransform("BlendableLocalMoveBy", transform, Kind::Blend, Channel::LocalPosition, by, duration);
+}
+
+TweenSystem::Cold* Tweens::ColdOf(const Tween& t) {
+    TweenSystem* sys = t.System();
+    return sys && sys->Resolve(t.index_, t.generation_) ? &sys->ColdAt(t.index_) : nullptr;
+}
+
+Tween Tweens::WithPunch(Tween t, int vibrato, float elasticity) {
+    if (TweenSystem::Cold* c = ColdOf(t)) {
+        c->count = vibrato;
+        c->elasticity = elasticity;
+    }
+    return t;
+}
+
+Tween Tweens::Jump(Transform* transform, const glm::vec3& to, float power, int count, float duration) {
+    Tween t = MakeTransform("Jump", transform, Kind::Jump, Channel::Position, to, duration);
+    if (TweenSystem::Cold* c = ColdOf(t)) {
+        c->power = power;
+        c->count = count;
+    }
+    return t;
+}
+
+Tween Tweens::LocalJump(Transform* transform, const glm::vec3& to, float power, int count, float duration) {
+    Tween t = MakeTransform("LocalJump", transform, Kind::Jump, Channel::LocalPosition, to, duration);
+    if (TweenSystem::Cold* c = ColdOf(t)) {
+        c->power = power;
+        c->count = count;
+    }
+    return t;
+}
+
+Tween Tweens::PunchLocalPosition(Transform* transform, const glm::vec3& punch, float duration, int vibrato,
+                                 float elasticity) {
+    Tween t = MakeTransform("PunchLocalPosition", transform, Kind::Punch, Channel::LocalPosition, punch, duration);
+    return WithPunch(t, vibrato, elasticity);
+}
+
+Tween Tweens::PunchScale(Transform* transform, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
+    Tween t = MakeTransform("PunchScale", transform, Kind::Punch, Channel::LocalScale, punch, duration);
+    return WithPunch(t, vibrato, elasticity);
+}
+
+Tween Tweens::PunchRotation(Transform* transform, const glm::vec3& punchDegrees, float duration, int vibrato,
+                            float elasticity) {
+    Tween t = MakeTransform("PunchRotation", transform, Kind::PunchRotation, Channel::LocalRotation, punchDegrees,
+                            duration);
+    return WithPunch(t, vibrato, elasticity);
+}
+
+Tween Tweens::Rotate(Transform* transform, const glm::vec3& degrees, float duration, RotateMode mode) {
+    Tween t = MakeTransform("Rotate", transform, Kind::Rotate, Channel::Rotation, degrees, duration);
+    if (TweenSystem::Cold* c = ColdOf(t)) c->rotateMode = mode;
+    return t;
+}
+
+Tween Tweens::LocalRotate(Transform* transform, const glm::vec3& degrees, float duration, RotateMode mode) {
+    Tween t = MakeTransform("LocalRotate", transform, Kind::Rotate, Channel::LocalRotation, degrees, duration);
+    if (TweenSystem::Cold* c = ColdOf(t)) c->rotateMode = mode;
+    return t;
+}
+
+Tween Tweens::Scale(Transform* transform, const glm::vec3& to, float duration) {
+    return MakeTransform("Scale", transform, Kind::Vector3, Channel::LocalScale, to, duration);
+}
+
+Tween Tweens::Scale(Transform* transform, float to, float duration) {
+    return MakeTransform("Scale", transform, Kind::Vector3, Channel::LocalScale, glm::vec3(to), duration);
+}
+
+Tween Tweens::Path(Transform* transform, std::span<const glm::vec3> points, float duration) {
+    Tween t = MakeTransform("Path", transform, Kind::Path, Channel::Position, glm::vec3(0.0f), duration);
+    if (TweenSystem::Cold* c = ColdOf(t)) c->path.assign(points.begin(), points.end());
+    return t;
+}
+
+Tween Tweens::LocalPath(Transform* transform, std::span<const glm::vec3> points, float duration) {
+    Tween t = MakeTransform("LocalPath", transform, Kind::Path, Channel::LocalPosition, glm::vec3(0.0f), duration);
+    if (TweenSystem::Cold* c = ColdOf(t)) c->path.assign(points.begin(), points.end());
+    return t;
+}
+
+Tween Tweens::Float(float& value, float to, float duration) {
+    TweenSystem& sys = TweenSystem::Current();
+    Tween t = sys.Create(Kind::FloatRef, duration, nullptr, Channel::None);
+    TweenSystem::Hot& h = sys.hot_[t.index_];
+    float* bound = &value;
+    std::memcpy(h.sink.storage, &bound, sizeof bound);
+    h.to = to;
+    return t;
+}
+
+Tween Tweens::MakeFloatSink(ValueGetter&& getter, const FloatSink& sink, float to, float duration) {
+    TweenSystem& sys = TweenSystem::Current();
+    Tween t = sys.Create(Kind::FloatSink, duration, nullptr, Channel::None);
+    TweenSystem::Hot& h = sys.hot_[t.index_];
+    h.sink = sink;
+    h.to = to;
+    sys.ColdAt(t.index_).getter = std::move(getter);
+    return t;
+}
+
+Tween Tweens::MakeValues(int components, ValueGetter&& getter, ValueSetter&& setter, const float* to, float duration) {
+    TweenSystem& sys = TweenSystem::Current();
+    Tween t = sys.Create(Kind::Values, duration, nullptr, Channel::None);
+    TweenSystem::Cold& c = sys.ColdAt(t.index_);
+    c.components = static_cast<uint8_t>(components);
+    for (int i = 0; i < components; ++i) c.to[i] = to[i];
+    c.getter = std::move(getter);
+    c.setter = std::move(setter);
+    return t;
+}
+
+Tween Tweens::MakeCall(float seconds, TweenCallback&& callback, bool ignoreTimeScale) {
+    TweenSystem& sys = TweenSystem::Current();
+    Tween t = sys.Create(Kind::Call, seconds, nullptr, Channel::None);
+    sys.ColdAt(t.index_).callbacks[2] = std::move(callback);
+    t.SetUpdate(ignoreTimeScale);
+    return t;
+}
+
+int Tweens::Kill(const Object* target, bool complete) { return TweenSystem::Current().Kill(target, complete); }
+
+int Tweens::KillAll(bool complete) { return TweenSystem::Current().KillAll(complete); }
+
+bool Tweens::IsTweening(const Object* target) { return TweenSystem::Current().IsTweening(target); }
+
+}  // namespace engine
