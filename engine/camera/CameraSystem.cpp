@@ -1,0 +1,38 @@
+#include "engine/camera/CameraSystem.h"
+
+#include <algorithm>
+
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
+
+namespace engine {
+
+CameraSystem::CameraSystem(Engine& engine) : engine_(engine) {}
+
+void CameraSystem::Late() {
+    // Copies: placement and brains may enable or disable cameras through transforms' owners.
+    const std::vector<VirtualCamera*> cameras = virtualCameras_;
+    for (VirtualCamera* c : cameras)
+        if (std::find(virtualCameras_.begin(), virtualCameras_.end(), c) != virtualCameras_.end()) c->UpdatePlacement();
+    const std::vector<CameraBrain*> brains = brains_;
+    const Time& time = engine_.time();
+    for (CameraBrain* b : brains)
+        if (std::find(brains_.begin(), brains_.end(), b) != brains_.end())
+            b->ManualUpdate(b->ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime);
+}
+
+uint64_t CameraSystem::AddVirtualCamera(VirtualCamera* camera) {
+    if (std::find(virtualCameras_.begin(), virtualCameras_.end(), camera) == virtualCameras_.end())
+        virtualCameras_.push_back(camera);
+    return nextSerial_++;
+}
+
+void CameraSystem::RemoveVirtualCamera(VirtualCamera* camera) { std::erase(virtualCameras_, camera); }
+
+void CameraSystem::AddBrain(CameraBrain* brain) {
+    if (std::find(brains_.begin(), brains_.end(), brain) == brains_.end()) brains_.push_back(brain);
+}
+
+void CameraSystem::RemoveBrain(CameraBrain* brain) { std::erase(brains_, brain); }
+
+}  // namespace engine

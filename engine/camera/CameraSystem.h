@@ -1,0 +1,40 @@
+#pragma once
+// CameraSystem: the Late-phase step of virtual cameras and brains.
+//
+// Late phase (frame step 9, after every LateUpdate): first every enabled virtual camera places
+// its transform by its stages (in enable order), then every enabled brain chooses and blends.
+// Virtual cameras and brains register themselves in OnEnable and leave in OnDisable.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class VirtualCamera;
+class CameraBrain;
+
+class CameraSystem : public System {
+public:
+    explicit CameraSystem(Engine& engine);
+
+    int Priority() const override { return 0; }
+    void Late() override;
+
+    // Enabled virtual cameras on active objects, in enable order.
+    const std::vector<VirtualCamera*>& VirtualCameras() const { return virtualCameras_; }
+
+    // Registration, called by the components; Add returns the enable serial of the camera.
+    uint64_t AddVirtualCamera(VirtualCamera* camera);
+    void RemoveVirtualCamera(VirtualCamera* camera);
+    void AddBrain(CameraBrain* brain);
+    void RemoveBrain(CameraBrain* brain);
+
+private:
+    Engine& engine_;
+    std::vector<VirtualCamera*> virtualCameras_;
+    std::vector<CameraBrain*> brains_;
+    uint64_t nextSerial_ = 1;
+};
+
+}  // namespace engine

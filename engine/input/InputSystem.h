@@ -1,0 +1,139 @@
+#pragma once
+// InputSystem: fingers, mouse and keys of one run, and the touch-input dispatch.
+//
+// Index
+//   Frame phases   Input (step 2): posted events become finger, mouse and key states.
+//                  TouchDispatch (step 5): finger notifications; selections end with their finger.
+//   Injection      InjectPress / InjectMove / InjectRelease (fingers), mouse, keys, Post(event).
+//   Queries        fingers, touches, mouse, keys (game code uses the static Input and TouchInput).
+//   Gate           TouchInput components open the finger notifications while one is enabled.
+//   Hooks          "is over UI" query; the picker (ray cast) for SelectByFinger.
+//
+// Events posted at any time take effect at the next Input phase, in order. A finger that is
+// pressed and released (or a key pressed and released) between two frames is seen down in one
+// frame and up in the next, never both in one frame: the later event waits a frame. Moves of one
+// finger within a frame coalesce (the last position wins).
+//
+// Touch dispatch, every frame, for each active finger in index order, while the gate is open:
+//   OnFingerDown (press frame), OnFingerUpdate (every frame the finger is active, press and
+//   release frames included), OnFingerUp (release frame). On the release frame, every Selectable
+//   selected by that finger then gets its select-up (and deselect) — also while the gate is
+//   closed, so a selection never outlives its finger. When the gate closes, selections made with
+//   a finger are deselected at once.
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/events/Notification.h"
+#include "engine/input/Finger.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/PickHit.h"
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+class Selectable;
+
+class InputSystem : public System {
+public:
+    explicit InputSystem(Engine& engine);
+    ~InputSystem() override;
+
+    int Priority() const override { return -100; }  // input state before any other system's phase
+    void Input() override;
+    void TouchDispatch() override;
+
+    // --- Injection (tests, the automatic player, the platform layer). Pixels, origin bottom-left.
+    void Post(const InputEvent& event);
+    // Finger `finger` (>= 0; 0 is the mouse) touches down at `pixels`.
+    void InjectPress(int finger, glm::vec2 pixels);
+    // Finger moves to `pixels`; finger 0 while up moves the mouse without pressing.
+    void InjectMove(int finger, glm::vec2 pixels);
+    // Finger lifts where it is, or at `pixels`.
+    void InjectRelease(int finger);
+    void InjectRelease(int finger, glm::vec2 pixels);
+    // The mouse (finger 0) moves / its button `button` goes down or up (0 presses finger 0).
+    void InjectMouseMove(glm::vec2 pixels) { InjectMove(0, pixels); }
+    void InjectMouseButton(int button, bool down);
+    void InjectKey(KeyCode key, bool down);
+
+    // --- Fingers.
+    // Active fingers (touching, or lifted this frame) in index order; valid until the next Input phase.
+    const std::vector<Finger*>& ActiveFingers() const { return active_; }
+    // The finger of an index, or nullptr when that index never touched.
+    Finger* GetFinger(int index) const;
+
+    // --- Legacy-style queries (see Input).
+    int TouchCount() const { return static_cast<int>(active_.size()); }
+    // Touch i (0 ≤ i < TouchCount(), fingers in index order); out of range: logged, a default touch.
+    Touch GetTouch(int index) const;
+    glm::vec2 MousePosition() const { return mouse_; }
+    glm::vec2 MouseDelta() const { return mouse_ - mouseLast_; }
+    bool GetMouseButton(int button) const;
+    bool GetMouseButtonDown(int button) const;
+    bool GetMouseButtonUp(int button) const;
+    bool GetKey(KeyCode key) const;
+    bool GetKeyDown(KeyCode key) const;
+    bool GetKeyUp(KeyCode key) const;
+    // "Mouse X" / "Mouse Y": mouse pixels moved this frame x 0.1; "Horizontal" / "Vertical":
+    // -1, 0 or 1 from the arrow keys and A/D, S/W. Unknown names: logged once, 0.
+    float GetAxis(const std::string& name);
+
+    // --- Touch notifications (raised while the gate is open; the Finger* stays valid for the run).
+    Notification<Finger*> onFingerDown;
+    Notification<Finger*> onFingerUpdate;
+    Notification<Finger*> onFingerUp;
+
+    // --- The gate: open while at least one TouchInput component is enabled on an active object.
+    bool IsTouchEnabled() const { return touchInputs_ > 0; }
+    void RegisterTouchInput();
+    void UnregisterTouchInput();
+
+    // --- Hooks.
+    // "Is this screen point over the UI?" (set by the UI); evaluated when a finger touches down.
+    void SetPointerOverUiQuery(std::function<bool(glm::vec2)> query) { overUi_ = std::move(query); }
+    bool IsPointerOverUi(glm::vec2 pixels) const { return overUi_ && overUi_(pixels); }
+    // The ray cast of finger picking (default: the physics world's ray cast); empty restores the default.
+    void SetPicker(PickFunction picker);
+    bool HasPicker() const { return static_cast<bool>(picker_); }
+    // Casts with the installed picker; false when nothing is hit or no picker exists.
+    bool Pick(const Ray& ray, float maxDistance, int layerMask, PickHit& hit) const;
+
+    // --- Selections (kept by Selectable; not for game code).
+    void AddSelection(Selectable* selectable);
+    void RemoveSelection(Selectable* selectable);
+    // Selectables currently selected, in selection order.
+    std::vector<Selectable*> Selections() const;
+
+private:
+    enum class Apply { Done, Defer };
+    Apply ApplyEvent(const InputEvent& event);
+    Finger& FingerAt(int index);
+    void ReleaseSelections(Finger* finger);
+
+    Engine& engine_;
+    std::map<int, std::unique_ptr<Finger>> fingers_;  // by index, made on first touch
+    std::vector<Finger*> active_;
+    std::vector<InputEvent> pending_;
+    std::set<int> keysHeld_, keysDown_, keysUp_;
+    std::array<bool, 8> buttonHeld_{}, buttonDown_{}, buttonUp_{};  // buttons 1..7 (0 is finger 0)
+    glm::vec2 hover_{0.0f};       // mouse position while finger 0 is not touching
+    glm::vec2 mouse_{0.0f};
+    glm::vec2 mouseLast_{0.0f};
+    int touchInputs_ = 0;
+    std::function<bool(glm::vec2)> overUi_;
+    PickFunction picker_;
+    bool customPicker_ = false;
+    std::vector<Ref<Selectable>> selections_;
+    std::set<std::string> unknownAxes_;
+};
+
+}  // namespace engine

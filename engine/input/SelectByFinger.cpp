@@ -1,0 +1,68 @@
+#include "engine/input/SelectByFinger.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Selectable.h"
+
+namespace engine {
+
+void SelectByFinger::OnEnable() {
+    engine().GetSystem<InputSystem>().onFingerDown.Add(this, &SelectByFinger::HandleFingerDown);
+}
+
+void SelectByFinger::OnDisable() {
+    engine().GetSystem<InputSystem>().onFingerDown.Remove(this, &SelectByFinger::HandleFingerDown);
+}
+
+void SelectByFinger::HandleFingerDown(Finger* finger) {
+    if (ignoreStartedOverGui && finger->StartedOverGui()) return;
+    SelectUnder(finger);
+}
+
+Selectable* SelectByFinger::PickSelectable(glm::vec2 screen) {
+    Camera* cam = camera ? camera.Get() : Camera::Main();
+    if (!cam) {
+        if (!warnedNoCamera_)
+            Log::Warning(fmt::format("SelectByFinger on \"{}\": no camera to pick with; tag a camera \"MainCamera\" "
+                                     "or set the rule's camera",
+                                     gameObject()->Name()));
+        warnedNoCamera_ = true;
+        return nullptr;
+    }
+    warnedNoCamera_ = false;
+    InputSystem& input = engine().GetSystem<InputSystem>();
+    if (!input.HasPicker()) {
+        if (!warnedNoPicker_)
+            Log::Error("SelectByFinger: no ray caster is installed for picking; install one with InputSystem::SetPicker");
+        warnedNoPicker_ = true;
+        return nullptr;
+    }
+    PickHit hit;
+    if (!input.Pick(cam->ScreenPointToRay(screen), maxDistance, layerMask, hit) || !hit.object) return nullptr;
+    Selectable* s = hit.object->GetComponentInParent<Selectable>();
+    return s && s->IsActiveAndEnabled() ? s : nullptr;
+}
+
+void SelectByFinger::SelectUnder(Finger* finger) {
+    Selectable* picked = PickSelectable(finger->ScreenPosition());
+    if (!picked) {
+        if (deselectWithNothing) DeselectAll();
+        return;
+    }
+    if (picked->IsSelected()) return;
+    if (deselectOthersOnSelect) DeselectAll();
+    std::erase_if(selected_, [](const Ref<Selectable>& r) { return !r || !r->IsSelected(); });
+    if (picked->Select(finger)) selected_.push_back(Ref<Selectable>(picked));
+}
+
+void SelectByFinger::DeselectAll() {
+    const std::vector<Ref<Selectable>> selected = std::move(selected_);
+    selected_.clear();
+    for (const Ref<Selectable>& r : selected)
+        if (Selectable* s = r.Get()) s->Deselect();
+}
+
+}  // namespace engine

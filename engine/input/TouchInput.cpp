@@ -1,0 +1,20 @@
+#include "engine/input/TouchInput.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+
+namespace engine {
+namespace {
+InputSystem& Sys() { return Engine::Current().GetSystem<InputSystem>(); }
+}  // namespace
+
+Notification<Finger*>& TouchInput::OnFingerDown() { return Sys().onFingerDown; }
+Notification<Finger*>& TouchInput::OnFingerUpdate() { return Sys().onFingerUpdate; }
+Notification<Finger*>& TouchInput::OnFingerUp() { return Sys().onFingerUp; }
+std::vector<Finger*> TouchInput::GetFingers() { return Sys().ActiveFingers(); }
+bool TouchInput::IsGateOpen() { return Sys().IsTouchEnabled(); }
+
+void TouchInput::OnEnable() { engine().GetSystem<InputSystem>().RegisterTouchInput(); }
+void TouchInput::OnDisable() { engine().GetSystem<InputSystem>().UnregisterTouchInput(); }
+
+}  // namespace engine
