@@ -34,19 +34,22 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 }
 
 Engine::~Engine() {
-    CurrentScope scope(this);
-    // Tear the scenes down with their lifecycle while every system still exists.
-    for (Scene* s : sceneManager_->LoadedScenes())
-        {
+    {
+        // Current during the teardown only: the scope must end before the final reset below,
+        // or it would restore this (dying) engine as the current one.
+        CurrentScope scope(this);
+        // Tear the scenes down with their lifecycle while every system still exists.
+        for (Scene* s : sceneManager_->LoadedScenes()) {
             std::vector<GameObject*> roots = s->RootObjects();
             for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyImmediate(*it);
         }
-    routines_.reset();
-    sceneManager_.reset();
-    systemOrder_.clear();
-    systems_.clear();
-    storage_.clear();
-    prefs_.reset();
+        routines_.reset();
+        sceneManager_.reset();
+        systemOrder_.clear();
+        systems_.clear();
+        storage_.clear();
+        prefs_.reset();
+    }
     g_current = previous_ == this ? nullptr : previous_;
 }
 

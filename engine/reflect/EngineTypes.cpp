@@ -2,8 +2,11 @@
 #include "engine/reflect/EngineTypes.h"
 
 #include "engine/assets/AssetTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/reflect/ReflectTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/tween/TweenTypes.h"
 
 namespace engine {
 
@@ -11,6 +14,9 @@ void RegisterEngineTypes() {
     TypeRegistry& r = TypeRegistry::Global();
     RegisterReflectTypes(r);
     RegisterAssetTypes(r);
+    RegisterRenderTypes(r);
+    RegisterAudioTypes(r);
+    RegisterTweenTypes(r);
 }
 
 }  // namespace engine

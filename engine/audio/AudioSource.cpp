@@ -1,0 +1,103 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace engine {
+namespace {
+float Audible(const AudioSource& s) { return s.mute ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f); }
+}  // namespace
+
+void AudioSource::OnEnable() {
+    engine().GetSystem<AudioSystem>().Register(this);
+    if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+    engine().GetSystem<AudioSystem>().Unregister(this);
+}
+
+void AudioSource::Play() {
+    AudioClip* c = clip.Get();
+    if (!c) {
+        Log::Warning(fmt::format("AudioSource on '{}': Play() without a clip; set clip first", gameObject()->Name()));
+        return;
+    }
+    if (!IsActiveAndEnabled()) {
+        Log::Warning(fmt::format("AudioSource on '{}': cannot play a disabled audio source", gameObject()->Name()));
+        return;
+    }
+    AudioSystem& audio = engine().GetSystem<AudioSystem>();
+    if (channel_ > 0) audio.DeviceStop(channel_);
+    playing_ = true;
+    paused_ = false;
+    time_ = 0.0f;
+    channel_ = audio.DeviceStart(*c, loop, Audible(*this), 0.0f);
+}
+
+void AudioSource::Stop() {
+    if (channel_ > 0) engine().GetSystem<AudioSystem>().DeviceStop(channel_);
+    channel_ = -1;
+    playing_ = paused_ = false;
+    time_ = 0.0f;
+}
+
+void AudioSource::Pause() {
+    if (!playing_ || paused_) return;
+    paused_ = true;
+    if (channel_ > 0) engine().GetSystem<AudioSystem>().DevicePause(channel_, true);
+}
+
+void AudioSource::UnPause() {
+    if (!playing_ || !paused_) return;
+    paused_ = false;
+    if (channel_ > 0) engine().GetSystem<AudioSystem>().DevicePause(channel_, false);
+}
+
+void AudioSource::SetTime(float seconds) {
+    const AudioClip* c = clip.Get();
+    time_ = std::clamp(seconds, 0.0f, c ? c->Length() : 0.0f);
+}
+
+void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
+    if (!oneShot) {
+        Log::Warning(fmt::format("AudioSource on '{}': PlayOneShot() without a clip", gameObject()->Name()));
+        return;
+    }
+    engine().GetSystem<AudioSystem>().StartOneShot(*oneShot, Audible(*this) * std::max(volumeScale, 0.0f));
+}
+
+void AudioSource::Advance(float seconds) {
+    if (!playing_ || paused_) return;
+    const AudioClip* c = clip.Get();
+    const float length = c ? c->Length() : 0.0f;
+    if (length <= 0.0f) {
+        Stop();
+        return;
+    }
+    if (channel_ > 0) engine().GetSystem<AudioSystem>().DeviceVolume(channel_, Audible(*this));
+    time_ += seconds * std::max(pitch, 0.0f);
+    if (time_ < length) return;
+    if (loop) time_ = std::fmod(time_, length);
+    else Stop();
+}
+
+void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
+    t.Field("clip", &AudioSource::clip);
+    t.Field("playOnAwake", &AudioSource::playOnAwake);
+    t.Field("loop", &AudioSource::loop);
+    t.Field("mute", &AudioSource::mute);
+    t.Field("volume", &AudioSource::volume);
+    t.Field("pitch", &AudioSource::pitch);
+    t.Method("Play", &AudioSource::Play);
+    t.Method("Stop", &AudioSource::Stop);
+    t.Method("Pause", &AudioSource::Pause);
+    t.Method("UnPause", &AudioSource::UnPause);
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include "engine/assets/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {}
+AudioSystem::~AudioSystem() = default;
+
+bool AudioSystem::OpenDevice() {
+    if (device_) return true;
+    auto device = std::make_unique<AudioDevice>();
+    if (!device->Ok()) {
+        Log::Error(fmt::format("Audio: no sound device ({}); the game runs silent", device->Error()));
+        return false;
+    }
+    device_ = std::move(device);
+    return true;
+}
+
+void AudioSystem::CloseDevice() { device_.reset(); }
+
+void AudioSystem::Register(AudioSource* s) {
+    if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+}
+
+void AudioSystem::Unregister(AudioSource* s) { std::erase(sources_, s); }
+
+void AudioSystem::StartOneShot(const AudioClip& clip, float volume) {
+    ++oneShotCount_;
+    oneShots_.push_back({clip.Name(), volume, clip.Length()});
+    if (device_) device_->Play(clip.FilePath(), false, volume * masterVolume);
+}
+
+int AudioSystem::DeviceStart(const AudioClip& clip, bool loop, float volume, float) {
+    // The mixer cannot seek into a chunk: a sound always starts at its beginning there, while
+    // the engine's clock keeps the exact time.
+    return device_ ? device_->Play(clip.FilePath(), loop, volume * masterVolume) : 0;
+}
+
+void AudioSystem::DeviceStop(int channel) {
+    if (device_) device_->Stop(channel);
+}
+void AudioSystem::DevicePause(int channel, bool paused) {
+    if (device_) device_->Pause(channel, paused);
+}
+void AudioSystem::DeviceVolume(int channel, float volume) {
+    if (device_) device_->SetVolume(channel, volume * masterVolume);
+}
+
+void AudioSystem::Input() {
+    const float dt = engine_.time().unscaledDeltaTime;
+    // A source may stop (and so stay registered) while we walk: iterate over a copy.
+    const std::vector<AudioSource*> sources = sources_;
+    for (AudioSource* s : sources) s->Advance(dt);
+    for (OneShot& o : oneShots_) o.remaining -= dt;
+    std::erase_if(oneShots_, [](const OneShot& o) { return o.remaining <= 0.0f; });
+}
+
+}  // namespace engine

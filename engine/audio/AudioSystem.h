@@ -1,0 +1,63 @@
+#pragma once
+// AudioSystem: advances the playback time of every playing AudioSource once per frame (input
+// phase, unscaled time) and, when an audio device is open, plays the sounds through
+// SDL2_mixer. Without a device (headless tests) nothing is heard and nothing else changes.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class AudioSource;
+class AudioClip;
+class AudioDevice;
+
+class AudioSystem : public System {
+public:
+    explicit AudioSystem(Engine& engine);
+    ~AudioSystem() override;
+    int Priority() const override { return -100; }
+
+    // Opens the mixer on SDL's audio device (SDL_AUDIODRIVER=dummy gives a silent one). False
+    // with an error logged when it cannot; playback time keeps working either way.
+    bool OpenDevice();
+    void CloseDevice();
+    bool HasDevice() const { return device_ != nullptr; }
+
+    // Global volume multiplier (0..1) and pause of every source.
+    float masterVolume = 1.0f;
+
+    // Sources that are enabled, in enable order.
+    const std::vector<AudioSource*>& Sources() const { return sources_; }
+
+    // One-shots started so far (for tests and tools).
+    struct OneShot {
+        std::string clipName;
+        float volume;
+        float remaining;  // seconds until it ends
+    };
+    const std::vector<OneShot>& ActiveOneShots() const { return oneShots_; }
+    int OneShotCount() const { return oneShotCount_; }
+
+    // Called by AudioSource; not for game code.
+    void Register(AudioSource* s);
+    void Unregister(AudioSource* s);
+    void StartOneShot(const AudioClip& clip, float volume);
+    int DeviceStart(const AudioClip& clip, bool loop, float volume, float startSeconds);
+    void DeviceStop(int channel);
+    void DevicePause(int channel, bool paused);
+    void DeviceVolume(int channel, float volume);
+
+    void Input() override;
+
+private:
+    Engine& engine_;
+    std::vector<AudioSource*> sources_;
+    std::vector<OneShot> oneShots_;
+    int oneShotCount_ = 0;
+    std::unique_ptr<AudioDevice> device_;
+};
+
+}  // namespace engine

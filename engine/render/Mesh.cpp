@@ -1,0 +1,68 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+bool Mesh::SetGeometry(std::vector<glm::vec3> vertices, std::vector<glm::vec3> normals, std::vector<glm::vec2> uv,
+                       std::vector<uint32_t> triangles) {
+    const size_t n = vertices.size();
+    if ((!normals.empty() && normals.size() != n) || (!uv.empty() && uv.size() != n)) {
+        Log::Error(fmt::format("Mesh '{}': normals ({}) and uv ({}) must be empty or match the {} vertices", name_,
+                               normals.size(), uv.size(), n));
+        return false;
+    }
+    if (triangles.size() % 3 != 0) {
+        Log::Error(fmt::format("Mesh '{}': {} indices is not a whole number of triangles", name_, triangles.size()));
+        return false;
+    }
+    for (uint32_t i : triangles) {
+        if (i >= n) {
+            Log::Error(fmt::format("Mesh '{}': index {} is out of range of the {} vertices", name_, i, n));
+            return false;
+        }
+    }
+    vertices_ = std::move(vertices);
+    normals_ = std::move(normals);
+    uv_ = std::move(uv);
+    triangles_ = std::move(triangles);
+    RecalculateBounds();
+    ++version_;
+    return true;
+}
+
+void Mesh::RecalculateNormals() {
+    std::vector<glm::vec3> normals(vertices_.size(), glm::vec3(0.0f));
+    for (size_t t = 0; t + 2 < triangles_.size(); t += 3) {
+        const uint32_t a = triangles_[t], b = triangles_[t + 1], c = triangles_[t + 2];
+        // The unnormalised cross product weights each face by its area.
+        const glm::vec3 n = glm::cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+        normals[a] += n;
+        normals[b] += n;
+        normals[c] += n;
+    }
+    for (glm::vec3& n : normals) {
+        const float len = glm::length(n);
+        n = len > 1e-12f ? n / len : glm::vec3(0.0f, 1.0f, 0.0f);
+    }
+    normals_ = std::move(normals);
+    ++version_;
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices_.empty()) {
+        bounds_ = {};
+        return;
+    }
+    glm::vec3 lo = vertices_[0], hi = vertices_[0];
+    for (const glm::vec3& v : vertices_) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    bounds_.center = (lo + hi) * 0.5f;
+    bounds_.extents = (hi - lo) * 0.5f;
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// Mesh: triangle geometry kept on the CPU (positions, normals, texture coordinates, indices).
+//
+// Conventions: a triangle (a, b, c) faces the side of cross(b - a, c - a), i.e. its outward
+// normal; the renderer maps the engine's +X right / +Y up / +Z forward space to the screen
+// without a mirror, so that rule decides what is culled. The renderer uploads the data on first
+// draw and again whenever Version() changes; headless runs never leave the CPU.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/assets/Asset.h"
+
+namespace engine {
+
+// Axis-aligned box given by centre and half extents (local space of the mesh).
+struct Bounds {
+    glm::vec3 center{0.0f};
+    glm::vec3 extents{0.0f};
+    glm::vec3 Min() const { return center - extents; }
+    glm::vec3 Max() const { return center + extents; }
+    glm::vec3 Size() const { return extents * 2.0f; }
+};
+
+class Mesh : public Asset {
+public:
+    Mesh() = default;
+    explicit Mesh(std::string name) : name_(std::move(name)) {}
+
+    // Display name ("Cube"); meshes made in code have no asset path.
+    const std::string& MeshName() const { return name_; }
+    void SetMeshName(std::string name) { name_ = std::move(name); }
+
+    // Vertex streams; normals and uv are either empty or as long as vertices.
+    const std::vector<glm::vec3>& Vertices() const { return vertices_; }
+    const std::vector<glm::vec3>& Normals() const { return normals_; }
+    const std::vector<glm::vec2>& Uv() const { return uv_; }
+    // Triangle list, three indices per triangle, each < VertexCount().
+    const std::vector<uint32_t>& Triangles() const { return triangles_; }
+    int VertexCount() const { return static_cast<int>(vertices_.size()); }
+    int TriangleCount() const { return static_cast<int>(triangles_.size() / 3); }
+
+    // Replaces the geometry. Logs an error and keeps the old data when the streams disagree in
+    // length, the index count is not a multiple of 3, or an index is out of range.
+    bool SetGeometry(std::vector<glm::vec3> vertices, std::vector<glm::vec3> normals, std::vector<glm::vec2> uv,
+                     std::vector<uint32_t> triangles);
+    // Computes smooth normals from the triangles (area weighted).
+    void RecalculateNormals();
+    // Box around the vertices (local space); updated by SetGeometry.
+    const Bounds& GetBounds() const { return bounds_; }
+
+    // Changes each time the geometry changes (the renderer re-uploads on a new value).
+    uint32_t Version() const { return version_; }
+
+private:
+    void RecalculateBounds();
+
+    std::string name_;
+    std::vector<glm::vec3> vertices_;
+    std::vector<glm::vec3> normals_;
+    std::vector<glm::vec2> uv_;
+    std::vector<uint32_t> triangles_;
+    Bounds bounds_;
+    uint32_t version_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "engine/render/MeshFilter.h"
+
+#include "engine/render/PrimitiveMeshes.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace engine {
+
+Mesh* MeshFilter::SharedMesh() const {
+    if (Mesh* m = mesh_.Get()) return m;
+    if (primitive != PrimitiveType::None) return PrimitiveMeshes::Shared(engine(), primitive);
+    return nullptr;
+}
+
+void MeshFilter::SetSharedMesh(Mesh* mesh) {
+    mesh_ = mesh;
+    if (mesh) primitive = PrimitiveType::None;
+}
+
+void MeshFilter::SetPrimitive(PrimitiveType type) {
+    primitive = type;
+    mesh_.Reset();
+}
+
+
+void MeshFilter::Describe(TypeBuilder<MeshFilter>& t) { t.Field("primitive", &MeshFilter::primitive); }
+
+}  // namespace engine

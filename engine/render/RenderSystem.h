@@ -1,0 +1,110 @@
+#pragma once
+// RenderSystem: the scene's drawable components and the hooks other systems draw through.
+//
+// Headless (the default) it only keeps the lists of enabled renderers, lights, outlines and
+// particle systems that components register in OnEnable / OnDisable; it never touches OpenGL.
+// When the platform layer has made a GL context it attaches a GlRenderer (AttachRenderer), and
+// from then on, in the frame's Render phase, the scene is drawn under the main camera, then
+// world-space passes (world text), then particles, outlines and (development mode) gizmos; in
+// the Overlay phase the 2D passes (UI, in order) and the ImGui passes are drawn. The platform
+// presents the frame after Engine::Step returns.
+//
+// Drawing hooks for other folders (no GL needed on their side):
+//   AddWorldPass  fills a DrawList2D whose quads are in world units (matrix per quad group):
+//                 world-space text and labels; drawn depth-tested, blended, after opaque meshes.
+//   Add2DPass     fills a DrawList2D in canvas pixels (origin top-left, y down, the canvas size
+//                 set on the list); scissor rectangles serve masks. Passes run in `order`.
+//   AddImGuiPass  runs inside an ImGui frame (ImGui:: calls allowed) in the Overlay phase.
+// Hooks run only when a window exists.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class MeshRenderer;
+class DirectionalLight;
+class Outline;
+class ParticleSystem;
+class DrawList2D;
+class GlRenderer;
+class Camera;
+
+class RenderSystem : public System {
+public:
+    explicit RenderSystem(Engine& engine);
+    ~RenderSystem() override;
+    int Priority() const override { return 900; }  // after UI layout and camera systems
+
+    // Registration by the components (OnEnable / OnDisable).
+    void Register(MeshRenderer* r);
+    void Unregister(MeshRenderer* r);
+    void Register(DirectionalLight* l);
+    void Unregister(DirectionalLight* l);
+    void Register(Outline* o);
+    void Unregister(Outline* o);
+    void Register(ParticleSystem* p);
+    void Unregister(ParticleSystem* p);
+
+    // Enabled components in enable order.
+    const std::vector<MeshRenderer*>& Renderers() const { return renderers_; }
+    const std::vector<Outline*>& Outlines() const { return outlines_; }
+    const std::vector<ParticleSystem*>& ParticleSystems() const { return particles_; }
+    // The scene's light: the first enabled directional light, or nullptr.
+    DirectionalLight* MainLight() const { return lights_.empty() ? nullptr : lights_.front(); }
+
+    // Ambient light added to every lit surface (linear colour).
+    Color ambientColor{0.35f, 0.37f, 0.42f, 1.0f};
+
+    // Drawing hooks (see the header comment); each returns an id for RemovePass.
+    using ListPass = std::function<void(DrawList2D&)>;
+    int AddWorldPass(int order, ListPass pass);
+    int Add2DPass(int order, ListPass pass);
+    int AddImGuiPass(int order, std::function<void()> pass);
+    void RemovePass(int id);
+
+    // The GL backend, attached by the platform layer once a context is current, detached before
+    // the context goes. IsWindowed() is true while one is attached.
+    void AttachRenderer(std::unique_ptr<GlRenderer> renderer);
+    std::unique_ptr<GlRenderer> DetachRenderer();
+    bool IsWindowed() const { return renderer_ != nullptr; }
+    GlRenderer* Renderer() const { return renderer_.get(); }
+
+    // Renders the scene from `camera` (nullptr: the main camera) into the back buffer now and
+    // reads it back as RGBA8, top row first. False (and pixels cleared) without a window.
+    bool RenderCameraToPixels(Camera* camera, int& width, int& height, std::vector<unsigned char>& rgba);
+
+    // Frame phases.
+    void Render() override;
+    void Overlay() override;
+
+    // Called by the hooks' owner loop (the renderer); not for game code.
+    struct Pass {
+        int id;
+        int order;
+        ListPass list;
+        std::function<void()> imgui;
+    };
+    const std::vector<Pass>& WorldPasses() const { return worldPasses_; }
+    const std::vector<Pass>& Passes2D() const { return passes2D_; }
+    const std::vector<Pass>& ImGuiPasses() const { return imguiPasses_; }
+    Engine& engine() const { return engine_; }
+
+private:
+    int AddPass(std::vector<Pass>& list, Pass pass);
+
+    Engine& engine_;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<DirectionalLight*> lights_;
+    std::vector<Outline*> outlines_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<Pass> worldPasses_, passes2D_, imguiPasses_;
+    int nextPassId_ = 1;
+    std::unique_ptr<GlRenderer> renderer_;
+};
+
+}  // namespace engine
