@@ -3,6 +3,8 @@
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/camera/CameraTypes.h"
+#include "engine/input/InputTypes.h"
 #include "engine/reflect/ReflectTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
@@ -16,6 +18,8 @@ void RegisterEngineTypes() {
     RegisterAssetTypes(r);
     RegisterRenderTypes(r);
     RegisterAudioTypes(r);
+    RegisterCameraTypes(r);
+    RegisterInputTypes(r);
     RegisterTweenTypes(r);
 }
 

@@ -1,0 +1,55 @@
+#include "engine/camera/CameraTypes.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+void Camera::Describe(TypeBuilder<Camera>& t) {
+    t.Field("fieldOfView", &Camera::fieldOfView);
+    t.Field("nearClipPlane", &Camera::nearClipPlane);
+    t.Field("farClipPlane", &Camera::farClipPlane);
+    t.Field("backgroundColor", &Camera::backgroundColor);
+    t.Field("orthographic", &Camera::orthographic);
+    t.Field("orthographicSize", &Camera::orthographicSize);
+}
+
+void VirtualCameraBody::Describe(TypeBuilder<VirtualCameraBody>& t) {
+    t.Field("followOffset", &VirtualCameraBody::followOffset);
+}
+
+void VirtualCameraAim::Describe(TypeBuilder<VirtualCameraAim>& t) {
+    t.Field("trackedObjectOffset", &VirtualCameraAim::trackedObjectOffset);
+}
+
+void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& t) {
+    t.Field("priority", &VirtualCamera::priority);
+    t.Field("follow", &VirtualCamera::follow);
+    t.Field("lookAt", &VirtualCamera::lookAt);
+    t.Field("bodyMode", &VirtualCamera::bodyMode);
+    t.Field("body", &VirtualCamera::body);
+    t.Field("aimMode", &VirtualCamera::aimMode);
+    t.Field("aim", &VirtualCamera::aim);
+    t.Field("overrideFieldOfView", &VirtualCamera::overrideFieldOfView);
+    t.Field("fieldOfView", &VirtualCamera::fieldOfView);
+    t.Method("SetPriority", &VirtualCamera::SetPriority);
+}
+
+void CameraBrain::Describe(TypeBuilder<CameraBrain>& t) {
+    t.Field("defaultBlend", &CameraBrain::defaultBlend);
+    t.Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale);
+}
+
+void RegisterCameraTypes(TypeRegistry& r) {
+    r.Enum<VirtualCameraBodyMode>("VirtualCameraBodyMode", {{"DoNothing", 0}, {"FollowOffset", 1}}, "engine");
+    r.Enum<VirtualCameraAimMode>("VirtualCameraAimMode", {{"DoNothing", 0}, {"LookAt", 1}}, "engine");
+    r.Record<VirtualCameraBody>("VirtualCameraBody", "engine");
+    r.Record<VirtualCameraAim>("VirtualCameraAim", "engine");
+    r.Component<Camera>("Camera", "engine");
+    r.Component<VirtualCamera>("VirtualCamera", "engine");
+    r.Component<CameraBrain>("CameraBrain", "engine");
+}
+
+}  // namespace engine
