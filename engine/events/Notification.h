@@ -80,6 +80,22 @@ public:
     }
     void operator()(Args... args) { Raise(args...); }
 
+    // The id the next added listener gets: every listener added later has an id >= it.
+    ListenerId NextListenerId() const { return nextId_; }
+    // Calls, in order, the listeners added before `bound` (a NextListenerId() taken earlier) that
+    // are still registered: a raise of the listeners as they were at that moment, minus the ones
+    // removed since.
+    void RaiseAddedBefore(ListenerId bound, Args... args) {
+        ++raising_;
+        const size_t n = entries_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Entry* e = entries_[i].get();
+            if (!e->removed && e->id < bound) e->fn(args...);
+        }
+        --raising_;
+        Compact();
+    }
+
 private:
     struct Key {
         const void* object = nullptr;

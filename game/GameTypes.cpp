@@ -1,0 +1,16 @@
+// One line per game folder that declares types. Add yours here (keep it in folder order).
+#include "game/GameTypes.h"
+
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/controllers/ControllerTypes.h"
+#include "game/core/CoreTypes.h"
+#include "game/services/ServiceTypes.h"
+
+void RegisterGameTypes() {
+    engine::RegisterEngineTypes();
+    engine::TypeRegistry& r = engine::TypeRegistry::Global();
+    RegisterControllerTypes(r);
+    RegisterCoreTypes(r);
+    RegisterServiceTypes(r);
+}
