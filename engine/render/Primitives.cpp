@@ -3,8 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMeshes.h"
 
 namespace engine {
 
@@ -18,6 +21,15 @@ GameObject* Primitives::Create(PrimitiveType type, Scene* scene) {
     go->AddComponent<MeshFilter>()->SetPrimitive(type);
     MeshRenderer* renderer = go->AddComponent<MeshRenderer>();
     renderer->SetSharedMaterial(MeshRenderer::DefaultMaterial(target.engine()));
+    if (type == PrimitiveType::Sphere) {
+        go->AddComponent<SphereCollider>()->radius = 0.5f;
+    } else {
+        // Boxes fit the mesh (the flat shapes get a box of zero thickness, as thin as they are).
+        const Bounds& b = PrimitiveMeshes::Shared(target.engine(), type)->GetBounds();
+        auto* box = go->AddComponent<BoxCollider>();
+        box->center = b.center;
+        box->size = b.Size();
+    }
     return go;
 }
 

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -81,6 +83,14 @@ TEST_F(MeshRendererTest, PrimitiveCubeHasMeshRendererAndBounds) {
     ASSERT_NE(renderer, nullptr);
     ASSERT_NE(cube->GetComponent<engine::MeshFilter>(), nullptr);
     EXPECT_EQ(renderer->SharedMaterial(), engine::MeshRenderer::DefaultMaterial(e));
+    auto* box = cube->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->size, glm::vec3(1, 1, 1));
+    auto* ball = engine::Primitives::Create(engine::PrimitiveType::Sphere)->GetComponent<engine::SphereCollider>();
+    ASSERT_NE(ball, nullptr);
+    EXPECT_FLOAT_EQ(ball->radius, 0.5f);
+    EXPECT_EQ(engine::Primitives::Create(engine::PrimitiveType::Cylinder)->GetComponent<engine::BoxCollider>()->size,
+              glm::vec3(1, 2, 1));
     cube->transform()->SetPosition({1, 2, 3});
     cube->transform()->SetLocalScale({2, 4, 6});
     const engine::Bounds b = renderer->WorldBounds();
