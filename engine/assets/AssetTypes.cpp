@@ -1,9 +1,20 @@
 #include "engine/assets/AssetTypes.h"
 
+#include "engine/assets/AudioClip.h"
+#include "engine/assets/Font.h"
+#include "engine/assets/Material.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/Texture.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
-void RegisterAssetTypes(TypeRegistry& r) {}
+void RegisterAssetTypes(TypeRegistry& r) {
+    r.Asset<Texture>("Texture", "engine");
+    r.Asset<Font>("Font", "engine");
+    r.Asset<AudioClip>("AudioClip", "engine");
+    r.Asset<Material>("Material", "engine");
+    r.Asset<Template>("Template", "engine");
+}
 
 }  // namespace engine

@@ -4,27 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/ValueCopy.h"
 
 namespace engine {
-namespace {
-
-bool ValueContainsRefs(const ValueType& v, const TypeRegistry& registry) {
-    switch (v.kind) {
-        case FieldKind::ObjectRef:
-        case FieldKind::AssetRef:
-        case FieldKind::Event: return true;
-        case FieldKind::List:
-        case FieldKind::Array: return ValueContainsRefs(*v.element, registry);
-        case FieldKind::Record: {
-            const TypeInfo* record = registry.Find(v.targetType);
-            return record && record->ContainsRefs();
-        }
-        default: return false;
-    }
-}
-
-}  // namespace
-
 TypeInfo::TypeInfo(TypeRegistry& registry, std::type_index type, std::string name, std::string ns,
                    TypeCategory category)
     : registry_(registry), type_(type), name_(std::move(name)), namespace_(std::move(ns)), category_(category) {}
@@ -133,7 +115,7 @@ bool TypeInfo::ContainsRefs() const {
         containsRefs_ = 0;  // guards against a record that contains itself through a list
         bool any = false;
         for (const FieldInfo& f : fields_)
-            if (!f.IsClassWide()) any = any || ValueContainsRefs(f.Type(), registry_);
+            if (!f.IsClassWide()) any = any || ValueContainsRefs(f.Type());
         containsRefs_ = any ? 1 : 0;
     }
     return containsRefs_ == 1;

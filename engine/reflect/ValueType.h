@@ -70,6 +70,8 @@ struct ValueType {
     // is not of the referenced class (the value is left unchanged).
     Object* (*getRef)(const void* value) = nullptr;
     bool (*setRef)(void* value, Object* target) = nullptr;
+    // Refs: true when the object is of the referenced class.
+    bool (*accepts)(Object* target) = nullptr;
     // List / Array: element count, resize (lists only; false for arrays of another size), element.
     size_t (*count)(const void* value) = nullptr;
     bool (*resize)(void* value, size_t n) = nullptr;
@@ -146,6 +148,7 @@ ValueType MakeValueType() {
             r = t;
             return true;
         };
+        v.accepts = [](Object* o) { return o && dynamic_cast<T*>(o) != nullptr; };
     } else if constexpr (std::is_base_of_v<BindableEventBase, M>) {
         v.kind = FieldKind::Event;
         v.event = [](void* p) -> BindableEventBase* { return static_cast<BindableEventBase*>(static_cast<M*>(p)); };

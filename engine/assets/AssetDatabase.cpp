@@ -1,0 +1,165 @@
+#include "engine/assets/AssetDatabase.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/assets/AssetLoaders.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+AssetDatabase::AssetDatabase(Engine& engine) : engine_(engine), root_(engine.application().assetsPath) {
+    templateScene_ = std::make_unique<Scene>(engine, "Templates", -1);
+    RegisterBuiltInLoaders(*this);
+}
+
+AssetDatabase::~AssetDatabase() {
+    // Prototypes first (they never woke, so they go without lifecycle calls), then the assets.
+    templateScene_.reset();
+    cache_.clear();
+}
+
+void AssetDatabase::SetRoot(std::string absoluteFolder) { root_ = std::move(absoluteFolder); }
+
+bool AssetDatabase::NormalisePath(const std::string& path, std::string& normalised, std::string& error) {
+    if (path.empty()) {
+        error = "an empty asset path";
+        return false;
+    }
+    if (path[0] == '/' || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos ||
+        (path.size() > 1 && path[1] == ':')) {
+        error = fmt::format("asset path '{}' must be relative to the assets folder, with '/' separators", path);
+        return false;
+    }
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        std::string part = path.substr(start, slash - start);
+        if (part == "..") {
+            error = fmt::format("asset path '{}' leaves the assets folder ('..' is not allowed)", path);
+            return false;
+        }
+        if (!part.empty() && part != ".") parts.push_back(std::move(part));
+        start = slash + 1;
+    }
+    if (parts.empty()) {
+        error = fmt::format("asset path '{}' names no file", path);
+        return false;
+    }
+    normalised.clear();
+    for (const std::string& p : parts) normalised += (normalised.empty() ? "" : "/") + p;
+    return true;
+}
+
+std::string AssetDatabase::AbsolutePath(const std::string& normalisedPath) const {
+    return (std::filesystem::path(root_) / normalisedPath).string();
+}
+
+void AssetDatabase::Report(const std::string& message, std::string* error) {
+    if (error)
+        *error = message;
+    else
+        Log::Error(message);
+}
+
+std::string AssetDatabase::WrongTypeMessage(const std::string& path, const Asset& asset, const std::type_info& wanted) {
+    std::string want = detail::DemangledName(wanted);
+    if (auto c = want.rfind("::"); c != std::string::npos) want = want.substr(c + 2);
+    return fmt::format("asset '{}' is a {}, not a {}", path, asset.TypeName(), want);
+}
+
+const AssetDatabase::Loader* AssetDatabase::FindLoader(const std::string& path) const {
+    for (const auto& [suffix, loader] : loaders_)
+        if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return &loader;
+    return nullptr;
+}
+
+void AssetDatabase::SetLoader(const std::string& suffix, Loader loader) {
+    std::erase_if(loaders_, [&](const auto& entry) { return entry.first == suffix; });
+    loaders_.emplace_back(suffix, std::move(loader));
+    std::stable_sort(loaders_.begin(), loaders_.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+}
+
+Asset* AssetDatabase::Find(const std::string& path) const {
+    std::string normalised, ignored;
+    if (!NormalisePath(path, normalised, ignored)) return nullptr;
+    auto it = cache_.find(normalised);
+    return it == cache_.end() ? nullptr : it->second.get();
+}
+
+Asset* AssetDatabase::Load(const std::string& path, std::string* error) {
+    std::string normalised, message;
+    if (!NormalisePath(path, normalised, message)) {
+        Report(message, error);
+        return nullptr;
+    }
+    if (auto it = cache_.find(normalised); it != cache_.end()) return it->second.get();
+    if (std::find(loading_.begin(), loading_.end(), normalised) != loading_.end()) {
+        std::string chain;
+        for (auto it = std::find(loading_.begin(), loading_.end(), normalised); it != loading_.end(); ++it)
+            chain += *it + " -> ";
+        Report(fmt::format("template cycle: {}{}", chain, normalised), error);
+        return nullptr;
+    }
+    const Loader* loader = FindLoader(normalised);
+    if (!loader) {
+        Report(fmt::format("asset '{}' has a file type the asset database cannot load", normalised), error);
+        return nullptr;
+    }
+    const std::string absolute = AbsolutePath(normalised);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(absolute, ec)) {
+        Report(fmt::format("missing asset '{}' (no file {})", normalised, absolute), error);
+        return nullptr;
+    }
+    loading_.push_back(normalised);
+    std::unique_ptr<Asset> asset = (*loader)(*this, normalised, absolute, message);
+    loading_.pop_back();
+    if (!asset) {
+        Report(message, error);
+        return nullptr;
+    }
+    asset->SetPath(normalised);
+    Asset* raw = asset.get();
+    cache_.emplace(normalised, std::move(asset));
+    return raw;
+}
+
+Asset* AssetDatabase::Add(const std::string& path, std::unique_ptr<Asset> asset) {
+    std::string normalised, message;
+    if (!asset) return nullptr;
+    if (!NormalisePath(path, normalised, message)) {
+        Log::Error(message);
+        return nullptr;
+    }
+    if (cache_.count(normalised)) {
+        Log::Error(fmt::format("asset path '{}' is taken: pick another path for the new asset", normalised));
+        return nullptr;
+    }
+    asset->SetPath(normalised);
+    Asset* raw = asset.get();
+    cache_.emplace(normalised, std::move(asset));
+    return raw;
+}
+
+Template* AssetDatabase::TemplateOf(const GameObject& object) const {
+    if (object.scene() != templateScene_.get()) return nullptr;
+    const GameObject* root = &object;
+    while (root->Parent()) root = root->Parent();
+    for (const auto& [path, asset] : cache_)
+        if (auto* t = dynamic_cast<Template*>(asset.get()); t && t->Root() == root) return t;
+    return nullptr;
+}
+
+AssetDatabase& Assets() { return Engine::Current().GetSystem<AssetDatabase>(); }
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// FileRefCodec: references as data files write them.
+//
+// Object references (GameObject, components, Object):
+//     null                                   none
+//     {"ref": 12}                            the object (or component) with "id": 12 in this file
+//     {"ref": 12, "path": "Lid/Knob"}        a descendant of it, by names
+//     {"ref": 12, "component": "Hinge"}      its (first) Hinge; "index": 1 for the second
+//     {"template": "templates/crate.template.json"}   a template's prototype (Instantiate copies it)
+//     {"handle": [index, generation]}        a live object (JSON made at run time, not for files)
+// A reference to a component class without "component" takes the first component that fits.
+// Asset references: "textures/wood.png" (path relative to the assets folder) or null.
+#include <string>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/reflect/ValueJson.h"
+
+namespace engine {
+
+class AssetDatabase;
+class GameObject;
+
+class FileRefCodec : public RefCodec {
+public:
+    // db: where asset and template references are loaded from (nullptr: asset references fail).
+    explicit FileRefCodec(AssetDatabase* db) : db_(db) {}
+
+    // Reading: declares a file id ("id": 12 or "id": "door"). False with a message when the id
+    // is not a number or string, or is declared twice.
+    bool DeclareId(const nlohmann::json& id, Object* object, std::string& error);
+    // When false, {"ref": ...} is refused with a message saying files of this kind have no ids.
+    void SetIdsAllowed(bool allowed, std::string why) {
+        idsAllowed_ = allowed;
+        noIdsReason_ = std::move(why);
+    }
+
+    // Writing: the id an object is written with ({"ref": id}).
+    void AssignWriteId(const Object* object, int id) { writeIds_[object] = id; }
+
+    bool ReadObjectRef(const nlohmann::json& in, const ValueType& refType, Object*& out, std::string& error) override;
+    bool ReadAssetRef(const nlohmann::json& in, const ValueType& refType, Object*& out, std::string& error) override;
+    nlohmann::json WriteObjectRef(const Object* target) override;
+    nlohmann::json WriteAssetRef(const Object* target) override;
+
+    static bool IdKey(const nlohmann::json& id, std::string& key, std::string& error);
+
+private:
+    AssetDatabase* db_;
+    std::unordered_map<std::string, Object*> ids_;
+    std::unordered_map<const Object*, int> writeIds_;
+    bool idsAllowed_ = true;
+    std::string noIdsReason_;
+};
+
+// "Root/Child/Leaf": the names from the hierarchy root (or from `from`, exclusive) down to object.
+std::string ObjectPath(const GameObject& object, const GameObject* from = nullptr);
+
+}  // namespace engine

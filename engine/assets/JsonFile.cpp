@@ -1,0 +1,34 @@
+#include "engine/assets/JsonFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+namespace engine {
+
+bool ParseJson(const std::string& text, nlohmann::json& out, std::string& error) {
+    try {
+        out = nlohmann::json::parse(text);
+        return true;
+    } catch (const nlohmann::json::parse_error& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
+        std::string what = e.what();
+        if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+        error = fmt::format("not valid JSON: {}", what);
+        return false;
+    }
+}
+
+bool ReadJsonFile(const std::string& absolutePath, nlohmann::json& out, std::string& error) {
+    std::ifstream in(absolutePath, std::ios::binary);
+    if (!in) {
+        error = fmt::format("cannot open file '{}'", absolutePath);
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseJson(text.str(), out, error);
+}
+
+}  // namespace engine

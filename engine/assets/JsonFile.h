@@ -1,0 +1,14 @@
+#pragma once
+// Reading JSON documents from files and text without exceptions escaping.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// Parses a whole file; false with a message naming line and column when it is not JSON.
+bool ReadJsonFile(const std::string& absolutePath, nlohmann::json& out, std::string& error);
+// Parses text; false with a message naming line and column when it is not JSON.
+bool ParseJson(const std::string& text, nlohmann::json& out, std::string& error);
+
+}  // namespace engine

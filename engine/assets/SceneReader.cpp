@@ -1,0 +1,346 @@
+#include "engine/assets/SceneReader.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+namespace {
+
+using json = nlohmann::json;
+
+// The first key of j not among allowed, or nullptr.
+const std::string* UnknownKey(const json& j, std::initializer_list<const char*> allowed) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; })) return &it.key();
+    return nullptr;
+}
+
+std::string Join(const std::string& path, const std::string& name) { return path.empty() ? name : path + "/" + name; }
+
+}  // namespace
+
+SceneReader::SceneReader(AssetDatabase& db, std::string file) : db_(db), file_(std::move(file)), codec_(&db) {}
+
+bool SceneReader::Fail(std::string object, std::string component, std::string field, std::string message) {
+    error_ = LoadError{file_, std::move(object), std::move(component), std::move(field), std::move(message)};
+    return false;
+}
+
+bool SceneReader::CheckDocument(const json& doc, const char* mainKey, const char* mainForm) {
+    if (!doc.is_object()) return Fail("", "", "", fmt::format("expected a document {{\"{}\": {}}}", mainKey, mainForm));
+    if (const std::string* key = UnknownKey(doc, {mainKey, "version"}))
+        return Fail("", "", "", fmt::format("unknown key '{}' at the top of the file (expected \"{}\")", *key, mainKey));
+    if (!doc.contains(mainKey)) return Fail("", "", "", fmt::format("the file needs \"{}\": {}", mainKey, mainForm));
+    return true;
+}
+
+bool SceneReader::ReadScene(const json& doc, Scene& scene, LoadError& error) {
+    bool ok = CheckDocument(doc, "objects", "[objects]");
+    if (ok && !doc["objects"].is_array()) ok = Fail("", "", "", "\"objects\" must be an array of objects");
+    if (ok)
+        for (const json& j : doc["objects"])
+            if (!BuildObject(j, scene, nullptr, "")) {
+                ok = false;
+                break;
+            }
+    if (ok) ok = ReadAll();
+    if (!ok) {
+        DestroyBuilt();
+        error = error_;
+        return false;
+    }
+    for (const Root& r : roots_)
+        if (r.object) r.object->SetActive(r.active);
+    return true;
+}
+
+GameObject* SceneReader::ReadTemplate(const json& doc, Scene& scene, bool& rootActive, LoadError& error) {
+    bool ok = CheckDocument(doc, "root", "{object}");
+    GameObject* root = ok ? BuildObject(doc["root"], scene, nullptr, "") : nullptr;
+    ok = root && ReadAll();
+    if (!ok) {
+        DestroyBuilt();
+        error = error_;
+        return nullptr;
+    }
+    rootActive = roots_.front().active;
+    return root;
+}
+
+void SceneReader::DestroyBuilt() {
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        if (it->object) it->object->engine().DestroyImmediate(it->object);
+    roots_.clear();
+    fields_.clear();
+    overrides_.clear();
+}
+
+GameObject* SceneReader::BuildObject(const json& j, Scene& scene, GameObject* parent, const std::string& parentPath) {
+    if (!j.is_object()) {
+        Fail(parentPath, "", "", fmt::format("expected an object {{\"name\": ...}}, got {}", j.dump()));
+        return nullptr;
+    }
+    if (const std::string* key = UnknownKey(j, {"id", "name", "tag", "layer", "active", "transform", "components",
+                                                "children", "template", "overrides"})) {
+        std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "?";
+        Fail(Join(parentPath, name), "", "",
+             fmt::format("unknown key '{}' (an object has id, name, tag, layer, active, transform, components, "
+                         "children, template, overrides)",
+                         *key));
+        return nullptr;
+    }
+    std::string name = "GameObject";
+    if (auto n = j.find("name"); n != j.end()) {
+        if (!n->is_string()) {
+            Fail(Join(parentPath, "?"), "", "name", fmt::format("expected a string, got {}", n->dump()));
+            return nullptr;
+        }
+        name = n->get<std::string>();
+    }
+
+    GameObject* go = nullptr;
+    bool active = true;
+    if (auto t = j.find("template"); t != j.end()) {
+        const std::string path = Join(parentPath, j.contains("name") ? name : "?");
+        if (!t->is_string()) {
+            Fail(path, "", "template", fmt::format("expected a template path, got {}", t->dump()));
+            return nullptr;
+        }
+        std::string message;
+        Template* tmpl = db_.Load<Template>(t->get<std::string>(), &message);
+        if (!tmpl || !tmpl->Root()) {
+            Fail(path, "", "template", tmpl ? "the template has no root" : message);
+            return nullptr;
+        }
+        detail::CloneMap map;
+        go = detail::CloneStaged(*tmpl->Root(), scene, parent, map);
+        if (!j.contains("name")) name = tmpl->Root()->Name();
+        go->SetName(name);
+        active = tmpl->RootActive();
+    } else {
+        if (j.contains("overrides")) {
+            Fail(Join(parentPath, name), "", "overrides", "\"overrides\" only applies to template instances (add \"template\")");
+            return nullptr;
+        }
+        go = scene.CreateObject(name, parent);
+        go->SetActive(false);  // staged: nothing wakes until the whole file is read
+    }
+    const std::string path = Join(parentPath, name);
+    if (!parent) roots_.push_back(Root{go, true});
+
+    if (!ReadObjectProperties(j, *go, path, active)) return nullptr;
+    if (parent)
+        go->SetActive(active);  // inactive in the hierarchy: no lifecycle call yet
+    else
+        roots_.back().active = active;
+
+    if (auto c = j.find("components"); c != j.end())
+        if (!AddComponents(*c, *go, path)) return nullptr;
+    if (auto o = j.find("overrides"); o != j.end()) {
+        if (!o->is_array()) {
+            Fail(path, "", "overrides", fmt::format("expected an array of overrides, got {}", o->dump()));
+            return nullptr;
+        }
+        overrides_.push_back(PendingOverrides{go, &*o, path});
+    }
+    if (auto ch = j.find("children"); ch != j.end()) {
+        if (!ch->is_array()) {
+            Fail(path, "", "children", fmt::format("expected an array of objects, got {}", ch->dump()));
+            return nullptr;
+        }
+        for (const json& child : *ch)
+            if (!BuildObject(child, scene, go, path)) return nullptr;
+    }
+    return go;
+}
+
+bool SceneReader::ReadObjectProperties(const json& j, GameObject& go, const std::string& path, bool& active) {
+    if (auto id = j.find("id"); id != j.end()) {
+        std::string message;
+        if (!codec_.DeclareId(*id, &go, message)) return Fail(path, "", "id", message);
+    }
+    if (auto n = j.find("name"); n != j.end()) {
+        if (!n->is_string()) return Fail(path, "", "name", fmt::format("expected a string, got {}", n->dump()));
+        go.SetName(n->get<std::string>());
+    }
+    if (auto a = j.find("active"); a != j.end()) {
+        if (!a->is_boolean()) return Fail(path, "", "active", fmt::format("expected true or false, got {}", a->dump()));
+        active = a->get<bool>();
+    }
+    if (auto t = j.find("tag"); t != j.end()) {
+        if (!t->is_string()) return Fail(path, "", "tag", fmt::format("expected a string, got {}", t->dump()));
+        go.SetTag(t->get<std::string>());
+    }
+    if (auto l = j.find("layer"); l != j.end()) {
+        if (!l->is_number_integer() || l->get<int>() < 0 || l->get<int>() > 31)
+            return Fail(path, "", "layer", fmt::format("expected a layer number 0..31, got {}", l->dump()));
+        go.SetLayer(l->get<int>());
+    }
+    if (auto t = j.find("transform"); t != j.end())
+        if (!ReadTransform(*t, go, path)) return false;
+    return true;
+}
+
+bool SceneReader::ReadTransform(const json& j, GameObject& go, const std::string& path) {
+    if (!j.is_object())
+        return Fail(path, "", "transform", fmt::format("expected {{\"position\", \"rotation\", \"scale\"}}, got {}", j.dump()));
+    if (const std::string* key = UnknownKey(j, {"position", "rotation", "scale"}))
+        return Fail(path, "", "transform." + *key, "unknown key (a transform has position, rotation, scale)");
+    Transform* t = go.transform();
+    ValueError error;
+    if (auto p = j.find("position"); p != j.end()) {
+        glm::vec3 v = t->LocalPosition();
+        if (!ReadValue(ValueTypeOf<glm::vec3>(), &v, *p, codec_, error)) return Fail(path, "", "transform.position", error.message);
+        t->SetLocalPosition(v);
+    }
+    if (auto r = j.find("rotation"); r != j.end()) {
+        glm::quat q = t->LocalRotation();
+        if (!ReadValue(ValueTypeOf<glm::quat>(), &q, *r, codec_, error)) return Fail(path, "", "transform.rotation", error.message);
+        t->SetLocalRotation(q);
+    }
+    if (auto s = j.find("scale"); s != j.end()) {
+        glm::vec3 v = t->LocalScale();
+        if (!ReadValue(ValueTypeOf<glm::vec3>(), &v, *s, codec_, error)) return Fail(path, "", "transform.scale", error.message);
+        t->SetLocalScale(v);
+    }
+    return true;
+}
+
+bool SceneReader::AddComponents(const json& list, GameObject& go, const std::string& path) {
+    if (!list.is_array()) return Fail(path, "", "components", fmt::format("expected an array of components, got {}", list.dump()));
+    for (const json& c : list) {
+        if (!c.is_object()) return Fail(path, "", "components", fmt::format("expected a component object, got {}", c.dump()));
+        auto t = c.find("type");
+        if (t == c.end() || !t->is_string())
+            return Fail(path, "", "", "a component needs \"type\": \"TypeName\"");
+        const std::string typeName = t->get<std::string>();
+        if (const std::string* key = UnknownKey(c, {"type", "id", "enabled", "fields"}))
+            return Fail(path, typeName, "", fmt::format("unknown key '{}' (a component has type, id, enabled, fields)", *key));
+        const TypeInfo* type = TypeRegistry::Global().Find(typeName);
+        if (!type) return Fail(path, typeName, "", fmt::format("unknown component type '{}'", typeName));
+        if (typeName == "Transform")
+            return Fail(path, typeName, "", "the transform is not a listed component: write \"transform\": {...} on the object");
+        if (type->Category() != TypeCategory::Component || !type->newComponent_)
+            return Fail(path, typeName, "", fmt::format("'{}' is not a component type", typeName));
+        Component* made = type->NewComponent();
+        if (auto e = c.find("enabled"); e != c.end()) {
+            if (!e->is_boolean()) {
+                delete made;
+                return Fail(path, typeName, "enabled", fmt::format("expected true or false, got {}", e->dump()));
+            }
+            made->SetEnabled(e->get<bool>());
+        }
+        go.AddComponentInstance(std::unique_ptr<Component>(made));
+        if (auto id = c.find("id"); id != c.end()) {
+            std::string message;
+            if (!codec_.DeclareId(*id, made, message)) return Fail(path, typeName, "id", message);
+        }
+        if (auto f = c.find("fields"); f != c.end()) fields_.push_back(PendingFields{made, type, &*f, path});
+    }
+    return true;
+}
+
+bool SceneReader::ReadPendingFields(const PendingFields& p) {
+    ValueError error;
+    if (!p.fields->is_object())
+        return Fail(p.object, p.type->Name(), "fields", fmt::format("expected an object of field values, got {}", p.fields->dump()));
+    if (!ReadFields(*p.type, p.type->InstanceOf(*p.component), *p.fields, codec_, error))
+        return Fail(p.object, p.type->Name(), error.field, error.message);
+    return true;
+}
+
+bool SceneReader::ApplyOverrides(const PendingOverrides& p) {
+    for (const json& o : *p.overrides) {
+        if (!o.is_object()) return Fail(p.object, "", "overrides", fmt::format("expected an override object, got {}", o.dump()));
+        if (const std::string* key =
+                UnknownKey(o, {"path", "component", "index", "fields", "name", "tag", "layer", "active", "transform"}))
+            return Fail(p.object, "", "overrides",
+                        fmt::format("unknown key '{}' (an override has path, component, index, fields, name, tag, "
+                                    "layer, active, transform)",
+                                    *key));
+        std::string rel;
+        if (auto path = o.find("path"); path != o.end()) {
+            if (!path->is_string()) return Fail(p.object, "", "overrides", "\"path\" must be a string");
+            rel = path->get<std::string>();
+        }
+        GameObject* target = p.root;
+        const std::string objectPath = rel.empty() ? p.object : p.object + "/" + rel;
+        if (!rel.empty()) {
+            Transform* t = p.root->transform()->Find(rel);
+            if (!t) return Fail(objectPath, "", "", fmt::format("the template instance has no object '{}'", rel));
+            target = t->gameObject();
+        }
+        bool active = target->ActiveSelf();
+        const bool isRoot = target == p.root;
+        if (isRoot)
+            for (Root& r : roots_)
+                if (r.object == target) active = r.active;
+        json props = json::object();
+        for (const char* k : {"name", "tag", "layer", "active", "transform"})
+            if (o.contains(k)) props[k] = o[k];
+        if (!ReadObjectProperties(props, *target, objectPath, active)) return false;
+        bool staged = false;
+        for (Root& r : roots_)
+            if (r.object == target) {
+                r.active = active;
+                staged = true;
+            }
+        if (!staged) target->SetActive(active);
+
+        auto c = o.find("component");
+        auto f = o.find("fields");
+        if (c == o.end()) {
+            if (f != o.end()) return Fail(objectPath, "", "fields", "an override with \"fields\" needs \"component\": \"TypeName\"");
+            continue;
+        }
+        if (!c->is_string()) return Fail(objectPath, "", "component", "\"component\" must be a type name");
+        const std::string typeName = c->get<std::string>();
+        const TypeInfo* type = TypeRegistry::Global().Find(typeName);
+        if (!type) return Fail(objectPath, typeName, "", fmt::format("unknown component type '{}'", typeName));
+        int index = 0;
+        if (auto i = o.find("index"); i != o.end()) {
+            if (!i->is_number_integer() || i->get<int>() < 0)
+                return Fail(objectPath, typeName, "index", "\"index\" must be a whole number >= 0");
+            index = i->get<int>();
+        }
+        Component* found = nullptr;
+        int seen = 0;
+        for (Component* candidate : target->GetComponents<Component>()) {
+            const TypeInfo* t = TypeRegistry::Global().TypeOf(*candidate);
+            if (t && t->IsA(*type) && seen++ == index) {
+                found = candidate;
+                break;
+            }
+        }
+        if (!found) return Fail(objectPath, typeName, "", fmt::format("the template instance has no {} here to override", typeName));
+        if (f == o.end()) continue;
+        const TypeInfo* actual = TypeRegistry::Global().TypeOf(*found);
+        if (!ReadPendingFields(PendingFields{found, actual, &*f, objectPath})) return false;
+    }
+    return true;
+}
+
+bool SceneReader::ReadAll() {
+    try {
+        for (const PendingFields& p : fields_)
+            if (!ReadPendingFields(p)) return false;
+        for (const PendingOverrides& p : overrides_)
+            if (!ApplyOverrides(p)) return false;
+    } catch (const std::exception& e) {
+        // Readers check every value's type; this only guards against a case they missed.
+        return Fail("", "", "", fmt::format("unexpected data: {}", e.what()));
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// SceneReader: builds objects from scene and template documents (format: assets/README.md).
+//
+// Reading is all or nothing: objects are built inactive, ids are collected, then field values
+// (with references between objects) are read; on the first fault every object built so far is
+// destroyed (none had woken, so no lifecycle call runs) and the fault is returned as one
+// LoadError naming the file, the object path, the component and the field. On success the roots
+// of a scene take their active flags, in file order, and their components wake.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/FileRefCodec.h"
+#include "engine/assets/LoadError.h"
+
+namespace engine {
+
+class AssetDatabase;
+class Component;
+class GameObject;
+class Scene;
+class TypeInfo;
+
+class SceneReader {
+public:
+    // file: the document's path, for messages and nothing else.
+    SceneReader(AssetDatabase& db, std::string file);
+
+    // A scene document {"objects": [...]}: adds its roots to scene and wakes them. False with
+    // error set, and nothing added, on failure.
+    bool ReadScene(const nlohmann::json& doc, Scene& scene, LoadError& error);
+    // A template document {"root": {...}}: builds the root in scene and leaves it inactive (a
+    // prototype); rootActive receives the root's flag from the file. nullptr on failure.
+    GameObject* ReadTemplate(const nlohmann::json& doc, Scene& scene, bool& rootActive, LoadError& error);
+
+private:
+    struct PendingFields {
+        Component* component;
+        const TypeInfo* type;
+        const nlohmann::json* fields;
+        std::string object;
+    };
+    struct PendingOverrides {
+        GameObject* root;
+        const nlohmann::json* overrides;
+        std::string object;
+    };
+    struct Root {
+        GameObject* object;
+        bool active;
+    };
+
+    bool CheckDocument(const nlohmann::json& doc, const char* mainKey, const char* mainForm);
+    GameObject* BuildObject(const nlohmann::json& j, Scene& scene, GameObject* parent, const std::string& path);
+    bool ReadObjectProperties(const nlohmann::json& j, GameObject& go, const std::string& path, bool& active);
+    bool ReadTransform(const nlohmann::json& j, GameObject& go, const std::string& path);
+    bool AddComponents(const nlohmann::json& list, GameObject& go, const std::string& path);
+    bool ApplyOverrides(const PendingOverrides& pending);
+    bool ReadPendingFields(const PendingFields& pending);
+    bool ReadAll();
+    void DestroyBuilt();
+    bool Fail(std::string object, std::string component, std::string field, std::string message);
+
+    AssetDatabase& db_;
+    std::string file_;
+    FileRefCodec codec_;
+    LoadError error_;
+    std::vector<Root> roots_;
+    std::vector<PendingFields> fields_;
+    std::vector<PendingOverrides> overrides_;
+};
+
+}  // namespace engine
