@@ -1,0 +1,19 @@
+#pragma once
+// BoxCollider: an oriented box, `size` in the object's local units around `center`.
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+template <class T> class TypeBuilder;
+
+class BoxCollider : public Collider {
+public:
+    // Full edge lengths along the local axes, before the transform's scale (default 1, 1, 1).
+    glm::vec3 size{1.0f};
+
+    WorldShape ComputeWorldShape() const override;
+
+    static void Describe(TypeBuilder<BoxCollider>& t);
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// Physics: class-wide shortcuts to the running engine's PhysicsWorld (Engine::Current()), for
+// game code that has no engine at hand. Same contracts as the PhysicsWorld members.
+//
+//     engine::RaycastHit hit;
+//     if (engine::Physics::Raycast(ray.origin, ray.direction, 100.0f, engine::Physics::kAllLayers, hit)) ...
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class Physics {
+public:
+    static constexpr int kAllLayers = PhysicsWorld::kAllLayers;
+
+    static PhysicsWorld& World();
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
+                        RaycastHit& hit, QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask = kAllLayers,
+                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    static std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                             const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                             int layerMask = kAllLayers,
+                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int a, int b);
+};
+
+}  // namespace engine

@@ -1,0 +1,693 @@
+// PhysicsWorld on Bullet. Two Bullet worlds share the collider shapes:
+//  - the detection world (btCollisionWorld) holds one object per enabled collider, triggers
+//    included, and finds every contact and answers every query. Its near callback applies our
+//    pair rules (layers, "at least one rigid body", not the same body), so Bullet's default
+//    filter groups, which keep kinematic and static objects apart, play no part. Its contact
+//    manifolds are cleared before each pass, so no point survives from an earlier step.
+//  - the dynamics world (btDiscreteDynamicsWorld) holds what moves or blocks bodies: static
+//    non-trigger colliders, and one rigid body per Rigidbody whose shape is a compound of its
+//    non-trigger colliders. It is only stepped while some dynamic body exists.
+// Shapes are resized in place (pointers stay valid for compounds and the broad phase).
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kMinExtent = 1e-4f;         // smallest half extent / radius given to Bullet
+constexpr float kBoxMargin = 0.04f;          // Bullet's usual margin, shrunk for thin boxes
+constexpr float kTouchTolerance = 1e-5f;     // faces this far into each other only touch
+constexpr float kRestingSlop = 0.005f;       // a dynamic body this close still touches
+constexpr float kQueryTouchTolerance = 1e-5f;  // queries count touching shapes
+
+btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+btTransform ToBt(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(glm::normalize(q)), ToBt(p)); }
+
+bool SamePose(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, const glm::quat& q1, float eps) {
+    const glm::vec3 d = p0 - p1;
+    if (std::abs(d.x) > eps || std::abs(d.y) > eps || std::abs(d.z) > eps) return false;
+    return std::abs(glm::dot(q0, q1)) >= 1.0f - eps;
+}
+
+bool LayerInMask(int layer, int mask) { return ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0; }
+
+}  // namespace
+
+namespace detail {
+
+struct BodyProxy;
+
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    size_t index = 0;                       // slot in Impl::colliders
+    btCollisionObject detect;               // in the detection world
+    btCollisionObject blocker;              // in the dynamics world while a static non-trigger
+    std::unique_ptr<btConvexInternalShape> shape;
+    Collider::ShapeKind kind = Collider::ShapeKind::Box;
+    glm::vec3 dims{-1.0f};                  // applied half extents, or (radius, 0, 0)
+    uint32_t shapeRevision = 0;
+    bool inDynamics = false;
+    BodyProxy* body = nullptr;              // attached rigid body, as of the last sync
+    int layer = 0;
+    bool trigger = false;
+    bool warnedLayer = false;
+    bool placed = false;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct BodyProxy {
+    Rigidbody* rigidbody = nullptr;
+    size_t index = 0;                       // slot in Impl::bodies
+    btCompoundShape compound{false, 0};
+    btEmptyShape empty;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderProxy*> children;   // compound children, in order
+    std::vector<uint32_t> childRevisions;
+    std::vector<ColliderProxy*> nextChildren;  // gathered during the collider sync
+    bool inWorld = false;
+    bool kinematic = false;
+    float mass = 0.0f;
+    bool placed = false;
+    glm::vec3 position{0.0f};               // pose at the end of the last step
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 pointVelocity{0.0f};          // velocity reported with contacts
+
+    bool IsDynamic() const { return inWorld && !kinematic; }
+};
+
+}  // namespace detail
+
+using detail::BodyProxy;
+using detail::ColliderProxy;
+
+// A collision dispatcher that knows its world, for the near callbacks.
+struct FilteringDispatcher : btCollisionDispatcher {
+    FilteringDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl* owner)
+        : btCollisionDispatcher(config), impl(owner) {}
+    PhysicsWorld::Impl* impl;
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(Engine& e) : engine(e) {
+        detectWorld.setForceUpdateAllAabbs(false);
+        detectDispatcher.setNearCallback(&DetectNearCallback);
+        dynDispatcher.setNearCallback(&DynamicsNearCallback);
+        dynWorld.setGravity(ToBt(gravity));
+        std::fill(std::begin(ignore), std::end(ignore), 0u);
+    }
+    ~Impl();
+
+    Engine& engine;
+    btDefaultCollisionConfiguration config;
+    FilteringDispatcher detectDispatcher{&config, this};
+    btDbvtBroadphase detectBroadphase;
+    btCollisionWorld detectWorld{&detectDispatcher, &detectBroadphase, &config};
+    FilteringDispatcher dynDispatcher{&config, this};
+    btDbvtBroadphase dynBroadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynWorld{&dynDispatcher, &dynBroadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<ColliderProxy>> colliders;
+    std::vector<std::unique_ptr<BodyProxy>> bodies;
+    ContactTracker contacts;
+    uint32_t ignore[PhysicsWorld::kLayerCount];  // bit b of ignore[a]: layers a and b ignore each other
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    uint64_t nextSerial = 1;
+
+    bool LayersCollide(int a, int b) const { return ((ignore[a] >> b) & 1u) == 0; }
+    bool ShouldPair(const ColliderProxy& a, const ColliderProxy& b) const {
+        if (!a.body && !b.body) return false;
+        if (a.body == b.body) return false;
+        return LayersCollide(a.layer, b.layer);
+    }
+    static bool Accepts(const ColliderProxy& p, int mask, QueryTriggerInteraction triggers) {
+        if (p.trigger && triggers == QueryTriggerInteraction::Ignore) return false;
+        return LayerInMask(p.layer, mask);
+    }
+
+    static void DetectNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    static void DynamicsNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
+    BodyProxy* FindBody(const Collider& c) const;
+    void SyncCollider(ColliderProxy& p, bool gatherChildren);
+    void PlaceCollider(ColliderProxy& p, bool force);
+    void SyncColliders(bool gatherChildren);
+    void ApplyMoves();
+    void SyncBodies(float dt);
+    void RebuildBody(BodyProxy& b, const btTransform& pose);
+    bool StepDynamics(float dt);
+    std::vector<ContactOverlap> Detect();
+    std::vector<Collider*> Overlap(btConvexShape& shape, const btTransform& pose, int mask, QueryTriggerInteraction triggers);
+    void DropFromCompounds(ColliderProxy& p);
+};
+
+PhysicsWorld::Impl::~Impl() {
+    contacts.Clear();
+    for (auto& b : bodies) {
+        if (b->inWorld) dynWorld.removeRigidBody(b->body.get());
+        b->rigidbody->proxy_ = nullptr;
+        b->rigidbody->world_ = nullptr;
+    }
+    for (auto& p : colliders) {
+        detectWorld.removeCollisionObject(&p->detect);
+        if (p->inDynamics) dynWorld.removeCollisionObject(&p->blocker);
+        p->collider->proxy_ = nullptr;
+        p->collider->world_ = nullptr;
+        p->collider->serial_ = 0;
+    }
+    bodies.clear();
+    colliders.clear();
+}
+
+void PhysicsWorld::Impl::DetectNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                            const btDispatcherInfo& info) {
+    auto& d = static_cast<FilteringDispatcher&>(dispatcher);
+    auto* a = static_cast<ColliderProxy*>(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
+    auto* b = static_cast<ColliderProxy*>(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
+    if (!a || !b || !d.impl->ShouldPair(*a, *b)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+void PhysicsWorld::Impl::DynamicsNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                              const btDispatcherInfo& info) {
+    // Objects of the dynamics world carry their object's layer in the user index.
+    auto& d = static_cast<FilteringDispatcher&>(dispatcher);
+    const int la = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserIndex();
+    const int lb = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserIndex();
+    if (!d.impl->LayersCollide(la, lb)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+BodyProxy* PhysicsWorld::Impl::FindBody(const Collider& c) const {
+    Rigidbody* rb = c.AttachedRigidbody();
+    return rb ? rb->proxy_ : nullptr;
+}
+
+void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, bool gatherChildren) {
+    Collider& c = *p.collider;
+    int layer = c.gameObject()->Layer();
+    if (layer < 0 || layer >= PhysicsWorld::kLayerCount) {
+        if (!p.warnedLayer)
+            Log::Warning(fmt::format("Collider on '{}' has layer {}: layers are 0 to 31; it counts as layer 0",
+                                     c.gameObject()->Name(), layer));
+        p.warnedLayer = true;
+        layer = 0;
+    }
+    p.layer = layer;
+    p.trigger = c.isTrigger;
+    p.body = FindBody(c);
+
+    const Collider::WorldShape s = c.ComputeWorldShape();
+    glm::vec3 dims = s.kind == Collider::ShapeKind::Box ? glm::max(s.halfExtents, glm::vec3(kMinExtent))
+                                                        : glm::vec3(std::max(s.radius, kMinExtent), 0.0f, 0.0f);
+    if (!std::isfinite(dims.x) || !std::isfinite(dims.y) || !std::isfinite(dims.z)) dims = glm::vec3(kMinExtent, 0, 0);
+    bool shapeChanged = false;
+    if (dims != p.dims) {
+        if (p.kind == Collider::ShapeKind::Box) {
+            auto* box = static_cast<btBoxShape*>(p.shape.get());
+            const float margin = std::min(kBoxMargin, 0.2f * std::min({dims.x, dims.y, dims.z}));
+            box->setMargin(margin);
+            box->setImplicitShapeDimensions(ToBt(dims) - btVector3(margin, margin, margin));
+        } else {
+            static_cast<btSphereShape*>(p.shape.get())->setUnscaledRadius(dims.x);
+        }
+        p.dims = dims;
+        ++p.shapeRevision;
+        shapeChanged = true;
+    }
+    PlaceCollider(p, shapeChanged);
+
+    const bool wantBlocker = !p.trigger && !p.body;
+    if (wantBlocker != p.inDynamics) {
+        if (wantBlocker) {
+            p.blocker.setWorldTransform(ToBt(p.position, p.rotation));
+            dynWorld.addCollisionObject(&p.blocker, btBroadphaseProxy::StaticFilter,
+                                        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        } else {
+            dynWorld.removeCollisionObject(&p.blocker);
+        }
+        p.inDynamics = wantBlocker;
+    }
+    p.blocker.setUserIndex(p.layer);
+    if (gatherChildren && p.body && !p.trigger) p.body->nextChildren.push_back(&p);
+}
+
+void PhysicsWorld::Impl::PlaceCollider(ColliderProxy& p, bool force) {
+    const Transform& t = *p.collider->transform();
+    const glm::vec3 position = p.collider->WorldCenter();
+    const glm::quat rotation = t.Rotation();
+    if (!force && p.placed && position == p.position && rotation == p.rotation) return;
+    p.position = position;
+    p.rotation = rotation;
+    p.placed = true;
+    const btTransform pose = ToBt(position, rotation);
+    p.detect.setWorldTransform(pose);
+    detectWorld.updateSingleAabb(&p.detect);
+    if (p.inDynamics) {
+        p.blocker.setWorldTransform(pose);
+        dynWorld.updateSingleAabb(&p.blocker);
+    }
+}
+
+void PhysicsWorld::Impl::SyncColliders(bool gatherChildren) {
+    for (auto& p : colliders) SyncCollider(*p, gatherChildren);
+}
+
+void PhysicsWorld::Impl::ApplyMoves() {
+    for (auto& b : bodies) {
+        Rigidbody& rb = *b->rigidbody;
+        Transform& t = *rb.transform();
+        if (rb.hasMovePosition_) t.SetPosition(rb.movePosition_);
+        if (rb.hasMoveRotation_) t.SetRotation(rb.moveRotation_);
+        rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
+    }
+}
+
+void PhysicsWorld::Impl::RebuildBody(BodyProxy& b, const btTransform& pose) {
+    Rigidbody& rb = *b.rigidbody;
+    if (b.inWorld) dynWorld.removeRigidBody(b.body.get());
+    while (b.compound.getNumChildShapes() > 0) b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
+    const btTransform inverse = pose.inverse();
+    for (ColliderProxy* c : b.children) b.compound.addChildShape(inverse * ToBt(c->position, c->rotation), c->shape.get());
+    btCollisionShape* shape = b.children.empty() ? static_cast<btCollisionShape*>(&b.empty) : &b.compound;
+
+    const float mass = std::max(rb.mass, 1e-4f);
+    b.kinematic = rb.isKinematic;
+    b.mass = mass;
+    if (!b.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    btRigidBody& body = *b.body;
+    body.setCollisionShape(shape);
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (b.kinematic) {
+        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(0.0f, btVector3(0, 0, 0));
+    } else {
+        body.setCollisionFlags(flags);
+        btVector3 inertia(0, 0, 0);
+        if (b.children.empty())
+            inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;  // a small ball's
+        else
+            b.compound.calculateLocalInertia(mass, inertia);
+        body.setMassProps(mass, inertia);
+    }
+    body.updateInertiaTensor();
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    body.setUserIndex(rb.gameObject()->Layer() >= 0 && rb.gameObject()->Layer() < kLayerCount ? rb.gameObject()->Layer() : 0);
+    dynWorld.addRigidBody(b.body.get());
+    b.inWorld = true;
+}
+
+void PhysicsWorld::Impl::SyncBodies(float dt) {
+    for (auto& bp : bodies) {
+        BodyProxy& b = *bp;
+        Rigidbody& rb = *b.rigidbody;
+        std::vector<ColliderProxy*> children;
+        children.swap(b.nextChildren);
+        std::vector<uint32_t> revisions;
+        revisions.reserve(children.size());
+        for (ColliderProxy* c : children) revisions.push_back(c->shapeRevision);
+
+        const Transform& t = *rb.transform();
+        const glm::vec3 position = t.Position();
+        const glm::quat rotation = glm::normalize(t.Rotation());
+        const btTransform pose = ToBt(position, rotation);
+        const bool rebuild = !b.inWorld || rb.isKinematic != b.kinematic || children != b.children ||
+                             revisions != b.childRevisions || (!rb.isKinematic && std::max(rb.mass, 1e-4f) != b.mass);
+        if (rebuild) {
+            b.children = std::move(children);
+            b.childRevisions = std::move(revisions);
+            RebuildBody(b, pose);
+        } else if (!b.children.empty()) {
+            // Children may move relative to the body (animated child objects).
+            const btTransform inverse = pose.inverse();
+            for (int i = 0; i < static_cast<int>(b.children.size()); ++i) {
+                const ColliderProxy& c = *b.children[i];
+                b.compound.updateChildTransform(i, inverse * ToBt(c.position, c.rotation),
+                                                i + 1 == static_cast<int>(b.children.size()));
+            }
+        }
+        btRigidBody& body = *b.body;
+        const int layer = rb.gameObject()->Layer();
+        body.setUserIndex(layer >= 0 && layer < kLayerCount ? layer : 0);
+
+        if (b.kinematic) {
+            b.pointVelocity = b.placed && dt > 0 ? (position - b.position) / dt : glm::vec3(0.0f);
+            // The solver takes a kinematic body's velocity from the move between these two.
+            body.setInterpolationWorldTransform(b.placed ? ToBt(b.position, b.rotation) : pose);
+            body.setWorldTransform(pose);
+            dynWorld.updateSingleAabb(&body);
+            rb.pendingForce_ = rb.pendingVelocityChange_ = glm::vec3(0.0f);
+        } else {
+            if (!b.placed || !SamePose(position, rotation, b.position, b.rotation, 1e-5f)) {
+                body.setWorldTransform(pose);  // teleported by game code (or first placement)
+                body.setInterpolationWorldTransform(pose);
+                dynWorld.updateSingleAabb(&body);
+            }
+            body.setLinearVelocity(ToBt(rb.velocity + rb.pendingVelocityChange_));
+            body.setAngularVelocity(ToBt(rb.angularVelocity));
+            body.setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+            body.setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
+            const int k = rb.constraints;
+            body.setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
+            body.setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1, k & kFreezeRotationZ ? 0 : 1));
+            body.clearForces();
+            body.applyCentralForce(ToBt(rb.pendingForce_));
+            rb.pendingForce_ = rb.pendingVelocityChange_ = glm::vec3(0.0f);
+        }
+        b.position = position;
+        b.rotation = rotation;
+        b.placed = true;
+    }
+}
+
+bool PhysicsWorld::Impl::StepDynamics(float dt) {
+    bool anyDynamic = false;
+    for (auto& b : bodies) anyDynamic = anyDynamic || b->IsDynamic();
+    if (!anyDynamic) return false;
+    dynWorld.stepSimulation(dt, 0, dt);
+    for (auto& bp : bodies) {
+        BodyProxy& b = *bp;
+        if (!b.IsDynamic()) continue;
+        Rigidbody& rb = *b.rigidbody;
+        const btTransform& pose = b.body->getWorldTransform();
+        Transform& t = *rb.transform();
+        t.SetPositionAndRotation(ToGlm(pose.getOrigin()), glm::normalize(ToGlm(pose.getRotation())));
+        b.position = t.Position();
+        b.rotation = glm::normalize(t.Rotation());
+        rb.velocity = ToGlm(b.body->getLinearVelocity());
+        rb.angularVelocity = ToGlm(b.body->getAngularVelocity());
+        b.pointVelocity = rb.velocity;
+    }
+    return true;
+}
+
+std::vector<ContactOverlap> PhysicsWorld::Impl::Detect() {
+    // Fresh points only: the detection world has no solver that would need them to persist.
+    for (int i = 0; i < detectDispatcher.getNumManifolds(); ++i) detectDispatcher.getManifoldByIndexInternal(i)->clearManifold();
+    detectWorld.computeOverlappingPairs();
+    detectDispatcher.dispatchAllCollisionPairs(detectBroadphase.getOverlappingPairCache(), detectWorld.getDispatchInfo(),
+                                               &detectDispatcher);
+    std::vector<ContactOverlap> out;
+    const int n = detectDispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = detectDispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        auto* a = static_cast<ColliderProxy*>(m->getBody0()->getUserPointer());
+        auto* b = static_cast<ColliderProxy*>(m->getBody1()->getUserPointer());
+        if (!a || !b || !ShouldPair(*a, *b)) continue;
+        const bool trigger = a->trigger || b->trigger;
+        const bool resting = !trigger && ((a->body && a->body->IsDynamic()) || (b->body && b->body->IsDynamic()));
+        const float limit = resting ? kRestingSlop : -kTouchTolerance;
+        ContactOverlap o;
+        bool overlapping = false;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (!(pt.getDistance() < limit)) continue;
+            overlapping = true;
+            if (trigger) break;  // a trigger contact carries no geometry
+            ContactPoint cp;
+            cp.point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            cp.normal = ToGlm(pt.m_normalWorldOnB);  // from b towards a
+            cp.separation = pt.getDistance();
+            o.contacts.push_back(cp);
+        }
+        if (!overlapping) continue;
+        o.a = a->collider;
+        o.b = b->collider;
+        o.trigger = trigger;
+        o.velocityA = a->body ? a->body->pointVelocity : glm::vec3(0.0f);
+        o.velocityB = b->body ? b->body->pointVelocity : glm::vec3(0.0f);
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::Impl::Overlap(btConvexShape& shape, const btTransform& pose, int mask,
+                                                   QueryTriggerInteraction triggers) {
+    struct Callback : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* query = nullptr;
+        int mask = kAllLayers;
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide;
+        std::vector<ColliderProxy*> hits;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* p = static_cast<ColliderProxy*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+            return p && Impl::Accepts(*p, mask, triggers);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper* w1, int, int) override {
+            if (cp.getDistance() > kQueryTouchTolerance) return 0;
+            const btCollisionObject* other = w0->getCollisionObject() == query ? w1->getCollisionObject() : w0->getCollisionObject();
+            if (auto* p = static_cast<ColliderProxy*>(other->getUserPointer())) hits.push_back(p);
+            return 0;
+        }
+    };
+    btCollisionObject object;
+    object.setCollisionShape(&shape);
+    object.setWorldTransform(pose);
+    Callback cb;
+    cb.query = &object;
+    cb.mask = mask;
+    cb.triggers = triggers;
+    detectWorld.contactTest(&object, cb);
+    std::sort(cb.hits.begin(), cb.hits.end(),
+              [](const ColliderProxy* x, const ColliderProxy* y) { return x->collider->PhysicsSerial() < y->collider->PhysicsSerial(); });
+    cb.hits.erase(std::unique(cb.hits.begin(), cb.hits.end()), cb.hits.end());
+    std::vector<Collider*> out;
+    out.reserve(cb.hits.size());
+    for (ColliderProxy* p : cb.hits) out.push_back(p->collider);
+    return out;
+}
+
+void PhysicsWorld::Impl::DropFromCompounds(ColliderProxy& p) {
+    // A body's compound must not keep a shape that is about to be deleted; the body is rebuilt at
+    // the next step because its child list no longer matches.
+    for (auto& b : bodies) {
+        auto it = std::find(b->children.begin(), b->children.end(), &p);
+        if (it == b->children.end()) continue;
+        b->compound.removeChildShape(p.shape.get());
+        b->childRevisions.erase(b->childRevisions.begin() + (it - b->children.begin()));
+        b->children.erase(it);
+        if (b->children.empty() && b->body) {
+            if (b->inWorld) dynWorld.removeRigidBody(b->body.get());
+            b->inWorld = false;  // re-added with the empty shape at the next step
+        }
+    }
+    for (auto& b : bodies) {
+        auto& next = b->nextChildren;
+        next.erase(std::remove(next.begin(), next.end(), &p), next.end());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(engine)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::FixedStep(float fixedDeltaTime) {
+    Impl& w = *impl_;
+    w.ApplyMoves();
+    w.SyncColliders(true);
+    w.SyncBodies(fixedDeltaTime);
+    if (w.StepDynamics(fixedDeltaTime)) {
+        for (auto& p : w.colliders)
+            if (p->body && p->body->IsDynamic()) w.PlaceCollider(*p, false);
+    }
+    w.contacts.Publish(w.Detect());
+}
+
+void PhysicsWorld::SyncTransforms() { impl_->SyncColliders(false); }
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
+                           RaycastHit& hit, QueryTriggerInteraction triggers) {
+    hit = RaycastHit{};
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f)) return false;
+    SyncTransforms();
+    const float distance = std::min(maxDistance, kMaxRayDistance);
+    const glm::vec3 dir = direction / length;
+    const glm::vec3 end = origin + dir * distance;
+
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+        Callback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+        int mask = kAllLayers;
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* p = static_cast<ColliderProxy*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+            return p && Impl::Accepts(*p, mask, triggers);
+        }
+    };
+    Callback cb(ToBt(origin), ToBt(end));
+    cb.mask = layerMask;
+    cb.triggers = triggers;
+    impl_->detectWorld.rayTest(ToBt(origin), ToBt(end), cb);
+    if (!cb.hasHit()) return false;
+    auto* p = static_cast<ColliderProxy*>(cb.m_collisionObject->getUserPointer());
+    if (!p) return false;
+    hit.collider = p->collider;
+    hit.rigidbody = p->collider->AttachedRigidbody();
+    hit.point = ToGlm(cb.m_hitPointWorld);
+    glm::vec3 normal = ToGlm(cb.m_hitNormalWorld);
+    const float nl = glm::length(normal);
+    hit.normal = nl > 0.0f ? normal / nl : -dir;
+    hit.distance = glm::length(hit.point - origin);
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, int layerMask,
+                                                   QueryTriggerInteraction triggers) {
+    if (!(radius >= 0.0f) || !std::isfinite(radius)) return {};
+    SyncTransforms();
+    btSphereShape sphere(std::max(radius, kMinExtent));
+    return impl_->Overlap(sphere, ToBt(center, glm::quat(1, 0, 0, 0)), layerMask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                                const glm::quat& rotation, int layerMask,
+                                                QueryTriggerInteraction triggers) {
+    const glm::vec3 h = glm::max(glm::abs(halfExtents), glm::vec3(kMinExtent));
+    if (!std::isfinite(h.x) || !std::isfinite(h.y) || !std::isfinite(h.z)) return {};
+    SyncTransforms();
+    btBoxShape box(ToBt(h));
+    const float margin = std::min(kBoxMargin, 0.2f * std::min({h.x, h.y, h.z}));
+    box.setMargin(margin);
+    box.setImplicitShapeDimensions(ToBt(h) - btVector3(margin, margin, margin));
+    return impl_->Overlap(box, ToBt(center, rotation), layerMask, triggers);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+        Log::Error(fmt::format("IgnoreLayerCollision({}, {}): layer numbers must be between 0 and 31", a, b));
+        return;
+    }
+    if (ignore) {
+        impl_->ignore[a] |= 1u << b;
+        impl_->ignore[b] |= 1u << a;
+    } else {
+        impl_->ignore[a] &= ~(1u << b);
+        impl_->ignore[b] &= ~(1u << a);
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+    return !impl_->LayersCollide(a, b);
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+    impl_->gravity = gravity;
+    impl_->dynWorld.setGravity(ToBt(gravity));
+}
+
+glm::vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
+
+size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size(); }
+size_t PhysicsWorld::RigidbodyCount() const { return impl_->bodies.size(); }
+size_t PhysicsWorld::ContactCount() const { return impl_->contacts.Count(); }
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.proxy_) return;
+    Impl& w = *impl_;
+    auto proxy = std::make_unique<ColliderProxy>();
+    ColliderProxy& p = *proxy;
+    p.collider = &collider;
+    p.kind = collider.ComputeWorldShape().kind;
+    if (p.kind == Collider::ShapeKind::Box)
+        p.shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+    else
+        p.shape = std::make_unique<btSphereShape>(0.5f);
+    p.detect.setCollisionShape(p.shape.get());
+    p.detect.setUserPointer(&p);
+    p.detect.setActivationState(DISABLE_DEACTIVATION);
+    p.blocker.setCollisionShape(p.shape.get());
+    p.blocker.setUserPointer(&p);
+    p.index = w.colliders.size();
+    collider.proxy_ = &p;
+    collider.world_ = this;
+    collider.serial_ = w.nextSerial++;
+    w.colliders.push_back(std::move(proxy));
+    w.detectWorld.addCollisionObject(&p.detect);
+    w.SyncCollider(p, false);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    ColliderProxy* p = collider.proxy_;
+    if (!p) return;
+    const uint64_t serial = collider.serial_;
+    ForgetCollider(collider);
+    // After the collider left the world: the callbacks may query or change it.
+    impl_->contacts.EndContactsOf(serial);
+}
+
+void PhysicsWorld::ForgetCollider(Collider& collider) {
+    ColliderProxy* p = collider.proxy_;
+    if (!p) return;
+    Impl& w = *impl_;
+    w.detectWorld.removeCollisionObject(&p->detect);
+    if (p->inDynamics) w.dynWorld.removeCollisionObject(&p->blocker);
+    w.DropFromCompounds(*p);
+    collider.proxy_ = nullptr;
+    collider.world_ = nullptr;
+    collider.serial_ = 0;
+    const size_t index = p->index;
+    if (index + 1 != w.colliders.size()) {
+        std::swap(w.colliders[index], w.colliders.back());
+        w.colliders[index]->index = index;
+    }
+    w.colliders.pop_back();
+}
+
+void PhysicsWorld::AddRigidbody(Rigidbody& body) {
+    if (body.proxy_) return;
+    Impl& w = *impl_;
+    auto proxy = std::make_unique<BodyProxy>();
+    proxy->rigidbody = &body;
+    proxy->index = w.bodies.size();
+    body.proxy_ = proxy.get();
+    body.world_ = this;
+    w.bodies.push_back(std::move(proxy));
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody& body) { ForgetRigidbody(body); }
+
+void PhysicsWorld::ForgetRigidbody(Rigidbody& body) {
+    BodyProxy* b = body.proxy_;
+    if (!b) return;
+    Impl& w = *impl_;
+    if (b->inWorld) w.dynWorld.removeRigidBody(b->body.get());
+    for (auto& p : w.colliders)
+        if (p->body == b) p->body = nullptr;  // static until the next sync finds another body
+    body.proxy_ = nullptr;
+    body.world_ = nullptr;
+    const size_t index = b->index;
+    if (index + 1 != w.bodies.size()) {
+        std::swap(w.bodies[index], w.bodies.back());
+        w.bodies[index]->index = index;
+    }
+    w.bodies.pop_back();
+}
+
+}  // namespace engine

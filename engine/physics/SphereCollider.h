@@ -1,0 +1,21 @@
+#pragma once
+// SphereCollider: a sphere of `radius` around `center`. As in common engines the radius is
+// scaled by the largest absolute component of the transform's lossy scale (a sphere stays a
+// sphere under non-uniform scale).
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+template <class T> class TypeBuilder;
+
+class SphereCollider : public Collider {
+public:
+    // Radius in the object's local units (default 0.5).
+    float radius = 0.5f;
+
+    WorldShape ComputeWorldShape() const override;
+
+    static void Describe(TypeBuilder<SphereCollider>& t);
+};
+
+}  // namespace engine
