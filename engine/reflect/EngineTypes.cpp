@@ -5,6 +5,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/input/InputTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/ReflectTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
@@ -20,6 +21,7 @@ void RegisterEngineTypes() {
     RegisterAudioTypes(r);
     RegisterCameraTypes(r);
     RegisterInputTypes(r);
+    RegisterPhysicsTypes(r);
     RegisterTweenTypes(r);
 }
 
