@@ -1,0 +1,33 @@
+#include "engine/gui/GuiSystem.h"
+
+namespace engine {
+
+void GuiSystem::Overlay() {
+    current_.frame = engine_.time().frameCount;
+    last_ = std::move(current_);
+    current_ = GuiFrame{};
+    pending_.clear();
+}
+
+void GuiSystem::InjectClick(const std::string& buttonText) { pending_.push_back(Click{true, buttonText, {}}); }
+
+void GuiSystem::InjectClickAt(glm::vec2 pixelsTopLeft) { pending_.push_back(Click{false, {}, pixelsTopLeft}); }
+
+void GuiSystem::RecordLabel(const Rect& rect, const std::string& text, const GUIStyle& style) {
+    current_.items.push_back(GuiItem{GuiItemKind::Label, rect, text, style, false});
+}
+
+bool GuiSystem::RecordButton(const Rect& rect, const std::string& text, const GUIStyle& style) {
+    bool clicked = false;
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+        if (it->byText ? it->text == text : rect.Contains(it->point)) {
+            pending_.erase(it);
+            clicked = true;
+            break;
+        }
+    }
+    current_.items.push_back(GuiItem{GuiItemKind::Button, rect, text, style, clicked});
+    return clicked;
+}
+
+}  // namespace engine
