@@ -2,13 +2,17 @@
 
 #include <random>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/assets/Material.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Gizmos.h"
+#include "engine/render/Primitives.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -52,6 +56,26 @@ void Utils::ChangeMaterialToOpaque(engine::Material* mat) {
     mat->DisableKeyword("_ALPHABLEND_ON");
     mat->DisableKeyword("_ALPHAPREMULTIPLY_ON");
     mat->renderQueue = -1;
+}
+
+engine::GameObject* Utils::TestPosition(const glm::vec3& position) {
+    engine::GameObject* cube = engine::Primitives::Create(engine::PrimitiveType::Cube);
+    if (!cube) return nullptr;
+    cube->SetName("TestObject");
+    cube->transform()->SetPosition(position);
+    return cube;
+}
+
+void Utils::DrawBoxCollider(const engine::Color& gizmoColor, engine::BoxCollider* boxCollider, float alphaForInsides) {
+    if (!boxCollider) return;
+    const engine::Transform* t = boxCollider->transform();
+    const glm::mat4 matrix = glm::translate(glm::mat4(1.0f), t->Position()) * glm::mat4_cast(t->Rotation()) *
+                             glm::scale(glm::mat4(1.0f), t->LossyScale());
+    engine::Gizmos::SetMatrix(matrix);
+    engine::Gizmos::SetColor(gizmoColor);
+    engine::Gizmos::DrawWireCube(glm::vec3(0.0f), boxCollider->size);
+    engine::Gizmos::SetColor(gizmoColor.WithAlpha(gizmoColor.a * alphaForInsides));
+    engine::Gizmos::DrawCube(glm::vec3(0.0f), boxCollider->size);
 }
 
 float Utils::RandomFraction() {

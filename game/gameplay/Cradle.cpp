@@ -1,0 +1,178 @@
+#include "game/gameplay/Cradle.h"
+
+#include <algorithm>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Finger.h"
+#include "engine/input/Selectable.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/LevelData.h"
+#include "game/core/LevelManager.h"
+#include "game/gameplay/CollectPoint.h"
+#include "game/gameplay/ProductBox.h"
+#include "game/gameplay/WorkerManager.h"
+#include "game/services/RemoteParameters.h"
+#include "sdk/haptics/Haptics.h"
+
+// The swipe tutorial lives with the UI screens; without it there is no finger to move on.
+#if __has_include("game/ui/UIManager.h") && __has_include("game/ui/SwipeTutorial.h")
+#include "game/ui/SwipeTutorial.h"
+#include "game/ui/UIManager.h"
+#define NESTWORK_HAS_SWIPE_TUTORIAL 1
+#endif
+
+namespace Nestwork {
+namespace {
+struct SelectedCradleList {
+    std::vector<engine::Ref<Cradle>> cradles;
+};
+constexpr float kDefaultMoveSpeed = 2.5f;
+}  // namespace
+
+std::vector<engine::Ref<Cradle>>& Cradle::SelectedCradles() {
+    return engine::Engine::Current().Storage<SelectedCradleList>().cradles;
+}
+
+bool Cradle::IsSelectedCradle(const Cradle* cradle) {
+    auto& list = SelectedCradles();
+    return std::any_of(list.begin(), list.end(), [cradle](const engine::Ref<Cradle>& c) { return c.Get() == cradle; });
+}
+
+void Cradle::Awake() {
+    _selectable = GetComponent<engine::Selectable>();
+    _mainCam = engine::Camera::Main();
+    _defaultPosition = transform()->Position();
+    if (engine::Selectable* s = _selectable.Get()) {
+        s->OnSelected.AddListener(this, &Cradle::OnSelect);
+        s->OnSelectUp.AddListener(this, &Cradle::OnFingerUp);
+    } else {
+        engine::Log::Warning(fmt::format("Cradle '{}' has no Selectable: it cannot be swiped", gameObject()->Name()));
+    }
+    if (engine::BoxCollider* plate = plateCollider.Get()) _plateHalfSize = plate->size.z;
+    else engine::Log::Warning(fmt::format("Cradle '{}' has no plateCollider", gameObject()->Name()));
+}
+
+void Cradle::OnDestroy() {
+    if (engine::Selectable* s = _selectable.Get()) {
+        s->OnSelected.RemoveListener(this, &Cradle::OnSelect);
+        s->OnSelectUp.RemoveListener(this, &Cradle::OnFingerUp);
+    }
+    if (engine::Engine* e = engine::Engine::CurrentOrNull()) {
+        auto& list = e->Storage<SelectedCradleList>().cradles;
+        std::erase_if(list, [this](const engine::Ref<Cradle>& c) { return !c || c.Get() == this; });
+    }
+}
+
+engine::Camera* Cradle::MainCamera() {
+    if (!_mainCam) _mainCam = engine::Camera::Main();  // the level may have been made before its camera
+    return _mainCam.Get();
+}
+
+void Cradle::OnSelect(engine::Finger*) {
+    if (_isStumbling || IsSelectedCradle(this)) return;
+    SelectedCradles().emplace_back(this);
+}
+
+void Cradle::OnFingerUp(engine::Finger* finger) {
+    if (_isMovingForward || _isStumbling) return;
+    float along = 0.0f;
+    engine::Camera* cam = MainCamera();
+    if (cam && finger) {
+        const glm::vec3 p = transform()->Position();
+        const glm::vec3 f = transform()->Forward();
+        const glm::vec3 s0 = cam->WorldToScreenPoint(p);
+        const glm::vec3 s1 = cam->WorldToScreenPoint(p + f);
+        const glm::vec2 d = finger->ScreenPosition() - finger->StartScreenPosition();
+        along = (s1.x - s0.x) * d.x + (s1.y - s0.y) * d.y;
+    } else if (!cam) {
+        engine::Log::Warning("Cradle: no main camera to read the swipe direction; sliding backward");
+    }
+    _isMovingForward = true;
+    _moveDirection = along > 0.0f ? 1 : -1;
+}
+
+void Cradle::FixedUpdate() {
+    if (!_isMovingForward || _isStumbling) return;
+    float speed = kDefaultMoveSpeed;
+    if (auto* remote = TamberTemplate::SDK::RemoteParameters::Instance()) speed = remote->cradleMoveSpeed;
+    engine::Transform* t = transform();
+    t->SetPosition(t->Position() + t->Forward() * speed * engine().time().fixedDeltaTime *
+                                       static_cast<float>(_moveDirection));
+}
+
+void Cradle::Stumble() {
+    if (!IsSelectedCradle(this) || _isStumbling) return;
+    _isMovingForward = false;
+    _isStumbling = true;
+    engine::Ref<Cradle> self = this;
+    _springBack = engine::Tweens::Move(transform(), _defaultPosition, stumbleDuration)
+                      .SetEase(cradleStumbleEasing)
+                      .OnComplete([self] {
+                          if (self) self->_isStumbling = false;
+                      });
+    if (ProductBox* box = productBox.Get())
+        engine::Tweens::PunchLocalPosition(box->transform(),
+                                           glm::vec3(0.0f, 0.0f, -_moveDirection * productBoxStumbleAmount),
+                                           stumbleDuration, stumbleVibrato, stumbleElasticity)
+            .SetEase(jiggleProductEasing);
+    sdk::Haptics::Play(sdk::HapticPreset::RigidImpact);
+}
+
+void Cradle::SetCollidersEnabled(bool value) {
+    if (plateCollider) plateCollider->SetEnabled(value);
+    for (auto& c : cradleColliders)
+        if (c) c->SetEnabled(value);
+}
+
+void Cradle::Empty() {
+    std::erase_if(SelectedCradles(), [this](const engine::Ref<Cradle>& c) { return !c || c.Get() == this; });
+    _isMovingForward = false;
+    // A cradle collected while springing back stays where it was collected: the worker takes the
+    // box from it there.
+    if (_isStumbling) {
+        _springBack.Kill();
+        _isStumbling = false;
+    }
+    SetCollidersEnabled(false);
+    if (ProductBox* box = productBox.Get()) box->DisableColliders();
+    sdk::Haptics::Play(sdk::HapticPreset::Success);
+    if (auto* workers = WorkerManager::Instance()) workers->AddCollectProductCommand(this);
+    else engine::Log::Error("Cradle.Empty: there is no WorkerManager to carry the box");
+
+    auto* levels = TamberTemplate::Managers::LevelManager::Instance();
+    TamberTemplate::Data::LevelData* data = levels ? levels->ActiveLevelData() : nullptr;
+    if (data && data->hasTutorial) {
+#ifdef NESTWORK_HAS_SWIPE_TUTORIAL
+        if (auto* ui = TamberTemplate::UI::UIManager::Instance(); ui && ui->swipeTutorial) ui->swipeTutorial->NextFinger();
+#endif
+    }
+}
+
+engine::BoxCollider* Cradle::PlateCollider() const { return plateCollider.Get(); }
+
+void Cradle::Destroy() { engine::Destroy(gameObject()); }
+
+void Cradle::Describe(engine::TypeBuilder<Cradle>& t) {
+    t.Field("productBoxStumbleAmount", &Cradle::productBoxStumbleAmount, engine::FieldFlags::Private);
+    t.Field("stumbleDuration", &Cradle::stumbleDuration, engine::FieldFlags::Private);
+    t.Field("stumbleVibrato", &Cradle::stumbleVibrato, engine::FieldFlags::Private);
+    t.Field("stumbleElasticity", &Cradle::stumbleElasticity, engine::FieldFlags::Private);
+    t.Field("rotateDuration", &Cradle::rotateDuration);
+    t.Field("cradleStumbleEasing", &Cradle::cradleStumbleEasing, engine::FieldFlags::Private);
+    t.Field("jiggleProductEasing", &Cradle::jiggleProductEasing, engine::FieldFlags::Private);
+    t.Field("productBox", &Cradle::productBox);
+    t.Field("collectPoint", &Cradle::collectPoint);
+    t.Field("cradleColliders", &Cradle::cradleColliders, engine::FieldFlags::Private);
+    t.Field("plateCollider", &Cradle::plateCollider, engine::FieldFlags::Private);
+    t.Method("Stumble", &Cradle::Stumble);
+    t.Method("Empty", &Cradle::Empty);
+    t.Method("Destroy", &Cradle::Destroy);
+}
+
+}  // namespace Nestwork

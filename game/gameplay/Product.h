@@ -1,0 +1,115 @@
+#pragma once
+// Product: an object for the house that comes out of a product box and belongs in some rooms.
+//
+// The player picks it up (select), carries it and puts it down (deselect); the engine's drag
+// behaviour (DragTranslateAlongPlane on the same object, on the house floor plane) moves it with
+// the finger while it is selected, and riseAnimation lifts it. It counts for the house while it
+// rests on the ground (IsGrounded) in one of its target rooms (IsInCorrectRoom). Put down over
+// an obstacle (a collider with a DragObstacle at or above it), or after it has left the house,
+// it slides back to where it was picked up.
+//
+// Contacts: the trigger (the first BoxCollider at or below the outline's object) reports through
+// the product's rigid body, so the product's root carries a (kinematic) Rigidbody. While lifted
+// the trigger is dropCheckHeight times as tall, to reach the floor below.
+//
+// Picking the product up again while it slides back stops the slide and keeps the place it slid
+// back to as its last good place.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
+#include "game/gameplay/OutlineState.h"
+
+namespace engine {
+class BoxCollider;
+class Collider;
+class Finger;
+class GameObject;
+class Material;
+class MeshRenderer;
+class Outline;
+class ParticleSystem;
+class Selectable;
+class TweenAnimation;
+template <class T> class TypeBuilder;
+}  // namespace engine
+
+namespace Nestwork {
+
+class Room;
+
+class Product : public engine::Component {
+public:
+    float dropCheckHeight = 10.0f;                                  // editor; trigger height factor while lifted
+    engine::Color defaultColor{1.0f, 1.0f, 1.0f, 0.0f};             // editor; outline of Default (invisible)
+    engine::Color correctColor{0.0f, 1.0f, 0.0f, 1.0f};             // editor; outline of Correct
+    engine::Color incorrectColor{1.0f, 0.0f, 0.0f, 1.0f};           // editor; outline of Incorrect
+    engine::Ref<engine::Material> defaultProjectionMaterial;        // editor; lifted, free, not in a right room
+    engine::Ref<engine::Material> correctProjectionMaterial;        // editor; lifted, free, in a right room
+    engine::Ref<engine::Material> incorrectProjectionMaterial;      // editor; lifted over an obstacle
+    engine::Ref<engine::ParticleSystem> commonSpawnParticles;       // played when an ordinary product is released
+    engine::Ref<engine::ParticleSystem> legendarySpawnParticles;    // played when a legendary product is released
+    engine::Ref<engine::MeshRenderer> projectionPlane;              // editor; the projection under it, shown while lifted
+    glm::vec3 dragOffset{0.0f};                                     // editor; local offset added when picked up
+    engine::Ref<engine::TweenAnimation> riseAnimation;              // editor; forward when picked up, backward when grounded
+    engine::Ref<engine::Outline> outline;                           // editor; the outline drawn in the state's colour
+    std::vector<engine::Ref<engine::GameObject>> collidingObstacles;  // obstacles the lifted product overlaps (no duplicates)
+
+    // Called by the box that releases the product, in this order:
+    // The rooms it belongs in (a copy); ignored for a legendary product.
+    void SetTargetRooms(const std::vector<engine::Ref<Room>>& targetRooms);
+    // Legendary: belongs in every active room of the loaded level; switches the particles shown.
+    void SetLegendary(bool value);
+    // Plays the legendary or the common spawn particles.
+    void PlaySpawnParticles();
+
+    // Outline colour of a state; other values change nothing.
+    void SetOutlineState(OutlineState state);
+
+    bool IsGrounded() const { return _isGrounded; }
+    // The last room whose trigger the product stayed in is one of its target rooms.
+    bool IsInCorrectRoom() const { return _isInCorrectRoom; }
+    bool IsLegendary() const { return _isLegendary; }
+    bool IsSlidingBack() const { return _isSlidingBack; }
+    const std::vector<engine::Ref<Room>>& TargetRooms() const { return _targetRooms; }
+    // World position where it was last picked up (or created).
+    glm::vec3 LastPosition() const { return _lastPosition; }
+    engine::BoxCollider* Trigger() const;
+
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
+
+    static void Describe(engine::TypeBuilder<Product>& t);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void SetGrounded(bool value);
+    void OnSelected(engine::Finger* finger);
+    void OnDeselected();
+    void SlideBack();
+    void CheckHouse();
+    float RiseDuration() const;
+    bool IsCollidingOtherProduct() const { return !collidingObstacles.empty(); }
+    bool HasObstacle(const engine::GameObject* obstacle) const;
+
+    bool _isLegendary = false;
+    engine::Ref<engine::BoxCollider> _productBoxCollider;
+    glm::vec3 _defaultColliderSize{1.0f};
+    engine::Ref<engine::Selectable> _touchSelectable;
+    std::vector<engine::Ref<Room>> _targetRooms;
+    glm::vec3 _lastPosition{0.0f};
+    bool _isGrounded = false;
+    bool _isInCorrectRoom = false;
+    bool _isSlidingBack = false;
+    engine::Tween _slideBack;
+};
+
+}  // namespace Nestwork

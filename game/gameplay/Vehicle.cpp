@@ -1,0 +1,44 @@
+#include "game/gameplay/Vehicle.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/controllers/CameraController.h"
+#include "game/core/LevelController.h"
+#include "game/gameplay/Cradle.h"
+#include "game/gameplay/ProductBox.h"
+
+namespace Nestwork {
+
+void Vehicle::Start() {
+    LevelController* level = GetComponentInParent<LevelController>();
+    if (!level) return;
+    if (auto* cameras = TamberTemplate::Controllers::CameraController::Instance()) {
+        cameras->SetFollowTarget(level->vehicleCameraStatus, transform());
+        cameras->SetLookAtTarget(level->vehicleCameraStatus, transform());
+    }
+}
+
+void Vehicle::CollectProduct(engine::GameObject* cradlePlate) {
+    Cradle* cradle = cradlePlate ? cradlePlate->GetComponentInParent<Cradle>() : nullptr;
+    if (!cradle) return;
+    ProductBox* box = cradle->productBox.Get();
+    if (!box) {
+        engine::Log::Error(fmt::format("Vehicle: cradle '{}' has no productBox to collect", cradle->gameObject()->Name()));
+        return;
+    }
+    if (std::any_of(_collectedProducts.begin(), _collectedProducts.end(),
+                    [box](const engine::Ref<ProductBox>& b) { return b.Get() == box; }))
+        return;
+    cradle->Empty();
+    _collectedProducts.emplace_back(box);
+}
+
+void Vehicle::Describe(engine::TypeBuilder<Vehicle>& t) {
+    t.Field("_collectedProducts", &Vehicle::_collectedProducts, engine::FieldFlags::Private | engine::FieldFlags::Transient);
+    t.Method("CollectProduct", &Vehicle::CollectProduct);
+}
+
+}  // namespace Nestwork

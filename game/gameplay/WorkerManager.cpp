@@ -1,0 +1,102 @@
+#include "game/gameplay/WorkerManager.h"
+
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/core/GameController.h"
+#include "game/core/LevelController.h"
+#include "game/core/LevelManager.h"
+#include "game/gameplay/ArgumentOutOfRangeError.h"
+#include "game/gameplay/CarryProductCommand.h"
+#include "game/gameplay/Cradle.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/ProductBox.h"
+#include "game/gameplay/Worker.h"
+
+namespace Nestwork {
+
+using TamberTemplate::Managers::GameController;
+using TamberTemplate::Managers::LevelManager;
+
+void WorkerManager::Start() {
+    _gameController = GameController::Instance();
+    if (GameController* gc = _gameController.Get()) gc->OnNewLevelLoaded.Add(this, &WorkerManager::OnNewLevelLoaded);
+    else engine::Log::Warning("WorkerManager: there is no GameController; arrivals are not counted");
+}
+
+void WorkerManager::OnDestroy() {
+    if (GameController* gc = _gameController.Get()) gc->OnNewLevelLoaded.Remove(this, &WorkerManager::OnNewLevelLoaded);
+}
+
+void WorkerManager::AddCollectProductCommand(Cradle* cradle) {
+    if (!cradle) return;
+    engine::Template* prefab = workerPrefab.Get();
+    engine::GameObject* workerObject = prefab ? engine::Instantiate(*prefab, gameObject()) : nullptr;
+    Worker* worker = workerObject ? workerObject->GetComponent<Worker>() : nullptr;
+    if (!worker) {
+        engine::Log::Error("WorkerManager: workerPrefab is missing or has no Worker; the box cannot be carried");
+        if (workerObject) engine::Destroy(workerObject);
+        return;
+    }
+    _commands.push_back(std::make_shared<CarryProductCommand>(worker, cradle));
+    _workers.emplace_back(worker);
+}
+
+void WorkerManager::Update() {
+    // Commands may be discarded (ClearWorkers) by a completion they trigger: iterate a copy.
+    const auto commands = _commands;
+    engine::Ref<WorkerManager> self = this;
+    for (const auto& command : commands)
+        command->Execute([self](Worker* w) {
+            if (self) self->OnWorkerCompleted(w);
+        });
+}
+
+void WorkerManager::OnWorkerCompleted(Worker*) {
+    GameController* gc = _gameController ? _gameController.Get() : GameController::Instance();
+    if (!gc || !gc->IsGameStarted()) return;
+    --_boxCount;
+    if (_boxCount > 0) return;
+
+    std::vector<engine::Ref<ProductBox>> boxes;
+    for (auto& w : _workers)
+        if (w) boxes.emplace_back(w->GetProductBox());
+    GameManager* manager = GameManager::Instance();
+    if (!manager) {
+        engine::Log::Error("WorkerManager: there is no GameManager to enter the house phase");
+        return;
+    }
+    try {
+        manager->SetState(GameState::House);
+    } catch (const ArgumentOutOfRangeError& error) {
+        engine::Log::Error(error.what());
+        return;
+    }
+    manager->PlaceProductBoxes(boxes);
+}
+
+void WorkerManager::ClearWorkers() {
+    for (auto& w : _workers)
+        if (w) engine::Destroy(w->gameObject());
+    _workers.clear();
+    _commands.clear();
+}
+
+void WorkerManager::OnNewLevelLoaded() {
+    ClearWorkers();
+    LevelManager* levels = LevelManager::Instance();
+    LevelController* level = levels ? levels->ActiveLevelController() : nullptr;
+    _boxCount = level ? static_cast<int>(level->GetComponentsInChildren<Cradle>().size()) : 0;
+}
+
+void WorkerManager::Describe(engine::TypeBuilder<WorkerManager>& t) {
+    t.Field("workerPrefab", &WorkerManager::workerPrefab, engine::FieldFlags::Private);
+    t.Field("_boxCount", &WorkerManager::_boxCount, engine::FieldFlags::Private | engine::FieldFlags::Transient);
+    t.Method("ClearWorkers", &WorkerManager::ClearWorkers);
+}
+
+}  // namespace Nestwork
