@@ -58,6 +58,10 @@ void GameController::Awake() {
     e.application().targetFrameRate = lockFrameRate;
     e.application().vSyncCount = 0;
 
+    KeepAcrossSceneLoadsInMultiSceneMode();
+}
+
+void GameController::KeepAcrossSceneLoadsInMultiSceneMode() {
     LevelManager* levelManager = LevelManager::Instance();
     if (levelManager && levelManager->Mode == ManagerOptions::MultiScene) {
         // Only root objects survive loads; a nested controller takes its root along.
@@ -66,6 +70,9 @@ void GameController::Awake() {
 }
 
 void GameController::Start() {
+    // Again now that every object of the scene is awake: the level manager may have been
+    // created (or activated) after this controller.
+    KeepAcrossSceneLoadsInMultiSceneMode();
     if (autoStart) {
         OnNewLevelLoaded.Add(this, &GameController::StartGame);
         _listensToNewLevel = true;

@@ -8,8 +8,9 @@
 // Level and Money read from the store (no saved level: level 0 and IsFirstSession); the central
 // touch-input component looked up (and switched off when allowInputOnlyInGameplay); the target
 // frame rate set with vertical sync off; the object kept across scene loads when the level
-// manager runs in multi-scene mode. Before its first frame (Start): StartGame listens to
-// OnNewLevelLoaded when autoStart; Money is read again.
+// manager runs in multi-scene mode. Before its first frame (Start): the multi-scene check again
+// (the level manager may wake after this controller); StartGame listens to OnNewLevelLoaded
+// when autoStart; Money is read again.
 //
 // Run state: IsGameStarted() becomes true only in StartGame (after OnGameStarted is raised) and
 // false only in WinGame / LostGame (after OnGameWin / OnGameLost). Misuse (starting twice,
@@ -103,6 +104,7 @@ private:
     void GuardSavedVersion();
     void ReadSavedProgress();
     void SetInputEnabled(bool enabled);
+    void KeepAcrossSceneLoadsInMultiSceneMode();
     // Reads an int saved under key; a saved value of another type logs an error and gives fallback.
     int ReadSavedInt(const char* key, int absent, int unreadable);
 
