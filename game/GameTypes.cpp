@@ -5,6 +5,8 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/controllers/ControllerTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/gameplay/GameplayTypes.h"
+#include "game/helpers/HelperTypes.h"
 #include "game/services/ServiceTypes.h"
 
 void RegisterGameTypes() {
@@ -12,5 +14,7 @@ void RegisterGameTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Global();
     RegisterControllerTypes(r);
     RegisterCoreTypes(r);
+    Nestwork::RegisterGameplayTypes(r);
+    TamberTemplate::Helper::RegisterHelperTypes(r);
     RegisterServiceTypes(r);
 }
