@@ -10,6 +10,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenTypes.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ void RegisterEngineTypes() {
     RegisterInputTypes(r);
     RegisterPhysicsTypes(r);
     RegisterTweenTypes(r);
+    RegisterUiTypes(r);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
@@ -71,6 +72,23 @@ void Button::UpdateTint(float realDeltaTime, bool instant) {
     }
     fadeElapsed_ = std::min(colors.fadeDuration, fadeElapsed_ + realDeltaTime);
     g->SetTint(Color::Lerp(fadeFrom_, fadeTo_, fadeElapsed_ / colors.fadeDuration));
+}
+
+void ColorBlock::Describe(TypeBuilder<ColorBlock>& t) {
+    t.Field("normalColor", &ColorBlock::normalColor);
+    t.Field("pressedColor", &ColorBlock::pressedColor);
+    t.Field("disabledColor", &ColorBlock::disabledColor);
+    t.Field("colorMultiplier", &ColorBlock::colorMultiplier);
+    t.Field("fadeDuration", &ColorBlock::fadeDuration);
+}
+
+void Button::Describe(TypeBuilder<Button>& t) {
+    t.Field("interactable", &Button::interactable);
+    t.Field("transition", &Button::transition);
+    t.Field("colors", &Button::colors);
+    t.Field("targetGraphic", &Button::targetGraphic);
+    t.Field("onClick", &Button::onClick);
+    t.Method("Click", &Button::Click);
 }
 
 }  // namespace engine::ui

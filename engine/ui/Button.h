@@ -19,6 +19,10 @@
 #include "engine/core/Object.h"
 #include "engine/events/BindableEvent.h"
 
+namespace engine {
+template <class T> class TypeBuilder;
+}
+
 namespace engine::ui {
 
 class Graphic;
@@ -29,10 +33,13 @@ struct ColorBlock {
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.502f};
     float colorMultiplier = 1.0f;  // the state colour is multiplied by it (alpha too), then clamped to 0..1
     float fadeDuration = 0.1f;     // seconds, real time; 0 switches at once
+
+    static void Describe(TypeBuilder<ColorBlock>& t);
 };
 
 class Button : public Component {
 public:
+    static void Describe(TypeBuilder<Button>& t);
     enum class Transition { None = 0, ColorTint = 1 };
     enum class State { Normal, Pressed, Disabled };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
@@ -82,6 +83,11 @@ void Canvas::DriveRect(RectTransform& rect) const {
     rect.syncedLocal_ = t->LocalPosition();
     rect.syncedParent_ = t->Parent();
     rect.synced_ = true;
+}
+
+void Canvas::Describe(TypeBuilder<Canvas>& t) {
+    t.Field("renderMode", &Canvas::renderMode);
+    t.Field("sortingOrder", &Canvas::sortingOrder);
 }
 
 }  // namespace engine::ui

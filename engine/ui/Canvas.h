@@ -18,6 +18,10 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Rect.h"
 
+namespace engine {
+template <class T> class TypeBuilder;
+}
+
 namespace engine::ui {
 
 class RectTransform;
@@ -25,6 +29,7 @@ class CanvasScaler;
 
 class Canvas : public Component {
 public:
+    static void Describe(TypeBuilder<Canvas>& t);
     enum class RenderMode { ScreenSpaceOverlay = 0 };
 
     std::string TypeName() const override { return "Canvas"; }

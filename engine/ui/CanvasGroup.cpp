@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace engine::ui {
 namespace {
@@ -34,6 +35,13 @@ bool CanvasGroup::BlocksRaycastsAt(const GameObject& object) {
     bool yes = true;
     ForEachGroup(object, [&](const CanvasGroup& g) { yes = yes && g.blocksRaycasts; });
     return yes;
+}
+
+void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {
+    t.Field("alpha", &CanvasGroup::alpha);
+    t.Field("interactable", &CanvasGroup::interactable);
+    t.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    t.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
 }  // namespace engine::ui

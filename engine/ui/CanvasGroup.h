@@ -9,10 +9,15 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+template <class T> class TypeBuilder;
+}
+
 namespace engine::ui {
 
 class CanvasGroup : public Component {
 public:
+    static void Describe(TypeBuilder<CanvasGroup>& t);
     std::string TypeName() const override { return "CanvasGroup"; }
 
     float alpha = 1.0f;               // editor; 0..1

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace engine::ui {
 
@@ -36,6 +37,14 @@ float CanvasScaler::ComputeScaleFactor(glm::vec2 screen) const {
             return std::exp2(logScale);
         }
     }
+}
+
+void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& t) {
+    t.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
+    t.Field("scaleFactor", &CanvasScaler::scaleFactor);
+    t.Field("referenceResolution", &CanvasScaler::referenceResolution);
+    t.Field("screenMatchMode", &CanvasScaler::screenMatchMode);
+    t.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
 }
 
 }  // namespace engine::ui

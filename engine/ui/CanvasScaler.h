@@ -12,10 +12,15 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+template <class T> class TypeBuilder;
+}
+
 namespace engine::ui {
 
 class CanvasScaler : public Component {
 public:
+    static void Describe(TypeBuilder<CanvasScaler>& t);
     enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
     enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 

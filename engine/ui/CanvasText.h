@@ -6,10 +6,15 @@
 
 #include "engine/ui/TextGraphic.h"
 
+namespace engine {
+template <class T> class TypeBuilder;
+}
+
 namespace engine::ui {
 
 class CanvasText : public TextGraphic {
 public:
+    static void Describe(TypeBuilder<CanvasText>& t);
     CanvasText() { fontSize = 36.0f; }
     std::string TypeName() const override { return "CanvasText"; }
 };

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
@@ -29,6 +30,12 @@ Color Graphic::DrawColor() const {
 
 bool Graphic::IsRaycastable() const {
     return raycastTarget && IsActiveAndEnabled() && CanvasGroup::BlocksRaycastsAt(*gameObject());
+}
+
+void Graphic::Describe(TypeBuilder<Graphic>& t) {
+    t.Field("color", &Graphic::color);
+    t.Field("raycastTarget", &Graphic::raycastTarget);
+    t.Method("SetAlpha", &Graphic::SetAlpha);
 }
 
 }  // namespace engine::ui

@@ -12,6 +12,10 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 
+namespace engine {
+template <class T> class TypeBuilder;
+}
+
 namespace engine::ui {
 
 class RectTransform;
@@ -19,6 +23,7 @@ class Canvas;
 
 class Graphic : public Component {
 public:
+    static void Describe(TypeBuilder<Graphic>& t);
     Color color = Color::White();  // editor; the authored colour
     bool raycastTarget = true;     // editor; takes part in hit tests of fingers
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -107,6 +108,25 @@ void GridLayoutGroup::ApplyLayout() {
         const glm::vec2 anchored(left + cellSize.x * pivot.x, -(top + cellSize.y * (1.0f - pivot.y)));
         child->SetLayoutValues({0.0f, 1.0f}, {0.0f, 1.0f}, anchored, cellSize);
     }
+}
+
+void RectOffset::Describe(TypeBuilder<RectOffset>& t) {
+    t.Field("left", &RectOffset::left);
+    t.Field("right", &RectOffset::right);
+    t.Field("top", &RectOffset::top);
+    t.Field("bottom", &RectOffset::bottom);
+}
+
+void GridLayoutGroup::Describe(TypeBuilder<GridLayoutGroup>& t) {
+    t.Field("padding", &GridLayoutGroup::padding);
+    t.Field("cellSize", &GridLayoutGroup::cellSize);
+    t.Field("spacing", &GridLayoutGroup::spacing);
+    t.Field("startCorner", &GridLayoutGroup::startCorner);
+    t.Field("startAxis", &GridLayoutGroup::startAxis);
+    t.Field("childAlignment", &GridLayoutGroup::childAlignment);
+    t.Field("constraint", &GridLayoutGroup::constraint);
+    t.Field("constraintCount", &GridLayoutGroup::constraintCount);
+    t.Method("SetLayout", &GridLayoutGroup::SetLayout);
 }
 
 }  // namespace engine::ui

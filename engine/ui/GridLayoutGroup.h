@@ -20,6 +20,10 @@
 #include "engine/core/Component.h"
 #include "engine/ui/TextAnchor.h"
 
+namespace engine {
+template <class T> class TypeBuilder;
+}
+
 namespace engine::ui {
 
 class RectTransform;
@@ -32,10 +36,13 @@ struct RectOffset {
     float bottom = 0.0f;
     float Horizontal() const { return left + right; }
     float Vertical() const { return top + bottom; }
+
+    static void Describe(TypeBuilder<RectOffset>& t);
 };
 
 class GridLayoutGroup : public Component {
 public:
+    static void Describe(TypeBuilder<GridLayoutGroup>& t);
     enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -178,6 +179,17 @@ void HorizontalScrollSnap::LayoutPages(bool sync) {
     const float x = (moving_ || dragging_) ? ContentX() : -static_cast<float>(current_) * width;
     row->SetLayoutValues({0.0f, 0.0f}, {0.0f, 1.0f}, {x, 0.0f}, {static_cast<float>(count) * width, 0.0f});
     if (sync) row->SyncTree();
+}
+
+void HorizontalScrollSnap::Describe(TypeBuilder<HorizontalScrollSnap>& t) {
+    t.Field("startingScreen", &HorizontalScrollSnap::startingScreen);
+    t.Field("transitionSpeed", &HorizontalScrollSnap::transitionSpeed);
+    t.Field("swipeThreshold", &HorizontalScrollSnap::swipeThreshold);
+    t.Field("content", &HorizontalScrollSnap::content);
+    t.Field("onPageChanged", &HorizontalScrollSnap::onPageChanged);
+    t.Field("onSelectionChangeEnd", &HorizontalScrollSnap::onSelectionChangeEnd);
+    t.Method("NextScreen", &HorizontalScrollSnap::NextScreen);
+    t.Method("PreviousScreen", &HorizontalScrollSnap::PreviousScreen);
 }
 
 }  // namespace engine::ui

@@ -27,12 +27,17 @@
 #include "engine/core/Object.h"
 #include "engine/events/BindableEvent.h"
 
+namespace engine {
+template <class T> class TypeBuilder;
+}
+
 namespace engine::ui {
 
 class RectTransform;
 
 class HorizontalScrollSnap : public Component {
 public:
+    static void Describe(TypeBuilder<HorizontalScrollSnap>& t);
     std::string TypeName() const override { return "HorizontalScrollSnap"; }
 
     int startingScreen = 0;          // editor; page shown at start

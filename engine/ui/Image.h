@@ -7,11 +7,15 @@
 #include "engine/core/Object.h"
 #include "engine/ui/MaskableGraphic.h"
 
+namespace engine {
+template <class T> class TypeBuilder;
+}
 
 namespace engine::ui {
 
 class Image : public MaskableGraphic {
 public:
+    static void Describe(TypeBuilder<Image>& t);
     std::string TypeName() const override { return "Image"; }
 
     Ref<Texture> sprite;        // editor; the texture drawn, or none

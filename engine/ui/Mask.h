@@ -8,10 +8,15 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+template <class T> class TypeBuilder;
+}
+
 namespace engine::ui {
 
 class Mask : public Component {
 public:
+    static void Describe(TypeBuilder<Mask>& t);
     std::string TypeName() const override { return "Mask"; }
 
     bool showMaskGraphic = true;  // editor

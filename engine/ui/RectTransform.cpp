@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine::ui {
@@ -257,6 +258,14 @@ Canvas* RectTransform::RootCanvas() const {
     for (const GameObject* go = gameObject(); go; go = go->Parent())
         if (auto* c = go->GetComponent<Canvas>()) found = c;
     return found;
+}
+
+void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
+    t.Field("anchorMin", &RectTransform::anchorMin_);
+    t.Field("anchorMax", &RectTransform::anchorMax_);
+    t.Field("pivot", &RectTransform::pivot_);
+    t.Field("anchoredPosition", &RectTransform::anchoredPosition_);
+    t.Field("sizeDelta", &RectTransform::sizeDelta_);
 }
 
 }  // namespace engine::ui

@@ -39,12 +39,17 @@ namespace engine {
 class Transform;
 }
 
+namespace engine {
+template <class T> class TypeBuilder;
+}
+
 namespace engine::ui {
 
 class Canvas;
 
 class RectTransform : public Component {
 public:
+    static void Describe(TypeBuilder<RectTransform>& t);
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
     RectTransform() = default;

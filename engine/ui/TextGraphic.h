@@ -9,11 +9,15 @@
 #include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/TextAnchor.h"
 
+namespace engine {
+template <class T> class TypeBuilder;
+}
 
 namespace engine::ui {
 
 class TextGraphic : public MaskableGraphic {
 public:
+    static void Describe(TypeBuilder<TextGraphic>& t);
     std::string text;                        // editor
     Ref<Font> font;                          // editor; none: the font named by fontName
     std::string fontName = "DejaVuSans";     // editor

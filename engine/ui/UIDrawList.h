@@ -17,7 +17,6 @@
 #include "engine/ui/Rect.h"
 #include "engine/ui/TextAnchor.h"
 
-
 namespace engine::ui {
 
 class Graphic;

@@ -12,11 +12,15 @@
 #include "engine/core/Object.h"
 #include "engine/ui/TextAnchor.h"
 
+namespace engine {
+template <class T> class TypeBuilder;
+}
 
 namespace engine::ui {
 
 class WorldText : public Component {
 public:
+    static void Describe(TypeBuilder<WorldText>& t);
     std::string TypeName() const override { return "WorldText"; }
 
     std::string text;                              // editor

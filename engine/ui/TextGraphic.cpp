@@ -1,0 +1,17 @@
+#include "engine/ui/TextGraphic.h"
+
+#include "engine/reflect/TypeBuilder.h"
+
+namespace engine::ui {
+
+void TextGraphic::Describe(TypeBuilder<TextGraphic>& t) {
+    t.Base<MaskableGraphic>();
+    t.Field("text", &TextGraphic::text);
+    t.Field("font", &TextGraphic::font);
+    t.Field("fontName", &TextGraphic::fontName);
+    t.Field("fontSize", &TextGraphic::fontSize);
+    t.Field("alignment", &TextGraphic::alignment);
+    t.Method("SetText", &TextGraphic::SetText);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,18 @@
+#include "engine/ui/WorldText.h"
+
+#include "engine/reflect/TypeBuilder.h"
+
+namespace engine::ui {
+
+void WorldText::Describe(TypeBuilder<WorldText>& t) {
+    t.Field("text", &WorldText::text);
+    t.Field("font", &WorldText::font);
+    t.Field("fontName", &WorldText::fontName);
+    t.Field("fontSize", &WorldText::fontSize);
+    t.Field("alignment", &WorldText::alignment);
+    t.Field("color", &WorldText::color);
+    t.Field("size", &WorldText::size);
+    t.Method("SetText", &WorldText::SetText);
+}
+
+}  // namespace engine::ui
