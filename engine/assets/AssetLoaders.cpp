@@ -17,7 +17,7 @@
 namespace engine {
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype";
 

@@ -28,9 +28,9 @@ bool Report(std::string message, std::string* error) {
 
 }  // namespace
 
-nlohmann::json ComponentToJson(const Component& component) {
+nlohmann::ordered_json ComponentToJson(const Component& component) {
     const TypeInfo* type = TypeRegistry::Global().TypeOf(component);
-    nlohmann::json out = nlohmann::json::object();
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     if (!type) {
         Log::Error(fmt::format("ComponentToJson: {} is not registered; register it with TypeRegistry::Component",
                                component.TypeName()));
@@ -44,7 +44,7 @@ nlohmann::json ComponentToJson(const Component& component) {
     return out;
 }
 
-bool ComponentFromJson(Component& component, const nlohmann::json& in, std::string* error) {
+bool ComponentFromJson(Component& component, const nlohmann::ordered_json& in, std::string* error) {
     const TypeInfo* type = TypeRegistry::Global().TypeOf(component);
     if (!type || !type->newComponent_)
         return Report(fmt::format("ComponentFromJson: {} is not a registered component type", component.TypeName()), error);

@@ -14,9 +14,9 @@ class Component;
 
 // The component's registered type, enabled flag and every serialised field. For an
 // unregistered type: {"type": <class name>} and an error logged.
-nlohmann::json ComponentToJson(const Component& component);
+nlohmann::ordered_json ComponentToJson(const Component& component);
 // Reads "fields" (and "enabled") into the component; "type", when present, must be the
 // component's type. False with *error (or a logged error) and the component unchanged on failure.
-bool ComponentFromJson(Component& component, const nlohmann::json& in, std::string* error = nullptr);
+bool ComponentFromJson(Component& component, const nlohmann::ordered_json& in, std::string* error = nullptr);
 
 }  // namespace engine

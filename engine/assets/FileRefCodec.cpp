@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 std::string TargetName(const ValueType& refType) {
     if (const TypeInfo* t = TypeRegistry::Global().Find(refType.targetType)) return t->Name();

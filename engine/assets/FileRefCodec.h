@@ -29,7 +29,7 @@ public:
 
     // Reading: declares a file id ("id": 12 or "id": "door"). False with a message when the id
     // is not a number or string, or is declared twice.
-    bool DeclareId(const nlohmann::json& id, Object* object, std::string& error);
+    bool DeclareId(const nlohmann::ordered_json& id, Object* object, std::string& error);
     // When false, {"ref": ...} is refused with a message saying files of this kind have no ids.
     void SetIdsAllowed(bool allowed, std::string why) {
         idsAllowed_ = allowed;
@@ -39,12 +39,12 @@ public:
     // Writing: the id an object is written with ({"ref": id}).
     void AssignWriteId(const Object* object, int id) { writeIds_[object] = id; }
 
-    bool ReadObjectRef(const nlohmann::json& in, const ValueType& refType, Object*& out, std::string& error) override;
-    bool ReadAssetRef(const nlohmann::json& in, const ValueType& refType, Object*& out, std::string& error) override;
-    nlohmann::json WriteObjectRef(const Object* target) override;
-    nlohmann::json WriteAssetRef(const Object* target) override;
+    bool ReadObjectRef(const nlohmann::ordered_json& in, const ValueType& refType, Object*& out, std::string& error) override;
+    bool ReadAssetRef(const nlohmann::ordered_json& in, const ValueType& refType, Object*& out, std::string& error) override;
+    nlohmann::ordered_json WriteObjectRef(const Object* target) override;
+    nlohmann::ordered_json WriteAssetRef(const Object* target) override;
 
-    static bool IdKey(const nlohmann::json& id, std::string& key, std::string& error);
+    static bool IdKey(const nlohmann::ordered_json& id, std::string& key, std::string& error);
 
 private:
     AssetDatabase* db_;

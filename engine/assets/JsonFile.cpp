@@ -7,11 +7,11 @@
 
 namespace engine {
 
-bool ParseJson(const std::string& text, nlohmann::json& out, std::string& error) {
+bool ParseJson(const std::string& text, nlohmann::ordered_json& out, std::string& error) {
     try {
-        out = nlohmann::json::parse(text);
+        out = nlohmann::ordered_json::parse(text);
         return true;
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::ordered_json::parse_error& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
         std::string what = e.what();
         if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
@@ -20,7 +20,7 @@ bool ParseJson(const std::string& text, nlohmann::json& out, std::string& error)
     }
 }
 
-bool ReadJsonFile(const std::string& absolutePath, nlohmann::json& out, std::string& error) {
+bool ReadJsonFile(const std::string& absolutePath, nlohmann::ordered_json& out, std::string& error) {
     std::ifstream in(absolutePath, std::ios::binary);
     if (!in) {
         error = fmt::format("cannot open file '{}'", absolutePath);

@@ -7,8 +7,8 @@
 namespace engine {
 
 // Parses a whole file; false with a message naming line and column when it is not JSON.
-bool ReadJsonFile(const std::string& absolutePath, nlohmann::json& out, std::string& error);
+bool ReadJsonFile(const std::string& absolutePath, nlohmann::ordered_json& out, std::string& error);
 // Parses text; false with a message naming line and column when it is not JSON.
-bool ParseJson(const std::string& text, nlohmann::json& out, std::string& error);
+bool ParseJson(const std::string& text, nlohmann::ordered_json& out, std::string& error);
 
 }  // namespace engine

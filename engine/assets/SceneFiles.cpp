@@ -46,7 +46,7 @@ bool LoadSceneFile(Scene& scene, const std::string& path, LoadError* error) {
         out = LoadError{path, "", "", "", message};
         return false;
     }
-    nlohmann::json doc;
+    nlohmann::ordered_json doc;
     if (!ReadJsonFile(absolute, doc, message)) {
         out = LoadError{shown, "", "", "", message};
         return false;

@@ -16,7 +16,7 @@
 namespace engine {
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // The first key of j not among allowed, or nullptr.
 const std::string* UnknownKey(const json& j, std::initializer_list<const char*> allowed) {

@@ -29,21 +29,21 @@ public:
 
     // A scene document {"objects": [...]}: adds its roots to scene and wakes them. False with
     // error set, and nothing added, on failure.
-    bool ReadScene(const nlohmann::json& doc, Scene& scene, LoadError& error);
+    bool ReadScene(const nlohmann::ordered_json& doc, Scene& scene, LoadError& error);
     // A template document {"root": {...}}: builds the root in scene and leaves it inactive (a
     // prototype); rootActive receives the root's flag from the file. nullptr on failure.
-    GameObject* ReadTemplate(const nlohmann::json& doc, Scene& scene, bool& rootActive, LoadError& error);
+    GameObject* ReadTemplate(const nlohmann::ordered_json& doc, Scene& scene, bool& rootActive, LoadError& error);
 
 private:
     struct PendingFields {
         Component* component;
         const TypeInfo* type;
-        const nlohmann::json* fields;
+        const nlohmann::ordered_json* fields;
         std::string object;
     };
     struct PendingOverrides {
         GameObject* root;
-        const nlohmann::json* overrides;
+        const nlohmann::ordered_json* overrides;
         std::string object;
     };
     struct Root {
@@ -51,11 +51,11 @@ private:
         bool active;
     };
 
-    bool CheckDocument(const nlohmann::json& doc, const char* mainKey, const char* mainForm);
-    GameObject* BuildObject(const nlohmann::json& j, Scene& scene, GameObject* parent, const std::string& path);
-    bool ReadObjectProperties(const nlohmann::json& j, GameObject& go, const std::string& path, bool& active);
-    bool ReadTransform(const nlohmann::json& j, GameObject& go, const std::string& path);
-    bool AddComponents(const nlohmann::json& list, GameObject& go, const std::string& path);
+    bool CheckDocument(const nlohmann::ordered_json& doc, const char* mainKey, const char* mainForm);
+    GameObject* BuildObject(const nlohmann::ordered_json& j, Scene& scene, GameObject* parent, const std::string& path);
+    bool ReadObjectProperties(const nlohmann::ordered_json& j, GameObject& go, const std::string& path, bool& active);
+    bool ReadTransform(const nlohmann::ordered_json& j, GameObject& go, const std::string& path);
+    bool AddComponents(const nlohmann::ordered_json& list, GameObject& go, const std::string& path);
     bool ApplyOverrides(const PendingOverrides& pending);
     bool ReadPendingFields(const PendingFields& pending);
     bool ReadAll();

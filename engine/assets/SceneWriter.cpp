@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 void AssignIds(const GameObject& go, FileRefCodec& codec, int& next) {
     codec.AssignWriteId(&go, next++);

@@ -14,9 +14,9 @@ class GameObject;
 class Scene;
 
 // {"objects": [...]}: the roots of scene, in order, with their descendants.
-nlohmann::json WriteSceneJson(const Scene& scene, AssetDatabase* db);
-nlohmann::json WriteSceneJson(const std::vector<const GameObject*>& roots, AssetDatabase* db);
+nlohmann::ordered_json WriteSceneJson(const Scene& scene, AssetDatabase* db);
+nlohmann::ordered_json WriteSceneJson(const std::vector<const GameObject*>& roots, AssetDatabase* db);
 // {"root": {...}}: one object and its descendants (a template document).
-nlohmann::json WriteTemplateJson(const GameObject& root, AssetDatabase* db);
+nlohmann::ordered_json WriteTemplateJson(const GameObject& root, AssetDatabase* db);
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 const char* JsonTypeName(const json& j) {
     switch (j.type()) {
@@ -332,7 +332,8 @@ json WriteValue(const ValueType& type, const void* value, RefCodec& refs) {
             return json::array({F(v.x), F(v.y), F(v.z), F(v.w)});
         }
         case FieldKind::Quat: {
-            glm::vec3 e = Transform::QuatToEuler(*static_cast<const glm::quat*>(value));
+            // Rounded to 1e-4 degrees: the conversion's float noise (9.999999) would only clutter files.
+            glm::vec3 e = glm::round(Transform::QuatToEuler(*static_cast<const glm::quat*>(value)) * 1e4f) / 1e4f;
             return json::array({F(e.x), F(e.y), F(e.z)});
         }
         case FieldKind::Color: {
