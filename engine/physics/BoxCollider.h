@@ -11,7 +11,8 @@ public:
     // Full edge lengths along the local axes, before the transform's scale (default 1, 1, 1).
     glm::vec3 size{1.0f};
 
-    WorldShape ComputeWorldShape() const override;
+    ShapeKind Kind() const override { return ShapeKind::Box; }
+    glm::vec3 LocalSize() const override { return size; }
 
     static void Describe(TypeBuilder<BoxCollider>& t);
 };

@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -22,10 +24,22 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    for (const GameObject* go = gameObject(); go; go = go->Parent())
-        for (const auto& c : go->Components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->IsInWorld()) return rb;
-    return nullptr;
+    // Every enabled Rigidbody is registered with the run's world (creating it), so no world
+    // means no body.
+    PhysicsWorld* world = world_ ? world_ : engine().FindSystem<PhysicsWorld>();
+    return world ? world->FindRigidbody(gameObject()) : nullptr;
+}
+
+Collider::WorldShape Collider::ComputeWorldShape() const {
+    const glm::vec3 scale = glm::abs(transform()->LossyScale());
+    const glm::vec3 size = glm::abs(LocalSize());
+    WorldShape w;
+    w.kind = Kind();
+    if (w.kind == ShapeKind::Box)
+        w.halfExtents = size * scale * 0.5f;
+    else
+        w.radius = size.x * std::max({scale.x, scale.y, scale.z});
+    return w;
 }
 
 glm::vec3 Collider::WorldCenter() const { return transform()->TransformPoint(center); }

@@ -51,8 +51,13 @@ public:
     Rigidbody* AttachedRigidbody() const;
     // World position of the shape's centre (the transform applied to `center`).
     glm::vec3 WorldCenter() const;
-    // The shape with the transform's lossy scale applied (absolute values).
-    virtual WorldShape ComputeWorldShape() const = 0;
+    // Box or sphere.
+    virtual ShapeKind Kind() const = 0;
+    // The shape's size before scaling: a box's full edge lengths, or (radius, 0, 0).
+    virtual glm::vec3 LocalSize() const = 0;
+    // The shape with the transform's lossy scale applied (absolute values). A sphere's radius is
+    // scaled by the largest scale component.
+    WorldShape ComputeWorldShape() const;
 
     // True while registered with the physics world (enabled on an active object).
     bool IsInWorld() const { return proxy_ != nullptr; }

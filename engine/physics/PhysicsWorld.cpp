@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -70,6 +71,10 @@ struct ColliderProxy {
     bool placed = false;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // What the shape and pose were computed from: unchanged, there is nothing to recompute.
+    glm::mat4 matrix{0.0f};
+    glm::vec3 center{0.0f};
+    glm::vec3 localSize{-1.0f};
 };
 
 struct BodyProxy {
@@ -126,6 +131,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
+    std::unordered_map<const GameObject*, BodyProxy*> bodyOfObject;  // first registered body per object
     ContactTracker contacts;
     uint32_t ignore[PhysicsWorld::kLayerCount];  // bit b of ignore[a]: layers a and b ignore each other
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
@@ -145,10 +151,14 @@ struct PhysicsWorld::Impl {
     static void DetectNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
     static void DynamicsNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
-    BodyProxy* FindBody(const Collider& c) const;
-    void SyncCollider(ColliderProxy& p, bool gatherChildren);
+    BodyProxy* FindBody(const GameObject* go) const;
+    // Step: everything, and the collider joins its body's compound. Query: shape, pose, layer
+    // and trigger flag only (what queries read).
+    enum class SyncMode { Step, Query };
+    void SyncCollider(ColliderProxy& p, SyncMode mode);
+    void SyncShapeAndPose(ColliderProxy& p);
     void PlaceCollider(ColliderProxy& p, bool force);
-    void SyncColliders(bool gatherChildren);
+    void SyncColliders(SyncMode mode);
     void ApplyMoves();
     void SyncBodies(float dt);
     void RebuildBody(BodyProxy& b, const btTransform& pose);
@@ -195,12 +205,14 @@ void PhysicsWorld::Impl::DynamicsNearCallback(btBroadphasePair& pair, btCollisio
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-BodyProxy* PhysicsWorld::Impl::FindBody(const Collider& c) const {
-    Rigidbody* rb = c.AttachedRigidbody();
-    return rb ? rb->proxy_ : nullptr;
+BodyProxy* PhysicsWorld::Impl::FindBody(const GameObject* go) const {
+    if (bodyOfObject.empty()) return nullptr;
+    for (; go; go = go->Parent())
+        if (auto it = bodyOfObject.find(go); it != bodyOfObject.end()) return it->second;
+    return nullptr;
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, bool gatherChildren) {
+void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, SyncMode mode) {
     Collider& c = *p.collider;
     int layer = c.gameObject()->Layer();
     if (layer < 0 || layer >= PhysicsWorld::kLayerCount) {
@@ -212,9 +224,35 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, bool gatherChildren) {
     }
     p.layer = layer;
     p.trigger = c.isTrigger;
-    p.body = FindBody(c);
 
-    const Collider::WorldShape s = c.ComputeWorldShape();
+    const glm::mat4& matrix = c.transform()->LocalToWorldMatrix();
+    const glm::vec3 localSize = c.LocalSize();
+    if (!p.placed || matrix != p.matrix || c.center != p.center || localSize != p.localSize) {
+        p.matrix = matrix;
+        p.center = c.center;
+        p.localSize = localSize;
+        SyncShapeAndPose(p);
+    }
+    if (mode == SyncMode::Query) return;
+
+    p.body = FindBody(c.gameObject());
+    const bool wantBlocker = !p.trigger && !p.body;
+    if (wantBlocker != p.inDynamics) {
+        if (wantBlocker) {
+            p.blocker.setWorldTransform(ToBt(p.position, p.rotation));
+            dynWorld.addCollisionObject(&p.blocker, btBroadphaseProxy::StaticFilter,
+                                        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        } else {
+            dynWorld.removeCollisionObject(&p.blocker);
+        }
+        p.inDynamics = wantBlocker;
+    }
+    p.blocker.setUserIndex(p.layer);
+    if (p.body && !p.trigger) p.body->nextChildren.push_back(&p);
+}
+
+void PhysicsWorld::Impl::SyncShapeAndPose(ColliderProxy& p) {
+    const Collider::WorldShape s = p.collider->ComputeWorldShape();
     glm::vec3 dims = s.kind == Collider::ShapeKind::Box ? glm::max(s.halfExtents, glm::vec3(kMinExtent))
                                                         : glm::vec3(std::max(s.radius, kMinExtent), 0.0f, 0.0f);
     if (!std::isfinite(dims.x) || !std::isfinite(dims.y) || !std::isfinite(dims.z)) dims = glm::vec3(kMinExtent, 0, 0);
@@ -233,20 +271,6 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, bool gatherChildren) {
         shapeChanged = true;
     }
     PlaceCollider(p, shapeChanged);
-
-    const bool wantBlocker = !p.trigger && !p.body;
-    if (wantBlocker != p.inDynamics) {
-        if (wantBlocker) {
-            p.blocker.setWorldTransform(ToBt(p.position, p.rotation));
-            dynWorld.addCollisionObject(&p.blocker, btBroadphaseProxy::StaticFilter,
-                                        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-        } else {
-            dynWorld.removeCollisionObject(&p.blocker);
-        }
-        p.inDynamics = wantBlocker;
-    }
-    p.blocker.setUserIndex(p.layer);
-    if (gatherChildren && p.body && !p.trigger) p.body->nextChildren.push_back(&p);
 }
 
 void PhysicsWorld::Impl::PlaceCollider(ColliderProxy& p, bool force) {
@@ -266,8 +290,8 @@ void PhysicsWorld::Impl::PlaceCollider(ColliderProxy& p, bool force) {
     }
 }
 
-void PhysicsWorld::Impl::SyncColliders(bool gatherChildren) {
-    for (auto& p : colliders) SyncCollider(*p, gatherChildren);
+void PhysicsWorld::Impl::SyncColliders(SyncMode mode) {
+    for (auto& p : colliders) SyncCollider(*p, mode);
 }
 
 void PhysicsWorld::Impl::ApplyMoves() {
@@ -510,7 +534,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::FixedStep(float fixedDeltaTime) {
     Impl& w = *impl_;
     w.ApplyMoves();
-    w.SyncColliders(true);
+    w.SyncColliders(Impl::SyncMode::Step);
     w.SyncBodies(fixedDeltaTime);
     if (w.StepDynamics(fixedDeltaTime)) {
         for (auto& p : w.colliders)
@@ -519,7 +543,7 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
     w.contacts.Publish(w.Detect());
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->SyncColliders(false); }
+void PhysicsWorld::SyncTransforms() { impl_->SyncColliders(Impl::SyncMode::Query); }
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
                            RaycastHit& hit, QueryTriggerInteraction triggers) {
@@ -548,7 +572,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     auto* p = static_cast<ColliderProxy*>(cb.m_collisionObject->getUserPointer());
     if (!p) return false;
     hit.collider = p->collider;
-    hit.rigidbody = p->collider->AttachedRigidbody();
+    hit.rigidbody = FindRigidbody(p->collider->gameObject());
     hit.point = ToGlm(cb.m_hitPointWorld);
     glm::vec3 normal = ToGlm(cb.m_hitNormalWorld);
     const float nl = glm::length(normal);
@@ -604,6 +628,11 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
 
 glm::vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
 
+Rigidbody* PhysicsWorld::FindRigidbody(const GameObject* object) const {
+    BodyProxy* b = impl_->FindBody(object);
+    return b ? b->rigidbody : nullptr;
+}
+
 size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size(); }
 size_t PhysicsWorld::RigidbodyCount() const { return impl_->bodies.size(); }
 size_t PhysicsWorld::ContactCount() const { return impl_->contacts.Count(); }
@@ -614,7 +643,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     auto proxy = std::make_unique<ColliderProxy>();
     ColliderProxy& p = *proxy;
     p.collider = &collider;
-    p.kind = collider.ComputeWorldShape().kind;
+    p.kind = collider.Kind();
     if (p.kind == Collider::ShapeKind::Box)
         p.shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
     else
@@ -630,7 +659,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider.serial_ = w.nextSerial++;
     w.colliders.push_back(std::move(proxy));
     w.detectWorld.addCollisionObject(&p.detect);
-    w.SyncCollider(p, false);
+    w.SyncCollider(p, Impl::SyncMode::Query);
+    p.body = w.FindBody(collider.gameObject());
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -668,6 +698,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& body) {
     proxy->index = w.bodies.size();
     body.proxy_ = proxy.get();
     body.world_ = this;
+    w.bodyOfObject.try_emplace(body.gameObject(), proxy.get());
     w.bodies.push_back(std::move(proxy));
 }
 
@@ -680,6 +711,14 @@ void PhysicsWorld::ForgetRigidbody(Rigidbody& body) {
     if (b->inWorld) w.dynWorld.removeRigidBody(b->body.get());
     for (auto& p : w.colliders)
         if (p->body == b) p->body = nullptr;  // static until the next sync finds another body
+    if (auto it = w.bodyOfObject.find(body.gameObject()); it != w.bodyOfObject.end() && it->second == b) {
+        w.bodyOfObject.erase(it);
+        for (auto& other : w.bodies)  // another enabled body on the same object takes over
+            if (other.get() != b && other->rigidbody->gameObject() == body.gameObject()) {
+                w.bodyOfObject.emplace(body.gameObject(), other.get());
+                break;
+            }
+    }
     body.proxy_ = nullptr;
     body.world_ = nullptr;
     const size_t index = b->index;

@@ -13,7 +13,8 @@ public:
     // Radius in the object's local units (default 0.5).
     float radius = 0.5f;
 
-    WorldShape ComputeWorldShape() const override;
+    ShapeKind Kind() const override { return ShapeKind::Sphere; }
+    glm::vec3 LocalSize() const override { return glm::vec3(radius, 0.0f, 0.0f); }
 
     static void Describe(TypeBuilder<SphereCollider>& t);
 };

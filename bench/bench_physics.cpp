@@ -1,0 +1,73 @@
+// Physics cost per fixed step and per query, with half the colliders kinematic spheres moving
+// through a grid of static trigger boxes (the shape of the game's cradle and room scenes).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+
+struct Scene {
+    engine::Engine e;
+    std::vector<engine::Transform*> movers;
+    explicit Scene(int colliders) {
+        engine::Log::SetConsoleEnabled(false);
+        const int side = static_cast<int>(std::ceil(std::sqrt(colliders / 2.0)));
+        for (int i = 0; i < colliders / 2; ++i) {
+            engine::GameObject* room = e.ActiveScene().CreateObject("Room");
+            room->transform()->SetPosition({(i % side) * 2.0f, 0, (i / side) * 2.0f});
+            room->AddComponent<engine::BoxCollider>()->isTrigger = true;
+            engine::GameObject* mover = e.ActiveScene().CreateObject("Mover");
+            mover->AddComponent<engine::SphereCollider>()->radius = 0.3f;
+            mover->AddComponent<engine::Rigidbody>()->isKinematic = true;
+            movers.push_back(mover->transform());
+        }
+        Place(0.0f);
+    }
+    void Place(float t) {
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(movers.size()))));
+        for (size_t i = 0; i < movers.size(); ++i)
+            movers[i]->SetPosition({(i % side) * 2.0f + std::cos(t + i) * 1.2f, 0, (i / side) * 2.0f + std::sin(t + i) * 1.2f});
+    }
+};
+
+void BM_FixedStep(benchmark::State& state) {
+    Scene s(static_cast<int>(state.range(0)));
+    engine::PhysicsWorld& world = s.e.GetSystem<engine::PhysicsWorld>();
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 0.05f;
+        s.Place(t);
+        world.FixedStep(0.02f);
+    }
+    state.counters["contacts"] = static_cast<double>(world.ContactCount());
+    state.counters["ns_per_collider"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FixedStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_Raycast(benchmark::State& state) {
+    Scene s(static_cast<int>(state.range(0)));
+    engine::PhysicsWorld& world = s.e.GetSystem<engine::PhysicsWorld>();
+    world.FixedStep(0.02f);
+    engine::RaycastHit hit;
+    int hits = 0;
+    for (auto _ : state) {
+        hits += world.Raycast({-5, 0.1f, 3}, {1, 0, 0.1f}, 1000, engine::PhysicsWorld::kAllLayers, hit);
+    }
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_Raycast)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
