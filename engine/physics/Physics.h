@@ -1,6 +1,7 @@
 #pragma once
 // Physics: class-wide shortcuts to the running engine's PhysicsWorld (Engine::Current()), for
-// game code that has no engine at hand. Same contracts as the PhysicsWorld members.
+// game code that has no engine at hand. Same contracts as the PhysicsWorld members; the queries
+// never create the world (without one they find nothing).
 //
 //     engine::RaycastHit hit;
 //     if (engine::Physics::Raycast(ray.origin, ray.direction, 100.0f, engine::Physics::kAllLayers, hit)) ...
@@ -17,6 +18,7 @@ class Physics {
 public:
     static constexpr int kAllLayers = PhysicsWorld::kAllLayers;
 
+    // The run's world, created on first use.
     static PhysicsWorld& World();
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
                         RaycastHit& hit, QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);

@@ -134,3 +134,15 @@ TEST_F(Queries, OverlapSphereFindsExactlyTheShapesItTouches) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PhysicsQueries, StaticQueriesInARunWithoutPhysicsFindNothingAndCreateNoWorld) {
+    engine::Engine e;
+    engine::RaycastHit hit;
+    EXPECT_FALSE(engine::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10, engine::Physics::kAllLayers, hit));
+    EXPECT_TRUE(engine::Physics::OverlapSphere({0, 0, 0}, 1).empty());
+    EXPECT_EQ(e.FindSystem<engine::PhysicsWorld>(), nullptr);
+}
+
+}  // namespace
