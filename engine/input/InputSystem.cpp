@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Selectable.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace engine {
 namespace {
@@ -13,9 +15,19 @@ namespace {
 // Scale of the "Mouse X" / "Mouse Y" axes: axis units per pixel of mouse movement.
 constexpr float kMouseAxisSensitivity = 0.1f;
 
+// The physics world's closest hit, triggers included (a selectable may be picked by its trigger).
+PickFunction PhysicsPicker(Engine& engine) {
+    return [&engine](const Ray& ray, float maxDistance, int layerMask, PickHit& hit) {
+        RaycastHit h;
+        if (!engine.GetSystem<PhysicsWorld>().Raycast(ray.origin, ray.direction, maxDistance, layerMask, h)) return false;
+        hit = PickHit{h.gameObject(), h.point, h.distance};
+        return true;
+    };
+}
+
 }  // namespace
 
-InputSystem::InputSystem(Engine& engine) : engine_(engine) {}
+InputSystem::InputSystem(Engine& engine) : engine_(engine), picker_(PhysicsPicker(engine)) {}
 
 InputSystem::~InputSystem() = default;
 
@@ -350,10 +362,7 @@ float InputSystem::GetAxis(const std::string& name) {
 // ---------------------------------------------------------------------------------------------
 // Hooks and selections
 
-void InputSystem::SetPicker(PickFunction picker) {
-    customPicker_ = static_cast<bool>(picker);
-    picker_ = std::move(picker);
-}
+void InputSystem::SetPicker(PickFunction picker) { picker_ = picker ? std::move(picker) : PhysicsPicker(engine_); }
 
 bool InputSystem::Pick(const Ray& ray, float maxDistance, int layerMask, PickHit& hit) const {
     return picker_ && picker_(ray, maxDistance, layerMask, hit);

@@ -101,10 +101,10 @@ public:
     // "Is this screen point over the UI?" (set by the UI); evaluated when a finger touches down.
     void SetPointerOverUiQuery(std::function<bool(glm::vec2)> query) { overUi_ = std::move(query); }
     bool IsPointerOverUi(glm::vec2 pixels) const { return overUi_ && overUi_(pixels); }
-    // The ray cast of finger picking (default: the physics world's ray cast); empty restores the default.
+    // The ray cast of finger picking (default: the physics world's closest hit, triggers included);
+    // an empty function restores the default.
     void SetPicker(PickFunction picker);
-    bool HasPicker() const { return static_cast<bool>(picker_); }
-    // Casts with the installed picker; false when nothing is hit or no picker exists.
+    // Casts with the installed picker; false when nothing is hit.
     bool Pick(const Ray& ray, float maxDistance, int layerMask, PickHit& hit) const;
 
     // --- Selections (kept by Selectable; not for game code).
@@ -131,7 +131,6 @@ private:
     int touchInputs_ = 0;
     std::function<bool(glm::vec2)> overUi_;
     PickFunction picker_;
-    bool customPicker_ = false;
     std::vector<Ref<Selectable>> selections_;
     std::set<std::string> unknownAxes_;
 };

@@ -34,12 +34,6 @@ Selectable* SelectByFinger::PickSelectable(glm::vec2 screen) {
     }
     warnedNoCamera_ = false;
     InputSystem& input = engine().GetSystem<InputSystem>();
-    if (!input.HasPicker()) {
-        if (!warnedNoPicker_)
-            Log::Error("SelectByFinger: no ray caster is installed for picking; install one with InputSystem::SetPicker");
-        warnedNoPicker_ = true;
-        return nullptr;
-    }
     PickHit hit;
     if (!input.Pick(cam->ScreenPointToRay(screen), maxDistance, layerMask, hit) || !hit.object) return nullptr;
     Selectable* s = hit.object->GetComponentInParent<Selectable>();

@@ -45,7 +45,6 @@ private:
 
     std::vector<Ref<Selectable>> selected_;
     bool warnedNoCamera_ = false;
-    bool warnedNoPicker_ = false;
 };
 
 }  // namespace engine
