@@ -118,7 +118,7 @@ Asset* AssetDatabase::Load(const std::string& path, std::string* error) {
     const std::string absolute = AbsolutePath(normalised);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(absolute, ec)) {
-        Report(fmt::format("missing asset '{}' (no file {})", normalised, absolute), error);
+        Report(fmt::format("missing asset '{}' (no such file in the assets folder)", normalised), error);
         return nullptr;
     }
     loading_.push_back(normalised);

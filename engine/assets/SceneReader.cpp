@@ -111,7 +111,9 @@ GameObject* SceneReader::BuildObject(const json& j, Scene& scene, GameObject* pa
     GameObject* go = nullptr;
     bool active = true;
     if (auto t = j.find("template"); t != j.end()) {
-        const std::string path = Join(parentPath, j.contains("name") ? name : "?");
+        // Unnamed instances take the template root's name, unknown until it loads.
+        const std::string path =
+            Join(parentPath, j.contains("name") ? name : (t->is_string() ? "[" + t->get<std::string>() + "]" : "?"));
         if (!t->is_string()) {
             Fail(path, "", "template", fmt::format("expected a template path, got {}", t->dump()));
             return nullptr;
