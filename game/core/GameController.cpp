@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/gui/GUI.h"
 #include "engine/input/TouchInput.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -87,7 +88,20 @@ void GameController::Update() {
 
 void GameController::OnGUI() {
     if (!IsDebugMode()) return;
-    // TODO(gui): draw the three labels through the overlay GUI once engine/gui lands.
+    const engine::Screen& screen = engine().screen();
+    const float w = static_cast<float>(screen.width);
+    const float h = static_cast<float>(screen.height);
+    const float line = static_cast<float>((2 * screen.height) / 100);
+    auto style = [&](engine::TextAnchor alignment) {
+        engine::GUIStyle s;
+        s.fontSize = (2 * screen.height) / 100;
+        s.alignment = alignment;
+        s.textColor = engine::Color(0.0f, 0.0f, 0.5f, 1.0f);
+        return s;
+    };
+    engine::GUI::Label(engine::Rect(0.0f, 0.95f * h, w, 0.02f * h), VersionText(), style(engine::TextAnchor::LowerCenter));
+    engine::GUI::Label(engine::Rect(0.0f, 0.0f, w, line), FrameTimeText(), style(engine::TextAnchor::UpperLeft));
+    engine::GUI::Label(engine::Rect(0.0f, 0.0f, w, line), RunStateText(), style(engine::TextAnchor::UpperRight));
 }
 
 void GameController::OnDestroy() {

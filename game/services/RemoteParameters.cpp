@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/gui/GUI.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/core/GameController.h"
 #include "game/services/Services.h"
@@ -174,7 +175,13 @@ void RemoteParameters::OverrideFromRemote() {
 
 void RemoteParameters::OnGUI() {
     if (!Managers::GameController::IsDebugMode() || RemoteConfigData().Empty()) return;
-    // TODO(gui): draw through the overlay GUI once engine/gui lands.
+    const engine::Screen& screen = engine().screen();
+    engine::GUIStyle style;
+    style.fontSize = (2 * screen.height) / 100;
+    style.alignment = engine::TextAnchor::UpperRight;
+    style.textColor = engine::Color(0.0f, 0.0f, 0.5f, 1.0f);
+    engine::GUI::Label(engine::Rect(0.0f, 50.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)),
+                       RecordsText(), style);
 }
 
 }  // namespace TamberTemplate::SDK
