@@ -27,6 +27,8 @@
 // inside that call: the other side gets its exit first, then the collider's own side if its
 // object is still active and not being destroyed (so disabling only the collider component gives
 // both sides their exit; deactivating or destroying the object gives only the other side).
+// Unloading a scene (or tearing the engine down) destroys objects the same way, so objects that
+// survive a moment longer still hear the exits of their contacts with the ones already gone.
 // A change that breaks a contact otherwise (layers, rigid body removed, trigger flag flipped)
 // gives the exit at the next fixed step; a flipped trigger flag ends the contact of one kind and
 // begins one of the other.
