@@ -1,6 +1,25 @@
 #pragma once
-// GlRenderer: draws a RenderSystem's scene with OpenGL 3.3 core, using only what GLES 3.0 has.
-// Made by the platform layer once a context is current (see RenderSystem::AttachRenderer).
+// GlRenderer: draws a RenderSystem's scene with OpenGL 3.3 core (or GLES 3.0), using nothing
+// a GLES 3.0 phone lacks. Made by the platform layer once a context is current and epoxy can
+// resolve GL calls (see RenderSystem::AttachRenderer); destroyed while that context is current.
+//
+// A frame (RenderScene, then RenderOverlay):
+//   1. Clear to the camera's background colour.
+//   2. Shadow map (1024^2 depth, from the main light, fitted around every renderer) when the
+//      light's shadows are Hard (one compare) or Soft (3 x 3 filtered compares).
+//   3. Meshes with render queue <= 2500, by queue then front to back; Lambert light + ambient,
+//      material colour x main texture (uv scale/offset), "_ALPHATEST_ON" with "_Cutoff".
+//   4. Outlines: inverted hulls pushed out along smoothed normals by outlineWidth pixels.
+//   5. Meshes with queue > 2500, by queue then back to front.
+//   6. Particles (camera-facing quads, soft discs), world passes (DrawList2D in world units).
+//   Overlay: gizmos (development mode), 2D passes (screen pixels), ImGui passes.
+// Blending and depth writes follow the material's "_SrcBlend", "_DstBlend" (blend-mode numbers:
+// 0 zero, 1 one, 2 dst colour, 3 src colour, 4 1-dst colour, 5 src alpha, 6 1-src colour,
+// 7 dst alpha, 8 1-dst alpha, 9 src alpha saturate, 10 1-src alpha) and "_ZWrite" (int or
+// float properties); without them, queues above 2500 blend by alpha without depth writes.
+// "_Cull" (0 off, 1 front, 2 back; default back) picks the culled side. Shaders named
+// "Unlit…", "UI…" or "Sprites…" are not lit. Render queue -1 means the shader's queue (2000).
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,24 +31,35 @@ class Camera;
 
 class GlRenderer {
 public:
-    // Needs a current GL context; sizes are the drawable's pixels.
+    // Needs a current GL context; sizes are the drawable's pixels. Check Ok() after.
     GlRenderer(Engine& engine, int width, int height);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // False when the shaders could not be built (the reason is logged).
+    bool Ok() const;
+    // "4.5 (Core Profile) Mesa …" / "OpenGL ES 3.2 …".
+    const char* VersionString() const;
 
     // The drawable changed size.
     void Resize(int width, int height);
     int Width() const;
     int Height() const;
 
-    // Clears and draws the scene from camera (nullptr: background only), then world passes,
-    // particles, outlines and gizmos (development mode).
+    // Installs Dear ImGui's renderer backend; newFrame starts the platform side of an ImGui
+    // frame (ImGui_ImplSDL2_NewFrame). Without it ImGui passes are skipped.
+    void EnableImGui(std::function<void()> newFrame);
+
+    // Clears and draws the scene from camera (nullptr: background only).
     void RenderScene(RenderSystem& system, Camera* camera);
-    // Draws the 2D passes and the ImGui passes.
+    // Draws gizmos (development mode), the 2D passes and the ImGui passes.
     void RenderOverlay(RenderSystem& system);
-    // Reads the back buffer as RGBA8, top row first.
+    // Reads the back buffer as RGBA8 (alpha forced to 255), top row first.
     bool ReadPixels(int& width, int& height, std::vector<unsigned char>& rgba);
+
+    // Frame statistics of the last RenderScene.
+    int DrawCalls() const;
 
 private:
     struct Impl;

@@ -1,0 +1,51 @@
+#include "engine/platform/MainLoop.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include <SDL.h>
+
+#include "engine/core/Engine.h"
+
+namespace engine::platform {
+
+bool HasDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+int RunWindowed(Engine& engine, const WindowOptions& options, const std::function<void(Engine&)>& perFrame,
+                int maxFrames) {
+    Window window(engine, options);
+    if (!window.IsOpen()) {
+        Log::Error(fmt::format("No window: {}", window.Error()));
+        return -1;
+    }
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    float dt = 1.0f / 60.0f;
+    for (int frame = 0; (maxFrames < 0 || frame < maxFrames) && !engine.application().quitRequested; ++frame) {
+        window.PollEvents();
+        if (engine.application().quitRequested) break;
+        if (perFrame) perFrame(engine);
+        engine.Step(dt);
+        window.Present();
+        // Frame pacing: sleep off what is left of the target frame time.
+        const int target = engine.application().targetFrameRate;
+        if (target > 0) {
+            const double budget = 1.0 / target;
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
+            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency), 1e-4f, 0.25f);
+        last = now;
+    }
+    return engine.application().exitCode;
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,30 @@
+#pragma once
+// The windowed main loop and display detection.
+//
+//     engine::platform::WindowOptions window;             // 540 x 960 portrait, resizable
+//     int code = engine::platform::RunWindowed(engine, window);
+//
+// RunWindowed opens a Window and runs frames until the window closes or the game asks to quit
+// (application().quitRequested), then returns application().exitCode. Frame time is measured
+// (clamped to 0.25 s); application().targetFrameRate > 0 caps the rate by sleeping, and
+// vSyncCount > 0 waits for the display. Returns -1 (logged) when no window can open: callers
+// then run headless.
+#include <functional>
+
+#include "engine/platform/Window.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::platform {
+
+// maxFrames < 0: no limit. perFrame (optional) runs before each frame's Step.
+int RunWindowed(Engine& engine, const WindowOptions& options, const std::function<void(Engine&)>& perFrame = {},
+                int maxFrames = -1);
+
+// True when a desktop display is reachable (DISPLAY or WAYLAND_DISPLAY is set, or
+// SDL_VIDEODRIVER names a driver other than "dummy" / "offscreen").
+bool HasDisplay();
+
+}  // namespace engine::platform

@@ -1,0 +1,248 @@
+#include "engine/platform/Window.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/KeyCode.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine::platform {
+namespace {
+
+KeyCode MapKey(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_INSERT: return KeyCode::Insert;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_LALT: return KeyCode::LeftAlt;
+        case SDLK_RALT: return KeyCode::RightAlt;
+        default: break;
+    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
+    // Printable keys and a few controls share their values with SDL's key codes.
+    if (sym > 0 && sym < 128) {
+        const KeyCode k = static_cast<KeyCode>(sym);
+        if (KeyCodeName(k) != "None") return k;
+    }
+    return KeyCode::None;
+}
+
+}  // namespace
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool imgui = false;
+    bool videoInit = false;
+    int swapInterval = -2;
+    std::unordered_map<SDL_FingerID, int> fingers;  // SDL finger -> engine finger index (>= 1)
+};
+
+Window::Window(Engine& engine, WindowOptions options)
+    : engine_(engine), options_(std::move(options)), impl_(std::make_unique<Impl>()) {
+    // Hold Mesa to the version we target; a phone has no more.
+    setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
+    // Touches arrive as touches; no synthetic mouse events on top.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = fmt::format("SDL video: {}", SDL_GetError());
+        Log::Warning(fmt::format("Window: {}", error_));
+        return;
+    }
+    impl_->videoInit = true;
+
+    auto request = [](bool es) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    };
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    for (bool es : {false, true}) {
+        request(es);
+        impl_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         options_.width, options_.height, flags);
+        if (!impl_->window) continue;
+        impl_->context = SDL_GL_CreateContext(impl_->window);
+        if (impl_->context) break;
+        SDL_DestroyWindow(impl_->window);
+        impl_->window = nullptr;
+    }
+    if (!impl_->context) {
+        error_ = fmt::format("no OpenGL 3.3 / GLES 3.0 window: {}", SDL_GetError());
+        Log::Warning(fmt::format("Window: {}", error_));
+        return;
+    }
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    UpdateDrawableSize();
+
+    auto renderer = std::make_unique<GlRenderer>(engine_, drawableWidth_, drawableHeight_);
+    if (!renderer->Ok()) {
+        error_ = "the renderer's shaders did not build (see the log)";
+        return;
+    }
+    Log::Info(fmt::format("Window: {} x {} pixels, {} on {}", drawableWidth_, drawableHeight_, renderer->VersionString(),
+                          VideoDriver()));
+    if (options_.imgui) {
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;  // no imgui.ini in the working folder
+        io.Fonts->AddFontFromFileTTF(FontAtlas::kDefaultFontPath, 18.0f);
+        impl_->imgui = ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->context);
+        if (impl_->imgui) renderer->EnableImGui([] { ImGui_ImplSDL2_NewFrame(); });
+    }
+    engine_.GetSystem<RenderSystem>().AttachRenderer(std::move(renderer));
+    if (options_.audio) engine_.GetSystem<AudioSystem>().OpenDevice();
+    open_ = true;
+}
+
+Window::~Window() {
+    if (impl_->context) {
+        SDL_GL_MakeCurrent(impl_->window, impl_->context);
+        // The renderer's GL objects go while their context is current.
+        if (auto* rs = engine_.FindSystem<RenderSystem>()) rs->DetachRenderer().reset();
+        if (impl_->imgui) ImGui_ImplSDL2_Shutdown();
+        if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+        SDL_GL_DeleteContext(impl_->context);
+    }
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    if (options_.audio && open_)
+        if (auto* audio = engine_.FindSystem<AudioSystem>()) audio->CloseDevice();
+    if (impl_->videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string Window::VideoDriver() const {
+    const char* d = impl_->videoInit ? SDL_GetCurrentVideoDriver() : nullptr;
+    return d ? d : "";
+}
+
+void Window::UpdateDrawableSize() {
+    SDL_GL_GetDrawableSize(impl_->window, &drawableWidth_, &drawableHeight_);
+    engine_.screen().width = drawableWidth_;
+    engine_.screen().height = drawableHeight_;
+    if (auto* rs = engine_.FindSystem<RenderSystem>())
+        if (GlRenderer* r = rs->Renderer()) r->Resize(drawableWidth_, drawableHeight_);
+}
+
+void Window::PollEvents() {
+    if (!open_) return;
+    InputSystem& input = engine_.GetSystem<InputSystem>();
+    int windowW = 1, windowH = 1;
+    SDL_GetWindowSize(impl_->window, &windowW, &windowH);
+    const float sx = static_cast<float>(drawableWidth_) / std::max(windowW, 1);
+    const float sy = static_cast<float>(drawableHeight_) / std::max(windowH, 1);
+    // Window points (origin top-left) to drawable pixels (origin bottom-left).
+    auto pixels = [&](int x, int y) {
+        return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(drawableHeight_) - static_cast<float>(y) * sy);
+    };
+    const bool imguiMouse = impl_->imgui && ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (impl_->imgui) ImGui_ImplSDL2_ProcessEvent(&e);
+        switch (e.type) {
+            case SDL_QUIT: engine_.application().quitRequested = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine_.application().quitRequested = true;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) input.InjectMouseMove(pixels(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (down && imguiMouse) break;  // a click on the overlay is not a touch
+                const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                   : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+                if (button < 0) break;
+                input.InjectMouseMove(pixels(e.button.x, e.button.y));
+                input.InjectMouseButton(button, down);
+                break;
+            }
+            case SDL_FINGERDOWN: {
+                int index = 1;
+                for (bool taken = true; taken; ) {
+                    taken = false;
+                    for (auto& [id, i] : impl_->fingers)
+                        if (i == index) taken = true;
+                    if (taken) ++index;
+                }
+                impl_->fingers[e.tfinger.fingerId] = index;
+                input.InjectPress(index, {e.tfinger.x * drawableWidth_, (1.0f - e.tfinger.y) * drawableHeight_});
+                break;
+            }
+            case SDL_FINGERMOTION: {
+                auto it = impl_->fingers.find(e.tfinger.fingerId);
+                if (it != impl_->fingers.end())
+                    input.InjectMove(it->second, {e.tfinger.x * drawableWidth_, (1.0f - e.tfinger.y) * drawableHeight_});
+                break;
+            }
+            case SDL_FINGERUP: {
+                auto it = impl_->fingers.find(e.tfinger.fingerId);
+                if (it != impl_->fingers.end()) {
+                    input.InjectRelease(it->second, {e.tfinger.x * drawableWidth_, (1.0f - e.tfinger.y) * drawableHeight_});
+                    impl_->fingers.erase(it);
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                const KeyCode k = MapKey(e.key.keysym.sym);
+                if (k != KeyCode::None) input.InjectKey(k, e.type == SDL_KEYDOWN);
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+void Window::Present() {
+    if (!open_) return;
+    const int wanted = engine_.application().vSyncCount > 0 ? 1 : 0;
+    if (wanted != impl_->swapInterval) {
+        // Offscreen surfaces may refuse a swap interval; that is fine.
+        SDL_GL_SetSwapInterval(wanted);
+        impl_->swapInterval = wanted;
+    }
+    SDL_GL_SwapWindow(impl_->window);
+}
+
+bool Window::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    if (!open_) return false;
+    GlRenderer* r = engine_.GetSystem<RenderSystem>().Renderer();
+    return r && r->ReadPixels(width, height, rgba);
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,121 @@
+// Offscreen rendering: a coloured cube under a camera, a 2D pass with a scissor, and a PNG
+// screenshot. Skipped where no offscreen OpenGL (EGL) is available.
+#include <cstdio>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/Texture.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/Window.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+class OffscreenRender : public ::testing::Test {
+protected:
+    engine::Engine e;
+    engine::Camera* camera = nullptr;
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+
+    void SetUp() override {
+        auto* camObject = e.ActiveScene().CreateObject("Main Camera");
+        camObject->SetTag("MainCamera");
+        camera = camObject->AddComponent<engine::Camera>();
+        camera->backgroundColor = engine::Color(0.0f, 0.0f, 1.0f);
+        camObject->transform()->SetPosition({0, 0, -4});  // looking along +Z at the origin
+        auto* sun = e.ActiveScene().CreateObject("Sun")->AddComponent<engine::DirectionalLight>();
+        sun->transform()->LookAt({0, 0, 1});  // shining along +Z: head-on onto the cube's front
+        sun->shadows = engine::LightShadows::Soft;
+        auto* cube = engine::Primitives::Create(engine::PrimitiveType::Cube);
+        cube->GetComponent<engine::MeshRenderer>()->GetMaterial()->color = engine::Color::Red();
+        engine::platform::UseOffscreenVideoDriver();
+    }
+
+    Pixel At(int x, int y) const {  // y from the top
+        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+};
+
+TEST_F(OffscreenRender, CubeUnderTheCameraShowsItsMaterialColour) {
+    engine::platform::Window window(e, {.width = 90, .height = 160, .hidden = true, .audio = false});
+    if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
+    EXPECT_EQ(e.screen().width, 90);
+    e.Step(1.0f / 60);
+    ASSERT_TRUE(window.ReadPixels(width, height, rgba));
+    ASSERT_EQ(width, 90);
+    ASSERT_EQ(height, 160);
+    window.Present();
+
+    const Pixel centre = At(45, 80);
+    EXPECT_GT(centre.r, 200) << "the lit front face is red";
+    EXPECT_LT(centre.g, 40);
+    EXPECT_LT(centre.b, 40);
+    const Pixel corner = At(2, 2);
+    EXPECT_EQ(corner.r, 0);
+    EXPECT_EQ(corner.b, 255) << "the background is the camera's colour";
+    int red = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) red += At(x, y).r > 128;
+    // A unit cube 4 units away with a 60 degree view: a square about a quarter of the height.
+    EXPECT_GT(red, 600);
+    EXPECT_LT(red, 3000);
+}
+
+TEST_F(OffscreenRender, TwoDPassDrawsQuadsInScreenPixelsInsideItsScissor) {
+    engine::platform::Window window(e, {.width = 90, .height = 160, .hidden = true, .audio = false});
+    if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
+    e.GetSystem<engine::RenderSystem>().Add2DPass(0, [](engine::DrawList2D& list) {
+        list.PushScissor({0, 0, 45, 160});                             // the left half only
+        list.AddQuad({0, 0}, {90, 20}, engine::Color::Green());        // bottom strip, lower-left origin
+        list.PopScissor();
+    });
+    e.Step(1.0f / 60);
+    ASSERT_TRUE(window.ReadPixels(width, height, rgba));
+    EXPECT_EQ(At(10, 150).g, 255);   // near the bottom, left half
+    EXPECT_EQ(At(80, 150).g, 0);     // right half: cut by the scissor
+    EXPECT_EQ(At(10, 100).g, 0);     // above the strip
+}
+
+TEST_F(OffscreenRender, ScreenshotWritesThePngOfTheChosenFrame) {
+    const std::string path = (std::filesystem::temp_directory_path() / "nestwork_offscreen_test.png").string();
+    std::remove(path.c_str());
+    int framesSeen = 0;
+    engine::platform::ScreenshotOptions shot;
+    shot.path = path;
+    shot.frames = 3;
+    shot.width = 60;
+    shot.height = 100;
+    const bool ok = engine::platform::RenderScreenshot(e, shot, [&](engine::Engine&, int) { ++framesSeen; });
+    if (!ok && e.LogRecords().Contains(engine::LogLevel::Error, "no offscreen OpenGL"))
+        GTEST_SKIP() << "no offscreen OpenGL here";
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(framesSeen, 3);
+    engine::Texture png;
+    std::string error;
+    ASSERT_TRUE(png.LoadFromFile(path, error)) << error;
+    EXPECT_EQ(png.Width(), 60);
+    EXPECT_EQ(png.Height(), 100);
+    // Top-left is background blue, the centre the red cube: rows were not flipped.
+    EXPECT_EQ(png.GetPixel(0, 0), engine::Color::Blue());
+    EXPECT_GT(png.GetPixel(30, 50).r, 0.8f);
+    std::remove(path.c_str());
+    EXPECT_FALSE(e.FindSystem<engine::RenderSystem>()->IsWindowed());  // the window is gone
+}
+
+}  // namespace
