@@ -1,0 +1,202 @@
+// The asset database: loading by path, caching, typed look-ups, path rules, and each asset kind.
+#include <cstring>
+
+#include <stb/stb_image_write.h>
+
+#include "AssetsTestFixture.h"
+#include "engine/assets/AudioClip.h"
+#include "engine/assets/Font.h"
+#include "engine/assets/Material.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/Texture.h"
+
+using namespace engine;
+using namespace reflect_test;
+
+namespace {
+
+// A PCM WAV file: a LIST chunk before "fmt " and an odd-sized chunk test the chunk walk.
+std::string WavBytes(int channels, int rate, int bitsPerSample, int frames) {
+    std::string out;
+    auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+    const int block = channels * bitsPerSample / 8;
+    const uint32_t dataSize = static_cast<uint32_t>(frames * block);
+    out += "RIFF";
+    u32(4 + (8 + 3 + 1) + (8 + 16) + (8 + dataSize));
+    out += "WAVE";
+    out += "LIST";
+    u32(3);
+    out += "abc";
+    out.push_back('\0');  // pad byte of the odd chunk
+    out += "fmt ";
+    u32(16);
+    u16(1);
+    u16(static_cast<uint16_t>(channels));
+    u32(static_cast<uint32_t>(rate));
+    u32(static_cast<uint32_t>(rate * block));
+    u16(static_cast<uint16_t>(block));
+    u16(static_cast<uint16_t>(bitsPerSample));
+    out += "data";
+    u32(dataSize);
+    out.append(dataSize, '\0');
+    return out;
+}
+
+class AssetDatabaseTest : public AssetsTest {};
+
+TEST_F(AssetDatabaseTest, TexturesLoadThroughStbAndAreCachedByNormalisedPath) {
+    const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 10, 20, 30, 40};
+    std::filesystem::create_directories(root / "textures");
+    ASSERT_TRUE(stbi_write_png((root / "textures/tiny.png").c_str(), 2, 2, 4, pixels, 8));
+    Texture* t = db().Load<Texture>("textures/tiny.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Width(), 2);
+    EXPECT_EQ(t->Height(), 2);
+    EXPECT_EQ(t->GetPixel(1, 0), Color::FromBytes(0, 255, 0, 128));
+    EXPECT_EQ(t->GetPixel(1, 1), Color::FromBytes(10, 20, 30, 40));
+    EXPECT_EQ(t->Path(), "textures/tiny.png");
+    EXPECT_EQ(t->Name(), "tiny");
+    EXPECT_EQ(db().Load("./textures//tiny.png"), t);
+    EXPECT_EQ(db().Find("textures/tiny.png"), t);
+    EXPECT_EQ(db().CachedCount(), 1u);
+    // A typed look-up of the wrong type fails with a message.
+    std::string error;
+    EXPECT_EQ(db().Load<Material>("textures/tiny.png", &error), nullptr);
+    EXPECT_EQ(error, "asset 'textures/tiny.png' is a Texture, not a Material");
+    Write("textures/broken.png", "not a png");
+    EXPECT_EQ(db().Load<Texture>("textures/broken.png", &error), nullptr);
+    EXPECT_NE(error.find("textures/broken.png: cannot read image"), std::string::npos);
+}
+
+TEST_F(AssetDatabaseTest, PathsMustStayInsideTheAssetsFolder) {
+    const char* refused[] = {"", "/etc/passwd", "../outside.png", "a/../../b.png", "textures\\x.png", "C:/x.png", "./"};
+    for (const char* path : refused) {
+        SCOPED_TRACE(path);
+        std::string error;
+        EXPECT_EQ(db().Load(path, &error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+    std::string normalised, error;
+    ASSERT_TRUE(AssetDatabase::NormalisePath("a/./b//c.png", normalised, error));
+    EXPECT_EQ(normalised, "a/b/c.png");
+    // Without an error out-parameter the failure is logged.
+    EXPECT_EQ(db().Load("nothing/here.png"), nullptr);
+    EXPECT_TRUE(e.LogRecords().Contains(LogLevel::Error, "missing asset 'nothing/here.png'"));
+}
+
+TEST_F(AssetDatabaseTest, AudioClipLengthsAreKnownWithoutADevice) {
+    Write("sounds/pop.wav", WavBytes(2, 22050, 16, 11025));
+    AudioClip* clip = db().Load<AudioClip>("sounds/pop.wav");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->Frequency(), 22050);
+    EXPECT_EQ(clip->Samples(), 11025);
+    EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
+    EXPECT_FALSE(clip->FilePath().empty());
+    Write("sounds/bad.wav", "RIFF0000WAVEjunk");
+    Write("sounds/bad.ogg", "OggS but not really");
+    std::string error;
+    EXPECT_EQ(db().Load<AudioClip>("sounds/bad.wav", &error), nullptr);
+    EXPECT_NE(error.find("damaged WAV file"), std::string::npos);
+    EXPECT_EQ(db().Load<AudioClip>("sounds/bad.ogg", &error), nullptr);
+    EXPECT_NE(error.find("not an OGG Vorbis file"), std::string::npos);
+    EXPECT_FLOAT_EQ(AudioClip(44100, 1, 44100).Length(), 1.0f);
+}
+
+TEST_F(AssetDatabaseTest, FontsAreDataWithADefaultSize) {
+    Write("fonts/body.font.json", R"({"systemFile": "dejavu/DejaVuSans.ttf", "size": 40})");
+    Font* font = db().Load<Font>("fonts/body.font.json");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->Size(), 40);
+    EXPECT_GT(font->Data().size(), 1000u);
+    EXPECT_EQ(font->FamilyName(), "DejaVu Sans");
+    Write("fonts/fake.ttf", "not a font at all");
+    Write("fonts/escape.font.json", R"({"systemFile": "../../../etc/passwd"})");
+    std::string error;
+    EXPECT_EQ(db().Load<Font>("fonts/fake.ttf", &error), nullptr);
+    EXPECT_NE(error.find("is not a TrueType or OpenType font"), std::string::npos);
+    EXPECT_EQ(db().Load<Font>("fonts/escape.font.json", &error), nullptr);
+    EXPECT_NE(error.find("leaves the assets folder"), std::string::npos);
+}
+
+TEST_F(AssetDatabaseTest, MaterialsReadEveryProperty) {
+    db().Add("textures/wood.png", std::make_unique<Texture>(1, 1, std::vector<uint8_t>{0, 0, 0, 255}));
+    Write("materials/wood.material.json", R"({"shader": "Unlit", "color": "#FF8000", "mainTexture": "textures/wood.png",
+        "mainTextureScale": [2, 3], "renderQueue": 3000, "keywords": ["_EMISSION"],
+        "floats": {"_Glossiness": 0.25}, "ints": {"_Mode": 2}, "colors": {"_EmissionColor": [1, 0, 0]},
+        "textures": {"_BumpMap": "textures/wood.png"}})");
+    Material* m = db().Load<Material>("materials/wood.material.json");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->shader, "Unlit");
+    EXPECT_EQ(m->color, Color::FromBytes(255, 128, 0));
+    EXPECT_EQ(m->GetColor("_Color"), m->color);
+    EXPECT_EQ(m->mainTexture.Get(), db().Find("textures/wood.png"));
+    EXPECT_EQ(m->GetTexture("_MainTex"), m->mainTexture.Get());
+    EXPECT_EQ(m->mainTextureScale, glm::vec2(2, 3));
+    EXPECT_EQ(m->renderQueue, Material::kQueueTransparent);
+    EXPECT_TRUE(m->IsKeywordEnabled("_EMISSION"));
+    EXPECT_FLOAT_EQ(m->GetFloat("_Glossiness"), 0.25f);
+    EXPECT_EQ(m->GetInt("_Mode"), 2);
+    EXPECT_EQ(m->GetColor("_EmissionColor"), Color(1, 0, 0, 1));
+    EXPECT_EQ(m->GetTexture("_BumpMap"), m->mainTexture.Get());
+    EXPECT_FLOAT_EQ(m->GetFloat("_Missing", 7.0f), 7.0f);
+    auto copy = m->Clone();
+    copy->SetColor("_Color", Color::Black());
+    EXPECT_EQ(m->color, Color::FromBytes(255, 128, 0));
+    EXPECT_TRUE(copy->Path().empty());
+
+    Write("materials/bad.material.json", R"({"floats": {"_Glossiness": "shiny"}})");
+    std::string error;
+    EXPECT_EQ(db().Load<Material>("materials/bad.material.json", &error), nullptr);
+    EXPECT_EQ(error, "materials/bad.material.json: field 'floats._Glossiness': expected a number, got a string");
+}
+
+TEST_F(AssetDatabaseTest, DataAssetsNameTheirTypeAndReferenceTemplates) {
+    Write("templates/wave.template.json", R"({"root": {"name": "Wave"}})");
+    Write("levels/garden.asset.json", R"({"type": "LevelData", "fields": {"title": "Garden", "moves": 12,
+        "waves": [{"hp": 2}, {"hp": 3, "tags": ["boss"]}],
+        "prefab": "templates/wave.template.json", "prefabRoot": {"template": "templates/wave.template.json"}}})");
+    LevelData* level = db().Load<LevelData>("levels/garden.asset.json");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->title, "Garden");
+    EXPECT_EQ(level->moves, 12);
+    ASSERT_EQ(level->waves.size(), 2u);
+    EXPECT_EQ(level->waves[1].tags, std::vector<std::string>{"boss"});
+    ASSERT_NE(level->prefab.Get(), nullptr);
+    EXPECT_EQ(level->prefabRoot.Get(), level->prefab->Root());
+    EXPECT_EQ(level->TypeName(), "LevelData");
+
+    struct Bad {
+        const char* text;
+        const char* error;
+    };
+    const Bad bad[] = {
+        {R"({"type": "NoSuchData"})", "levels/bad.asset.json: component 'NoSuchData': unknown asset type 'NoSuchData'"},
+        {R"({"type": "Receiver"})", "levels/bad.asset.json: component 'Receiver': 'Receiver' is not a data asset type"},
+        {R"({"type": "LevelData", "fields": {"moves": 1.5}})",
+         "levels/bad.asset.json: component 'LevelData', field 'moves': expected an integer, got 1.5"},
+        {R"({"type": "LevelData", "fields": {"prefabRoot": {"ref": 1}}})",
+         "levels/bad.asset.json: component 'LevelData', field 'prefabRoot': a data asset has no object ids: point at "
+         "templates with {\"template\": path}"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.text);
+        Write("levels/bad.asset.json", b.text);
+        std::string error;
+        EXPECT_EQ(db().Load("levels/bad.asset.json", &error), nullptr);
+        EXPECT_EQ(error, b.error);
+    }
+}
+
+TEST_F(AssetDatabaseTest, AssetsMadeInCodeAreCachedUnderTheirPath) {
+    Asset* added = db().Add("generated/white.png", std::make_unique<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255}));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(db().Load<Texture>("generated/white.png"), added);
+    EXPECT_EQ(db().Add("generated/white.png", std::make_unique<Texture>()), nullptr);
+    EXPECT_TRUE(e.LogRecords().Contains(LogLevel::Error, "asset path 'generated/white.png' is taken"));
+    Texture bad;
+    EXPECT_FALSE(bad.SetPixels(2, 2, std::vector<uint8_t>(3)));
+}
+
+}  // namespace
