@@ -160,9 +160,9 @@ inline float InOutBounce(float t) {
 
 }  // namespace easing
 
-// Progress of `ease` at normalised time t in [0, 1]. Inline so that tween loops keep the common
-// curves free of calls.
-inline float EaseValue(Ease ease, float t) {
+// Progress of `ease` at normalised time t in [0, 1]. Always inlined, so that a loop over many
+// tweens pays one well-predicted branch, not a call, for the curve.
+[[gnu::always_inline]] inline float EaseValue(Ease ease, float t) {
     using namespace easing;
     switch (ease) {
         case Ease::Linear: return t;

@@ -24,12 +24,13 @@ TweenSystem* Tween::System() const { return TweenSystem::FromSerial(system_); }
 Tween Tween::SetDelay(float seconds) {
     ENGINE_TWEEN_RESOLVE(*this)
     seconds = std::max(0.0f, seconds);
-    sys->ColdAt(index_).delay = seconds;
+    TweenSystem::Cold& c = sys->ColdAt(index_);
+    c.delay = seconds;
     // A tween standing paused at its start (never played, rewound, or played back) waits the
     // new delay at its next play; one that is running keeps its current wait.
     const bool atRest = !(h->flags & TweenSystem::kPlaying) && h->position <= 0.0f;
     if (!(h->flags & TweenSystem::kStarted) || atRest) {
-        h->delayLeft = seconds;
+        c.delayLeft = seconds;
         SetFlag(h->flags, TweenSystem::kWaiting, seconds > 0.0f);
     }
     return *this;
@@ -70,6 +71,7 @@ Tween Tween::SetLoops(int loops, LoopType type) {
     TweenSystem::Cold& c = sys->ColdAt(index_);
     c.loops = loops == -1 ? -1 : std::max(1, loops);
     c.loopType = type;
+    SetFlag(h->flags, TweenSystem::kRepeat, c.loops == -1 && type == LoopType::Restart);
     return *this;
 }
 

@@ -1,11 +1,11 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -83,6 +83,7 @@ TweenSystem* TweenSystem::FromSerial(uint32_t serial) {
 // Pool.
 
 void TweenSystem::Reserve(size_t count) {
+    if (inPass_) return;  // the pass holds pointers into these
     hot_.reserve(count);
     active_.reserve(count);
     pending_.reserve(count);
@@ -140,7 +141,11 @@ Tween TweenSystem::Create(Kind kind, float duration, Transform* transform, Chann
     h.kind = kind;
     h.duration = std::max(0.0f, duration);
     h.flags = kAlive | kPlaying | kAutoKill;
+    if (kind == Kind::FloatRef || kind == Kind::FloatSink) h.flags |= kFloat;
+    if (kind == Kind::FloatRef) h.flags |= kBound;
     Cold& c = ColdAt(index);
+    c.targetIndex = c.targetGeneration = 0;
+    c.delayLeft = 0.0f;
     c.transform = transform;
     c.channel = channel;
     c.rotateMode = RotateMode::Shortest;
@@ -171,66 +176,101 @@ const TweenSystem::Hot* TweenSystem::Resolve(uint32_t index, uint32_t generation
 bool TweenSystem::Alive(uint32_t index, uint32_t generation) const { return Resolve(index, generation) != nullptr; }
 
 bool TweenSystem::TargetAlive(uint32_t index) const {
-    const Hot& h = hot_[index];
-    if (!(h.flags & kHasTarget)) return true;
-    if (h.targetIndex != 0 && !Object::Resolve(h.targetIndex, h.targetGeneration)) return false;
+    if (!(hot_[index].flags & kHasTarget)) return true;
     const Cold& c = ColdAt(index);
+    if (c.targetIndex != 0 && !Object::Resolve(c.targetIndex, c.targetGeneration)) return false;
     return c.transform.Index() == 0 || c.transform.Get() != nullptr;
 }
 
 void TweenSystem::SetTarget(uint32_t index, const Object* target) {
     Hot& h = hot_[index];
-    h.targetIndex = target ? target->HandleIndex() : 0;
-    h.targetGeneration = target ? target->HandleGeneration() : 0;
-    const bool hasTransform = ColdAt(index).transform.Index() != 0;
-    if (h.targetIndex != 0 || hasTransform) h.flags |= kHasTarget;
+    Cold& c = ColdAt(index);
+    c.targetIndex = target ? target->HandleIndex() : 0;
+    c.targetGeneration = target ? target->HandleGeneration() : 0;
+    if (c.targetIndex != 0 || c.transform.Index() != 0) h.flags |= kHasTarget;
     else h.flags &= ~kHasTarget;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Frame phase.
 
-void TweenSystem::Tweens(float deltaTime, float unscaledDeltaTime) {
-    inPass_ = true;
-    size_t w = 0;
-    const size_t n = active_.size();
-    for (size_t k = 0; k < n; ++k) {
-        const uint32_t index = active_[k];
-        Hot& h = hot_[index];
+template <Ease E, bool Unscaled>
+void TweenSystem::FastRun(TweenSystem& system, Pass& pass) {
+    constexpr uint16_t want = kFastWant | (Unscaled ? kUnscaled : 0);
+    // Locals, not pass fields: user setters cannot reach `pass`, so these stay in registers.
+    uint32_t* const list = pass.list;
+    Hot* hot = pass.hot;
+    size_t k = pass.k;
+    size_t w = pass.w;
+    const size_t n = pass.n;
+    const float dt = pass.dt[Unscaled ? 1 : 0];
+    for (; k < n; ++k) {
+        const uint32_t index = list[k];
+        Hot& h = hot[index];
         const uint16_t flags = h.flags;
-        if (!(flags & kAlive)) {
-            free_.push_back(index);
-            --deadListed_;
-            continue;
+        if ((flags & (kFastMask | kUnscaled)) != want || h.ease != E) break;
+        float position = h.position + dt;
+        if (position >= h.duration - kEndEpsilon) {
+            if (!(flags & kRepeat) || h.duration <= 0.0f) break;  // the end: Advance handles it
+            // Forever-restarting loops wrap here; the loop count only matters to other kinds.
+            position = std::fmod(std::max(0.0f, position - h.duration), h.duration);
         }
-        const float dt = (flags & kUnscaled) ? unscaledDeltaTime : deltaTime;
-        if ((flags & kFastMask) == kFastWant && h.kind <= Kind::FloatSink) {
-            const float position = h.position + dt;
-            if (position < h.duration - kEndEpsilon) {
-                h.position = position;
-                const float value = h.from + (h.to - h.from) * EaseValue(h.ease, position / h.duration);
-                if (h.kind == Kind::FloatRef) {
-                    float* bound;
-                    std::memcpy(&bound, h.sink.storage, sizeof bound);
-                    *bound = value;
-                } else {
-                    // A copy: the setter may create tweens, which may move hot_.
-                    const FloatSink sink = h.sink;
-                    sink.invoke(sink.storage, value);
-                }
-                active_[w++] = index;
+        h.position = position;
+        const float value = h.from + (h.to - h.from) * EaseValue(E, position / h.duration);
+        if (flags & kBound) {
+            float* bound;
+            std::memcpy(&bound, &h.sink.bits, sizeof bound);
+            *bound = value;
+        } else {
+            h.sink.invoke(h.sink.bits, value);
+            hot = system.hot_.data();  // the setter may have created tweens
+        }
+        if (w != k) list[w] = index;
+        ++w;
+    }
+    pass.hot = hot;
+    pass.k = k;
+    pass.w = w;
+}
+
+void TweenSystem::Tweens(float deltaTime, float unscaledDeltaTime) {
+    using Run = void (*)(TweenSystem&, Pass&);
+    // Runs by [unscaled][ease].
+    static constexpr auto kRuns = []<size_t... I>(std::index_sequence<I...>) {
+        return std::array<std::array<Run, sizeof...(I)>, 2>{
+            std::array<Run, sizeof...(I)>{&FastRun<static_cast<Ease>(I), false>...},
+            std::array<Run, sizeof...(I)>{&FastRun<static_cast<Ease>(I), true>...}};
+    }(std::make_index_sequence<kEaseCount>{});
+
+    inPass_ = true;
+    // active_ does not change during the pass (new tweens go to pending_); hot_ may grow when
+    // user code runs (setters, callbacks), so pass.hot is refreshed after each such call.
+    Pass pass{active_.data(), hot_.data(), 0, active_.size(), 0, {deltaTime, unscaledDeltaTime}};
+    while (pass.k < pass.n) {
+        const uint32_t index = pass.list[pass.k];
+        const Hot& h = pass.hot[index];
+        const uint16_t flags = h.flags;
+        if ((flags & kFastMask) == kFastWant) {
+            const size_t before = pass.k;
+            kRuns[(flags & kUnscaled) ? 1 : 0][static_cast<size_t>(h.ease)](*this, pass);
+            if (pass.k != before) continue;
+        }
+        if (flags & kAlive) {
+            if ((flags & (kPlaying | kComplete)) == kPlaying) {
+                Advance(index, pass.dt[(flags & kUnscaled) ? 1 : 0]);
+                pass.hot = hot_.data();
+            }
+            if (pass.hot[index].flags & kAlive) {
+                pass.list[pass.w++] = index;
+                ++pass.k;
                 continue;
             }
         }
-        if ((flags & (kPlaying | kComplete)) == kPlaying) Advance(index, dt);
-        if (hot_[index].flags & kAlive) {
-            active_[w++] = index;
-        } else {
-            free_.push_back(index);
-            --deadListed_;
-        }
+        free_.push_back(index);
+        --deadListed_;
+        ++pass.k;
     }
-    active_.resize(w);
+    active_.resize(pass.w);
     active_.insert(active_.end(), pending_.begin(), pending_.end());
     pending_.clear();
     inPass_ = false;
@@ -260,10 +300,11 @@ void TweenSystem::Advance(uint32_t index, float dt) {
         return;
     }
     if (h->flags & kWaiting) {
-        h->delayLeft -= dt;
-        if (h->delayLeft > kEndEpsilon) return;
-        dt = std::max(0.0f, -h->delayLeft);
-        h->delayLeft = 0.0f;
+        Cold& c = ColdAt(index);
+        c.delayLeft -= dt;
+        if (c.delayLeft > kEndEpsilon) return;
+        dt = std::max(0.0f, -c.delayLeft);
+        c.delayLeft = 0.0f;
         h->flags &= ~kWaiting;
     }
     if (!(h->flags & kStarted)) {
@@ -302,7 +343,7 @@ bool TweenSystem::StartNow(uint32_t index) {
     switch (h.kind) {
         case Kind::FloatRef: {
             float* bound;
-            std::memcpy(&bound, h.sink.storage, sizeof bound);
+            std::memcpy(&bound, &h.sink.bits, sizeof bound);
             h.from = *bound;
             if (relative) h.to += h.from;
             break;
@@ -345,10 +386,11 @@ bool TweenSystem::StartNow(uint32_t index) {
             break;
         case Kind::Path:
             if (t) {
+                // path[0] was kept free for the start.
                 const glm::vec3 start = ReadChannel(*t, c.channel);
+                c.path[0] = start;
                 if (relative)
-                    for (glm::vec3& p : c.path) p += start;
-                c.path.insert(c.path.begin(), start);
+                    for (size_t i = 1; i < c.path.size(); ++i) c.path[i] += start;
                 c.pathDistance.assign(c.path.size(), 0.0f);
                 for (size_t i = 1; i < c.path.size(); ++i)
                     c.pathDistance[i] = c.pathDistance[i - 1] + glm::length(c.path[i] - c.path[i - 1]);
@@ -386,11 +428,12 @@ bool TweenSystem::Apply(uint32_t index) {
         if (snap) value = Snap(value);
         if (h.kind == Kind::FloatRef) {
             float* bound;
-            std::memcpy(&bound, h.sink.storage, sizeof bound);
+            std::memcpy(&bound, &h.sink.bits, sizeof bound);
             *bound = value;
         } else {
-            const FloatSink sink = h.sink;
-            sink.invoke(sink.storage, value);
+            const uint32_t generation = c.generation;
+            h.sink.invoke(h.sink.bits, value);
+            return Alive(index, generation);  // the setter may have killed it
         }
         return true;
     }
@@ -406,6 +449,7 @@ bool TweenSystem::Apply(uint32_t index) {
             setter(values);
             Cold& after = ColdAt(index);
             if (after.generation == generation && !after.setter) after.setter = std::move(setter);
+            return Alive(index, generation);
         }
         return true;
     }
@@ -506,7 +550,7 @@ void TweenSystem::CompleteNow(uint32_t index) {
     }
     if (!(h->flags & kStarted)) {
         h->flags &= ~kWaiting;
-        h->delayLeft = 0.0f;
+        ColdAt(index).delayLeft = 0.0f;
         if (!StartNow(index)) return;
         h = &hot_[index];
     }
@@ -552,7 +596,8 @@ int TweenSystem::Kill(const Object* target, bool complete) {
     auto collect = [&](const std::vector<uint32_t>& list) {
         for (uint32_t index : list) {
             const Hot& h = hot_[index];
-            if ((h.flags & kAlive) && (h.flags & kHasTarget) && h.targetIndex == ti && h.targetGeneration == tg)
+            const Cold& c = ColdAt(index);
+            if ((h.flags & kAlive) && (h.flags & kHasTarget) && c.targetIndex == ti && c.targetGeneration == tg)
                 matches.emplace_back(index, ColdAt(index).generation);
         }
     };
@@ -585,9 +630,9 @@ bool TweenSystem::IsTweening(const Object* target) const {
     if (!target) return false;
     for (const auto* list : {&active_, &pending_})
         for (uint32_t index : *list) {
-            const Hot& h = hot_[index];
-            if ((h.flags & kAlive) && h.targetIndex == target->HandleIndex() &&
-                h.targetGeneration == target->HandleGeneration() && TargetAlive(index))
+            const Cold& c = ColdAt(index);
+            if ((hot_[index].flags & kAlive) && c.targetIndex == target->HandleIndex() &&
+                c.targetGeneration == target->HandleGeneration() && TargetAlive(index))
                 return true;
         }
     return false;
@@ -602,7 +647,7 @@ void TweenSystem::Rewind(uint32_t index) {
     h.flags = static_cast<uint16_t>(h.flags & ~(kPlaying | kComplete | kBackwards));
     h.position = 0.0f;
     c.completedLoops = 0;
-    h.delayLeft = c.delay;
+    c.delayLeft = c.delay;
     if (c.delay > 0.0f) h.flags |= kWaiting;
     if ((h.flags & kStarted) && TargetAlive(index)) Apply(index);
 }

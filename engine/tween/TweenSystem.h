@@ -18,8 +18,7 @@
 // Pool. Tweens live in a pool of slots reused after a kill; once the pool has held as many
 // tweens as are alive at a time, creating a tween allocates nothing: callbacks, getters and
 // setters are stored inline (InlineFunction, at most 48 bytes of captures), and a path keeps its
-// slot's point buffer. Float tweens with small trivially copyable setters (a lambda capturing a
-// pointer or two) keep everything they need for a frame in one 56-byte record, which is what
+// slot's point buffer. Float tweens bound to a float or with a setter lambda capturing one pointer keep everything they need for a frame in one 40-byte record, which is what
 // makes tens of thousands of them cheap.
 #include <cstdint>
 #include <memory>
@@ -85,10 +84,13 @@ private:
     static constexpr uint16_t kSnapping = 1 << 9;
     static constexpr uint16_t kRelative = 1 << 10;
     static constexpr uint16_t kAutoKill = 1 << 11;
+    static constexpr uint16_t kRepeat = 1 << 12;     // loops forever with LoopType::Restart
+    static constexpr uint16_t kFloat = 1 << 13;      // FloatRef or FloatSink
+    static constexpr uint16_t kBound = 1 << 14;      // FloatRef
     // A plain float tween in the middle of a loop: everything it needs is in its Hot record.
     static constexpr uint16_t kFastMask = kAlive | kPlaying | kStarted | kComplete | kBackwards | kWaiting |
-                                          kHasTarget | kHasOnUpdate | kSnapping;
-    static constexpr uint16_t kFastWant = kAlive | kPlaying | kStarted;
+                                          kHasTarget | kHasOnUpdate | kSnapping | kFloat;
+    static constexpr uint16_t kFastWant = kAlive | kPlaying | kStarted | kFloat;
 
     enum class Kind : uint8_t {
         FloatRef,    // writes a bound float
@@ -105,11 +107,12 @@ private:
     };
     enum class Channel : uint8_t { None, Position, LocalPosition, LocalScale, Rotation, LocalRotation };
 
-    // A float setter stored by value: a trivially copyable callable of at most 16 bytes, or (with
-    // invoke == nullptr) the address of a bound float.
+    // A float setter stored by value: the bytes of a trivially copyable callable of at most 8
+    // bytes (a lambda capturing one pointer), handed to invoke in a register, so the call never
+    // reads the pool (which the setter may grow); or, for FloatRef, the address of the float.
     struct FloatSink {
-        void (*invoke)(const void* storage, float value) = nullptr;
-        alignas(8) unsigned char storage[16] = {};
+        void (*invoke)(uint64_t bits, float value) = nullptr;
+        uint64_t bits = 0;
     };
     using ValueGetter = InlineFunction<void(float* out)>;
     using ValueSetter = InlineFunction<void(const float* values)>;
@@ -118,19 +121,19 @@ private:
     struct Hot {
         float position = 0.0f;   // seconds into the current loop
         float duration = 0.0f;   // seconds of one loop
-        float delayLeft = 0.0f;  // seconds of delay still to wait
         float from = 0.0f;       // float kinds: start and end values
         float to = 0.0f;
         uint16_t flags = 0;
         Kind kind = Kind::Call;
         Ease ease = Ease::OutQuad;
-        uint32_t targetIndex = 0;  // handle of the target, when flags has HasTarget
-        uint32_t targetGeneration = 0;
         FloatSink sink;
     };
     // The rest of a slot, touched when a tween starts, ends or is not a plain float tween.
     struct Cold {
         uint32_t generation = 1;
+        uint32_t targetIndex = 0;  // handle of the target (0: none)
+        uint32_t targetGeneration = 0;
+        float delayLeft = 0.0f;    // seconds of delay still to wait
         Ref<Transform> transform;
         Channel channel = Channel::None;
         RotateMode rotateMode = RotateMode::Shortest;
@@ -172,7 +175,18 @@ private:
     static glm::vec3 ReadChannel(const Transform& t, Channel channel);
     void SetTarget(uint32_t index, const Object* target);
 
-    // Stepping.
+    // Stepping. A pass hands runs of consecutive plain float tweens with the same ease and time
+    // to FastRun<ease, unscaled>, which keeps that choice out of the per-tween work; everything
+    // else goes through Advance.
+    struct Pass {
+        uint32_t* list;  // active_
+        Hot* hot;        // hot_.data(), refreshed after user code
+        size_t k;        // next entry to visit
+        size_t n;
+        size_t w;        // entries kept so far
+        float dt[2];     // scaled, unscaled
+    };
+    template <Ease E, bool Unscaled> static void FastRun(TweenSystem& system, Pass& pass);
     void Advance(uint32_t index, float dt);
     bool StartNow(uint32_t index);
     bool Apply(uint32_t index);

@@ -84,6 +84,15 @@ Tween Tweens::PunchRotation(Transform* transform, const glm::vec3& punchDegrees,
     return WithPunch(t, vibrato, elasticity);
 }
 
+Tween Tweens::WithPath(Tween t, std::span<const glm::vec3> points) {
+    if (TweenSystem::Cold* c = ColdOf(t)) {
+        // The first point is the start, read when the tween starts.
+        c->path.assign(1, glm::vec3(0.0f));
+        c->path.insert(c->path.end(), points.begin(), points.end());
+    }
+    return t;
+}
+
 Tween Tweens::Rotate(Transform* transform, const glm::vec3& degrees, float duration, RotateMode mode) {
     Tween t = MakeTransform("Rotate", transform, Kind::Rotate, Channel::Rotation, degrees, duration);
     if (TweenSystem::Cold* c = ColdOf(t)) c->rotateMode = mode;
@@ -105,15 +114,12 @@ Tween Tweens::Scale(Transform* transform, float to, float duration) {
 }
 
 Tween Tweens::Path(Transform* transform, std::span<const glm::vec3> points, float duration) {
-    Tween t = MakeTransform("Path", transform, Kind::Path, Channel::Position, glm::vec3(0.0f), duration);
-    if (TweenSystem::Cold* c = ColdOf(t)) c->path.assign(points.begin(), points.end());
-    return t;
+    return WithPath(MakeTransform("Path", transform, Kind::Path, Channel::Position, glm::vec3(0.0f), duration), points);
 }
 
 Tween Tweens::LocalPath(Transform* transform, std::span<const glm::vec3> points, float duration) {
-    Tween t = MakeTransform("LocalPath", transform, Kind::Path, Channel::LocalPosition, glm::vec3(0.0f), duration);
-    if (TweenSystem::Cold* c = ColdOf(t)) c->path.assign(points.begin(), points.end());
-    return t;
+    return WithPath(MakeTransform("LocalPath", transform, Kind::Path, Channel::LocalPosition, glm::vec3(0.0f), duration),
+                    points);
 }
 
 Tween Tweens::Float(float& value, float to, float duration) {
@@ -121,7 +127,7 @@ Tween Tweens::Float(float& value, float to, float duration) {
     Tween t = sys.Create(Kind::FloatRef, duration, nullptr, Channel::None);
     TweenSystem::Hot& h = sys.hot_[t.index_];
     float* bound = &value;
-    std::memcpy(h.sink.storage, &bound, sizeof bound);
+    std::memcpy(&h.sink.bits, &bound, sizeof bound);
     h.to = to;
     return t;
 }

@@ -10,6 +10,7 @@
 // Transform tweens have their transform as their target: Kill(transform) stops them, and they
 // stop without callbacks when the transform's object is destroyed. A null transform logs an
 // error and returns an empty handle.
+#include <cstring>
 #include <new>
 #include <span>
 #include <type_traits>
@@ -100,7 +101,7 @@ private:
     // Setters small and simple enough to live in the per-frame record.
     template <class S>
     static constexpr bool kInlineSetter = std::is_trivially_copyable_v<S> && std::is_trivially_destructible_v<S> &&
-                                          sizeof(S) <= 16 && alignof(S) <= 8 && std::is_invocable_v<const S&, float>;
+                                          sizeof(S) <= 8 && alignof(S) <= 8 && std::is_invocable_v<const S&, float>;
 
     static Tween MakeFloatSink(ValueGetter&& getter, const FloatSink& sink, float to, float duration);
     static Tween MakeValues(int components, ValueGetter&& getter, ValueSetter&& setter, const float* to,
@@ -110,6 +111,7 @@ private:
                                const glm::vec3& to, float duration);
     static TweenSystem::Cold* ColdOf(const Tween& t);
     static Tween WithPunch(Tween t, int vibrato, float elasticity);
+    static Tween WithPath(Tween t, std::span<const glm::vec3> points);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -121,8 +123,14 @@ Tween Tweens::Float(Getter&& getter, Setter&& setter, float to, float duration) 
     ValueGetter get = [g = std::forward<Getter>(getter)](float* out) mutable { out[0] = static_cast<float>(g()); };
     if constexpr (kInlineSetter<S>) {
         FloatSink sink;
-        ::new (static_cast<void*>(sink.storage)) S(std::forward<Setter>(setter));
-        sink.invoke = [](const void* storage, float value) { (*static_cast<const S*>(storage))(value); };
+        const S stored(std::forward<Setter>(setter));
+        std::memcpy(&sink.bits, &stored, sizeof(S));
+        sink.invoke = [](uint64_t bits, float value) {
+            // S is trivially copyable: its bytes make a valid copy.
+            alignas(S) unsigned char copy[sizeof(S)];
+            std::memcpy(copy, &bits, sizeof(S));
+            (*std::launder(reinterpret_cast<const S*>(copy)))(value);
+        };
         return MakeFloatSink(std::move(get), sink, to, duration);
     } else {
         ValueSetter set = [s = std::forward<Setter>(setter)](const float* v) mutable { s(v[0]); };
