@@ -76,6 +76,25 @@ void Engine::InsertSystem(std::type_index type, std::unique_ptr<System> system) 
     auto it = std::upper_bound(systemOrder_.begin(), systemOrder_.end(), raw,
                                [](System* a, System* b) { return a->Priority() < b->Priority(); });
     systemOrder_.insert(it, raw);
+    systemsChanged_ = true;
+}
+
+template <class F>
+void Engine::ForEachSystem(F&& f) {
+    const std::vector<System*>& list = Systems();
+    ++systemLoops_;
+    for (System* s : list) f(*s);
+    --systemLoops_;
+}
+
+const std::vector<System*>& Engine::Systems() {
+    // Phases loop over a snapshot, so a system created during a phase (first use from a
+    // callback) joins at the next phase instead of invalidating the running loop.
+    if (systemsChanged_ && systemLoops_ == 0) {
+        systemSnapshot_ = systemOrder_;
+        systemsChanged_ = false;
+    }
+    return systemSnapshot_;
 }
 
 template <class F>
@@ -109,7 +128,7 @@ void Engine::Step(float dt) {
     const float frameDelta = time_.deltaTime;
 
     // 2. Input.
-    for (System* s : systemOrder_) s->Input();
+    ForEachSystem([&](System& s) { s.Input(); });
     // 3. Start.
     RunStartPass();
     // 4. Fixed steps.
@@ -121,23 +140,23 @@ void Engine::Step(float dt) {
     }
     time_.deltaTime = frameDelta;
     // 5. Touch dispatch.
-    for (System* s : systemOrder_) s->TouchDispatch();
+    ForEachSystem([&](System& s) { s.TouchDispatch(); });
     // 6. Update.
     ForEachUpdatable(kUpdateHook, [](Component& c) { c.Update(); });
     // 7. Routines waiting for a frame or for time.
     routines_->ResumeFrameWaits();
     // 8. Tweens.
-    for (System* s : systemOrder_) s->Tweens(time_.deltaTime, time_.unscaledDeltaTime);
+    ForEachSystem([&](System& s) { s.Tweens(time_.deltaTime, time_.unscaledDeltaTime); });
     // 9. Late update and late systems.
     ForEachUpdatable(kLateHook, [](Component& c) { c.LateUpdate(); });
-    for (System* s : systemOrder_) s->Late();
+    ForEachSystem([&](System& s) { s.Late(); });
     // 10. Render, then the overlay pass.
-    for (System* s : systemOrder_) s->Render();
+    ForEachSystem([&](System& s) { s.Render(); });
     ForEachUpdatable(kGuiHook, [](Component& c) { c.OnGUI(); });
-    for (System* s : systemOrder_) s->Overlay();
+    ForEachSystem([&](System& s) { s.Overlay(); });
     // 11. End of frame.
     routines_->ResumeEndOfFrame();
-    for (System* s : systemOrder_) s->EndOfFrame();
+    ForEachSystem([&](System& s) { s.EndOfFrame(); });
     // 12. Destruction, then a queued scene load.
     FlushDestroyed();
     sceneManager_->ProcessPendingLoad();
@@ -168,7 +187,7 @@ void Engine::RunFixedStep(float fixedDt) {
     routines_->NotifyFixedStep();
     ForEachUpdatable(kFixedHook, [](Component& c) { c.FixedUpdate(); });
     routines_->ResumeFixedUpdate();
-    for (System* s : systemOrder_) s->FixedStep(fixedDt);
+    ForEachSystem([&](System& s) { s.FixedStep(fixedDt); });
     time_.inFixedTimeStep = false;
 }
 
@@ -326,7 +345,7 @@ void Engine::DestroyObjectNow(GameObject* object) {
     }
     if (!alive) return;
     object->pendingDestroy_ = true;
-    for (System* s : systemOrder_) s->OnObjectDestroyed(*object);
+    ForEachSystem([&](System& s) { s.OnObjectDestroyed(*object); });
     for (size_t i = object->components_.size(); i-- > 0;) {
         if (i >= object->components_.size()) continue;
         Component* c = object->components_[i].get();
@@ -339,7 +358,7 @@ void Engine::DestroyObjectNow(GameObject* object) {
         } else {
             c->destroyed_ = true;
         }
-        for (System* s : systemOrder_) s->OnComponentDestroyed(*c);
+        ForEachSystem([&](System& s) { s.OnComponentDestroyed(*c); });
         RemoveFromUpdateList(*c);
     }
     if (!alive) return;
@@ -359,7 +378,7 @@ void Engine::DestroyComponentNow(Component* component) {
     } else {
         component->destroyed_ = true;
     }
-    for (System* s : systemOrder_) s->OnComponentDestroyed(*component);
+    ForEachSystem([&](System& s) { s.OnComponentDestroyed(*component); });
     RemoveFromUpdateList(*component);
     auto& comps = component->gameObject_->components_;
     auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == component; });

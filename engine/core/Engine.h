@@ -169,6 +169,8 @@ public:
 
 private:
     void InsertSystem(std::type_index type, std::unique_ptr<System> system);
+    const std::vector<System*>& Systems();
+    template <class F> void ForEachSystem(F&& f);
     void RunStartPass();
     void RunFixedStep(float fixedDt);
     void FlushDestroyed();
@@ -190,6 +192,9 @@ private:
     std::unique_ptr<Preferences> prefs_;
     std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
     std::vector<System*> systemOrder_;
+    std::vector<System*> systemSnapshot_;
+    bool systemsChanged_ = false;
+    int systemLoops_ = 0;
     std::unordered_map<std::type_index, std::shared_ptr<void>> storage_;
     // Awoken components that override FixedUpdate / Update / LateUpdate / OnGUI, each list in
     // creation order (nullptr: gone, compacted at the end of the frame).
