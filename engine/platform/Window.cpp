@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <unordered_map>
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
+#include "engine/platform/PointerMapping.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -117,7 +119,7 @@ Window::Window(Engine& engine, WindowOptions options)
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;  // no imgui.ini in the working folder
-        io.Fonts->AddFontFromFileTTF(FontAtlas::kDefaultFontPath, 18.0f);
+        if (std::filesystem::exists(FontAtlas::kDefaultFontPath)) io.Fonts->AddFontFromFileTTF(FontAtlas::kDefaultFontPath, 18.0f);
         impl_->imgui = ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->context);
         if (impl_->imgui) renderer->EnableImGui([] { ImGui_ImplSDL2_NewFrame(); });
     }
@@ -157,14 +159,12 @@ void Window::UpdateDrawableSize() {
 void Window::PollEvents() {
     if (!open_) return;
     InputSystem& input = engine_.GetSystem<InputSystem>();
-    int windowW = 1, windowH = 1;
-    SDL_GetWindowSize(impl_->window, &windowW, &windowH);
-    const float sx = static_cast<float>(drawableWidth_) / std::max(windowW, 1);
-    const float sy = static_cast<float>(drawableHeight_) / std::max(windowH, 1);
-    // Window points (origin top-left) to drawable pixels (origin bottom-left).
-    auto pixels = [&](int x, int y) {
-        return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(drawableHeight_) - static_cast<float>(y) * sy);
-    };
+    PointerMapping map;
+    SDL_GetWindowSize(impl_->window, &map.windowWidth, &map.windowHeight);
+    map.drawableWidth = drawableWidth_;
+    map.drawableHeight = drawableHeight_;
+    auto pixels = [&](int x, int y) { return map.FromWindowPoint(static_cast<float>(x), static_cast<float>(y)); };
+    auto touch = [&](const SDL_TouchFingerEvent& t) { return map.FromNormalised(t.x, t.y); };
     const bool imguiMouse = impl_->imgui && ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -199,19 +199,19 @@ void Window::PollEvents() {
                     if (taken) ++index;
                 }
                 impl_->fingers[e.tfinger.fingerId] = index;
-                input.InjectPress(index, {e.tfinger.x * drawableWidth_, (1.0f - e.tfinger.y) * drawableHeight_});
+                input.InjectPress(index, touch(e.tfinger));
                 break;
             }
             case SDL_FINGERMOTION: {
                 auto it = impl_->fingers.find(e.tfinger.fingerId);
                 if (it != impl_->fingers.end())
-                    input.InjectMove(it->second, {e.tfinger.x * drawableWidth_, (1.0f - e.tfinger.y) * drawableHeight_});
+                    input.InjectMove(it->second, touch(e.tfinger));
                 break;
             }
             case SDL_FINGERUP: {
                 auto it = impl_->fingers.find(e.tfinger.fingerId);
                 if (it != impl_->fingers.end()) {
-                    input.InjectRelease(it->second, {e.tfinger.x * drawableWidth_, (1.0f - e.tfinger.y) * drawableHeight_});
+                    input.InjectRelease(it->second, touch(e.tfinger));
                     impl_->fingers.erase(it);
                 }
                 break;

@@ -94,6 +94,7 @@ bool FontAtlas::Build(std::vector<uint8_t> ttf, std::string& error) {
         g.advance = pc.xadvance;
         g.index = stbtt_FindGlyphIndex(&info->font, static_cast<int>(cp));
         if (g.index == 0 && cp != 0xFFFD) return;  // missing: falls back to '?'
+        if (stbtt_IsGlyphEmpty(&info->font, g.index)) g.x1 = g.x0;  // spaces draw no quad
         glyphs_[cp] = g;
     };
     for (int i = 0; i < ranges[0].count; ++i) add(ranges[0].first + i, packed0[i]);

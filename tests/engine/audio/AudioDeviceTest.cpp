@@ -1,0 +1,93 @@
+// The mixer on SDL's silent dummy device: real sound files play, the engine clock still rules
+// playback time, and a stale play token never stops the sound that reused its channel.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace {
+
+// A mono 16-bit PCM WAV of the given length (a quiet square wave).
+std::string WriteWav(const char* name, float seconds) {
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    const uint32_t rate = 8000, samples = static_cast<uint32_t>(seconds * rate), bytes = samples * 2;
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + bytes);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(bytes);
+    for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i / 20) % 2 ? 1000 : -1000));
+    return path;
+}
+
+class AudioDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        path = WriteWav("nestwork_audio_test.wav", 0.5f);
+    }
+    void TearDown() override { std::remove(path.c_str()); }
+    std::string path;
+};
+
+TEST_F(AudioDeviceTest, SourcesPlayFilesOnTheDeviceWithTheEngineClock) {
+    engine::Engine e;
+    auto& audio = e.GetSystem<engine::AudioSystem>();
+    if (!audio.OpenDevice()) GTEST_SKIP() << "no SDL audio device, not even the dummy one";
+    engine::AudioClip clip;
+    std::string error;
+    ASSERT_TRUE(clip.LoadFromFile(path, error)) << error;
+    ASSERT_NEAR(clip.Length(), 0.5f, 1e-4f);
+
+    auto* src = e.ActiveScene().CreateObject("speaker")->AddComponent<engine::AudioSource>();
+    src->clip = &clip;
+    src->Play();
+    EXPECT_TRUE(src->IsPlaying());
+    e.Step(0.25f);
+    EXPECT_NEAR(src->Time(), 0.25f, 1e-5f);
+    e.Step(0.3f);
+    EXPECT_FALSE(src->IsPlaying());
+    src->PlayOneShot(&clip);
+    EXPECT_EQ(audio.OneShotCount(), 1);
+    EXPECT_FALSE(e.LogRecords().Contains(engine::LogLevel::Error, "Audio"));
+}
+
+TEST_F(AudioDeviceTest, StaleTokensDoNotTouchANewerSound) {
+    engine::Engine e;
+    engine::AudioDevice device;
+    if (!device.Ok()) GTEST_SKIP() << "no SDL audio device: " << device.Error();
+    const int first = device.Play(path, false, 1.0f);
+    ASSERT_GT(first, 0);
+    device.Stop(first);
+    EXPECT_FALSE(device.IsPlaying(first));
+    const int second = device.Play(path, true, 1.0f);
+    ASSERT_GT(second, 0);
+    EXPECT_NE(first, second);
+    device.Stop(first);  // stale: the channel may now be the second sound's
+    EXPECT_TRUE(device.IsPlaying(second));
+    engine::Log::SetConsoleEnabled(false);
+    EXPECT_EQ(device.Play("/nonexistent/file.wav", false, 1.0f), 0);
+    engine::Log::SetConsoleEnabled(true);
+    EXPECT_TRUE(e.LogRecords().Contains(engine::LogLevel::Error, "cannot load '/nonexistent/file.wav'"));
+}
+
+}  // namespace
