@@ -19,17 +19,25 @@ bool Near(const glm::vec3& a, const glm::vec3& b) {
 }  // namespace
 
 void Canvas::Awake() {
-    RectTransform* rect = GetComponent<RectTransform>();
-    if (!rect) rect = gameObject()->AddComponent<RectTransform>();
-    rect->driver_ = this;
+    RectTransform* rect = RectTransform::Ensure(*gameObject());
+    rect_ = rect;
+    rect->parts_.canvas = this;
+    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->HasAwoken()) scaler_ = scaler;
     if (IsRootCanvas()) DriveRect(*rect);
+}
+
+void Canvas::OnDestroy() {
+    if (RectTransform* rect = rect_.Get(); rect && rect->parts_.canvas == this) rect->parts_.canvas = nullptr;
 }
 
 void Canvas::OnEnable() { engine().GetSystem<UISystem>().RegisterCanvas(*this); }
 
 void Canvas::OnDisable() { engine().GetSystem<UISystem>().UnregisterCanvas(*this); }
 
-RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const {
+    RectTransform* rect = rect_.Get();
+    return rect ? rect : RectTransform::Of(*gameObject());
+}
 
 bool Canvas::IsRootCanvas() const {
     for (const GameObject* go = gameObject()->Parent(); go; go = go->Parent())
@@ -51,7 +59,7 @@ glm::vec2 Canvas::ScreenSize() const {
 
 float Canvas::ScaleFactor() const {
     const Canvas* root = Root();
-    if (auto* scaler = root->GetComponent<CanvasScaler>(); scaler && scaler->IsEnabled())
+    if (const CanvasScaler* scaler = root->scaler_; scaler && scaler->IsEnabled())
         return scaler->ComputeScaleFactor(root->ScreenSize());
     return 1.0f;
 }
@@ -76,7 +84,12 @@ void Canvas::DriveRect(RectTransform& rect) const {
     rect.sizeDelta_ = screen / scale;
     Transform* t = rect.transform();
     const glm::vec3 centre(screen * 0.5f, 0.0f);
-    if (!Near(t->Position(), centre)) t->SetPosition(centre);
+    // Usually a root of the scene, where local is world and no matrix is needed.
+    if (!t->Parent()) {
+        if (t->LocalPosition() != centre) t->SetLocalPosition(centre);
+    } else if (!Near(t->Position(), centre)) {
+        t->SetPosition(centre);
+    }
     if (t->LocalScale() != glm::vec3(scale)) t->SetLocalScale(glm::vec3(scale));
     if (t->LocalRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) t->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     rect.anchoredPosition_ = glm::vec2(t->LocalPosition());

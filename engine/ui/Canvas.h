@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -54,13 +55,18 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     friend class RectTransform;
+    friend class CanvasScaler;
     // Writes the driven values of a root canvas's rect and its Transform.
     void DriveRect(RectTransform& rect) const;
     const Canvas* Root() const;
     glm::vec2 ScreenSize() const;
+
+    Ref<RectTransform> rect_;
+    CanvasScaler* scaler_ = nullptr;  // the scaler on the same object (it attaches itself)
 };
 
 }  // namespace engine::ui

@@ -4,20 +4,29 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
-namespace {
-// Visits the enabled groups from `object` upwards until one ignores its parents.
 template <class F>
-void ForEachGroup(const GameObject& object, F&& visit) {
+void CanvasGroup::ForEachGroup(const GameObject& object, F&& visit) {
     for (const GameObject* go = &object; go; go = go->Parent()) {
-        auto* group = go->GetComponent<CanvasGroup>();
+        const RectTransform* rect = RectTransform::Of(*go);
+        CanvasGroup* group = rect ? rect->parts_.group : go->GetComponent<CanvasGroup>();
         if (!group || !group->IsEnabled()) continue;
         visit(*group);
         if (group->ignoreParentGroups) return;
     }
 }
-}  // namespace
+
+void CanvasGroup::Awake() {
+    RectTransform* rect = RectTransform::Ensure(*gameObject());
+    if (!rect->parts_.group) rect->parts_.group = this;
+}
+
+void CanvasGroup::OnDestroy() {
+    if (RectTransform* rect = RectTransform::Of(*gameObject()); rect && rect->parts_.group == this)
+        rect->parts_.group = nullptr;
+}
 
 float CanvasGroup::AlphaAt(const GameObject& object) {
     float a = 1.0f;

@@ -29,6 +29,14 @@ public:
     static float AlphaAt(const GameObject& object);
     static bool InteractableAt(const GameObject& object);
     static bool BlocksRaycastsAt(const GameObject& object);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    // Visits the enabled groups from `object` upwards until one ignores its parents.
+    template <class F> static void ForEachGroup(const GameObject& object, F&& visit);
 };
 
 }  // namespace engine::ui

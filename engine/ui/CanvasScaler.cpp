@@ -6,10 +6,29 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine::ui {
 
+void CanvasScaler::Awake() {
+    if (auto* canvas = GetComponent<Canvas>()) canvas->scaler_ = this;
+}
+
+void CanvasScaler::OnDestroy() {
+    if (auto* canvas = GetComponent<Canvas>(); canvas && canvas->scaler_ == this) canvas->scaler_ = nullptr;
+}
+
 float CanvasScaler::ComputeScaleFactor(glm::vec2 screen) const {
+    Memo& m = memo_;
+    if (m.screen == screen && m.mode == uiScaleMode && m.scaleFactor == scaleFactor && m.reference == referenceResolution &&
+        m.match == screenMatchMode && m.matchWidthOrHeight == matchWidthOrHeight)
+        return m.result;
+    const float result = Compute(screen);
+    m = Memo{screen, uiScaleMode, scaleFactor, referenceResolution, screenMatchMode, matchWidthOrHeight, result};
+    return result;
+}
+
+float CanvasScaler::Compute(glm::vec2 screen) const {
     auto bad = [&](const char* what) {
         if (!reportedBadSettings_)
             Log::Error(fmt::format("CanvasScaler on '{}': {}; using scale factor 1", gameObject()->Name(), what));

@@ -36,8 +36,25 @@ public:
     // not above 0) log an error once and give 1.
     float ComputeScaleFactor(glm::vec2 screenPixels) const;
 
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
+    float Compute(glm::vec2 screenPixels) const;
+
     mutable bool reportedBadSettings_ = false;
+    // The last answer and what it was computed from (the factor is asked for at every rect read).
+    struct Memo {
+        glm::vec2 screen{-1.0f};
+        ScaleMode mode = ScaleMode::ConstantPixelSize;
+        float scaleFactor = 0.0f;
+        glm::vec2 reference{0.0f};
+        ScreenMatchMode match = ScreenMatchMode::MatchWidthOrHeight;
+        float matchWidthOrHeight = -1.0f;
+        float result = 1.0f;
+    };
+    mutable Memo memo_;
 };
 
 }  // namespace engine::ui

@@ -10,10 +10,19 @@ namespace engine::ui {
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 void Graphic::Awake() {
-    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    RectTransform* rect = RectTransform::Ensure(*gameObject());
+    rect_ = rect;
+    if (!rect->parts_.graphic) rect->parts_.graphic = this;
 }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+void Graphic::OnDestroy() {
+    if (RectTransform* rect = rect_.Get(); rect && rect->parts_.graphic == this) rect->parts_.graphic = nullptr;
+}
+
+RectTransform* Graphic::rectTransform() const {
+    RectTransform* rect = rect_.Get();
+    return rect ? rect : RectTransform::Of(*gameObject());
+}
 
 Canvas* Graphic::canvas() const {
     const RectTransform* rect = rectTransform();

@@ -11,6 +11,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 template <class T> class TypeBuilder;
@@ -49,9 +50,11 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     Color tint_ = Color::White();
+    Ref<RectTransform> rect_;
 };
 
 // Component-wise product of two colours.

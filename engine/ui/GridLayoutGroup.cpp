@@ -11,12 +11,21 @@
 
 namespace engine::ui {
 
+void GridLayoutGroup::Awake() {
+    RectTransform* rect = RectTransform::Ensure(*gameObject());
+    if (!rect->parts_.grid) rect->parts_.grid = this;
+}
+
+void GridLayoutGroup::OnDestroy() {
+    if (RectTransform* rect = RectTransform::Of(*gameObject()); rect && rect->parts_.grid == this) rect->parts_.grid = nullptr;
+}
+
 std::vector<RectTransform*> GridLayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
     for (Transform* child : transform()->Children()) {
         GameObject* go = child->gameObject();
         if (!go->ActiveSelf()) continue;
-        if (auto* rect = go->GetComponent<RectTransform>()) out.push_back(rect);
+        if (auto* rect = RectTransform::Of(*go)) out.push_back(rect);
     }
     return out;
 }
@@ -60,18 +69,18 @@ glm::ivec2 GridLayoutGroup::CellCountFor(int n, glm::vec2 size) const {
 }
 
 glm::ivec2 GridLayoutGroup::CellCount() const {
-    const auto* rect = GetComponent<RectTransform>();
+    const auto* rect = RectTransform::Of(*gameObject());
     const glm::vec2 size = rect ? rect->Size() : glm::vec2(0.0f);
     return CellCountFor(static_cast<int>(LayoutChildren().size()), size);
 }
 
 void GridLayoutGroup::SetLayout() {
     ApplyLayout();
-    if (auto* self = GetComponent<RectTransform>()) self->ForceUpdateRectTransforms();
+    if (auto* self = RectTransform::Of(*gameObject())) self->ForceUpdateRectTransforms();
 }
 
 void GridLayoutGroup::ApplyLayout() {
-    auto* self = GetComponent<RectTransform>();
+    auto* self = RectTransform::Of(*gameObject());
     if (!self) return;
     const std::vector<RectTransform*> children = LayoutChildren();
     const int n = static_cast<int>(children.size());

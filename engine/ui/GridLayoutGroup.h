@@ -65,6 +65,10 @@ public:
     // Columns and rows used by the current children (0, 0 without children).
     glm::ivec2 CellCount() const;
 
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
     friend class UISystem;
     // Sets the children's rect values without writing their Transforms.

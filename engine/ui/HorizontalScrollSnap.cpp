@@ -13,12 +13,17 @@
 namespace engine::ui {
 
 void HorizontalScrollSnap::Awake() {
-    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    RectTransform* self = RectTransform::Ensure(*gameObject());
+    if (!self->parts_.snap) self->parts_.snap = this;
     if (!content) {
         RectTransform* row = RectTransform::Create("Content", gameObject());
         content = row;
     }
     LayoutPages();
+}
+
+void HorizontalScrollSnap::OnDestroy() {
+    if (RectTransform* self = RectTransform::Of(*gameObject()); self && self->parts_.snap == this) self->parts_.snap = nullptr;
 }
 
 void HorizontalScrollSnap::Start() {
@@ -31,7 +36,7 @@ int HorizontalScrollSnap::PageCount() const {
 }
 
 float HorizontalScrollSnap::PageWidth() const {
-    const auto* self = GetComponent<RectTransform>();
+    const auto* self = RectTransform::Of(*gameObject());
     return self ? self->Size().x : 0.0f;
 }
 
@@ -59,7 +64,7 @@ void HorizontalScrollSnap::AddChild(GameObject* page) {
     }
     page->transform()->SetParent(row->transform(), false);
     page->transform()->SetAsLastSibling();
-    if (!page->GetComponent<RectTransform>()) page->AddComponent<RectTransform>();
+    RectTransform::Ensure(*page);
     LayoutPages();
     if (!moving_ && !dragging_) SetContentX(-static_cast<float>(current_) * PageWidth());
 }
@@ -170,7 +175,7 @@ void HorizontalScrollSnap::LayoutPages(bool sync) {
     Transform* rowTransform = row->transform();
     for (int i = 0; i < count; ++i) {
         GameObject* page = rowTransform->GetChild(i)->gameObject();
-        auto* rect = page->GetComponent<RectTransform>();
+        auto* rect = RectTransform::Of(*page);
         if (!rect) continue;
         rect->pivot_ = {0.0f, 0.5f};
         rect->SetLayoutValues({0.0f, 0.0f}, {0.0f, 1.0f}, {static_cast<float>(i) * width, 0.0f}, {width, 0.0f});

@@ -70,6 +70,7 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     friend class UISystem;

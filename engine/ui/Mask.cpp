@@ -1,8 +1,19 @@
 #include "engine/ui/Mask.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
+
+void Mask::Awake() {
+    RectTransform* rect = RectTransform::Ensure(*gameObject());
+    if (!rect->parts_.mask) rect->parts_.mask = this;
+}
+
+void Mask::OnDestroy() {
+    if (RectTransform* rect = RectTransform::Of(*gameObject()); rect && rect->parts_.mask == this) rect->parts_.mask = nullptr;
+}
 
 void Mask::Describe(TypeBuilder<Mask>& t) { t.Field("showMaskGraphic", &Mask::showMaskGraphic); }
 

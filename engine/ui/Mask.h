@@ -20,6 +20,10 @@ public:
     std::string TypeName() const override { return "Mask"; }
 
     bool showMaskGraphic = true;  // editor
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace engine::ui

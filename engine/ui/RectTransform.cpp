@@ -12,9 +12,14 @@
 namespace engine::ui {
 namespace {
 
+// Bumped whenever a RectTransform is made or destroyed, which is what can change the answer of a
+// parent look-up for an unchanged parent Transform. Process-wide: only ever compared for
+// equality, so several engines at once merely share invalidations.
+uint64_t g_rectEpoch = 1;
+
 void SyncChildrenOf(Transform& t) {
     for (Transform* child : t.Children()) {
-        if (auto* rect = child->gameObject()->GetComponent<RectTransform>())
+        if (auto* rect = RectTransform::Of(*child->gameObject()))
             rect->ForceUpdateRectTransforms();
         else
             SyncChildrenOf(*child);
@@ -33,15 +38,41 @@ RectTransform* RectTransform::Create(const std::string& name, RectTransform* par
     return Create(name, parent ? parent->gameObject() : nullptr);
 }
 
-void RectTransform::Awake() {
-    if (auto* canvas = GetComponent<Canvas>()) driver_ = canvas;
-    WriteTransform();
+RectTransform* RectTransform::Of(const GameObject& object) {
+    // An exact type test: RectTransform is final, and this runs for every node of every pass.
+    for (const auto& c : object.Components())
+        if (typeid(*c) == typeid(RectTransform)) {
+            auto* rect = static_cast<RectTransform*>(c.get());
+            return rect->dead_ ? nullptr : rect;
+        }
+    return nullptr;
+}
+
+RectTransform* RectTransform::Ensure(GameObject& object) {
+    RectTransform* rect = Of(object);
+    return rect ? rect : object.AddComponent<RectTransform>();
+}
+
+void RectTransform::Awake() { WriteTransform(); }
+
+RectTransform::RectTransform() { ++g_rectEpoch; }
+
+RectTransform::~RectTransform() { ++g_rectEpoch; }
+
+void RectTransform::OnDestroy() {
+    dead_ = true;
+    ++g_rectEpoch;
+}
+
+Canvas* RectTransform::DrivingCanvas() const {
+    Canvas* canvas = parts_.canvas;
+    return canvas && canvas->IsRootCanvas() ? canvas : nullptr;
 }
 
 void RectTransform::Refresh() const { const_cast<RectTransform*>(this)->RefreshNow(); }
 
 void RectTransform::RefreshNow() {
-    if (Canvas* canvas = driver_.Get(); canvas && canvas->IsRootCanvas()) {
+    if (Canvas* canvas = DrivingCanvas()) {
         canvas->DriveRect(*this);
         return;
     }
@@ -69,7 +100,7 @@ glm::vec2 RectTransform::AnchorReference() const {
 void RectTransform::WriteTransform() {
     Transform* t = transform();
     if (!t) return;
-    if (Canvas* canvas = driver_.Get(); canvas && canvas->IsRootCanvas()) {
+    if (Canvas* canvas = DrivingCanvas()) {
         canvas->DriveRect(*this);
         return;
     }
@@ -194,7 +225,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 Rect RectTransform::GetRect() const {
-    if (Canvas* canvas = driver_.Get(); canvas && canvas->IsRootCanvas()) canvas->DriveRect(const_cast<RectTransform&>(*this));
+    if (Canvas* canvas = DrivingCanvas()) canvas->DriveRect(const_cast<RectTransform&>(*this));
     const RectTransform* parent = ParentRect();
     const glm::vec2 parentSize = parent ? parent->GetRect().Size() : glm::vec2(0.0f);
     const glm::vec2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
@@ -209,10 +240,30 @@ std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
     SyncChain();
+    return WorldCornersNow();
+}
+
+std::array<glm::vec3, 4> RectTransform::WorldCornersNow() const {
     std::array<glm::vec3, 4> corners = GetLocalCorners();
-    const Transform* t = transform();
-    for (glm::vec3& c : corners) c = t->TransformPoint(c);
+    const glm::mat4& m = transform()->LocalToWorldMatrix();
+    for (glm::vec3& c : corners) c = glm::vec3(m * glm::vec4(c, 1.0f));
     return corners;
+}
+
+bool RectTransform::ContainsWorldPointNow(glm::vec2 p) const {
+    // Inside a convex quad: on the same side of all four edges (either winding; a mirrored
+    // scale flips it).
+    const std::array<glm::vec3, 4> c = WorldCornersNow();
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 a(c[i]), b(c[(i + 1) % 4]);
+        const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        if (cross == 0.0f) continue;
+        const int s = cross > 0.0f ? 1 : -1;
+        if (sign == 0) sign = s;
+        else if (s != sign) return false;
+    }
+    return true;
 }
 
 std::array<glm::vec2, 4> RectTransform::GetCanvasCorners() const {
@@ -244,19 +295,26 @@ Rect RectTransform::CanvasRect() const {
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 screenPixels) const {
     SyncChain();
-    const glm::vec3 local = transform()->InverseTransformPoint(glm::vec3(screenPixels, 0.0f));
-    return GetRect().Contains(glm::vec2(local));
+    return ContainsWorldPointNow(screenPixels);
 }
 
 RectTransform* RectTransform::ParentRect() const {
     const Transform* parent = transform()->Parent();
-    return parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!parent) return nullptr;
+    if (parent != parentKey_ || parentEpoch_ != g_rectEpoch) {
+        parentKey_ = parent;
+        parentEpoch_ = g_rectEpoch;
+        parentRect_ = Of(*parent->gameObject());
+    }
+    return parentRect_;
 }
 
 Canvas* RectTransform::RootCanvas() const {
     Canvas* found = nullptr;
-    for (const GameObject* go = gameObject(); go; go = go->Parent())
-        if (auto* c = go->GetComponent<Canvas>()) found = c;
+    for (const GameObject* go = gameObject(); go; go = go->Parent()) {
+        const RectTransform* rect = Of(*go);
+        if (Canvas* c = rect ? rect->parts_.canvas : go->GetComponent<Canvas>()) found = c;
+    }
     return found;
 }
 

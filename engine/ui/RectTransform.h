@@ -28,6 +28,7 @@
 //     world position wins and anchoredPosition is adjusted. sizeDelta is never changed by it.
 // The rectangle of a root canvas is driven by the canvas; values set on it are overwritten.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -46,13 +47,19 @@ template <class T> class TypeBuilder;
 namespace engine::ui {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class GridLayoutGroup;
+class HorizontalScrollSnap;
+class Mask;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     static void Describe(TypeBuilder<RectTransform>& t);
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
-    RectTransform() = default;
+    RectTransform();
+    ~RectTransform() override;
     std::string TypeName() const override { return "RectTransform"; }
 
     // Creates an object with a RectTransform under parent (nullptr: a root of the active scene).
@@ -102,6 +109,10 @@ public:
 
     // The parent's RectTransform, or nullptr.
     RectTransform* ParentRect() const;
+    // The RectTransform of an object, or nullptr (cheaper than GetComponent).
+    static RectTransform* Of(const GameObject& object);
+    // The object's RectTransform, added when it has none.
+    static RectTransform* Ensure(GameObject& object);
     // The root canvas above (or on) this object, or nullptr.
     Canvas* RootCanvas() const;
 
@@ -111,12 +122,34 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     friend class Canvas;
+    friend class CanvasGroup;
+    friend class CanvasScaler;
+    friend class Graphic;
     friend class GridLayoutGroup;
     friend class HorizontalScrollSnap;
+    friend class Mask;
     friend class UISystem;
+
+    // The UI components of the same object; each attaches itself at its creation and detaches
+    // when destroyed, so the per-frame passes need no component searches. One of each kind.
+    struct Parts {
+        Canvas* canvas = nullptr;
+        Graphic* graphic = nullptr;
+        Mask* mask = nullptr;
+        GridLayoutGroup* grid = nullptr;
+        HorizontalScrollSnap* snap = nullptr;
+        CanvasGroup* group = nullptr;
+    };
+    // A root canvas on this object, or nullptr.
+    Canvas* DrivingCanvas() const;
+    // World corners from the current Transforms (no sync).
+    std::array<glm::vec3, 4> WorldCornersNow() const;
+    // True when a world point (x, y) lies on the rectangle, from the current Transforms.
+    bool ContainsWorldPointNow(glm::vec2 p) const;
 
     // Adopts a Transform change made elsewhere (see the header comment) and drives a root
     // canvas's rect. Logically const: the rect's observable values are those after adoption.
@@ -139,7 +172,13 @@ private:
     glm::vec2 pivot_{0.5f, 0.5f};
     glm::vec2 anchoredPosition_{0.0f, 0.0f};
     glm::vec2 sizeDelta_{100.0f, 100.0f};
-    Ref<Canvas> driver_;                 // the canvas on this object, when there is one
+    Parts parts_;
+    bool dead_ = false;                  // OnDestroy ran
+    // ParentRect() cache: valid while the parent Transform and the rect epoch (bumped whenever
+    // any RectTransform is made or destroyed) are those it was looked up with.
+    mutable const Transform* parentKey_ = nullptr;
+    mutable uint64_t parentEpoch_ = 0;
+    mutable RectTransform* parentRect_ = nullptr;
     Ref<Transform> syncedParent_;        // parent at the last write
     glm::vec3 syncedLocal_{0.0f};        // Transform local position at the last write
     bool synced_ = false;

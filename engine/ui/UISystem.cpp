@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
@@ -16,24 +18,6 @@
 
 namespace engine::ui {
 namespace {
-
-using MaskStack = std::vector<const RectTransform*>;
-
-// Visits the enabled graphics below `go` in draw order (parents first, children in sibling
-// order), skipping inactive objects. visit(graphic, masks above it, the enabled Mask on its own
-// object or nullptr).
-template <class F>
-void WalkGraphics(GameObject& go, MaskStack& masks, F& visit) {
-    if (!go.ActiveInHierarchy()) return;
-    Mask* mask = go.GetComponent<Mask>();
-    if (mask && !mask->IsEnabled()) mask = nullptr;
-    if (Graphic* graphic = go.GetComponent<Graphic>(); graphic && graphic->IsEnabled()) visit(*graphic, masks, mask);
-    const RectTransform* clip = mask ? go.GetComponent<RectTransform>() : nullptr;
-    if (clip) masks.push_back(clip);
-    Transform* t = go.transform();
-    for (int i = 0; i < t->ChildCount(); ++i) WalkGraphics(*t->GetChild(i)->gameObject(), masks, visit);
-    if (clip) masks.pop_back();
-}
 
 Button* NearestButton(Graphic* hit) {
     for (GameObject* go = hit ? hit->gameObject() : nullptr; go; go = go->Parent())
@@ -54,6 +38,24 @@ void Forget(std::vector<Ref<T>>& list, T& item) {
 }
 
 }  // namespace
+
+// Parents before children, children in sibling order, inactive objects skipped. visit(graphic,
+// its rect, the masks above it, the enabled Mask on its own object or nullptr).
+template <class F>
+void UISystem::WalkGraphics(GameObject& go, MaskStack& masks, F& visit) {
+    if (!go.ActiveInHierarchy()) return;
+    RectTransform* rect = RectTransform::Of(go);
+    Mask* mask = nullptr;
+    if (rect) {
+        mask = rect->parts_.mask;
+        if (mask && !mask->IsEnabled()) mask = nullptr;
+        if (Graphic* graphic = rect->parts_.graphic; graphic && graphic->IsEnabled()) visit(*graphic, *rect, masks, mask);
+    }
+    if (mask) masks.push_back(rect);
+    Transform* t = go.transform();
+    for (int i = 0; i < t->ChildCount(); ++i) WalkGraphics(*t->GetChild(i)->gameObject(), masks, visit);
+    if (mask) masks.pop_back();
+}
 
 UISystem::UISystem(Engine& engine) : engine_(engine) {
     // Fingers learn at their press whether they started over UI (see the header). The query
@@ -87,20 +89,19 @@ std::vector<Canvas*> UISystem::Canvases() const {
 
 void UISystem::UpdateLayout() {
     for (Canvas* canvas : Canvases()) {
-        // Top-down: a node's layout group runs after the node's own rect is current and before
-        // its children write their Transforms.
+        // Top-down: a node's own rect is current before its layout group places the children,
+        // and the children write their Transforms after that.
         std::vector<GameObject*> stack{canvas->gameObject()};
         while (!stack.empty()) {
             GameObject* go = stack.back();
             stack.pop_back();
-            if (auto* rect = go->GetComponent<RectTransform>()) {
+            if (RectTransform* rect = RectTransform::Of(*go)) {
                 rect->RefreshNow();
                 rect->WriteTransform();
-            }
-            if (go->ActiveInHierarchy()) {
-                if (auto* grid = go->GetComponent<GridLayoutGroup>(); grid && grid->IsEnabled()) grid->ApplyLayout();
-                if (auto* snap = go->GetComponent<HorizontalScrollSnap>(); snap && snap->IsEnabled())
-                    snap->LayoutPages(false);
+                if (go->ActiveInHierarchy()) {
+                    if (GridLayoutGroup* grid = rect->parts_.grid; grid && grid->IsEnabled()) grid->ApplyLayout();
+                    if (HorizontalScrollSnap* snap = rect->parts_.snap; snap && snap->IsEnabled()) snap->LayoutPages(false);
+                }
             }
             Transform* t = go->transform();
             for (int i = t->ChildCount() - 1; i >= 0; --i) stack.push_back(t->GetChild(i)->gameObject());
@@ -126,12 +127,29 @@ void UISystem::BuildDrawList() {
     for (Canvas* canvas : Canvases()) {
         const float scale = canvas->ScaleFactor();
         const int order = canvas->sortingOrder;
-        auto visit = [&](Graphic& g, const MaskStack& above, const Mask* own) {
+        // World to canvas units (origin at the canvas's lower-left corner), once per canvas.
+        const RectTransform* canvasRect = canvas->rectTransform();
+        const glm::mat4 toCanvas = glm::translate(glm::mat4(1.0f), glm::vec3(-canvasRect->GetRect().Min(), 0.0f)) *
+                                   glm::inverse(canvasRect->transform()->LocalToWorldMatrix());
+        auto corners = [&](const RectTransform& r) {
+            std::array<glm::vec2, 4> out{};
+            const std::array<glm::vec3, 4> world = r.WorldCornersNow();
+            for (size_t i = 0; i < 4; ++i) out[i] = glm::vec2(toCanvas * glm::vec4(world[i], 1.0f));
+            return out;
+        };
+        auto bounds = [&](const RectTransform& r) {
+            const std::array<glm::vec2, 4> c = corners(r);
+            glm::vec2 lo = c[0], hi = c[0];
+            for (const glm::vec2& p : c) {
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            return Rect::MinMax(lo, hi);
+        };
+        auto visit = [&](Graphic& g, const RectTransform& rect, const MaskStack& above, const Mask* own) {
             if (own && !own->showMaskGraphic) return;
             const Color color = g.DrawColor();
             if (color.a <= 0.0f) return;  // fully transparent: nothing to draw (it may still be hit)
-            const RectTransform* rect = g.rectTransform();
-            if (!rect) return;
             UIDrawItem item;
             if (auto* text = dynamic_cast<TextGraphic*>(&g)) {
                 if (text->text.empty()) return;
@@ -145,12 +163,12 @@ void UISystem::BuildDrawList() {
                 item.texture = image->sprite;
                 item.spriteName = image->spriteName;
             }
-            item.corners = rect->GetCanvasCorners();
+            item.corners = corners(rect);
             item.color = color;
             if (g.IsMaskable() && !above.empty()) {
                 item.clipped = true;
-                item.scissor = above.front()->CanvasRect();
-                for (size_t i = 1; i < above.size(); ++i) item.scissor = item.scissor.Intersect(above[i]->CanvasRect());
+                item.scissor = bounds(*above.front());
+                for (size_t i = 1; i < above.size(); ++i) item.scissor = item.scissor.Intersect(bounds(*above[i]));
             }
             item.scaleFactor = scale;
             item.sortingOrder = order;
@@ -162,15 +180,15 @@ void UISystem::BuildDrawList() {
 }
 
 std::vector<Graphic*> UISystem::RaycastAll(glm::vec2 p) {
+    // Bring every rect and Transform up to date once, then test against the Transforms.
+    UpdateLayout();
     std::vector<Graphic*> hits;
     MaskStack masks;
     for (Canvas* canvas : Canvases()) {
-        auto visit = [&](Graphic& g, const MaskStack& above, const Mask*) {
-            if (!g.IsRaycastable()) return;
-            const RectTransform* rect = g.rectTransform();
-            if (!rect || !rect->ContainsScreenPoint(p)) return;
+        auto visit = [&](Graphic& g, const RectTransform& rect, const MaskStack& above, const Mask*) {
+            if (!g.IsRaycastable() || !rect.ContainsWorldPointNow(p)) return;
             for (const RectTransform* m : above)
-                if (!m->ContainsScreenPoint(p)) return;
+                if (!m->ContainsWorldPointNow(p)) return;
             hits.push_back(&g);
         };
         WalkGraphics(*canvas->gameObject(), masks, visit);

@@ -91,8 +91,11 @@ private:
         glm::vec2 downAt{0.0f};
         bool dragging = false;
     };
+    using MaskStack = std::vector<const RectTransform*>;
     void ReleasePress(Pointer& p);
     void BuildDrawList();
+    // Visits the enabled graphics below `object` in draw order (see the .cpp).
+    template <class F> static void WalkGraphics(GameObject& object, MaskStack& masks, F& visit);
 
     Engine& engine_;
     UISettings settings_;
