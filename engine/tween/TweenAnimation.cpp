@@ -79,7 +79,10 @@ void TweenAnimation::Pause() {
 
 void TweenAnimation::Play() {
     if (!HasStarted()) controlledBeforeStart_ = true;
-    EnsureTween().Play();
+    Tween t = EnsureTween();
+    t.SetDuration(duration);
+    t.SetDelay(delay);
+    t.Play();
 }
 
 void TweenAnimation::Restart() {

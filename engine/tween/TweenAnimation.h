@@ -67,7 +67,7 @@ public:
     void PlayBackwards();
     // Goes back to the start value and pauses.
     void Rewind();
-    // Pauses where it is / resumes in the current direction.
+    // Pauses where it is / resumes in the current direction (from the start: after `delay`).
     void Pause();
     void Play();
     // Rewinds and plays forward, delay included.

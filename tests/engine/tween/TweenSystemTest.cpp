@@ -289,6 +289,26 @@ TEST_F(TweenSystemTest, CallbacksComeInOrderAndMayKillOrChainTweens) {
     EXPECT_EQ(t->LocalPosition().x, 0.0f);
 }
 
+TEST_F(TweenSystemTest, SettersMayGrowThePoolInTheMiddleOfAFrame) {
+    // The second setter call (a running tween's) makes enough tweens to move the pool; the
+    // tweens after it in the same frame must still advance correctly (run under the sanitizers).
+    std::vector<float> values(4, 0.0f);
+    int calls = 0;
+    struct Grower {
+        int* calls;
+        void operator()(float) const {
+            if (++*calls != 2) return;
+            for (int i = 0; i < 2000; ++i) Tweens::DelayedCall(1.0f, [] {});
+        }
+    };
+    Tweens::Float([] { return 0.0f; }, Grower{&calls}, 1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(-1);
+    for (float& v : values) Tweens::Float(v, 1.0f, 0.5f).SetEase(Ease::Linear);
+    Frames(2);
+    EXPECT_EQ(calls, 2);
+    for (float v : values) EXPECT_FLOAT_EQ(v, 0.5f);
+    EXPECT_EQ(TweenSystem::Current().ActiveCount(), 2005);
+}
+
 TEST_F(TweenSystemTest, LoopsYoyoBackAndForeverKeepsGoing) {
     Tween yoyo = Tweens::LocalMove(t, {1, 0, 0}, 0.5f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
     Frames(4);
