@@ -56,11 +56,18 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     if (now) {
-        // Parents first: this object's components wake before its children's.
-        activeInHierarchy_ = true;
-        engine().NotifyActiveChanged(*this, true);
-        for (Transform* child : std::vector<Transform*>(transform_->Children()))
-            child->gameObject()->UpdateActiveInHierarchy(activeInHierarchy_);
+        // The whole subtree is active before any component wakes, so a parent's Awake / OnEnable
+        // already finds its active children; then components wake parents first.
+        std::vector<Ref<GameObject>> order;
+        auto mark = [&order](auto& self, GameObject* go) -> void {
+            if (!go->activeSelf_ || go->activeInHierarchy_) return;
+            go->activeInHierarchy_ = true;
+            order.emplace_back(go);
+            for (Transform* child : go->transform_->Children()) self(self, child->gameObject());
+        };
+        mark(mark, this);
+        for (const Ref<GameObject>& go : order)
+            if (GameObject* live = go.Get(); live && live->activeInHierarchy_) engine().NotifyActiveChanged(*live, true);
     } else {
         for (Transform* child : std::vector<Transform*>(transform_->Children()))
             child->gameObject()->UpdateActiveInHierarchy(false);

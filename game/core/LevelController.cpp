@@ -3,20 +3,11 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelManager.h"
-
-// The gameplay classes come with game/gameplay; until a header is there its look-up finds none.
-#if __has_include("game/gameplay/Vehicle.h")
-#include "game/gameplay/Vehicle.h"
-#define NESTWORK_HAS_VEHICLE 1
-#endif
-#if __has_include("game/gameplay/House.h")
-#include "game/gameplay/House.h"
-#define NESTWORK_HAS_HOUSE 1
-#endif
-#if __has_include("game/gameplay/Cradle.h")
 #include "game/gameplay/Cradle.h"
-#define NESTWORK_HAS_CRADLE 1
-#endif
+#include "game/gameplay/House.h"
+#include "game/gameplay/Vehicle.h"
+
+// The swipe tutorial comes with game/ui; until its headers are there, nothing is shown.
 #if __has_include("game/ui/UIManager.h") && __has_include("game/ui/SwipeTutorial.h")
 #include "game/ui/SwipeTutorial.h"
 #include "game/ui/UIManager.h"
@@ -29,39 +20,17 @@ void LevelController::Describe(engine::TypeBuilder<LevelController>& t) {
     t.Field("vehicleCameraStatus", &LevelController::vehicleCameraStatus);
     t.Field("houseCameraStatus", &LevelController::houseCameraStatus);
     t.Field("boxCount", &LevelController::boxCount);
-#ifdef NESTWORK_HAS_CRADLE
     t.Field("tutorialCradles", &LevelController::tutorialCradles);
-#endif
 }
 
-Vehicle* LevelController::vehicle() const {
-#ifdef NESTWORK_HAS_VEHICLE
-    return _vehicle.Get();
-#else
-    return nullptr;
-#endif
-}
+Vehicle* LevelController::vehicle() const { return _vehicle.Get(); }
 
-House* LevelController::house() const {
-#ifdef NESTWORK_HAS_HOUSE
-    return _house.Get();
-#else
-    return nullptr;
-#endif
-}
+House* LevelController::house() const { return _house.Get(); }
 
 void LevelController::Awake() {
-#ifdef NESTWORK_HAS_VEHICLE
     _vehicle = GetComponentInChildren<Vehicle>();
-#endif
-#ifdef NESTWORK_HAS_HOUSE
     _house = GetComponentInChildren<House>();
-#endif
-#ifdef NESTWORK_HAS_CRADLE
     boxCount = static_cast<int>(GetComponentsInChildren<Cradle>().size());
-#else
-    boxCount = 0;
-#endif
 }
 
 void LevelController::Start() {

@@ -2,8 +2,10 @@
 // gate and the debug texts.
 #include "game/core/GameController.h"
 
+#include "engine/gui/GuiSystem.h"
 #include "engine/input/TouchInput.h"
 #include "engine/prefs/Preferences.h"
+#include "game/services/RemoteParameters.h"
 #include "GameTestFixture.h"
 
 namespace nestwork_test {
@@ -53,6 +55,7 @@ struct VersionCase {
     bool clearDataForOldVersions;
     bool wiped;
 };
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
 
 class SavedVersionGuardTest : public GameControllerTest, public ::testing::WithParamInterface<VersionCase> {};
 
@@ -215,6 +218,33 @@ TEST_F(GameControllerTest, DebugTexts) {
     EXPECT_EQ(game->FrameTimeText(), "0.0 ms (0 fps)");
     game->StartGame();
     EXPECT_EQ(game->RunStateText(), "Gameplay is started: True");
+}
+
+TEST_F(GameControllerTest, TheDebugOverlayShowsOnlyInDebugMode) {
+    auto* parameters = Make<TamberTemplate::SDK::RemoteParameters>("RemoteParameters");
+    MakeController();
+    E().Step(0.02f);
+    EXPECT_TRUE(E().GetSystem<engine::GuiSystem>().LastFrame().items.empty());
+
+    parameters->isDebugMode = true;
+    E().Step(0.02f);
+    const auto& items = E().GetSystem<engine::GuiSystem>().LastFrame().items;
+    ASSERT_EQ(items.size(), 3u);
+    const float w = 1080.0f, h = 1920.0f;
+    EXPECT_EQ(items[0].text, "v " + Version());
+    EXPECT_EQ(items[0].style.alignment, engine::TextAnchor::LowerCenter);
+    EXPECT_FLOAT_EQ(items[0].rect.y, 0.95f * h);
+    EXPECT_FLOAT_EQ(items[0].rect.height, 0.02f * h);
+    EXPECT_EQ(items[1].text, "2.0 ms (500 fps)");  // one sample of 20 ms, smoothed by 0.1
+    EXPECT_EQ(items[1].style.alignment, engine::TextAnchor::UpperLeft);
+    EXPECT_EQ(items[2].text, "Gameplay is started: False");
+    EXPECT_EQ(items[2].style.alignment, engine::TextAnchor::UpperRight);
+    for (const auto& item : items) {
+        EXPECT_EQ(item.style.fontSize, 38);
+        EXPECT_EQ(item.style.textColor, engine::Color(0, 0, 0.5f, 1));
+        EXPECT_EQ(item.rect.width, w);
+    }
+    EXPECT_EQ(items[1].rect.height, 38.0f);
 }
 
 }  // namespace

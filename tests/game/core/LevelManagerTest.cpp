@@ -144,6 +144,7 @@ struct LoopCase {
     std::string remote;  // remote configuration text
     std::vector<std::pair<int, int>> indexToLevel;
 };
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.levelCount << " levels, " << c.remote; }
 
 class LevelLoopTest : public LevelManagerTest, public ::testing::WithParamInterface<LoopCase> {};
 
@@ -212,6 +213,7 @@ struct FunnelCase {
     std::vector<std::string> expected;  // Levels after start-up
     std::string message;                // a warning logged
 };
+void PrintTo(const FunnelCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelFunnelTest : public LevelManagerTest, public ::testing::WithParamInterface<FunnelCase> {};
 

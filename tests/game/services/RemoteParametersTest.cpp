@@ -61,6 +61,7 @@ struct OverrideCase {
     int repeatStart;
     Records records;
 };
+void PrintTo(const OverrideCase& c, std::ostream* os) { *os << c.name; }
 
 class RemoteOverrideTest : public RemoteParametersTest, public ::testing::WithParamInterface<OverrideCase> {};
 
@@ -104,6 +105,7 @@ struct VectorCase {
     bool recorded;
     bool error;
 };
+void PrintTo(const VectorCase& c, std::ostream* os) { *os << c.name; }
 
 class RemoteVectorTest : public RemoteParametersTest, public ::testing::WithParamInterface<VectorCase> {};
 
