@@ -1,5 +1,7 @@
 #include "engine/assets/Instantiate.h"
 
+#include <algorithm>
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
@@ -72,6 +74,16 @@ GameObject* CloneStaged(const GameObject& original, Scene& scene, GameObject* pa
     for (const ComponentPair& p : pairs)
         CopyFields(*p.type, p.type->InstanceOf(*p.copy), p.type->InstanceOf(*p.original), &map);
     return root;
+}
+
+Object* CloneMap::Find(const Object* original) const {
+    if (!sorted_) {
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.original < b.original; });
+        sorted_ = true;
+    }
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), original,
+                               [](const Entry& e, const Object* o) { return e.original < o; });
+    return it != entries_.end() && it->original == original ? it->copy : nullptr;
 }
 
 Component* FindCopy(const CloneMap& map, const Component& original) {

@@ -14,7 +14,7 @@
 // - The copy is named like the original with "(Clone)" appended.
 // Components of unregistered types cannot be made generically: they are skipped with a warning.
 #include <type_traits>
-#include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -38,22 +38,29 @@ GameObject* Instantiate(const Template& original, const glm::vec3& position, con
 
 namespace detail {
 
-// Original objects and components of one copy, mapped to their copies.
+// Original objects and components of one copy, mapped to their copies. A sorted array: one
+// copy adds about a thousand entries and looks each up a few times, where a hash map would
+// spend its time allocating nodes.
 class CloneMap : public RefRemap {
 public:
-    void Add(const Object* original, Object* copy) { map_.emplace(original, copy); }
-    Object* Find(const Object* original) const {
-        auto it = map_.find(original);
-        return it == map_.end() ? nullptr : it->second;
+    void Add(const Object* original, Object* copy) {
+        entries_.push_back({original, copy});
+        sorted_ = false;
     }
+    Object* Find(const Object* original) const;
     Object* Map(Object* original) const override {
         Object* copy = Find(original);
         return copy ? copy : original;
     }
-    void Reserve(size_t n) { map_.reserve(n); }
+    void Reserve(size_t n) { entries_.reserve(n); }
 
 private:
-    std::unordered_map<const Object*, Object*> map_;
+    struct Entry {
+        const Object* original;
+        Object* copy;
+    };
+    mutable std::vector<Entry> entries_;
+    mutable bool sorted_ = true;
 };
 
 // Copies original under parent (nullptr: a root of scene) with its descendants, components

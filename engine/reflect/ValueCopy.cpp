@@ -18,9 +18,20 @@ void CopyEvent(const ValueType& type, void* dst, const void* src, const RefRemap
     to->PersistentCalls() = std::move(calls);
 }
 
+bool ComputeContainsRefs(const ValueType& v);
+
 }  // namespace
 
 bool ValueContainsRefs(const ValueType& v) {
+    if (v.containsRefs >= 0) return v.containsRefs == 1;
+    const bool refs = ComputeContainsRefs(v);
+    // A record registered later could still change the answer: cache only settled ones.
+    if (v.kind != FieldKind::Record || TypeRegistry::Global().Find(v.targetType)) v.containsRefs = refs ? 1 : 0;
+    return refs;
+}
+
+namespace {
+bool ComputeContainsRefs(const ValueType& v) {
     switch (v.kind) {
         case FieldKind::ObjectRef:
         case FieldKind::AssetRef:
@@ -34,6 +45,7 @@ bool ValueContainsRefs(const ValueType& v) {
         default: return false;
     }
 }
+}  // namespace
 
 void CopyValue(const ValueType& type, void* dst, const void* src, const RefRemap* remap) {
     switch (type.kind) {

@@ -78,6 +78,9 @@ struct ValueType {
     void* (*at)(void* value, size_t i) = nullptr;
     // Event: the event's persistent calls.
     BindableEventBase* (*event)(void* value) = nullptr;
+
+    // Cache of ValueContainsRefs (-1: not known yet); filled on first use, after registration.
+    mutable signed char containsRefs = -1;
 };
 
 namespace detail {
