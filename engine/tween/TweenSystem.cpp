@@ -196,6 +196,7 @@ void TweenSystem::SetTarget(uint32_t index, const Object* target) {
 
 template <Ease E, bool Unscaled>
 void TweenSystem::FastRun(TweenSystem& system, Pass& pass) {
+    static_assert(sizeof(Hot) == 40, "keep the per-frame record of a tween small");
     constexpr uint16_t want = kFastWant | (Unscaled ? kUnscaled : 0);
     // Locals, not pass fields: user setters cannot reach `pass`, so these stay in registers.
     uint32_t* const list = pass.list;

@@ -16,10 +16,16 @@
 // advance and reads as inactive at once.
 //
 // Pool. Tweens live in a pool of slots reused after a kill; once the pool has held as many
-// tweens as are alive at a time, creating a tween allocates nothing: callbacks, getters and
-// setters are stored inline (InlineFunction, at most 48 bytes of captures), and a path keeps its
-// slot's point buffer. Float tweens bound to a float or with a setter lambda capturing one pointer keep everything they need for a frame in one 40-byte record, which is what
-// makes tens of thousands of them cheap.
+// tweens as are alive at a time, creating a tween allocates nothing (a path allocates only when
+// it has more points than its slot held before).
+//
+// Callables. Callbacks, getters and setters are stored inline (InlineFunction, at most 48 bytes
+// of captures, checked at compile time) rather than in std::function, which allocates for larger
+// captures. A float tween bound to a float, or whose setter is a lambda capturing one pointer,
+// keeps all it needs for a frame in one 40-byte record, the setter's bytes handed to a plain
+// function pointer in a register: no allocation, one indirect call, nothing read from the pool
+// while user code runs. Runs of such tweens with the same ease go through a loop specialised
+// for that ease.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -64,7 +70,7 @@ public:
 
     // Number of slots in the pool; it only grows.
     size_t PoolSize() const { return hot_.size(); }
-    // Grows the pool to at least `count` slots now, so later creations do not allocate.
+    // Makes room for `count` tweens now, so that creating up to that many does not allocate.
     void Reserve(size_t count);
 
 private:
@@ -150,7 +156,7 @@ private:
         float power = 0.0f;      // Jump: height
         int count = 0;           // Jump: jumps; Punch: vibrations
         float elasticity = 0.0f; // Punch
-        std::vector<glm::vec3> path;        // Path: points (the start is prepended at start)
+        std::vector<glm::vec3> path;        // Path: path[0] is the start (read when it starts), then the points
         std::vector<float> pathDistance;    // Path: distance from the start to each point
         TweenCallback callbacks[3];         // start, update, complete
         ValueGetter getter;
