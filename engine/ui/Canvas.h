@@ -5,8 +5,9 @@
 // A root canvas (no canvas on a parent object) drives its own RectTransform every time it is
 // read: size = screen pixels / scale factor (canvas units), pivot at its centre, and its
 // Transform at the centre of the screen in pixels with a uniform scale of the scale factor and no
-// rotation. So world units below a root canvas are screen pixels, origin at the lower-left corner
-// of the screen, y up. The scale factor comes from a CanvasScaler on the same object (1 without).
+// rotation (the scale is set as its local scale: keep the parents of a root canvas unscaled, or
+// better, keep it a root of the scene). So world units below a root canvas are screen pixels,
+// origin at the lower-left corner of the screen, y up. The scale factor comes from a CanvasScaler on the same object (1 without).
 // A canvas below another canvas is an ordinary rect of its parent's tree.
 //
 // Canvases draw in order of sortingOrder (lower first), then in the order they were enabled;
