@@ -63,6 +63,7 @@ bool ComponentFromJson(Component& component, const nlohmann::ordered_json& in, s
         std::unique_ptr<Component> scratch(type->NewComponent());
         FileRefCodec codec(DatabaseOf(component));
         codec.SetIdsAllowed(false, "component JSON has no object ids: references are {\"handle\": [index, generation]}");
+        codec.SetHandlesAllowed(true);
         ValueError ve;
         if (!ReadFields(*type, type->InstanceOf(*scratch), *f, codec, ve))
             return Report(fmt::format("{}: field '{}': {}", type->Name(), ve.field, ve.message), error);

@@ -111,6 +111,10 @@ bool FileRefCodec::ReadObjectRef(const json& in, const ValueType& refType, Objec
         base = tmpl->Root();
         described = fmt::format("template '{}'", t->get<std::string>());
     } else if (auto h = in.find("handle"); h != in.end()) {
+        if (!handlesAllowed_) {
+            error = "live handles only exist at run time: refer to objects of this file with {\"ref\": id}";
+            return false;
+        }
         if (!h->is_array() || h->size() != 2 || !(*h)[0].is_number_unsigned() || !(*h)[1].is_number_unsigned()) {
             error = fmt::format("\"handle\" must be [index, generation], got {}", h->dump());
             return false;

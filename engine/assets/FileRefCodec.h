@@ -7,7 +7,7 @@
 //     {"ref": 12, "path": "Lid/Knob"}        a descendant of it, by names
 //     {"ref": 12, "component": "Hinge"}      its (first) Hinge; "index": 1 for the second
 //     {"template": "templates/crate.template.json"}   a template's prototype (Instantiate copies it)
-//     {"handle": [index, generation]}        a live object (JSON made at run time, not for files)
+//     {"handle": [index, generation]}        a live object (component JSON of a run; refused in files)
 // A reference to a component class without "component" takes the first component that fits.
 // Asset references: "textures/wood.png" (path relative to the assets folder) or null.
 #include <string>
@@ -36,6 +36,9 @@ public:
         noIdsReason_ = std::move(why);
     }
 
+    // {"handle": ...} is only meaningful within one run: refused unless allowed (component JSON).
+    void SetHandlesAllowed(bool allowed) { handlesAllowed_ = allowed; }
+
     // Writing: the id an object is written with ({"ref": id}).
     void AssignWriteId(const Object* object, int id) { writeIds_[object] = id; }
 
@@ -51,6 +54,7 @@ private:
     std::unordered_map<std::string, Object*> ids_;
     std::unordered_map<const Object*, int> writeIds_;
     bool idsAllowed_ = true;
+    bool handlesAllowed_ = false;
     std::string noIdsReason_;
 };
 

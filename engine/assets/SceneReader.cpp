@@ -45,15 +45,21 @@ bool SceneReader::CheckDocument(const json& doc, const char* mainKey, const char
 }
 
 bool SceneReader::ReadScene(const json& doc, Scene& scene, LoadError& error) {
-    bool ok = CheckDocument(doc, "objects", "[objects]");
-    if (ok && !doc["objects"].is_array()) ok = Fail("", "", "", "\"objects\" must be an array of objects");
-    if (ok)
-        for (const json& j : doc["objects"])
-            if (!BuildObject(j, scene, nullptr, "")) {
-                ok = false;
-                break;
-            }
-    if (ok) ok = ReadAll();
+    bool ok = false;
+    try {
+        ok = CheckDocument(doc, "objects", "[objects]");
+        if (ok && !doc["objects"].is_array()) ok = Fail("", "", "", "\"objects\" must be an array of objects");
+        if (ok)
+            for (const json& j : doc["objects"])
+                if (!BuildObject(j, scene, nullptr, "")) {
+                    ok = false;
+                    break;
+                }
+        if (ok) ok = ReadAll();
+    } catch (const std::exception& e) {
+        // Readers check every value's type; this only guards against a case they missed.
+        ok = Fail("", "", "", fmt::format("unexpected data: {}", e.what()));
+    }
     if (!ok) {
         DestroyBuilt();
         error = error_;
@@ -65,9 +71,15 @@ bool SceneReader::ReadScene(const json& doc, Scene& scene, LoadError& error) {
 }
 
 GameObject* SceneReader::ReadTemplate(const json& doc, Scene& scene, bool& rootActive, LoadError& error) {
-    bool ok = CheckDocument(doc, "root", "{object}");
-    GameObject* root = ok ? BuildObject(doc["root"], scene, nullptr, "") : nullptr;
-    ok = root && ReadAll();
+    GameObject* root = nullptr;
+    bool ok = false;
+    try {
+        ok = CheckDocument(doc, "root", "{object}");
+        root = ok ? BuildObject(doc["root"], scene, nullptr, "") : nullptr;
+        ok = root && ReadAll();
+    } catch (const std::exception& e) {
+        ok = Fail("", "", "", fmt::format("unexpected data: {}", e.what()));
+    }
     if (!ok) {
         DestroyBuilt();
         error = error_;
@@ -333,15 +345,10 @@ bool SceneReader::ApplyOverrides(const PendingOverrides& p) {
 }
 
 bool SceneReader::ReadAll() {
-    try {
-        for (const PendingFields& p : fields_)
-            if (!ReadPendingFields(p)) return false;
-        for (const PendingOverrides& p : overrides_)
-            if (!ApplyOverrides(p)) return false;
-    } catch (const std::exception& e) {
-        // Readers check every value's type; this only guards against a case they missed.
-        return Fail("", "", "", fmt::format("unexpected data: {}", e.what()));
-    }
+    for (const PendingFields& p : fields_)
+        if (!ReadPendingFields(p)) return false;
+    for (const PendingOverrides& p : overrides_)
+        if (!ApplyOverrides(p)) return false;
     return true;
 }
 
