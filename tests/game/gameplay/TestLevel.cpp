@@ -147,6 +147,7 @@ engine::Template* GameplayTest::BuildProductTemplate() {
     product->outline = outline;
     product->riseAnimation = rise;
     product->projectionPlane = planeRenderer;
+    product->dragOffset = {0, 0, 0.5f};
     product->commonSpawnParticles = common;
     product->legendarySpawnParticles = legendary;
     auto material = [&](const char* name) {
@@ -315,6 +316,7 @@ void GameplayTest::Build(const LevelSpec& spec) {
     scene.CreateObject("TouchInput")->AddComponent<engine::TouchInput>();
     auto* picking = scene.CreateObject("Picking")->AddComponent<engine::SelectByFinger>();
     picking->layerMask = ~(1 << kHiddenFromFingers);
+    picking->deselectOthersOnSelect = false;  // two fingers may hold two cradles
 
     engine::GameObject* cam = scene.CreateObject("Main Camera");
     cam->SetTag("MainCamera");

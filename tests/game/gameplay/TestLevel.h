@@ -24,6 +24,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/controllers/CameraController.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelController.h"
