@@ -131,6 +131,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoteVectorTest,
                                            VectorCase{"Unchanged", "0_0_0", {0, 0, 0}, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RemoteParametersTest, ACorruptRemoteFileLeavesEveryDefault) {
+    std::ofstream(dir_ / "remote_config.json") << R"({"cradleMoveSpeed": 9, "isDebugMode": tr)";
+    auto* parameters = Make<RemoteParameters>("RemoteParameters");
+    EXPECT_FLOAT_EQ(parameters->cradleMoveSpeed, 2.5f);
+    EXPECT_FALSE(parameters->isDebugMode);
+    EXPECT_EQ(parameters->repeat_level_start, -1);
+    EXPECT_TRUE(Recorded().empty());
+    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "remote_config.json"));
+    E().StepFrames(3);  // and the run goes on
+}
+
 TEST_F(RemoteParametersTest, StringsDoublesAndPrivateFields) {
     SetRemote(R"({"greeting": "hello", "ratio": "0.25", "hidden": 7, "tail": "9_9_9"})");
     auto* p = Make<TunedParameters>("RemoteParameters");
