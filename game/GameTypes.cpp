@@ -8,6 +8,7 @@
 #include "game/gameplay/GameplayTypes.h"
 #include "game/helpers/HelperTypes.h"
 #include "game/services/ServiceTypes.h"
+#include "game/ui/tutorial/TutorialTypes.h"
 
 void RegisterGameTypes() {
     engine::RegisterEngineTypes();
@@ -17,4 +18,5 @@ void RegisterGameTypes() {
     Nestwork::RegisterGameplayTypes(r);
     TamberTemplate::Helper::RegisterHelperTypes(r);
     RegisterServiceTypes(r);
+    TamberTemplate::UI::RegisterTutorialTypes(r);
 }
