@@ -244,8 +244,11 @@ bool SceneReader::AddComponents(const json& list, GameObject& go, const std::str
         if (!type) return Fail(path, typeName, "", fmt::format("unknown component type '{}'", typeName));
         if (typeName == "Transform")
             return Fail(path, typeName, "", "the transform is not a listed component: write \"transform\": {...} on the object");
-        if (type->Category() != TypeCategory::Component || !type->newComponent_)
+        if (type->Category() != TypeCategory::Component)
             return Fail(path, typeName, "", fmt::format("'{}' is not a component type", typeName));
+        if (!type->newComponent_)
+            return Fail(path, typeName, "",
+                        fmt::format("'{}' cannot be created from a file (abstract or not default-constructible)", typeName));
         Component* made = type->NewComponent();
         if (auto e = c.find("enabled"); e != c.end()) {
             if (!e->is_boolean()) {

@@ -34,8 +34,9 @@ public:
     // The process-wide registry.
     static TypeRegistry& Global();
 
-    // A component class: default-constructible, derives engine::Component; its static
-    // Describe(TypeBuilder<T>&), when present, declares fields and methods.
+    // A component class (derives engine::Component); its static Describe(TypeBuilder<T>&), when
+    // present, declares fields and methods. Files can create it when it is default-constructible
+    // and not abstract (an abstract base is registered for its fields, methods and IsA).
     template <class T> TypeInfo& Component(const char* name, const char* ns);
     // A plain serialisable struct (default-constructible, copyable) with static Describe.
     template <class T> TypeInfo& Record(const char* name, const char* ns);
@@ -71,11 +72,11 @@ private:
 template <class T>
 TypeInfo& TypeRegistry::Component(const char* name, const char* ns) {
     static_assert(std::is_base_of_v<engine::Component, T>, "Component<T>: T must derive engine::Component");
-    static_assert(std::is_default_constructible_v<T>, "Component<T>: T must be default-constructible");
     bool isNew = false;
     TypeInfo& info = Entry(typeid(T), name, ns, TypeCategory::Component, isNew);
     if (!isNew) return info;
-    info.newComponent_ = []() -> engine::Component* { return new T(); };
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        info.newComponent_ = []() -> engine::Component* { return new T(); };
     info.fromObject_ = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
     if constexpr (detail::HasDescribe<T>) {
         TypeBuilder<T> builder(info);

@@ -1,0 +1,69 @@
+// The game app's command line: it runs the sample scene by default, prints its summary line,
+// and exits with status 2 and the loader's error when the first scene is broken.
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::filesystem::path kApp = std::filesystem::path(NESTWORK_TEST_BINARY_DIR) / ".." / "app" / "nestwork";
+
+struct AppRun {
+    int status = -1;
+    std::string output;  // stdout and stderr
+};
+
+// Runs the app with fixed arguments (no shell words come from outside the test).
+AppRun RunApp(const std::string& arguments) {
+    AppRun run;
+    const std::string command = "'" + kApp.string() + "' " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 512> buffer{};
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+    const int raw = ::pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+class AppCommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kApp)) GTEST_SKIP() << "build the nestwork target first";
+        folder = std::filesystem::temp_directory_path() / ("nestwork_app_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(AppCommandLineTest, RunsTheSampleSceneAndPrintsItsSummary) {
+    const AppRun run = RunApp("--headless --frames 10 --data-dir '" + folder.string() + "' --seed 3");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("frames: 10, game time: 0.17 s\n"), std::string::npos) << run.output;
+}
+
+TEST_F(AppCommandLineTest, ABrokenFirstSceneExitsWithTheLoadersError) {
+    const std::filesystem::path bad = folder / "bad.scene.json";
+    std::ofstream(bad) << R"({"objects": [{"name": "A", "components": [{"type": "NoSuchComponent"}]}]})";
+    AppRun run = RunApp("--headless --frames 10 --data-dir '" + folder.string() + "' --scene '" + bad.string() + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("object 'A', component 'NoSuchComponent': unknown component type 'NoSuchComponent'"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("frames:"), std::string::npos);
+    run = RunApp("--headless --data-dir '" + folder.string() + "' --scene scenes/none.scene.json");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("no scene file 'scenes/none.scene.json'"), std::string::npos) << run.output;
+}
+
+}  // namespace
