@@ -8,6 +8,7 @@
 #include "game/gameplay/GameplayTypes.h"
 #include "game/helpers/HelperTypes.h"
 #include "game/services/ServiceTypes.h"
+#include "game/ui/GameUiTypes.h"
 #include "game/ui/tutorial/TutorialTypes.h"
 
 void RegisterGameTypes() {
@@ -18,5 +19,6 @@ void RegisterGameTypes() {
     Nestwork::RegisterGameplayTypes(r);
     TamberTemplate::Helper::RegisterHelperTypes(r);
     RegisterServiceTypes(r);
+    TamberTemplate::UI::RegisterGameUiTypes(r);
     TamberTemplate::UI::RegisterTutorialTypes(r);
 }

@@ -1,0 +1,40 @@
+#pragma once
+// MoneyText: a text controller that shows an amount of money and follows its changes: the
+// player's money (TotalMoney: GameController Money and OnMoneyChanged) or the money of the
+// current level (LevelMoney: GameManager LevelMoney and levelMoneyChanged). Without the source it
+// shows nothing.
+#include "engine/core/Object.h"
+#include "game/ui/TextController.h"
+
+namespace engine {
+template <class T> class TypeBuilder;
+}
+namespace TamberTemplate::Managers {
+class GameController;
+}
+namespace Nestwork {
+class GameManager;
+}
+
+namespace TamberTemplate::UI {
+
+class MoneyText : public TextController {
+public:
+    enum class Types { TotalMoney = 0, LevelMoney = 1 };
+
+    Types type = Types::TotalMoney;  // editor; which amount is shown
+
+    static void Describe(engine::TypeBuilder<MoneyText>& t);
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void MoneyIsChanged(int amount);
+
+    engine::Ref<Managers::GameController> _gameController;
+    engine::Ref<Nestwork::GameManager> _gameManager;
+};
+
+}  // namespace TamberTemplate::UI
