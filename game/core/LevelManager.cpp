@@ -19,10 +19,7 @@
 #include "game/core/LevelData.h"
 #include "game/services/RemoteParameters.h"
 #include "game/services/Services.h"
-#if __has_include("game/ui/CurtainController.h")
 #include "game/ui/CurtainController.h"
-#define NESTWORK_HAS_CURTAIN 1
-#endif
 
 namespace TamberTemplate::Managers {
 
@@ -62,9 +59,7 @@ void LevelManager::KeepAcrossSceneLoads() { transform()->Root()->gameObject()->D
 
 engine::Routine LevelManager::StartUp() {
     _gameController = GameController::Request();
-#ifdef NESTWORK_HAS_CURTAIN
     _curtainController = UI::CurtainController::Request();
-#endif
     _remoteParameters = SDK::RemoteParameters::Request();
 
     ApplyRemoteFunnel();
@@ -87,13 +82,11 @@ engine::Routine LevelManager::StartUp() {
             if (auto* placed = GetComponentInChildren<Nestwork::LevelController>()) {
                 DesignMode = true;
                 _activeLevelController = placed;
-#ifdef NESTWORK_HAS_CURTAIN
                 if (UI::CurtainController* curtain = _curtainController.Get()) {
                     engine::Ref<LevelManager> self(this);
                     curtain->OpenCurtain([self] { if (self) self->RaiseNewLevelLoaded(); }, 0.0f);
                     co_return;
                 }
-#endif
                 RaiseNewLevelLoaded();
                 co_return;
             }
@@ -208,18 +201,13 @@ void LevelManager::LoadLevel(int levelIndex) {
 }
 
 void LevelManager::LoadLevelData(Data::LevelData* data) {
-#ifdef NESTWORK_HAS_CURTAIN
     UI::CurtainController* curtain = _curtainController.Get();
-#else
-    void* curtain = nullptr;
-#endif
     if (!curtain) {
         ClearLoadedLevel();
         CreateLevel(data);
         RaiseNewLevelLoaded();
         return;
     }
-#ifdef NESTWORK_HAS_CURTAIN
     engine::Ref<LevelManager> self(this);
     engine::Ref<Data::LevelData> level(data);
     curtain->CloseCurtain([self, level] {
@@ -242,7 +230,6 @@ void LevelManager::LoadLevelData(Data::LevelData* data) {
             },
             closing->curtainLevelLoadDuration);
     });
-#endif
 }
 
 void LevelManager::ClearLoadedLevel() {

@@ -11,10 +11,13 @@
 #include "engine/assets/Template.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelData.h"
 #include "game/services/RemoteParameters.h"
+#include "game/ui/CurtainController.h"
 #include "GameTestFixture.h"
 
 namespace nestwork_test {
@@ -25,6 +28,7 @@ using TamberTemplate::Managers::GameController;
 using TamberTemplate::Managers::LevelManager;
 using TamberTemplate::Managers::ManagerOptions;
 using TamberTemplate::SDK::RemoteParameters;
+using TamberTemplate::UI::CurtainController;
 using engine::LogLevel;
 
 class LevelManagerTest : public GameTest {
@@ -292,6 +296,77 @@ TEST_F(LevelManagerTest, DesignModePlaysTheLevelPlacedUnderTheManager) {
     game->WinGame();
     game->IncreaseLevel();  // not followed in design mode
     EXPECT_EQ(Spawned(manager), "PlacedLevel");
+}
+
+class CurtainLoadTest : public LevelManagerTest {
+protected:
+    void SetUp() override {
+        LevelManagerTest::SetUp();
+        engine::TypeRegistry::Global().Component<CurtainController>("CurtainController", "TamberTemplate::UI");
+        game_ = MakeGame();
+        curtain_ = Make<CurtainController>("Curtain", [&](CurtainController& c) {
+            const engine::TypeInfo* type = engine::TypeRegistry::Global().Find<CurtainController>();
+            for (const char* side : {"leftCurtain", "rightCurtain"}) {
+                auto* panel = E().ActiveScene().CreateObject(side)->AddComponent<engine::ui::RectTransform>();
+                type->FindField(side)->As<engine::Ref<engine::ui::RectTransform>>(type->InstanceOf(c))->operator=(panel);
+            }
+            c.curtainAnimDuration = 0.5f;
+            c.curtainLevelLoadDuration = 0.5f;
+        });
+        auto levels = AddLevels({"a", "b"});
+        manager_ = MakeManager([&](LevelManager& m) { m.Levels = levels; });
+        game_->OnNewLevelLoaded.Add([this] {
+            loads_.push_back({Spawned(manager_), curtain_->IsOpened() && !curtain_->IsSliding()});
+        });
+    }
+    // Steps frames until the n-th OnNewLevelLoaded (at most 5 s); false when it did not come.
+    bool StepUntilLoad(size_t n) {
+        for (int i = 0; i < 300 && loads_.size() < n; ++i) E().Step(1.0f / 60);
+        return loads_.size() >= n;
+    }
+    struct Load {
+        std::string level;
+        bool curtainOpen;
+    };
+    GameController* game_ = nullptr;
+    CurtainController* curtain_ = nullptr;
+    LevelManager* manager_ = nullptr;
+    std::vector<Load> loads_;
+};
+
+TEST_F(CurtainLoadTest, LevelsAreReplacedBehindTheCurtainAndAnnouncedOnceItIsOpen) {
+    ASSERT_TRUE(StepUntilLoad(1));
+    EXPECT_EQ(loads_[0].level, "Level_a(Clone)");
+    EXPECT_TRUE(loads_[0].curtainOpen);
+    EXPECT_TRUE(game_->IsGameStarted());
+
+    engine::Ref<engine::GameObject> first(manager_->SpawnedLevelObject());
+    game_->WinGame();
+    game_->IncreaseLevel();
+    E().StepFrames(10);  // closing: the old level is still shown
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(curtain_->IsOpened());
+    E().StepFrames(25);  // closed: replaced while the curtain covers the screen
+    EXPECT_FALSE(first);
+    EXPECT_EQ(Spawned(manager_), "Level_b(Clone)");
+    EXPECT_EQ(loads_.size(), 1u);
+    ASSERT_TRUE(StepUntilLoad(2));
+    EXPECT_EQ(loads_[1].level, "Level_b(Clone)");
+    EXPECT_TRUE(loads_[1].curtainOpen);
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2"}));
+}
+
+TEST_F(CurtainLoadTest, ListenersAddedWhileTheCurtainOpensHearTheNextLoad) {
+    E().StepFrames(2);  // the first load: the curtain starts opening
+    ASSERT_TRUE(manager_->LevelIsLoaded());
+    int late = 0;
+    game_->OnNewLevelLoaded.Add([&] { ++late; });
+    ASSERT_TRUE(StepUntilLoad(1));
+    EXPECT_EQ(late, 0);
+    game_->WinGame();
+    game_->ReloadLevel();
+    ASSERT_TRUE(StepUntilLoad(2));
+    EXPECT_EQ(late, 1);
 }
 
 class MultiSceneTest : public LevelManagerTest {
