@@ -1,0 +1,235 @@
+// bench_render: what a windowed frame costs under Mesa's llvmpipe, how long the game takes from
+// process start to its first presented frame, and how much memory it holds after its level.
+//
+// Runs in an offscreen window (SDL's offscreen driver, 540 x 960, like the game's window). The
+// level is the game's main scene when assets/scenes/main.scene.json exists (or the scene given
+// with --scene=PATH), else a stand-in level built in code with the same kinds of content: ~150
+// lit, shadowed primitives (house, rooms, boxes, products), outlined products, a particle
+// system, and a UI pass of ~60 quads with text.
+//
+// Figures (counters of BM_WindowedFrame): startup_ms (process start to the first presented
+// frame; from /proc, 10 ms resolution), main_to_frame_ms (from main()), rss_mb (resident
+// memory after the first level frame) split into rss_anon_mb (private: heap, buffers, JIT code)
+// and rss_file_mb (mapped files: under llvmpipe mostly libLLVM's code, which a phone's GPU driver
+// does not carry), draw_calls. Aims: startup under 400 ms, RSS under 64 MB.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/assets/SceneFiles.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/Window.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
+#include "game/GameTypes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds since this process started (from /proc; 1 / CLK_TCK resolution).
+double SecondsSinceProcessStart() {
+    std::ifstream statFile("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1.0;
+    std::istringstream rest(stat.substr(close + 2));
+    std::string field;
+    // Field 22 (starttime) is the 20th after the command name.
+    for (int i = 0; i < 20 && rest >> field; ++i) {
+    }
+    const double start = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    double uptime = 0.0;
+    std::ifstream("/proc/uptime") >> uptime;
+    return uptime - start;
+}
+
+// A line of /proc/self/status in megabytes: "VmRSS:" (all resident memory), "RssAnon:" (heap and
+// other private memory), "RssFile:" (mapped files: our libraries and, under llvmpipe, LLVM's code).
+double ResidentMegabytes(const char* key = "VmRSS:") {
+    std::ifstream status("/proc/self/status");
+    const size_t n = std::strlen(key);
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, n, key) == 0) return std::stod(line.substr(n)) / 1024.0;
+    return -1.0;
+}
+
+engine::Material* Tinted(engine::GameObject* go, engine::Color c) {
+    engine::Material* m = go->GetComponent<engine::MeshRenderer>()->GetMaterial();
+    m->color = c;
+    return m;
+}
+
+engine::GameObject* Shape(engine::PrimitiveType type, glm::vec3 position, glm::vec3 scale, engine::Color c) {
+    engine::GameObject* go = engine::Primitives::Create(type);
+    go->transform()->SetPosition(position);
+    go->transform()->SetLocalScale(scale);
+    Tinted(go, c);
+    return go;
+}
+
+// A house on a lawn with rooms, walls, boxes, products and a vehicle with cradles.
+void BuildStandInLevel(engine::Engine& e) {
+    auto* cam = e.ActiveScene().CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->backgroundColor = engine::Color(0.55f, 0.75f, 0.95f);
+    cam->transform()->SetPosition({0, 14, -14});
+    cam->transform()->LookAt({0, 0, 1});
+    auto* sun = e.ActiveScene().CreateObject("Sun")->AddComponent<engine::DirectionalLight>();
+    sun->transform()->SetEulerAngles({50, -30, 0});
+    sun->shadows = engine::LightShadows::Soft;
+
+    Shape(engine::PrimitiveType::Plane, {0, 0, 0}, {3, 1, 3}, engine::Color(0.5f, 0.8f, 0.4f));
+    // Rooms: floors and walls.
+    for (int rx = 0; rx < 3; ++rx)
+        for (int rz = 0; rz < 2; ++rz) {
+            const glm::vec3 c(-6.0f + rx * 6.0f, 0.0f, rz * 6.0f);
+            Shape(engine::PrimitiveType::Cube, c + glm::vec3(0, 0.05f, 0), {5.6f, 0.1f, 5.6f}, engine::Color(0.8f, 0.7f, 0.5f));
+            for (int w = 0; w < 4; ++w) {
+                const glm::vec3 off = w == 0 ? glm::vec3(0, 1, 2.9f) : w == 1 ? glm::vec3(0, 1, -2.9f)
+                                    : w == 2 ? glm::vec3(2.9f, 1, 0) : glm::vec3(-2.9f, 1, 0);
+                const glm::vec3 size = w < 2 ? glm::vec3(5.8f, 2, 0.2f) : glm::vec3(0.2f, 2, 5.8f);
+                Shape(engine::PrimitiveType::Cube, c + off, size, engine::Color(0.95f, 0.92f, 0.85f));
+            }
+            // Plinths and products.
+            for (int p = 0; p < 12; ++p) {
+                const glm::vec3 at = c + glm::vec3(-2.0f + (p % 4) * 1.3f, 0.4f, -1.5f + (p / 4) * 1.5f);
+                const auto type = p % 3 == 0 ? engine::PrimitiveType::Sphere
+                                  : p % 3 == 1 ? engine::PrimitiveType::Cylinder : engine::PrimitiveType::Capsule;
+                auto* product = Shape(type, at, glm::vec3(0.6f), engine::Color::FromBytes(60 + p * 15, 120, 220 - p * 12));
+                if (p % 4 == 0) product->AddComponent<engine::Outline>()->outlineColor = engine::Color::Green();
+            }
+        }
+    // Boxes with lids and a vehicle with cradles.
+    for (int b = 0; b < 12; ++b) {
+        const glm::vec3 at(-8.0f + b * 1.5f, 0.5f, -6.0f);
+        Shape(engine::PrimitiveType::Cube, at, glm::vec3(1.0f), engine::Color(0.7f, 0.5f, 0.3f));
+        Shape(engine::PrimitiveType::Cube, at + glm::vec3(0, 0.55f, 0), {1.1f, 0.1f, 1.1f}, engine::Color(0.6f, 0.4f, 0.25f));
+    }
+    Shape(engine::PrimitiveType::Cube, {0, 0.8f, -10}, {6, 1, 2.5f}, engine::Color(0.9f, 0.2f, 0.2f));
+    for (int w = 0; w < 4; ++w)
+        Shape(engine::PrimitiveType::Cylinder, {-2.0f + (w % 2) * 4.0f, 0.4f, -11.2f + (w / 2) * 2.4f}, {0.8f, 0.1f, 0.8f},
+              engine::Color(0.1f, 0.1f, 0.1f));
+    auto* sparks = e.ActiveScene().CreateObject("Sparks")->AddComponent<engine::ParticleSystem>();
+    sparks->transform()->SetPosition({0, 2, 0});
+    sparks->transform()->LookAt({0, 5, 0});
+    sparks->rateOverTime = 40;
+    sparks->startSize = 0.2f;
+    sparks->startLifetime = 1.5f;
+
+    // A UI pass like the level screen: top bar, progress nodes, a button, texts.
+    e.GetSystem<engine::RenderSystem>().Add2DPass(0, [&e](engine::DrawList2D& list) {
+        const float w = static_cast<float>(e.screen().width), h = static_cast<float>(e.screen().height);
+        list.AddQuad({0, h - 90}, {w, h}, engine::Color(0, 0, 0, 0.4f));
+        for (int i = 0; i < 50; ++i) {
+            const float x = 20.0f + (i % 10) * 50.0f, y = h - 160.0f - (i / 10) * 14.0f;
+            list.AddQuad({x, y}, {x + 40, y + 10}, i < 23 ? engine::Color::Green() : engine::Color(1, 1, 1, 0.5f));
+        }
+        list.AddQuad({w / 2 - 120, 60}, {w / 2 + 120, 140}, engine::Color(1.0f, 0.6f, 0.1f));
+        if (engine::FontAtlas* font = engine::FontAtlas::Default(e)) {
+            font->AddText(list, "LEVEL 12", {24, h - 60}, 40, engine::Color::White());
+            font->AddText(list, "1 250 $", {w - 170, h - 60}, 40, engine::Color::White());
+            font->AddText(list, "CONTINUE", {w / 2 - font->MeasureWidth("CONTINUE", 36) / 2, 88}, 36,
+                          engine::Color::White());
+        }
+    });
+}
+
+struct Run {
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::platform::Window> window;
+    double startupMs = -1, mainToFrameMs = -1, rssMb = -1, rssAnonMb = -1, rssFileMb = -1;
+    std::string level = "stand-in";
+    std::string error;
+};
+Run* g_run = nullptr;
+
+void BM_WindowedFrame(benchmark::State& state) {
+    if (!g_run || !g_run->window || !g_run->window->IsOpen()) {
+        state.SkipWithError(g_run ? g_run->error.c_str() : "no run");
+        return;
+    }
+    engine::Engine& e = *g_run->engine;
+    for (auto _ : state) {
+        g_run->window->PollEvents();
+        e.Step(1.0f / 60.0f);
+        g_run->window->Present();
+    }
+    engine::GlRenderer* r = e.GetSystem<engine::RenderSystem>().Renderer();
+    state.counters["startup_ms"] = g_run->startupMs;
+    state.counters["main_to_frame_ms"] = g_run->mainToFrameMs;
+    state.counters["rss_mb"] = g_run->rssMb;
+    state.counters["rss_anon_mb"] = g_run->rssAnonMb;
+    state.counters["rss_file_mb"] = g_run->rssFileMb;
+    state.counters["draw_calls"] = r ? r->DrawCalls() : 0;
+    state.SetLabel(g_run->level + " level, " + std::to_string(e.screen().width) + "x" +
+                   std::to_string(e.screen().height));
+}
+BENCHMARK(BM_WindowedFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Clock::time_point mainStart = Clock::now();
+    std::string scene;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--scene=", 8) == 0) scene = argv[i] + 8;
+    if (scene.empty() && std::filesystem::exists(std::string(NESTWORK_ASSETS_DIR) + "/scenes/main.scene.json"))
+        scene = "scenes/main.scene.json";
+
+    Run run;
+    g_run = &run;
+    engine::Log::SetConsoleEnabled(false);
+    RegisterGameTypes();
+    run.engine = std::make_unique<engine::Engine>();
+    engine::platform::UseOffscreenVideoDriver();
+    engine::platform::WindowOptions options;
+    options.hidden = true;
+    options.audio = false;
+    run.window = std::make_unique<engine::platform::Window>(*run.engine, options);
+    if (!run.window->IsOpen()) {
+        run.error = "no offscreen OpenGL: " + run.window->Error();
+    } else {
+        if (!scene.empty()) {
+            if (engine::LoadStartScene(*run.engine, scene, run.error)) run.level = scene;
+            else std::fprintf(stderr, "bench_render: %s; using the stand-in level\n", run.error.c_str());
+        }
+        if (run.level == "stand-in") BuildStandInLevel(*run.engine);
+        run.window->PollEvents();
+        run.engine->Step(1.0f / 60.0f);
+        run.window->Present();
+        run.startupMs = SecondsSinceProcessStart() * 1000.0;
+        run.mainToFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - mainStart).count();
+        run.rssMb = ResidentMegabytes();
+        run.rssAnonMb = ResidentMegabytes("RssAnon:");
+        run.rssFileMb = ResidentMegabytes("RssFile:");
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    run.window.reset();
+    run.engine.reset();
+    return 0;
+}
