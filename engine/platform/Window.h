@@ -11,7 +11,8 @@
 // application().quitRequested), then Present() after it. ReadPixels() between Step and Present
 // gives the frame just drawn.
 // A window that cannot open (no display, no GL) logs why; IsOpen() is false and every call
-// does nothing, so callers can fall back to a headless run.
+// does nothing, so callers can fall back to a headless run. Destroy the Window before its
+// Engine (it detaches the renderer from the engine's RenderSystem on the way out).
 #include <cstdint>
 #include <memory>
 #include <string>
