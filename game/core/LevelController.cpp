@@ -6,13 +6,8 @@
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/House.h"
 #include "game/gameplay/Vehicle.h"
-
-// The swipe tutorial comes with game/ui; until its headers are there, nothing is shown.
-#if __has_include("game/ui/UIManager.h") && __has_include("game/ui/SwipeTutorial.h")
 #include "game/ui/SwipeTutorial.h"
 #include "game/ui/UIManager.h"
-#define NESTWORK_HAS_SWIPE_TUTORIAL 1
-#endif
 
 namespace Nestwork {
 
@@ -36,11 +31,10 @@ void LevelController::Awake() {
 void LevelController::Start() {
     TamberTemplate::Managers::LevelManager* levels = TamberTemplate::Managers::LevelManager::Instance();
     TamberTemplate::Data::LevelData* data = levels ? levels->ActiveLevelData() : nullptr;
-    [[maybe_unused]] const bool showTutorial = data && data->hasTutorial;
-#ifdef NESTWORK_HAS_SWIPE_TUTORIAL
+    // Design mode has no level data: the tutorial stays hidden.
+    const bool showTutorial = data && data->hasTutorial;
     if (auto* ui = TamberTemplate::UI::UIManager::Instance(); ui && ui->swipeTutorial)
         ui->swipeTutorial->SetActive(showTutorial, tutorialCradles);
-#endif
 }
 
 }  // namespace Nestwork

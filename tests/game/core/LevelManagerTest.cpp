@@ -18,6 +18,8 @@
 #include "game/core/LevelData.h"
 #include "game/services/RemoteParameters.h"
 #include "game/ui/CurtainController.h"
+#include "game/ui/SwipeTutorial.h"
+#include "game/ui/UIManager.h"
 #include "GameTestFixture.h"
 
 namespace nestwork_test {
@@ -141,6 +143,43 @@ TEST_F(LevelManagerTest, AutoLoadOffLoadsNothingAndDoesNotFollowLevelChanges) {
     EXPECT_FALSE(manager->LevelIsLoaded());
     manager->LoadLevel(1);
     EXPECT_EQ(Spawned(manager), "Level_b(Clone)");
+}
+
+TEST_F(LevelManagerTest, TheLevelRootSwitchesTheSwipeTutorialByItsLevelData) {
+    engine::AssetDatabase& db = E().GetSystem<engine::AssetDatabase>();
+    db.SetRoot((dir_ / "assets").string());
+    std::ofstream(dir_ / "assets" / "levels" / "tutorial.template.json") << R"({"root": {"name": "Tutorial",
+        "components": [{"type": "LevelController", "fields": {"tutorialCradles": [{"ref": "c0"}, {"ref": "c1"}]}}],
+        "children": [{"id": "c0", "name": "Cradle0", "components": [{"type": "Cradle"}]},
+                     {"id": "c1", "name": "Cradle1", "components": [{"type": "Cradle"}]}]}})";
+    std::vector<engine::Ref<LevelData>> levels;
+    for (bool tutorial : {true, false}) {
+        auto data = std::make_unique<LevelData>();
+        data->levelName = tutorial ? "with" : "without";
+        data->hasTutorial = tutorial;
+        data->levelPrefab = db.Load<engine::Template>("levels/tutorial.template.json");
+        ASSERT_TRUE(data->levelPrefab);
+        const std::string path = "levels/" + data->levelName + ".asset.json";
+        levels.emplace_back(static_cast<LevelData*>(db.Add(path, std::move(data))));
+    }
+    auto* ui = Make<TamberTemplate::UI::UIManager>("UI");
+    auto* tutorial = Make<TamberTemplate::UI::SwipeTutorial>("SwipeTutorial", [&](TamberTemplate::UI::SwipeTutorial& t) {
+        t.activateDelay = 0.0f;
+        for (int i = 0; i < 2; ++i) t.fingers.emplace_back(E().ActiveScene().CreateObject("finger", t.gameObject()));
+    }, ui->gameObject());
+    GameController* game = MakeGame(false);
+    LevelManager* manager = MakeManager([&](LevelManager& m) { m.Levels = levels; });
+    E().StepFrames(4);  // start-up, load, the level's Start, the tutorial's delay
+    ASSERT_EQ(manager->ActiveLevelData(), levels[0].Get());
+    EXPECT_EQ(manager->ActiveLevelController()->tutorialCradles.size(), 2u);
+    EXPECT_EQ(ui->swipeTutorial.Get(), tutorial);
+    EXPECT_EQ(tutorial->Total(), 2);
+    EXPECT_TRUE(tutorial->fingers[0]->ActiveSelf());
+
+    game->IncreaseLevel();
+    E().StepFrames(3);
+    EXPECT_FALSE(tutorial->fingers[0]->ActiveSelf());
+    EXPECT_FALSE(tutorial->fingers[1]->ActiveSelf());
 }
 
 struct LoopCase {
