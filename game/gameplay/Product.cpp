@@ -164,6 +164,7 @@ bool Product::HasObstacle(const engine::GameObject* obstacle) const {
 }
 
 void Product::OnTriggerEnter(engine::Collider& other) {
+    if (Room* room = other.gameObject()->GetComponent<Room>()) _roomContacts.emplace_back(room);
     if (_isGrounded) return;
     DragObstacle* obstacle = other.gameObject()->GetComponentInParent<DragObstacle>();
     if (obstacle && !HasObstacle(obstacle->gameObject())) collidingObstacles.emplace_back(obstacle->gameObject());
@@ -173,6 +174,14 @@ void Product::OnTriggerExit(engine::Collider& other) {
     if (House* house = other.gameObject()->GetComponent<House>()) {
         if (!HasObstacle(house->gameObject())) collidingObstacles.emplace_back(house->gameObject());
         return;
+    }
+    if (Room* room = other.gameObject()->GetComponent<Room>()) {
+        auto it = std::find_if(_roomContacts.begin(), _roomContacts.end(),
+                               [room](const engine::Ref<Room>& r) { return r.Get() == room; });
+        if (it != _roomContacts.end()) _roomContacts.erase(it);
+        std::erase_if(_roomContacts, [](const engine::Ref<Room>& r) { return !r; });
+        // Out of every room (in a corridor of the house): no room's verdict holds any more.
+        if (_roomContacts.empty()) _isInCorrectRoom = false;
     }
     if (_isGrounded) return;
     if (DragObstacle* obstacle = other.gameObject()->GetComponentInParent<DragObstacle>()) {

@@ -14,6 +14,10 @@
 //
 // Picking the product up again while it slides back stops the slide and keeps the place it slid
 // back to as its last good place.
+//
+// IsInCorrectRoom is the verdict of the room whose stay contact came last (so over two
+// overlapping rooms the newer contact decides). Once the trigger has left every room (a
+// corridor of the house) the verdict is false: a product counts only inside one of its rooms.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -71,7 +75,8 @@ public:
     void SetOutlineState(OutlineState state);
 
     bool IsGrounded() const { return _isGrounded; }
-    // The last room whose trigger the product stayed in is one of its target rooms.
+    // The last room whose trigger the product stayed in is one of its target rooms (false once it
+    // is in no room).
     bool IsInCorrectRoom() const { return _isInCorrectRoom; }
     bool IsLegendary() const { return _isLegendary; }
     bool IsSlidingBack() const { return _isSlidingBack; }
@@ -109,6 +114,7 @@ private:
     bool _isGrounded = false;
     bool _isInCorrectRoom = false;
     bool _isSlidingBack = false;
+    std::vector<engine::Ref<Room>> _roomContacts;  // rooms the trigger overlaps now
     engine::Tween _slideBack;
 };
 

@@ -283,6 +283,7 @@ engine::Template* GameplayTest::BuildLevelTemplate(const LevelSpec& spec) {
         shake->loops = -1;
         shake->autoPlay = false;
         auto* box = boxObject->AddComponent<ProductBox>();
+        box->shakeAnimation = shake;
         box->productPrefab = productTemplate;
         box->productHolder = Child(ts, "Holder", boxObject, {0, 0.5f, 0})->transform();
         box->containsLegendaryProduct = c.legendary;
