@@ -65,8 +65,10 @@ bool SceneReader::ReadScene(const json& doc, Scene& scene, LoadError& error) {
         error = error_;
         return false;
     }
+    std::vector<GameObject*> wake;
     for (const Root& r : roots_)
-        if (r.object) r.object->SetActive(r.active);
+        if (r.object && r.active) wake.push_back(r.object);
+    if (!wake.empty()) wake.front()->engine().ActivateTogether(wake);
     return true;
 }
 

@@ -236,6 +236,24 @@ void Engine::DisableComponent(Component& c) {
     c.OnDisable();
 }
 
+void Engine::ActivateTogether(const std::vector<GameObject*>& objects) {
+    std::vector<Ref<GameObject>> woken;
+    std::function<void(GameObject&)> mark = [&](GameObject& go) {
+        if (!go.activeSelf_ || go.activeInHierarchy_) return;
+        go.activeInHierarchy_ = true;
+        woken.emplace_back(&go);
+        for (Transform* child : go.transform()->Children()) mark(*child->gameObject());
+    };
+    for (GameObject* go : objects) {
+        if (!go || go->activeSelf_) continue;
+        go->activeSelf_ = true;
+        GameObject* parent = go->Parent();
+        if (!parent || parent->activeInHierarchy_) mark(*go);
+    }
+    for (Ref<GameObject>& ref : woken)
+        if (GameObject* go = ref.Get(); go && go->activeInHierarchy_) NotifyActiveChanged(*go, true);
+}
+
 void Engine::NotifyActiveChanged(GameObject& object, bool nowActive) {
     // By index: Awake may add components to this very object.
     for (size_t i = 0; i < object.components_.size(); ++i) {

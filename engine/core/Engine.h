@@ -161,6 +161,11 @@ public:
     // Sizes of the FixedUpdate, Update, LateUpdate and OnGUI dispatch lists (0..3).
     size_t DispatchListSize(int hook) const { return hookLists_[hook].size(); }
 
+    // Activates several inactive objects as one step (scene loads): every object of their
+    // subtrees is active in the hierarchy before the first Awake runs, so an Awake can find
+    // objects of later roots; the wake calls then go root by root, parents first.
+    void ActivateTogether(const std::vector<GameObject*>& objects);
+
     // Called by GameObject and Component; not for game code.
     void AwakeComponent(Component& c);
     void EnableComponent(Component& c);

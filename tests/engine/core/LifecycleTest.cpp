@@ -267,3 +267,17 @@ TEST_F(LifecycleTest, FindsComponentsAcrossTheHierarchy) {
     EXPECT_EQ(engine.FindObjectsOfType<Recorder>().size(), 1u);
     EXPECT_EQ(engine.FindObject("leaf"), nullptr);
 }
+
+TEST_F(LifecycleTest, ActivatingTogetherLetsAnAwakeSeeLaterObjects) {
+    GameObject* a = engine.ActiveScene().CreateObject("a");
+    GameObject* b = engine.ActiveScene().CreateObject("b");
+    a->SetActive(false);
+    b->SetActive(false);
+    b->AddComponent<Recorder>("b");
+    bool sawB = false;
+    auto* ra = a->AddComponent<Recorder>("a");
+    ra->onAwake = [&](Recorder&) { sawB = engine.FindObject("b") != nullptr; };
+    engine.ActivateTogether({a, b});
+    EXPECT_TRUE(sawB);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}

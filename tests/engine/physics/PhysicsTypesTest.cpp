@@ -22,11 +22,11 @@ TEST_F(PhysicsTypes, ComponentsReadTheirFieldsFromSceneJson) {
     auto* sphere = go->AddComponent<SphereCollider>();
     auto* rb = go->AddComponent<Rigidbody>();
     std::string error;
-    ASSERT_TRUE(ComponentFromJson(*box, nlohmann::json::parse(R"({"type": "BoxCollider", "enabled": false,
+    ASSERT_TRUE(ComponentFromJson(*box, nlohmann::ordered_json::parse(R"({"type": "BoxCollider", "enabled": false,
         "fields": {"isTrigger": true, "center": [0, 1, 0], "size": [1, 2, 3]}})"), &error)) << error;
-    ASSERT_TRUE(ComponentFromJson(*sphere, nlohmann::json::parse(R"({"fields": {"radius": 2, "center": [1, 0, 0]}})"), &error))
+    ASSERT_TRUE(ComponentFromJson(*sphere, nlohmann::ordered_json::parse(R"({"fields": {"radius": 2, "center": [1, 0, 0]}})"), &error))
         << error;
-    ASSERT_TRUE(ComponentFromJson(*rb, nlohmann::json::parse(R"({"fields": {"isKinematic": true, "useGravity": false,
+    ASSERT_TRUE(ComponentFromJson(*rb, nlohmann::ordered_json::parse(R"({"fields": {"isKinematic": true, "useGravity": false,
         "mass": 3, "constraints": 112}})"), &error)) << error;
     EXPECT_TRUE(box->isTrigger);
     EXPECT_FALSE(box->IsEnabled());
