@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
+#include "engine/platform/GuiOverlay.h"
 #include "engine/platform/PointerMapping.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/GlRenderer.h"
@@ -59,6 +60,7 @@ struct Window::Impl {
     bool videoInit = false;
     int swapInterval = -2;
     std::unordered_map<SDL_FingerID, int> fingers;  // SDL finger -> engine finger index (>= 1)
+    std::unique_ptr<GuiOverlay> overlay;
 };
 
 Window::Window(Engine& engine, WindowOptions options)
@@ -124,6 +126,7 @@ Window::Window(Engine& engine, WindowOptions options)
         if (impl_->imgui) renderer->EnableImGui([] { ImGui_ImplSDL2_NewFrame(); });
     }
     engine_.GetSystem<RenderSystem>().AttachRenderer(std::move(renderer));
+    if (impl_->imgui) impl_->overlay = std::make_unique<GuiOverlay>(engine_);
     if (options_.audio) engine_.GetSystem<AudioSystem>().OpenDevice();
     open_ = true;
 }
@@ -131,6 +134,7 @@ Window::Window(Engine& engine, WindowOptions options)
 Window::~Window() {
     if (impl_->context) {
         SDL_GL_MakeCurrent(impl_->window, impl_->context);
+        impl_->overlay.reset();
         // The renderer's GL objects go while their context is current.
         if (auto* rs = engine_.FindSystem<RenderSystem>()) rs->DetachRenderer().reset();
         if (impl_->imgui) ImGui_ImplSDL2_Shutdown();
@@ -188,6 +192,10 @@ void Window::PollEvents() {
                 if (button < 0) break;
                 input.InjectMouseMove(pixels(e.button.x, e.button.y));
                 input.InjectMouseButton(button, down);
+                if (down && button == 0 && impl_->overlay) {
+                    const glm::vec2 p = pixels(e.button.x, e.button.y);
+                    impl_->overlay->Click(p.x, static_cast<float>(drawableHeight_) - p.y);
+                }
                 break;
             }
             case SDL_FINGERDOWN: {

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/gui/GUI.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/render/DirectionalLight.h"
@@ -20,6 +21,16 @@
 #include "engine/render/RenderSystem.h"
 
 namespace {
+
+// Writes one white overlay label at the top-left corner every frame.
+class LabelWriter : public engine::Component {
+protected:
+    void OnGUI() override {
+        engine::GUIStyle style;
+        style.fontSize = 30;
+        engine::GUI::Label(engine::Rect(0, 0, 90, 40), "MMMM", style);
+    }
+};
 
 struct Pixel {
     int r, g, b;
@@ -90,6 +101,22 @@ TEST_F(OffscreenRender, TwoDPassDrawsQuadsInScreenPixelsInsideItsScissor) {
     EXPECT_EQ(At(10, 150).g, 255);   // near the bottom, left half
     EXPECT_EQ(At(80, 150).g, 0);     // right half: cut by the scissor
     EXPECT_EQ(At(10, 100).g, 0);     // above the strip
+}
+
+TEST_F(OffscreenRender, OverlayGuiLabelsAreDrawnWithImGui) {
+    engine::platform::Window window(e, {.width = 90, .height = 160, .hidden = true, .audio = false});
+    if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
+    e.ActiveScene().CreateObject("debug")->AddComponent<LabelWriter>();
+    e.StepFrames(2);  // the writer starts, then records and the overlay draws
+    ASSERT_TRUE(window.ReadPixels(width, height, rgba));
+    int white = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 90; ++x) white += At(x, y).r > 200 && At(x, y).g > 200;
+    EXPECT_GT(white, 50) << "the label's text shows in its rectangle";
+    int whiteBelow = 0;
+    for (int y = 120; y < 160; ++y)
+        for (int x = 0; x < 90; ++x) whiteBelow += At(x, y).r > 200 && At(x, y).g > 200;
+    EXPECT_EQ(whiteBelow, 0);
 }
 
 TEST_F(OffscreenRender, ScreenshotWritesThePngOfTheChosenFrame) {

@@ -1,0 +1,35 @@
+#pragma once
+// GuiOverlay: draws the overlay GUI that GuiSystem recorded this frame (labels and buttons of
+// OnGUI) with Dear ImGui, and turns left clicks into GuiSystem::InjectClickAt, so the overlay's
+// buttons work with the mouse. Installed by Window when ImGui is on; headless runs only record.
+//
+// Drawing: each item's text in its style (font size, nine-way alignment inside the rectangle,
+// text colour; fontSize 0 is 18 pixels) on ImGui's foreground list; buttons get a translucent
+// dark panel behind the text. Rectangles are screen pixels, origin top-left.
+namespace engine {
+class Engine;
+}
+
+namespace engine::platform {
+
+class GuiOverlay {
+public:
+    // Registers the ImGui pass with the engine's RenderSystem; removed again on destruction.
+    explicit GuiOverlay(Engine& engine);
+    ~GuiOverlay();
+    GuiOverlay(const GuiOverlay&) = delete;
+    GuiOverlay& operator=(const GuiOverlay&) = delete;
+
+    // A left click at window pixels (origin top-left): offered to the overlay's buttons.
+    void Click(float x, float yFromTop);
+
+    static constexpr float kDefaultFontSize = 18.0f;
+
+private:
+    void Draw();
+
+    Engine& engine_;
+    int passId_ = 0;
+};
+
+}  // namespace engine::platform
