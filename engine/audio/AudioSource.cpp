@@ -33,16 +33,16 @@ void AudioSource::Play() {
         return;
     }
     AudioSystem& audio = engine().GetSystem<AudioSystem>();
-    if (channel_ > 0) audio.DeviceStop(channel_);
+    if (playToken_ > 0) audio.DeviceStop(playToken_);
     playing_ = true;
     paused_ = false;
     time_ = 0.0f;
-    channel_ = audio.DeviceStart(*c, loop, Audible(*this), 0.0f);
+    playToken_ = audio.DeviceStart(*c, loop, Audible(*this));
 }
 
 void AudioSource::Stop() {
-    if (channel_ > 0) engine().GetSystem<AudioSystem>().DeviceStop(channel_);
-    channel_ = -1;
+    if (playToken_ > 0) engine().GetSystem<AudioSystem>().DeviceStop(playToken_);
+    playToken_ = -1;
     playing_ = paused_ = false;
     time_ = 0.0f;
 }
@@ -50,13 +50,13 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
     if (!playing_ || paused_) return;
     paused_ = true;
-    if (channel_ > 0) engine().GetSystem<AudioSystem>().DevicePause(channel_, true);
+    if (playToken_ > 0) engine().GetSystem<AudioSystem>().DevicePause(playToken_, true);
 }
 
 void AudioSource::UnPause() {
     if (!playing_ || !paused_) return;
     paused_ = false;
-    if (channel_ > 0) engine().GetSystem<AudioSystem>().DevicePause(channel_, false);
+    if (playToken_ > 0) engine().GetSystem<AudioSystem>().DevicePause(playToken_, false);
 }
 
 void AudioSource::SetTime(float seconds) {
@@ -80,7 +80,7 @@ void AudioSource::Advance(float seconds) {
         Stop();
         return;
     }
-    if (channel_ > 0) engine().GetSystem<AudioSystem>().DeviceVolume(channel_, Audible(*this));
+    if (playToken_ > 0) engine().GetSystem<AudioSystem>().DeviceVolume(playToken_, Audible(*this));
     time_ += seconds * std::max(pitch, 0.0f);
     if (time_ < length) return;
     if (loop) time_ = std::fmod(time_, length);

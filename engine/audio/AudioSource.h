@@ -53,7 +53,7 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     float time_ = 0.0f;
-    int channel_ = -1;  // mixer channel while the device plays it
+    int playToken_ = -1;  // the device's token of the sound while it plays (> 0)
 };
 
 }  // namespace engine

@@ -36,20 +36,20 @@ void AudioSystem::StartOneShot(const AudioClip& clip, float volume) {
     if (device_) device_->Play(clip.FilePath(), false, volume * masterVolume);
 }
 
-int AudioSystem::DeviceStart(const AudioClip& clip, bool loop, float volume, float) {
+int AudioSystem::DeviceStart(const AudioClip& clip, bool loop, float volume) {
     // The mixer cannot seek into a chunk: a sound always starts at its beginning there, while
     // the engine's clock keeps the exact time.
     return device_ ? device_->Play(clip.FilePath(), loop, volume * masterVolume) : 0;
 }
 
-void AudioSystem::DeviceStop(int channel) {
-    if (device_) device_->Stop(channel);
+void AudioSystem::DeviceStop(int token) {
+    if (device_) device_->Stop(token);
 }
-void AudioSystem::DevicePause(int channel, bool paused) {
-    if (device_) device_->Pause(channel, paused);
+void AudioSystem::DevicePause(int token, bool paused) {
+    if (device_) device_->Pause(token, paused);
 }
-void AudioSystem::DeviceVolume(int channel, float volume) {
-    if (device_) device_->SetVolume(channel, volume * masterVolume);
+void AudioSystem::DeviceVolume(int token, float volume) {
+    if (device_) device_->SetVolume(token, volume * masterVolume);
 }
 
 void AudioSystem::Input() {

@@ -45,10 +45,11 @@ public:
     void Register(AudioSource* s);
     void Unregister(AudioSource* s);
     void StartOneShot(const AudioClip& clip, float volume);
-    int DeviceStart(const AudioClip& clip, bool loop, float volume, float startSeconds);
-    void DeviceStop(int channel);
-    void DevicePause(int channel, bool paused);
-    void DeviceVolume(int channel, float volume);
+    // Starts a clip on the device; a token (> 0) for the calls below, 0 without a device.
+    int DeviceStart(const AudioClip& clip, bool loop, float volume);
+    void DeviceStop(int token);
+    void DevicePause(int token, bool paused);
+    void DeviceVolume(int token, float volume);
 
     void Input() override;
 
