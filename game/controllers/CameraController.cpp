@@ -20,7 +20,9 @@ void CameraController::Describe(engine::TypeBuilder<CameraController>& t) {
     t.Field("brain", &CameraController::brain);
 }
 
-engine::Camera* CameraController::MainCamera() const { return _mainCamera.Get(); }
+engine::Camera* CameraController::MainCamera() const {
+    return _mainCamera.Get();
+}
 
 void CameraController::Start() {
     _currentStatus = CameraStatus::StartCamera;
@@ -38,7 +40,9 @@ void CameraController::OnDestroy() {
         game->OnNewLevelLoaded.Remove(this, &CameraController::HandleNewLevelLoaded);
 }
 
-void CameraController::HandleNewLevelLoaded() { SetCameraStatus(CameraStatus::StartCamera); }
+void CameraController::HandleNewLevelLoaded() {
+    SetCameraStatus(CameraStatus::StartCamera);
+}
 
 void CameraController::SetCameraStatus(CameraStatus status) {
     for (VirtualCamera& entry : virtualCameras)

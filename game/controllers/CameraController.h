@@ -7,9 +7,8 @@
 // Before its first frame it switches to StartCamera, takes the main camera and its brain, and
 // switches back to StartCamera at every OnNewLevelLoaded of the game controller (each level
 // opens on the start view until its run switches to the vehicle view).
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "game/controllers/CameraStatus.h"
@@ -20,7 +19,8 @@ class Camera;
 class CameraBrain;
 class Transform;
 class VirtualCamera;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace TamberTemplate::Managers {

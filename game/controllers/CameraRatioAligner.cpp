@@ -15,7 +15,9 @@ void CameraRatioAligner::Describe(engine::TypeBuilder<CameraRatioAligner>& t) {
     t.Method("SetAim", &CameraRatioAligner::SetAim);
 }
 
-void CameraRatioAligner::SetAim(engine::Transform* target) { aim = target; }
+void CameraRatioAligner::SetAim(engine::Transform* target) {
+    aim = target;
+}
 
 void CameraRatioAligner::Start() {
     _gameController = Managers::GameController::Request();
@@ -33,7 +35,8 @@ void CameraRatioAligner::HandleGameStarted() {
     _camera = GetComponent<engine::VirtualCamera>();
     engine::VirtualCamera* camera = _camera.Get();
     if (!camera) {
-        engine::Log::Error("CameraRatioAligner: there is no VirtualCamera on its object; add one or remove the aligner");
+        engine::Log::Error(
+            "CameraRatioAligner: there is no VirtualCamera on its object; add one or remove the aligner");
         return;
     }
     if (camera->Follow() != camera->LookAt()) {

@@ -13,7 +13,8 @@
 namespace engine {
 class Transform;
 class VirtualCamera;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace TamberTemplate::Managers {
@@ -24,7 +25,7 @@ namespace TamberTemplate::Controllers {
 
 class CameraRatioAligner : public engine::Component {
 public:
-    float ratio = 1.0f;                // fraction of the target's x travel that the view follows
+    float ratio = 1.0f;                  // fraction of the target's x travel that the view follows
     engine::Ref<engine::Transform> aim;  // the tracked target (replaced at each run start)
 
     // Replaces the tracked target.

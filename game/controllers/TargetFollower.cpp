@@ -1,7 +1,6 @@
 #include "game/controllers/TargetFollower.h"
 
 #include <algorithm>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
@@ -46,7 +45,8 @@ void TargetFollower::Update() {
             p[i] = goal[i];
             if (followPositionWithOffset) p[i] += followPositionOffset[i];
         }
-        if (followPositionWithLerp) p = own + (p - own) * std::clamp(dt * followPositionLerpSpeed, 0.0f, 1.0f);
+        if (followPositionWithLerp)
+            p = own + (p - own) * std::clamp(dt * followPositionLerpSpeed, 0.0f, 1.0f);
         self->SetPosition(p);
     }
 

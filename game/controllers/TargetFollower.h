@@ -14,25 +14,26 @@
 
 namespace engine {
 class Transform;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace TamberTemplate::Controllers {
 
 class TargetFollower : public engine::Component {
 public:
-    engine::Ref<engine::Transform> target;   // the object followed (none: nothing moves)
+    engine::Ref<engine::Transform> target;  // the object followed (none: nothing moves)
     bool followPosition = false;
-    bool followPositionWithOffset = false;   // keep the creation-time offset to the target
+    bool followPositionWithOffset = false;  // keep the creation-time offset to the target
     bool followPositionWithLerp = false;
     bool followPosX = true;
     bool followPosY = true;
     bool followPosZ = true;
-    glm::vec3 followPositionOffset{0.0f};    // own world position - target's, at creation
-    float followPositionLerpSpeed = 0.0f;    // per second
+    glm::vec3 followPositionOffset{0.0f};  // own world position - target's, at creation
+    float followPositionLerpSpeed = 0.0f;  // per second
     bool followRotation = false;
     bool followRotationWithLerp = false;
-    float followRotationLerpSpeed = 0.0f;    // per second
+    float followRotationLerpSpeed = 0.0f;  // per second
 
     static void Describe(engine::TypeBuilder<TargetFollower>& t);
 

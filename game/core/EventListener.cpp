@@ -13,18 +13,33 @@ void EventListener::Describe(engine::TypeBuilder<EventListener>& t) {
 void EventListener::Start() {
     Managers::GameController* game = Managers::GameController::Instance();
     if (!game) {
-        engine::Log::Error("EventListener: there is no GameController in the scene, so there is nothing to forward");
+        engine::Log::Error(
+            "EventListener: there is no GameController in the scene, so there is nothing to forward");
         return;
     }
     _gameController = game;
     switch (EventType) {
-        case EventTypes::OnGameStarted: game->OnGameStarted.Add(this, &EventListener::Forward); break;
-        case EventTypes::OnGameWin: game->OnGameWin.Add(this, &EventListener::Forward); break;
-        case EventTypes::OnGameLost: game->OnGameLost.Add(this, &EventListener::Forward); break;
-        case EventTypes::OnGameRestarted: game->OnGameRestarted.Add(this, &EventListener::Forward); break;
-        case EventTypes::OnNewLevelLoaded: game->OnNewLevelLoaded.Add(this, &EventListener::Forward); break;
-        case EventTypes::OnLevelChanged: game->OnLevelChanged.Add(this, &EventListener::ForwardDroppingValue); break;
-        case EventTypes::OnMoneyChanged: game->OnMoneyChanged.Add(this, &EventListener::ForwardDroppingValue); break;
+        case EventTypes::OnGameStarted:
+            game->OnGameStarted.Add(this, &EventListener::Forward);
+            break;
+        case EventTypes::OnGameWin:
+            game->OnGameWin.Add(this, &EventListener::Forward);
+            break;
+        case EventTypes::OnGameLost:
+            game->OnGameLost.Add(this, &EventListener::Forward);
+            break;
+        case EventTypes::OnGameRestarted:
+            game->OnGameRestarted.Add(this, &EventListener::Forward);
+            break;
+        case EventTypes::OnNewLevelLoaded:
+            game->OnNewLevelLoaded.Add(this, &EventListener::Forward);
+            break;
+        case EventTypes::OnLevelChanged:
+            game->OnLevelChanged.Add(this, &EventListener::ForwardDroppingValue);
+            break;
+        case EventTypes::OnMoneyChanged:
+            game->OnMoneyChanged.Add(this, &EventListener::ForwardDroppingValue);
+            break;
     }
 }
 
@@ -41,8 +56,12 @@ void EventListener::OnDestroy() {
     game->OnMoneyChanged.RemoveAllOf(this);
 }
 
-void EventListener::Forward() { Event.Invoke(); }
+void EventListener::Forward() {
+    Event.Invoke();
+}
 
-void EventListener::ForwardDroppingValue(int) { Event.Invoke(); }
+void EventListener::ForwardDroppingValue(int) {
+    Event.Invoke();
+}
 
 }  // namespace TamberTemplate::Helper

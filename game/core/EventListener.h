@@ -8,7 +8,8 @@
 #include "engine/events/BindableEvent.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace TamberTemplate::Managers {
@@ -30,7 +31,7 @@ public:
     };
 
     EventTypes EventType = EventTypes::OnGameStarted;  // the notification forwarded
-    engine::BindableEvent<> Event;                       // invoked at each raise
+    engine::BindableEvent<> Event;                     // invoked at each raise
 
     static void Describe(engine::TypeBuilder<EventListener>& t);
 

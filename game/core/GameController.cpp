@@ -1,8 +1,8 @@
 #include "game/core/GameController.h"
 
-#include <climits>
-
 #include <fmt/format.h>
+
+#include <climits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -52,7 +52,8 @@ void GameController::Awake() {
     _inputController = e.FindObjectOfType<engine::TouchInput>(true);
     if (!_inputController)
         engine::Log::Error(
-            "GameController: there is no TouchInput component in the scene; add one (the central touch input) "
+            "GameController: there is no TouchInput component in the scene; add one (the central touch "
+            "input) "
             "so that fingers reach the game");
     if (allowInputOnlyInGameplay) SetInputEnabled(false);
 
@@ -99,9 +100,12 @@ void GameController::OnGUI() {
         s.textColor = engine::Color(0.0f, 0.0f, 0.5f, 1.0f);
         return s;
     };
-    engine::GUI::Label(engine::Rect(0.0f, 0.95f * h, w, 0.02f * h), VersionText(), style(engine::TextAnchor::LowerCenter));
-    engine::GUI::Label(engine::Rect(0.0f, 0.0f, w, line), FrameTimeText(), style(engine::TextAnchor::UpperLeft));
-    engine::GUI::Label(engine::Rect(0.0f, 0.0f, w, line), RunStateText(), style(engine::TextAnchor::UpperRight));
+    engine::GUI::Label(engine::Rect(0.0f, 0.95f * h, w, 0.02f * h), VersionText(),
+                       style(engine::TextAnchor::LowerCenter));
+    engine::GUI::Label(engine::Rect(0.0f, 0.0f, w, line), FrameTimeText(),
+                       style(engine::TextAnchor::UpperLeft));
+    engine::GUI::Label(engine::Rect(0.0f, 0.0f, w, line), RunStateText(),
+                       style(engine::TextAnchor::UpperRight));
 }
 
 void GameController::OnDestroy() {
@@ -118,8 +122,9 @@ void GameController::GuardSavedVersion() {
     if (saved.empty() || !clearDataForOldVersions) {
         prefs.SetString(VersionSaveKey, version);
     } else if (saved != version) {
-        engine::Log::Info(fmt::format(
-            "GameController: saved data was written by version {} (running {}); it is cleared", saved, version));
+        engine::Log::Info(
+            fmt::format("GameController: saved data was written by version {} (running {}); it is cleared",
+                        saved, version));
         prefs.DeleteAll();
         prefs.SetString(VersionSaveKey, version);
     }
@@ -130,10 +135,11 @@ int GameController::ReadSavedInt(const char* key, int absent, int unreadable) {
     if (!prefs.HasKey(key)) return absent;
     const int value = prefs.GetInt(key, INT_MIN);
     if (value != INT_MIN) return value;
-    engine::Log::Error(fmt::format(
-        "GameController: the saved value under \"{}\" is not a whole number; using {} (the saved value is left "
-        "as it is until the game saves a new one)",
-        key, unreadable));
+    engine::Log::Error(
+        fmt::format("GameController: the saved value under \"{}\" is not a whole number; using {} (the saved "
+                    "value is left "
+                    "as it is until the game saves a new one)",
+                    key, unreadable));
     return unreadable;
 }
 
@@ -146,7 +152,9 @@ void GameController::ReadSavedProgress() {
     }
 }
 
-void GameController::ClearSaveData() { engine().Prefs().DeleteAll(); }
+void GameController::ClearSaveData() {
+    engine().Prefs().DeleteAll();
+}
 
 // --- Runs -----------------------------------------------------------------------------------
 
@@ -221,8 +229,9 @@ void GameController::IncreaseLevel() {
 
 void GameController::SetLevel(int levelIndex) {
     if (levelIndex < 0) {
-        engine::Log::Error(fmt::format(
-            "GameController: SetLevel({}) refused: level indices start at 0; the level stays {}", levelIndex, _level));
+        engine::Log::Error(
+            fmt::format("GameController: SetLevel({}) refused: level indices start at 0; the level stays {}",
+                        levelIndex, _level));
         return;
     }
     _level = levelIndex;
@@ -241,7 +250,9 @@ void GameController::ReloadLevel() {
 
 // --- Debug overlay --------------------------------------------------------------------------
 
-std::string GameController::VersionText() const { return "v " + engine().application().version; }
+std::string GameController::VersionText() const {
+    return "v " + engine().application().version;
+}
 
 std::string GameController::FrameTimeText() const {
     // Before the first smoothed sample there is no rate to show.

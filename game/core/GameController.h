@@ -24,7 +24,8 @@
 
 namespace engine {
 class TouchInput;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace TamberTemplate::Managers {
@@ -35,16 +36,16 @@ public:
     static constexpr const char* MoneySaveKey = "main_money";
     static constexpr const char* VersionSaveKey = "last_save_version";
 
-    bool autoSave = true;                  // false: every saved key is wiped when this is destroyed
-    bool autoStart = true;                 // every OnNewLevelLoaded starts a run
-    bool clearDataForOldVersions = true;   // wipe data saved by another application version at creation
-    int lockFrameRate = 60;                // target frame rate handed to the engine
-    bool allowInputOnlyInGameplay = false; // the central touch input is on only during runs
+    bool autoSave = true;                   // false: every saved key is wiped when this is destroyed
+    bool autoStart = true;                  // every OnNewLevelLoaded starts a run
+    bool clearDataForOldVersions = true;    // wipe data saved by another application version at creation
+    int lockFrameRate = 60;                 // target frame rate handed to the engine
+    bool allowInputOnlyInGameplay = false;  // the central touch input is on only during runs
 
-    engine::Notification<> OnGameLost;       // a run was lost (IsGameStarted still true)
-    engine::Notification<> OnGameRestarted;  // the current level is being reloaded
-    engine::Notification<> OnGameStarted;    // a run starts (IsGameStarted still false)
-    engine::Notification<> OnGameWin;        // a run was won (IsGameStarted still true)
+    engine::Notification<> OnGameLost;         // a run was lost (IsGameStarted still true)
+    engine::Notification<> OnGameRestarted;    // the current level is being reloaded
+    engine::Notification<> OnGameStarted;      // a run starts (IsGameStarted still false)
+    engine::Notification<> OnGameWin;          // a run was won (IsGameStarted still true)
     engine::Notification<int> OnLevelChanged;  // the (new) level index
     engine::Notification<int> OnMoneyChanged;  // the new money total
     engine::Notification<> OnNewLevelLoaded;   // raised by the level manager when a level is ready

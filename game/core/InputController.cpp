@@ -8,7 +8,9 @@ namespace TamberTemplate::Managers {
 
 void InputController::Describe(engine::TypeBuilder<InputController>&) {}
 
-engine::FingerDownDetector* InputController::FingerDownDetector() const { return _fingerDownDetector.Get(); }
+engine::FingerDownDetector* InputController::FingerDownDetector() const {
+    return _fingerDownDetector.Get();
+}
 
 void InputController::Awake() {
     Singleton<InputController>::Awake();
@@ -36,8 +38,12 @@ void InputController::SetDetectorEnabled(bool enabled) {
     if (engine::FingerDownDetector* detector = _fingerDownDetector.Get()) detector->SetEnabled(enabled);
 }
 
-void InputController::HandleGameWin() { SetDetectorEnabled(false); }
+void InputController::HandleGameWin() {
+    SetDetectorEnabled(false);
+}
 
-void InputController::HandleNewLevelLoaded() { SetDetectorEnabled(true); }
+void InputController::HandleNewLevelLoaded() {
+    SetDetectorEnabled(true);
+}
 
 }  // namespace TamberTemplate::Managers

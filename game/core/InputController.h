@@ -7,7 +7,8 @@
 
 namespace engine {
 class FingerDownDetector;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace TamberTemplate::Managers {

@@ -18,9 +18,13 @@ void LevelController::Describe(engine::TypeBuilder<LevelController>& t) {
     t.Field("tutorialCradles", &LevelController::tutorialCradles);
 }
 
-Vehicle* LevelController::vehicle() const { return _vehicle.Get(); }
+Vehicle* LevelController::vehicle() const {
+    return _vehicle.Get();
+}
 
-House* LevelController::house() const { return _house.Get(); }
+House* LevelController::house() const {
+    return _house.Get();
+}
 
 void LevelController::Awake() {
     _vehicle = GetComponentInChildren<Vehicle>();

@@ -11,7 +11,8 @@
 #include "game/controllers/CameraStatus.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace Nestwork {
@@ -22,10 +23,12 @@ class Cradle;
 
 class LevelController : public engine::Component {
 public:
-    TamberTemplate::Controllers::CameraStatus vehicleCameraStatus = TamberTemplate::Controllers::CameraStatus::StartCamera;  // view of the vehicle phase
-    TamberTemplate::Controllers::CameraStatus houseCameraStatus = TamberTemplate::Controllers::CameraStatus::StartCamera;  // view of the house phase
-    int boxCount = 0;                                 // active cradles in the level at creation
-    std::vector<engine::Ref<Cradle>> tutorialCradles;  // the cradles the swipe tutorial points at
+    TamberTemplate::Controllers::CameraStatus vehicleCameraStatus =
+        TamberTemplate::Controllers::CameraStatus::StartCamera;  // view of the vehicle phase
+    TamberTemplate::Controllers::CameraStatus houseCameraStatus =
+        TamberTemplate::Controllers::CameraStatus::StartCamera;  // view of the house phase
+    int boxCount = 0;                                            // active cradles in the level at creation
+    std::vector<engine::Ref<Cradle>> tutorialCradles;            // the cradles the swipe tutorial points at
 
     // The first Vehicle / House in the level's hierarchy at creation, or nullptr.
     Vehicle* vehicle() const;

@@ -1,10 +1,10 @@
 #include "game/core/LevelManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <random>
 #include <unordered_map>
-
-#include <fmt/format.h>
 
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
@@ -36,9 +36,13 @@ void LevelManager::Describe(engine::TypeBuilder<LevelManager>& t) {
     t.Method("ClearLoadedLevel", &LevelManager::ClearLoadedLevel);
 }
 
-Nestwork::LevelController* LevelManager::ActiveLevelController() const { return _activeLevelController.Get(); }
+Nestwork::LevelController* LevelManager::ActiveLevelController() const {
+    return _activeLevelController.Get();
+}
 
-Data::LevelData* LevelManager::ActiveLevelData() const { return _activeLevelData.Get(); }
+Data::LevelData* LevelManager::ActiveLevelData() const {
+    return _activeLevelData.Get();
+}
 
 engine::GameObject* LevelManager::SpawnedLevelObject() const {
     return gameObject()->ChildCount() > 0 ? gameObject()->Child(0) : nullptr;
@@ -46,16 +50,21 @@ engine::GameObject* LevelManager::SpawnedLevelObject() const {
 
 // --- Start-up -------------------------------------------------------------------------------
 
-void LevelManager::Start() { StartRoutine(StartUp()); }
+void LevelManager::Start() {
+    StartRoutine(StartUp());
+}
 
 void LevelManager::OnDestroy() {
     if (IsDuplicate()) return;
     if (GameController* game = _gameController.Get(); game && _followsLevelChanges)
         game->OnLevelChanged.Remove(this, &LevelManager::HandleLevelChanged);
-    if (_listensToSceneLoads) engine().sceneManager().OnSceneLoaded.Remove(this, &LevelManager::HandleSceneLoaded);
+    if (_listensToSceneLoads)
+        engine().sceneManager().OnSceneLoaded.Remove(this, &LevelManager::HandleSceneLoaded);
 }
 
-void LevelManager::KeepAcrossSceneLoads() { transform()->Root()->gameObject()->DontDestroyOnLoad(); }
+void LevelManager::KeepAcrossSceneLoads() {
+    transform()->Root()->gameObject()->DontDestroyOnLoad();
+}
 
 engine::Routine LevelManager::StartUp() {
     _gameController = GameController::Request();
@@ -84,7 +93,11 @@ engine::Routine LevelManager::StartUp() {
                 _activeLevelController = placed;
                 if (UI::CurtainController* curtain = _curtainController.Get()) {
                     engine::Ref<LevelManager> self(this);
-                    curtain->OpenCurtain([self] { if (self) self->RaiseNewLevelLoaded(); }, 0.0f);
+                    curtain->OpenCurtain(
+                        [self] {
+                            if (self) self->RaiseNewLevelLoaded();
+                        },
+                        0.0f);
                     co_return;
                 }
                 RaiseNewLevelLoaded();
@@ -93,7 +106,8 @@ engine::Routine LevelManager::StartUp() {
         }
         if (_numberOfTotalLevels == 0) {
             engine::Log::Error(
-                "There is no level assigned to level manager. You have to assign level data to run the game.");
+                "There is no level assigned to level manager. You have to assign level data to run the "
+                "game.");
             engine::Destroy(gameObject());
             co_return;
         }
@@ -101,8 +115,10 @@ engine::Routine LevelManager::StartUp() {
         LoadLevel(game ? game->Level() : 0);
     } else {
         if (!AutoLoad) co_return;
-        if (engine().sceneManager().ActiveBuildIndex() == 1) LoadLevel(game ? game->Level() : 0);
-        else RaiseNewLevelLoaded();
+        if (engine().sceneManager().ActiveBuildIndex() == 1)
+            LoadLevel(game ? game->Level() : 0);
+        else
+            RaiseNewLevelLoaded();
     }
     if (game) {
         game->OnLevelChanged.Add(this, &LevelManager::HandleLevelChanged);
@@ -123,7 +139,8 @@ void LevelManager::ApplyRemoteFunnel() {
     for (size_t i = 0; i < AllLevels.size(); ++i) {
         Data::LevelData* level = AllLevels[i].Get();
         if (!level) {
-            engine::Log::Warning(fmt::format("LevelManager: AllLevels[{}] is empty; a funnel cannot name it", i));
+            engine::Log::Warning(
+                fmt::format("LevelManager: AllLevels[{}] is empty; a funnel cannot name it", i));
             continue;
         }
         if (level->levelName.empty()) {
@@ -131,16 +148,18 @@ void LevelManager::ApplyRemoteFunnel() {
             return;
         }
         if (!byName.emplace(level->levelName, level).second)
-            engine::Log::Warning(fmt::format(
-                "LevelManager: the level key '{}' is defined twice (again by {}); a funnel plays the first one",
-                level->levelName, level->Name()));
+            engine::Log::Warning(
+                fmt::format("LevelManager: the level key '{}' is defined twice (again by {}); a funnel plays "
+                            "the first one",
+                            level->levelName, level->Name()));
     }
 
     std::vector<engine::Ref<Data::LevelData>> ordered;
     size_t begin = 0;
     for (;;) {
         const size_t at = funnel.find('-', begin);
-        const std::string piece = funnel.substr(begin, at == std::string::npos ? std::string::npos : at - begin);
+        const std::string piece =
+            funnel.substr(begin, at == std::string::npos ? std::string::npos : at - begin);
         auto found = byName.find(piece);
         if (found == byName.end()) {
             engine::Log::Warning("There is no level defined with key " + piece);
@@ -168,7 +187,8 @@ int LevelManager::ResolveLevelIndex(int levelIndex) {
         return TestLevelIndex;
     }
     if (levelIndex < 0) {
-        engine::Log::Error(fmt::format("LevelManager: level index {} is below 0; level 0 is loaded instead", levelIndex));
+        engine::Log::Error(
+            fmt::format("LevelManager: level index {} is below 0; level 0 is loaded instead", levelIndex));
         return 0;
     }
     if (levelIndex < n) return levelIndex;
@@ -193,8 +213,8 @@ void LevelManager::LoadLevel(int levelIndex) {
     }
     Data::LevelData* data = Levels[index].Get();
     if (!data) {
-        engine::Log::Error(fmt::format("LevelManager: Levels[{}] has no level data; assign one to play level {}",
-                                       index, index + 1));
+        engine::Log::Error(fmt::format(
+            "LevelManager: Levels[{}] has no level data; assign one to play level {}", index, index + 1));
         return;
     }
     LoadLevelData(data);
@@ -248,7 +268,8 @@ void LevelManager::CreateLevel(Data::LevelData* data) {
     if (!level) return;
     engine::GameObject* root = engine::Instantiate(*level, gameObject(), false);
     if (!root) {
-        engine::Log::Error(fmt::format("LevelManager: the level template of {} could not be created", data->Name()));
+        engine::Log::Error(
+            fmt::format("LevelManager: the level template of {} could not be created", data->Name()));
         return;
     }
     _activeLevelController = root->GetComponent<Nestwork::LevelController>();
@@ -258,7 +279,9 @@ void LevelManager::RaiseNewLevelLoaded() {
     if (GameController* game = _gameController.Get()) game->OnNewLevelLoaded.Raise();
 }
 
-void LevelManager::HandleLevelChanged(int levelIndex) { LoadLevel(levelIndex); }
+void LevelManager::HandleLevelChanged(int levelIndex) {
+    LoadLevel(levelIndex);
+}
 
 void LevelManager::HandleSceneLoaded(int) {
     engine::Log::Info("new scene is laoded!");

@@ -29,7 +29,8 @@
 
 namespace engine {
 class GameObject;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace Nestwork {
@@ -56,13 +57,13 @@ public:
     static constexpr const char* kFunnelKey = "level_funnel";
 
     ManagerOptions Mode = ManagerOptions::SingleScene;  // loading mode
-    bool AutoLoad = true;                 // load the saved level at start-up and follow OnLevelChanged
-    std::string RemoteLevelFunnelTest;    // the funnel used in development mode instead of the remote one
-    bool DesignMode = false;              // development mode found a level already placed under the manager
-    bool IsSingleScene = false;           // display only (Mode == SingleScene); not read at run time
+    bool AutoLoad = true;               // load the saved level at start-up and follow OnLevelChanged
+    std::string RemoteLevelFunnelTest;  // the funnel used in development mode instead of the remote one
+    bool DesignMode = false;            // development mode found a level already placed under the manager
+    bool IsSingleScene = false;         // display only (Mode == SingleScene); not read at run time
     std::vector<engine::Ref<Data::LevelData>> Levels;     // the playing order (replaced by a valid funnel)
     std::vector<engine::Ref<Data::LevelData>> AllLevels;  // every level a funnel may name
-    int TestLevelIndex = -1;              // development mode: >= 0 forces that level (single scene)
+    int TestLevelIndex = -1;  // development mode: >= 0 forces that level (single scene)
 
     // Number of playable levels, set at start-up (single scene: Levels; multi scene: build list - 2).
     int NumberOfTotalLevels() const { return _numberOfTotalLevels; }

@@ -15,7 +15,8 @@ bool TamberSettings::ReadSecretFromEnvironment() {
 void TamberSettings::Describe(engine::TypeBuilder<TamberSettings>& t) {
     t.Field("gameName", &TamberSettings::gameName);
     t.Field("orvaneGameID", &TamberSettings::orvaneGameID);
-    t.Field("orvaneGameSecret", &TamberSettings::orvaneGameSecret, engine::FieldFlags::Public | engine::FieldFlags::Transient);
+    t.Field("orvaneGameSecret", &TamberSettings::orvaneGameSecret,
+            engine::FieldFlags::Public | engine::FieldFlags::Transient);
     t.Field("fbAppID", &TamberSettings::fbAppID);
     t.Field("bundleID", &TamberSettings::bundleID);
     t.Field("bundleVersion", &TamberSettings::bundleVersion);

@@ -10,7 +10,8 @@
 #include "engine/assets/Asset.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace TamberTemplate::Data {
@@ -19,14 +20,14 @@ class TamberSettings : public engine::Asset {
 public:
     static constexpr const char* kSecretEnvironmentVariable = "NESTWORK_ORVANE_GAME_SECRET";
 
-    std::string gameName;           // the game's display name
-    std::string orvaneGameID;       // the application's identifier at the analytics service
-    std::string orvaneGameSecret;   // the application's secret there (environment only, see above)
-    std::string fbAppID;            // the application's identifier at the social-network SDK
-    std::string bundleID;           // the package identifier
-    std::string bundleVersion;      // the version string
-    std::string buildNumber;        // the build number
-    bool passChecklist = false;     // the release checklist has been passed
+    std::string gameName;          // the game's display name
+    std::string orvaneGameID;      // the application's identifier at the analytics service
+    std::string orvaneGameSecret;  // the application's secret there (environment only, see above)
+    std::string fbAppID;           // the application's identifier at the social-network SDK
+    std::string bundleID;          // the package identifier
+    std::string bundleVersion;     // the version string
+    std::string buildNumber;       // the build number
+    bool passChecklist = false;    // the release checklist has been passed
     bool isHapticsImplemented = false;
 
     // Sets orvaneGameSecret from the environment; false (secret left empty) when it is unset.

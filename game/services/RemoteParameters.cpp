@@ -1,10 +1,10 @@
 #include "game/services/RemoteParameters.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-
-#include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,7 +20,9 @@ struct RemoteParametersState {
     RemoteParameters::ConfigEntries records;
 };
 
-std::string BoolText(bool value) { return value ? "True" : "False"; }
+std::string BoolText(bool value) {
+    return value ? "True" : "False";
+}
 
 // Reads the whole text as one finite float.
 bool ParseFloat(const std::string& text, float& out) {
@@ -65,7 +67,9 @@ RemoteParameters::ConfigEntries& RemoteParameters::RemoteConfigData() {
     return engine::Engine::Current().Storage<RemoteParametersState>().records;
 }
 
-std::string RemoteParameters::buildVersion() { return engine::Engine::Current().application().version; }
+std::string RemoteParameters::buildVersion() {
+    return engine::Engine::Current().application().version;
+}
 
 std::string RemoteParameters::RecordsText() {
     std::string text = "---------------------------------------\nRemote Parameters: ";
@@ -180,8 +184,9 @@ void RemoteParameters::OnGUI() {
     style.fontSize = (2 * screen.height) / 100;
     style.alignment = engine::TextAnchor::UpperRight;
     style.textColor = engine::Color(0.0f, 0.0f, 0.5f, 1.0f);
-    engine::GUI::Label(engine::Rect(0.0f, 50.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)),
-                       RecordsText(), style);
+    engine::GUI::Label(
+        engine::Rect(0.0f, 50.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)),
+        RecordsText(), style);
 }
 
 }  // namespace TamberTemplate::SDK

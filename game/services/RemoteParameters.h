@@ -23,7 +23,8 @@
 #include "game/core/Singleton.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace TamberTemplate::SDK {

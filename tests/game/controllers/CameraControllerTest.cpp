@@ -1,13 +1,12 @@
 // CameraController: priorities by status, targets by status, the start view at each new level,
 // and the camera-field test.
-#include "game/controllers/CameraController.h"
-
+#include "../core/GameTestFixture.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Transform.h"
+#include "game/controllers/CameraController.h"
 #include "game/core/GameController.h"
-#include "../core/GameTestFixture.h"
 
 namespace nestwork_test {
 namespace {
@@ -21,9 +20,12 @@ protected:
     // Cameras with these statuses, in order.
     CameraController* MakeRig(const std::vector<CameraStatus>& statuses) {
         for (size_t i = 0; i < statuses.size(); ++i)
-            cameras_.push_back(E().ActiveScene().CreateObject("vcam" + std::to_string(i))->AddComponent<engine::VirtualCamera>());
+            cameras_.push_back(E().ActiveScene()
+                                   .CreateObject("vcam" + std::to_string(i))
+                                   ->AddComponent<engine::VirtualCamera>());
         return Make<CameraController>("CameraController", [&](CameraController& c) {
-            for (size_t i = 0; i < statuses.size(); ++i) c.virtualCameras.push_back({statuses[i], cameras_[i]});
+            for (size_t i = 0; i < statuses.size(); ++i)
+                c.virtualCameras.push_back({statuses[i], cameras_[i]});
         });
     }
     std::vector<int> Priorities() {
@@ -35,15 +37,15 @@ protected:
 };
 
 TEST_F(CameraControllerTest, TheCamerasOfTheStatusGetTheHighPriority) {
-    CameraController* controller =
-        MakeRig({CameraStatus::StartCamera, CameraStatus::VehicleCamera1, CameraStatus::HouseCamera2,
-                 CameraStatus::VehicleCamera1});
+    CameraController* controller = MakeRig({CameraStatus::StartCamera, CameraStatus::VehicleCamera1,
+                                            CameraStatus::HouseCamera2, CameraStatus::VehicleCamera1});
     struct Case {
         CameraStatus status;
         std::vector<int> priorities;
     };
-    for (const Case& c : {Case{CameraStatus::VehicleCamera1, {1, 10, 1, 10}}, Case{CameraStatus::HouseCamera2, {1, 1, 10, 1}},
-                          Case{CameraStatus::HouseCamera10, {1, 1, 1, 1}}, Case{CameraStatus::StartCamera, {10, 1, 1, 1}}}) {
+    for (const Case& c :
+         {Case{CameraStatus::VehicleCamera1, {1, 10, 1, 10}}, Case{CameraStatus::HouseCamera2, {1, 1, 10, 1}},
+          Case{CameraStatus::HouseCamera10, {1, 1, 1, 1}}, Case{CameraStatus::StartCamera, {10, 1, 1, 1}}}) {
         controller->SetCameraStatus(c.status);
         EXPECT_EQ(Priorities(), c.priorities) << static_cast<int>(c.status);
         EXPECT_EQ(controller->CurrentStatus(), c.status);
@@ -66,7 +68,8 @@ TEST_F(CameraControllerTest, TargetsGoToEveryCameraOfTheStatus) {
 }
 
 TEST_F(CameraControllerTest, StartsOnTheStartViewAndReturnsToItAtEveryNewLevel) {
-    GameController* game = Make<GameController>("GameController", [](GameController& g) { g.autoStart = false; });
+    GameController* game =
+        Make<GameController>("GameController", [](GameController& g) { g.autoStart = false; });
     engine::GameObject* mainCamera = E().ActiveScene().CreateObject("Main Camera");
     mainCamera->SetTag("MainCamera");
     mainCamera->AddComponent<engine::Camera>();
@@ -97,8 +100,9 @@ TEST_F(CameraControllerTest, APointIsInTheFieldOnlyStrictlyInsideTheScreen) {
         glm::vec3 point;
         bool inside;
     };
-    for (const Case& c : {Case{{0, 0, 10}, true}, Case{{2.8f, 4.9f, 10}, true}, Case{{-2.8125f, 0, 10}, false},
-                          Case{{0, 5.0f, 10}, false}, Case{{3.0f, 0, 10}, false}, Case{{0, 0, -10}, true}})
+    for (const Case& c :
+         {Case{{0, 0, 10}, true}, Case{{2.8f, 4.9f, 10}, true}, Case{{-2.8125f, 0, 10}, false},
+          Case{{0, 5.0f, 10}, false}, Case{{3.0f, 0, 10}, false}, Case{{0, 0, -10}, true}})
         EXPECT_EQ(CameraController::IsPositionInCameraField(c.point), c.inside)
             << c.point.x << ", " << c.point.y << ", " << c.point.z;
 }

@@ -1,11 +1,10 @@
 // CameraRatioAligner: the offsets follow a fraction of the target's travel during runs; a
 // camera that follows one object and looks at another removes the aligner.
-#include "game/controllers/CameraRatioAligner.h"
-
+#include "../core/GameTestFixture.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Transform.h"
+#include "game/controllers/CameraRatioAligner.h"
 #include "game/core/GameController.h"
-#include "../core/GameTestFixture.h"
 
 namespace nestwork_test {
 namespace {

@@ -1,10 +1,9 @@
 // TargetFollower: per-axis copies, the creation-time offset, smoothing, rotation.
-#include "game/controllers/TargetFollower.h"
-
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Transform.h"
 #include "../core/GameTestFixture.h"
+#include "engine/core/Transform.h"
+#include "game/controllers/TargetFollower.h"
 
 namespace nestwork_test {
 namespace {
@@ -74,7 +73,7 @@ TEST_F(TargetFollowerTest, RotationIsCopiedOrApproached) {
     EXPECT_EQ(f->transform()->Position(), glm::vec3(0, 0, 0));  // position untouched
 
     f->followRotationWithLerp = true;
-    f->followRotationLerpSpeed = 30.0f;  // half way at 60 frames per second
+    f->followRotationLerpSpeed = 30.0f;    // half way at 60 frames per second
     target_->SetEulerAngles({0, 270, 0});  // the short way is back through 180
     E().Step(1.0f / 60);
     EXPECT_NEAR(f->transform()->EulerAngles().y, 180.0f, 1e-2f);

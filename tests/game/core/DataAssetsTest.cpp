@@ -4,11 +4,11 @@
 
 #include <fstream>
 
+#include "GameTestFixture.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
 #include "game/core/LevelData.h"
 #include "game/core/TamberSettings.h"
-#include "GameTestFixture.h"
 
 namespace nestwork_test {
 namespace {
@@ -23,13 +23,17 @@ protected:
         std::filesystem::create_directories(dir_ / "assets" / "levels");
         E().GetSystem<engine::AssetDatabase>().SetRoot((dir_ / "assets").string());
     }
-    void Write(const std::string& path, const std::string& text) { std::ofstream(dir_ / "assets" / path) << text; }
+    void Write(const std::string& path, const std::string& text) {
+        std::ofstream(dir_ / "assets" / path) << text;
+    }
     engine::AssetDatabase& Db() { return E().GetSystem<engine::AssetDatabase>(); }
 };
 
 TEST_F(DataAssetsTest, LevelDataReadsItsFieldsAndTemplate) {
-    Write("levels/garden.template.json", R"({"root": {"name": "Garden", "components": [{"type": "LevelController"}]}})");
-    Write("levels/garden.asset.json", R"({"type": "LevelData", "fields": {"levelName": "garden", "hasTutorial": true,
+    Write("levels/garden.template.json",
+          R"({"root": {"name": "Garden", "components": [{"type": "LevelController"}]}})");
+    Write("levels/garden.asset.json",
+          R"({"type": "LevelData", "fields": {"levelName": "garden", "hasTutorial": true,
                                           "levelPrefab": "levels/garden.template.json"}})");
     auto* level = Db().Load<LevelData>("levels/garden.asset.json");
     ASSERT_NE(level, nullptr);
@@ -41,7 +45,8 @@ TEST_F(DataAssetsTest, LevelDataReadsItsFieldsAndTemplate) {
 }
 
 TEST_F(DataAssetsTest, TheSettingsSecretComesOnlyFromTheEnvironment) {
-    Write("settings.asset.json", R"({"type": "TamberSettings", "fields": {"gameName": "Nestwork", "bundleID": "com.x.nestwork"}})");
+    Write("settings.asset.json",
+          R"({"type": "TamberSettings", "fields": {"gameName": "Nestwork", "bundleID": "com.x.nestwork"}})");
     auto* settings = Db().Load<TamberSettings>("settings.asset.json");
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->gameName, "Nestwork");

@@ -1,15 +1,14 @@
 // The event bridge (EventListener), the input gate (InputController) and the test controller
 // (DummyPlayerController).
-#include "game/core/EventListener.h"
-
+#include "GameTestFixture.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/input/FingerDownDetector.h"
 #include "game/core/DummyPlayerController.h"
+#include "game/core/EventListener.h"
 #include "game/core/GameController.h"
 #include "game/core/InputController.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelManager.h"
-#include "GameTestFixture.h"
 
 namespace nestwork_test {
 namespace {
@@ -29,13 +28,27 @@ protected:
     // Raises the notification of this type (0 .. 6, in EventTypes order).
     static void Raise(GameController& g, int type) {
         switch (type) {
-            case 0: g.OnGameStarted.Raise(); break;
-            case 1: g.OnGameWin.Raise(); break;
-            case 2: g.OnGameLost.Raise(); break;
-            case 3: g.OnGameRestarted.Raise(); break;
-            case 4: g.OnNewLevelLoaded.Raise(); break;
-            case 5: g.OnLevelChanged.Raise(3); break;
-            case 6: g.OnMoneyChanged.Raise(40); break;
+            case 0:
+                g.OnGameStarted.Raise();
+                break;
+            case 1:
+                g.OnGameWin.Raise();
+                break;
+            case 2:
+                g.OnGameLost.Raise();
+                break;
+            case 3:
+                g.OnGameRestarted.Raise();
+                break;
+            case 4:
+                g.OnNewLevelLoaded.Raise();
+                break;
+            case 5:
+                g.OnLevelChanged.Raise(3);
+                break;
+            case 6:
+                g.OnMoneyChanged.Raise(40);
+                break;
         }
     }
 };
@@ -53,7 +66,8 @@ TEST_F(EventBridgeTest, EachListenerForwardsOnlyItsNotification) {
     for (int raised = 0; raised < 7; ++raised) {
         std::fill(invoked.begin(), invoked.end(), 0);
         Raise(*game, raised);
-        for (int type = 0; type < 7; ++type) EXPECT_EQ(invoked[type], type == raised ? 1 : 0) << raised << " " << type;
+        for (int type = 0; type < 7; ++type)
+            EXPECT_EQ(invoked[type], type == raised ? 1 : 0) << raised << " " << type;
     }
 
     engine::DestroyImmediate(listeners[4]->gameObject());
@@ -87,7 +101,8 @@ TEST_F(EventBridgeTest, TheTestControllerWinsEarnsThePriceAndLoadsOnlyOutsideRun
     auto data = std::make_unique<LevelData>();
     data->levelName = "a";
     data->price = 25;
-    LevelData* level = static_cast<LevelData*>(E().GetSystem<engine::AssetDatabase>().Add("levels/a.asset.json", std::move(data)));
+    LevelData* level = static_cast<LevelData*>(
+        E().GetSystem<engine::AssetDatabase>().Add("levels/a.asset.json", std::move(data)));
     LevelManager* manager = Make<LevelManager>("LevelManager", [&](LevelManager& m) { m.Levels = {level}; });
     auto* dummy = Make<DummyPlayerController>("Dummy");
     E().StepFrames(2);

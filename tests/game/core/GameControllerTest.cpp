@@ -1,18 +1,17 @@
 // GameController: saved progress and its version guard, runs, money, level changes, the input
 // gate and the debug texts.
-#include "game/core/GameController.h"
-
+#include "GameTestFixture.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/input/TouchInput.h"
 #include "engine/prefs/Preferences.h"
+#include "game/core/GameController.h"
 #include "game/services/RemoteParameters.h"
-#include "GameTestFixture.h"
 
 namespace nestwork_test {
 namespace {
 
-using TamberTemplate::Managers::GameController;
 using engine::LogLevel;
+using TamberTemplate::Managers::GameController;
 
 class GameControllerTest : public GameTest {
 protected:
@@ -55,7 +54,9 @@ struct VersionCase {
     bool clearDataForOldVersions;
     bool wiped;
 };
-void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const VersionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SavedVersionGuardTest : public GameControllerTest, public ::testing::WithParamInterface<VersionCase> {};
 
@@ -64,9 +65,11 @@ TEST_P(SavedVersionGuardTest, WipesOnlyDataOfAnotherVersionWhenAsked) {
     Prefs().SetInt(GameController::LevelSaveKey, 4);
     Prefs().SetInt(GameController::MoneySaveKey, 75);
     Prefs().SetString("unlocked_items", "dog_1");
-    if (c.saveVersion) Prefs().SetString(GameController::VersionSaveKey, c.otherVersion ? "0.0.0-old" : Version());
+    if (c.saveVersion)
+        Prefs().SetString(GameController::VersionSaveKey, c.otherVersion ? "0.0.0-old" : Version());
 
-    GameController* game = MakeController([&](GameController& g) { g.clearDataForOldVersions = c.clearDataForOldVersions; });
+    GameController* game =
+        MakeController([&](GameController& g) { g.clearDataForOldVersions = c.clearDataForOldVersions; });
 
     EXPECT_EQ(game->Level(), c.wiped ? 0 : 4);
     EXPECT_EQ(game->Money(), c.wiped ? 0 : 75);
@@ -77,13 +80,13 @@ TEST_P(SavedVersionGuardTest, WipesOnlyDataOfAnotherVersionWhenAsked) {
               versionRewritten ? Version() : (c.otherVersion ? "0.0.0-old" : Version()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SavedVersionGuardTest,
-    ::testing::Values(VersionCase{"NoVersionSaved", false, false, true, false},
-                      VersionCase{"SameVersion", true, false, true, false},
-                      VersionCase{"OtherVersion", true, true, true, true},
-                      VersionCase{"OtherVersionKeptWhenNotAsked", true, true, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SavedVersionGuardTest,
+                         ::testing::Values(VersionCase{"NoVersionSaved", false, false, true, false},
+                                           VersionCase{"SameVersion", true, false, true, false},
+                                           VersionCase{"OtherVersion", true, true, true, true},
+                                           VersionCase{"OtherVersionKeptWhenNotAsked", true, true, false,
+                                                       false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameControllerTest, ASavedLevelOfTheWrongTypeIsReportedAndLeftInPlace) {
     Prefs().SetString(GameController::LevelSaveKey, "seven");
@@ -111,13 +114,16 @@ TEST_F(GameControllerTest, SpendMoneySucceedsWithExactlyTheHeldAmountAndFailsBey
 TEST_F(GameControllerTest, RunStateChangesOnceAndListenersSeeTheStateBeforeTheChange) {
     GameController* game = MakeController();
     std::vector<std::string> seen;
-    game->OnGameStarted.Add([&] { seen.push_back(std::string("started while ") + (game->IsGameStarted() ? "on" : "off")); });
-    game->OnGameWin.Add([&] { seen.push_back(std::string("won while ") + (game->IsGameStarted() ? "on" : "off")); });
+    game->OnGameStarted.Add(
+        [&] { seen.push_back(std::string("started while ") + (game->IsGameStarted() ? "on" : "off")); });
+    game->OnGameWin.Add(
+        [&] { seen.push_back(std::string("won while ") + (game->IsGameStarted() ? "on" : "off")); });
     game->OnGameLost.Add([&] { seen.push_back("lost"); });
 
     game->StartGame();
     game->StartGame();
-    EXPECT_TRUE(Logged(LogLevel::Error, "Game is already started. You can not start the game after it is started already"));
+    EXPECT_TRUE(Logged(LogLevel::Error,
+                       "Game is already started. You can not start the game after it is started already"));
     game->WinGame();
     EXPECT_FALSE(game->IsGameStarted());
     game->WinGame();
@@ -127,7 +133,8 @@ TEST_F(GameControllerTest, RunStateChangesOnceAndListenersSeeTheStateBeforeTheCh
     game->StartGame();
     game->LostGame();
 
-    EXPECT_EQ(seen, (std::vector<std::string>{"started while off", "won while on", "started while off", "lost"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"started while off", "won while on", "started while off", "lost"}));
     EXPECT_EQ(Reports(), (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 1",
                                                    "level_failed 1"}));
     EXPECT_EQ(game->Level(), 0);  // winning does not change the level
@@ -155,7 +162,8 @@ TEST_F(GameControllerTest, LevelChangesAreRefusedDuringARunExceptSetLevel) {
     game->ReloadLevel();
     game->StartGame();
     game->IncreaseLevel();
-    EXPECT_TRUE(Logged(LogLevel::Error, "Gameplay is continuing You can not increase level during a gameplay"));
+    EXPECT_TRUE(
+        Logged(LogLevel::Error, "Gameplay is continuing You can not increase level during a gameplay"));
     game->ReloadLevel();
     game->SetLevel(5);
     game->SetLevel(-1);

@@ -2,6 +2,7 @@
 // A headless engine on a fresh temporary data folder, with the game's types registered, and the
 // few helpers the game-core tests share (objects configured before they wake, analytics reports
 // as short text, remote values).
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -9,8 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -40,13 +39,15 @@ protected:
     // (Re)starts the engine on the same data folder: a new launch of the app.
     void StartEngine(bool developmentMode = false) {
         engine_.reset();
-        engine_.emplace(engine::EngineOptions{.dataFolder = dir_.string(), .developmentMode = developmentMode, .seed = 7});
+        engine_.emplace(engine::EngineOptions{
+            .dataFolder = dir_.string(), .developmentMode = developmentMode, .seed = 7});
     }
     engine::Engine& E() { return *engine_; }
 
     // An object whose component T is configured by `setup` before it wakes.
     template <class T>
-    T* Make(const std::string& name, const std::function<void(T&)>& setup = {}, engine::GameObject* parent = nullptr) {
+    T* Make(const std::string& name, const std::function<void(T&)>& setup = {},
+            engine::GameObject* parent = nullptr) {
         engine::GameObject* go = E().ActiveScene().CreateObject(name, parent);
         go->SetActive(false);
         T* component = go->template AddComponent<T>();
@@ -56,7 +57,9 @@ protected:
     }
 
     // Replaces the remote configuration with this JSON object text.
-    void SetRemote(const std::string& json) { TamberTemplate::SDK::Services::Analytics().Remote().LoadText(json, "test"); }
+    void SetRemote(const std::string& json) {
+        TamberTemplate::SDK::Services::Analytics().Remote().LoadText(json, "test");
+    }
 
     // The analytics reports so far, as "level_started 1", "custom VEHICLE_TO_HOUSE 2", ...
     std::vector<std::string> Reports() {
@@ -66,7 +69,9 @@ protected:
         return out;
     }
 
-    bool Logged(engine::LogLevel level, std::string_view text) { return E().LogRecords().Contains(level, text); }
+    bool Logged(engine::LogLevel level, std::string_view text) {
+        return E().LogRecords().Contains(level, text);
+    }
 
     std::filesystem::path dir_;
     std::optional<engine::Engine> engine_;

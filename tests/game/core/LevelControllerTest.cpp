@@ -1,10 +1,9 @@
 // LevelController: the look-ups of its level's vehicle and house and the count of its cradles.
+#include "GameTestFixture.h"
 #include "game/core/LevelController.h"
-
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/House.h"
 #include "game/gameplay/Vehicle.h"
-#include "GameTestFixture.h"
 
 namespace nestwork_test {
 namespace {
@@ -20,7 +19,8 @@ TEST_F(GameTest, LevelControllerFindsItsVehicleHouseAndActiveCradles) {
     scene.CreateObject("Vehicle2", root)->AddComponent<Nestwork::Vehicle>();
     engine::GameObject* houseObject = scene.CreateObject("HouseRoot", root);
     auto* house = scene.CreateObject("House", houseObject)->AddComponent<Nestwork::House>();
-    for (int i = 0; i < 3; ++i) scene.CreateObject("Cradle" + std::to_string(i), root)->AddComponent<Nestwork::Cradle>();
+    for (int i = 0; i < 3; ++i)
+        scene.CreateObject("Cradle" + std::to_string(i), root)->AddComponent<Nestwork::Cradle>();
     root->Child(4)->SetActive(false);  // the third cradle
     root->SetActive(true);
 

@@ -1,12 +1,10 @@
 // LevelManager: start-up, loading in single-scene and multi-scene modes, reloads, the remote
 // funnel, looping past the last level, design mode and the test level.
-#include "game/core/LevelManager.h"
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
+#include "GameTestFixture.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
 #include "engine/core/SceneManager.h"
@@ -16,22 +14,22 @@
 #include "game/core/GameController.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelData.h"
+#include "game/core/LevelManager.h"
 #include "game/services/RemoteParameters.h"
 #include "game/ui/CurtainController.h"
 #include "game/ui/SwipeTutorial.h"
 #include "game/ui/UIManager.h"
-#include "GameTestFixture.h"
 
 namespace nestwork_test {
 namespace {
 
+using engine::LogLevel;
 using TamberTemplate::Data::LevelData;
 using TamberTemplate::Managers::GameController;
 using TamberTemplate::Managers::LevelManager;
 using TamberTemplate::Managers::ManagerOptions;
 using TamberTemplate::SDK::RemoteParameters;
 using TamberTemplate::UI::CurtainController;
-using engine::LogLevel;
 
 class LevelManagerTest : public GameTest {
 protected:
@@ -48,13 +46,14 @@ protected:
         data->levelName = name;
         if (withTemplate) {
             const std::string path = "levels/" + name + ".template.json";
-            std::ofstream(dir_ / "assets" / path)
-                << R"({"root": {"name": "Level_)" << name << R"(", "components": [{"type": "LevelController"}]}})";
+            std::ofstream(dir_ / "assets" / path) << R"({"root": {"name": "Level_)" << name
+                                                  << R"(", "components": [{"type": "LevelController"}]}})";
             data->levelPrefab = db.Load<engine::Template>(path);
         }
         return static_cast<LevelData*>(db.Add("levels/" + name + ".asset.json", std::move(data)));
     }
-    std::vector<engine::Ref<LevelData>> AddLevels(const std::vector<std::string>& names, bool withTemplate = true) {
+    std::vector<engine::Ref<LevelData>> AddLevels(const std::vector<std::string>& names,
+                                                  bool withTemplate = true) {
         std::vector<engine::Ref<LevelData>> out;
         for (const auto& n : names) out.emplace_back(AddLevel(n, withTemplate));
         return out;
@@ -126,8 +125,9 @@ TEST_F(LevelManagerTest, NoLevelsDestroysTheManager) {
     MakeGame();
     engine::Ref<LevelManager> manager(MakeManager({}));
     E().StepFrames(2);
-    EXPECT_TRUE(Logged(LogLevel::Error,
-                       "There is no level assigned to level manager. You have to assign level data to run the game."));
+    EXPECT_TRUE(Logged(
+        LogLevel::Error,
+        "There is no level assigned to level manager. You have to assign level data to run the game."));
     EXPECT_FALSE(manager);
 }
 
@@ -163,10 +163,14 @@ TEST_F(LevelManagerTest, TheLevelRootSwitchesTheSwipeTutorialByItsLevelData) {
         levels.emplace_back(static_cast<LevelData*>(db.Add(path, std::move(data))));
     }
     auto* ui = Make<TamberTemplate::UI::UIManager>("UI");
-    auto* tutorial = Make<TamberTemplate::UI::SwipeTutorial>("SwipeTutorial", [&](TamberTemplate::UI::SwipeTutorial& t) {
-        t.activateDelay = 0.0f;
-        for (int i = 0; i < 2; ++i) t.fingers.emplace_back(E().ActiveScene().CreateObject("finger", t.gameObject()));
-    }, ui->gameObject());
+    auto* tutorial = Make<TamberTemplate::UI::SwipeTutorial>(
+        "SwipeTutorial",
+        [&](TamberTemplate::UI::SwipeTutorial& t) {
+            t.activateDelay = 0.0f;
+            for (int i = 0; i < 2; ++i)
+                t.fingers.emplace_back(E().ActiveScene().CreateObject("finger", t.gameObject()));
+        },
+        ui->gameObject());
     GameController* game = MakeGame(false);
     LevelManager* manager = MakeManager([&](LevelManager& m) { m.Levels = levels; });
     E().StepFrames(4);  // start-up, load, the level's Start, the tutorial's delay
@@ -187,7 +191,9 @@ struct LoopCase {
     std::string remote;  // remote configuration text
     std::vector<std::pair<int, int>> indexToLevel;
 };
-void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.levelCount << " levels, " << c.remote; }
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << c.levelCount << " levels, " << c.remote;
+}
 
 class LevelLoopTest : public LevelManagerTest, public ::testing::WithParamInterface<LoopCase> {};
 
@@ -204,7 +210,8 @@ TEST_P(LevelLoopTest, PastTheLastLevelPlaysTheRepeatedTail) {
         m.AutoLoad = false;
     });
     E().StepFrames(2);
-    for (auto [index, level] : c.indexToLevel) EXPECT_EQ(manager->ResolveLevelIndex(index), level) << "index " << index;
+    for (auto [index, level] : c.indexToLevel)
+        EXPECT_EQ(manager->ResolveLevelIndex(index), level) << "index " << index;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -256,7 +263,9 @@ struct FunnelCase {
     std::vector<std::string> expected;  // Levels after start-up
     std::string message;                // a warning logged
 };
-void PrintTo(const FunnelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FunnelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelFunnelTest : public LevelManagerTest, public ::testing::WithParamInterface<FunnelCase> {};
 
@@ -273,17 +282,20 @@ TEST_P(LevelFunnelTest, AValidFunnelReplacesTheOrderAndABadOneLeavesIt) {
     E().StepFrames(2);
     EXPECT_EQ(Names(manager->Levels), c.expected);
     EXPECT_EQ(manager->NumberOfTotalLevels(), static_cast<int>(c.expected.size()));
-    if (!c.message.empty()) EXPECT_TRUE(Logged(LogLevel::Warning, c.message)) << c.message;
+    if (!c.message.empty()) {
+        EXPECT_TRUE(Logged(LogLevel::Warning, c.message)) << c.message;
+    }
     const std::string* recorded = RemoteParameters::RemoteConfigData().Find("level_funnel");
     const bool valid = c.message.empty();
     ASSERT_EQ(recorded != nullptr, valid);
-    if (valid) EXPECT_EQ(*recorded, c.funnel);
+    if (valid) {
+        EXPECT_EQ(*recorded, c.funnel);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelFunnelTest,
-    ::testing::Values(FunnelCase{"Repeats", "c-a-c", {"c", "a", "c"}, ""},
-                      FunnelCase{"One", "b", {"b"}, ""},
+    ::testing::Values(FunnelCase{"Repeats", "c-a-c", {"c", "a", "c"}, ""}, FunnelCase{"One", "b", {"b"}, ""},
                       FunnelCase{"Empty", "", {"a", "b"}, "No remote funnel!"},
                       FunnelCase{"EmptyPiece", "a--b", {"a", "b"}, "There is no level defined with key "},
                       FunnelCase{"TrailingHyphen", "c-", {"a", "b"}, "There is no level defined with key "},
@@ -341,13 +353,17 @@ class CurtainLoadTest : public LevelManagerTest {
 protected:
     void SetUp() override {
         LevelManagerTest::SetUp();
-        engine::TypeRegistry::Global().Component<CurtainController>("CurtainController", "TamberTemplate::UI");
+        engine::TypeRegistry::Global().Component<CurtainController>("CurtainController",
+                                                                    "TamberTemplate::UI");
         game_ = MakeGame();
         curtain_ = Make<CurtainController>("Curtain", [&](CurtainController& c) {
             const engine::TypeInfo* type = engine::TypeRegistry::Global().Find<CurtainController>();
             for (const char* side : {"leftCurtain", "rightCurtain"}) {
                 auto* panel = E().ActiveScene().CreateObject(side)->AddComponent<engine::ui::RectTransform>();
-                type->FindField(side)->As<engine::Ref<engine::ui::RectTransform>>(type->InstanceOf(c))->operator=(panel);
+                type->FindField(side)
+                    ->As<engine::Ref<engine::ui::RectTransform>>(type->InstanceOf(c))
+                    ->
+                    operator=(panel);
             }
             c.curtainAnimDuration = 0.5f;
             c.curtainLevelLoadDuration = 0.5f;
@@ -392,7 +408,8 @@ TEST_F(CurtainLoadTest, LevelsAreReplacedBehindTheCurtainAndAnnouncedOnceItIsOpe
     ASSERT_TRUE(StepUntilLoad(2));
     EXPECT_EQ(loads_[1].level, "Level_b(Clone)");
     EXPECT_TRUE(loads_[1].curtainOpen);
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2"}));
+    EXPECT_EQ(Reports(),
+              (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2"}));
 }
 
 TEST_F(CurtainLoadTest, ListenersAddedWhileTheCurtainOpensHearTheNextLoad) {
@@ -448,7 +465,8 @@ TEST_F(MultiSceneTest, LevelKIsBuildIndexKPlusTwoAndTheManagersSurviveLoads) {
     EXPECT_EQ(E().sceneManager().ActiveBuildIndex(), 3);
     EXPECT_NE(E().FindObject("content1"), nullptr);
     EXPECT_TRUE(manager);
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2"}));
+    EXPECT_EQ(Reports(),
+              (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2"}));
 }
 
 TEST_F(MultiSceneTest, StartingInALevelSceneRaisesNewLevelLoadedWithoutALoad) {

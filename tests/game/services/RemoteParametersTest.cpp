@@ -1,25 +1,23 @@
 // RemoteParameters: the override of public fields from remote configuration, the records of
 // real overrides, the on-screen list, and export / import of the fields.
-#include "game/services/RemoteParameters.h"
-
 #include <fstream>
-#include <iterator>
-
 #include <glm/glm.hpp>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "../core/GameTestFixture.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/services/RemoteParameterImporterExporter.h"
-#include "../core/GameTestFixture.h"
+#include "game/services/RemoteParameters.h"
 
 namespace nestwork_test {
 namespace {
 
+using engine::LogLevel;
 using TamberTemplate::SDK::RemoteParameterImporterExporter;
 using TamberTemplate::SDK::RemoteParameters;
-using engine::LogLevel;
 using Records = std::vector<std::pair<std::string, std::string>>;
 
 // A parameters class of a game with fields of every kind the override handles.
@@ -61,16 +59,17 @@ struct OverrideCase {
     int repeatStart;
     Records records;
 };
-void PrintTo(const OverrideCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OverrideCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RemoteOverrideTest : public RemoteParametersTest, public ::testing::WithParamInterface<OverrideCase> {};
 
 TEST_P(RemoteOverrideTest, FieldsTakeRemoteValuesAndOnlyChangesAreRecorded) {
     const OverrideCase& c = GetParam();
     SetRemote(c.remote);
-    auto* parameters = Make<RemoteParameters>("RemoteParameters", [&](RemoteParameters& p) {
-        p.repeat_level_start = c.editorRepeatStart;
-    });
+    auto* parameters = Make<RemoteParameters>(
+        "RemoteParameters", [&](RemoteParameters& p) { p.repeat_level_start = c.editorRepeatStart; });
     EXPECT_FLOAT_EQ(parameters->cradleMoveSpeed, c.speed);
     EXPECT_EQ(parameters->isDebugMode, c.debug);
     EXPECT_EQ(parameters->repeat_level_start, c.repeatStart);
@@ -81,15 +80,34 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RemoteOverrideTest,
     ::testing::Values(
         OverrideCase{"NoRemoteValues", "{}", -1, 2.5f, false, -1, {}},
-        OverrideCase{"RepeatStartAsText", R"({"repeat_level_start": "3"})", -1, 2.5f, false, 3,
+        OverrideCase{"RepeatStartAsText",
+                     R"({"repeat_level_start": "3"})",
+                     -1,
+                     2.5f,
+                     false,
+                     3,
                      {{"repeat_level_start", "3"}}},
-        OverrideCase{"EqualToEditorValues", R"({"repeat_level_start": 3, "cradleMoveSpeed": 2.5, "isDebugMode": false})",
-                     3, 2.5f, false, 3, {}},
-        OverrideCase{"InDeclarationOrder", R"({"isDebugMode": "true", "cradleMoveSpeed": 4})", -1, 4.0f, true, -1,
+        OverrideCase{"EqualToEditorValues",
+                     R"({"repeat_level_start": 3, "cradleMoveSpeed": 2.5, "isDebugMode": false})",
+                     3,
+                     2.5f,
+                     false,
+                     3,
+                     {}},
+        OverrideCase{"InDeclarationOrder",
+                     R"({"isDebugMode": "true", "cradleMoveSpeed": 4})",
+                     -1,
+                     4.0f,
+                     true,
+                     -1,
                      {{"cradleMoveSpeed", "4"}, {"isDebugMode", "True"}}},
         OverrideCase{"WrongTypesKeepDefaults",
-                     R"({"cradleMoveSpeed": "fast", "isDebugMode": "yes", "repeat_level_start": 2.5})", -1, 2.5f,
-                     false, -1, {}}),
+                     R"({"cradleMoveSpeed": "fast", "isDebugMode": "yes", "repeat_level_start": 2.5})",
+                     -1,
+                     2.5f,
+                     false,
+                     -1,
+                     {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteParametersTest, WrongTypesAreWarnedAbout) {
@@ -105,7 +123,9 @@ struct VectorCase {
     bool recorded;
     bool error;
 };
-void PrintTo(const VectorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const VectorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RemoteVectorTest : public RemoteParametersTest, public ::testing::WithParamInterface<VectorCase> {};
 
@@ -123,7 +143,8 @@ TEST_P(RemoteVectorTest, ThreeNumbersJoinedByUnderscoresMakeAVector) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RemoteVectorTest,
                          ::testing::Values(VectorCase{"ThreeParts", "1_2_3", {1, 2, 3}, true, false},
-                                           VectorCase{"Decimals", "-1.5_0.25_1e2", {-1.5f, 0.25f, 100}, true, false},
+                                           VectorCase{
+                                               "Decimals", "-1.5_0.25_1e2", {-1.5f, 0.25f, 100}, true, false},
                                            VectorCase{"TwoPartsSkipped", "1_2", {0, 0, 0}, false, false},
                                            VectorCase{"FourPartsSkipped", "1_2_3_4", {0, 0, 0}, false, false},
                                            VectorCase{"NotANumber", "1_x_3", {0, 0, 0}, false, true},
@@ -177,7 +198,8 @@ TEST_F(RemoteParametersTest, TheListShowsInDebugModeOnlyWhenSomethingWasOverridd
     auto labels = listLabels();
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0].text,
-              "---------------------------------------\nRemote Parameters: \nisDebugMode: True\nrepeat_level_start: 2\n"
+              "---------------------------------------\nRemote Parameters: \nisDebugMode: "
+              "True\nrepeat_level_start: 2\n"
               "level_funnel: a-b");
     EXPECT_EQ(labels[0].rect.y, 50.0f);
     EXPECT_EQ(labels[0].rect.width, static_cast<float>(E().screen().width));
@@ -197,7 +219,9 @@ protected:
         auto* tool = parameters->gameObject()->AddComponent<RemoteParameterImporterExporter>();
         return {parameters, tool};
     }
-    void WriteAsset(const std::string& path, const std::string& text) { std::ofstream(dir_ / "assets" / path) << text; }
+    void WriteAsset(const std::string& path, const std::string& text) {
+        std::ofstream(dir_ / "assets" / path) << text;
+    }
 };
 
 TEST_F(RemoteExportTest, ExportWritesTheFieldsAndImportReadsThemBack) {
@@ -213,7 +237,8 @@ TEST_F(RemoteExportTest, ExportWritesTheFieldsAndImportReadsThemBack) {
 
     std::ifstream in(path);
     const auto written = nlohmann::json::parse(std::string{std::istreambuf_iterator<char>(in), {}});
-    EXPECT_EQ(written, (nlohmann::json{{"cradleMoveSpeed", 3.75}, {"isDebugMode", false}, {"repeat_level_start", 2}}));
+    EXPECT_EQ(written,
+              (nlohmann::json{{"cradleMoveSpeed", 3.75}, {"isDebugMode", false}, {"repeat_level_start", 2}}));
 
     parameters->cradleMoveSpeed = 1.0f;
     parameters->repeat_level_start = -1;
