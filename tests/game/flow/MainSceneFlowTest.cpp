@@ -1,0 +1,194 @@
+// The real main scene, stepped headless through two levels and a relaunch: curtain around every
+// load, screens following the run, money and level kept across launches, analytics in order.
+#include <string>
+#include <vector>
+
+#include "../core/GameTestFixture.h"
+#include "engine/assets/SceneFiles.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameController.h"
+#include "game/core/LevelData.h"
+#include "game/core/LevelManager.h"
+#include "game/ui/CurtainController.h"
+#include "game/ui/InGameUIController.h"
+#include "game/ui/LevelEndUIController.h"
+#include "game/ui/LevelStartUIController.h"
+#include "game/ui/TutorialUIController.h"
+
+namespace nestwork_test {
+namespace {
+
+using TamberTemplate::Managers::GameController;
+using TamberTemplate::Managers::LevelManager;
+using namespace TamberTemplate::UI;
+
+constexpr float kClosedWidth = 540.0f;  // half of the 1080-unit canvas
+
+class MainSceneFlowTest : public GameTest {
+protected:
+    // Loads the main scene as the app does and listens to the level announcements.
+    void Launch() {
+        std::string error;
+        ASSERT_TRUE(engine::LoadStartScene(E(), "scenes/main.scene.json", error)) << error;
+        game = GameController::Instance();
+        levels = LevelManager::Instance();
+        curtain = CurtainController::Instance();
+        ASSERT_TRUE(game && levels && curtain);
+        game->OnNewLevelLoaded.Add([this] {
+            events.push_back(curtain->IsOpened() && Width("LeftCurtain") == 0.0f && Width("RightCurtain") == 0.0f
+                                 ? "announced, curtain open"
+                                 : "announced, curtain not open");
+        });
+        lastLevel = nullptr;
+    }
+
+    // One frame; notes every replacement of the level object with the curtain's state then, and
+    // whether a slide was seen between the two panel states.
+    void Frame() {
+        E().Step(1.0f / 60);
+        const float w = Width("LeftCurtain");
+        if (w > 0.0f && w < kClosedWidth) sawSlide = true;
+        engine::GameObject* level = levels ? levels->SpawnedLevelObject() : nullptr;
+        if (level != lastLevel.Get() && level) {
+            const bool covered = Width("LeftCurtain") == kClosedWidth && Width("RightCurtain") == kClosedWidth;
+            events.push_back("replaced by " + level->Name() + (covered ? ", curtain closed" : ", curtain not closed"));
+        }
+        lastLevel = level;
+    }
+    // Steps until the next level announcement (at most 5 s).
+    void UntilAnnounced() {
+        const size_t before = events.size();
+        for (int i = 0; i < 300; ++i) {
+            Frame();
+            for (size_t k = before; k < events.size(); ++k)
+                if (events[k].rfind("announced", 0) == 0) return;
+        }
+        FAIL() << "no level was announced within 5 s";
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+
+    float Width(const char* panel) {
+        engine::GameObject* go = E().ActiveScene().Find(panel);
+        return go ? go->GetComponent<engine::ui::RectTransform>()->SizeDelta().x : -1.0f;
+    }
+    bool Shown(const char* name) {
+        engine::GameObject* go = E().ActiveScene().Find(name);
+        return go && go->ActiveInHierarchy();
+    }
+    template <class T> T* Screen(const char* name) { return E().ActiveScene().Find(name)->GetComponent<T>(); }
+    std::string TextOf(const char* name) {
+        return E().ActiveScene().Find(name)->GetComponent<engine::ui::Text>()->GetText();
+    }
+    engine::InputSystem& Input() { return E().GetSystem<engine::InputSystem>(); }
+    // A finger taps the centre of a UI object (the canvas measures in screen pixels here).
+    void Tap(const char* name) {
+        const glm::vec2 at = E().ActiveScene().Find(name)->GetComponent<engine::ui::RectTransform>()->CanvasRect().Center();
+        Input().InjectPress(0, at);
+        Frame();
+        Input().InjectRelease(0, at);
+        Frame();
+    }
+    // A new touch in the middle of the screen, held for a frame.
+    void Touch() {
+        Input().InjectPress(0, {540, 700});
+        Frame();
+        Input().InjectRelease(0);
+        Frame();
+    }
+    std::vector<std::string> TakeEvents() { return std::exchange(events, {}); }
+
+    GameController* game = nullptr;
+    LevelManager* levels = nullptr;
+    CurtainController* curtain = nullptr;
+    std::vector<std::string> events;
+    engine::Ref<engine::GameObject> lastLevel;
+    bool sawSlide = false;
+};
+
+TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMoney) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    // Level 1 is created behind the curtain closed at start-up and announced once it is open.
+    ASSERT_NO_FATAL_FAILURE(UntilAnnounced());
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"replaced by PlaceholderLevel1(Clone), curtain closed",
+                                                      "announced, curtain open"}));
+    EXPECT_TRUE(Screen<LevelStartUIController>("LevelStartScreen")->IsActive());
+    EXPECT_TRUE(Shown("LevelStartPanel"));
+    EXPECT_FALSE(Shown("InGamePanel"));
+    EXPECT_FALSE(Shown("LevelEndPanel"));
+    EXPECT_EQ(TextOf("LevelText"), "Level 1");
+
+    // A touch held from before does not start the run; a new one does.
+    Input().InjectPress(0, {540, 700});
+    Frame();
+    ASSERT_TRUE(game->IsGameStarted());  // pressed while the screen is shown: a new touch
+    // (The held-touch rule is checked on level 2 below, where the finger is down before it shows.)
+    EXPECT_FALSE(Shown("LevelStartPanel"));
+    EXPECT_TRUE(Shown("InGamePanel"));
+    EXPECT_TRUE(Shown("TutorialPanel"));  // level 1 is a tutorial level
+    Input().InjectRelease(0);
+    Frames(2);
+
+    game->EarnMoney(150);
+    EXPECT_EQ(TextOf("MoneyText"), "150");
+    Screen<InGameUIController>("InGameScreen")->PassLevel();
+    EXPECT_FALSE(game->IsGameStarted());
+    EXPECT_FALSE(Shown("InGamePanel"));
+    EXPECT_FALSE(Shown("TutorialPanel"));
+    EXPECT_TRUE(Shown("WinPanel"));
+    EXPECT_FALSE(Shown("FailPanel"));
+
+    // The next-level button, tapped: level 2 is loaded behind a curtain that slid closed.
+    sawSlide = false;
+    Tap("NextButton");
+    EXPECT_FALSE(Shown("LevelEndPanel"));
+    EXPECT_EQ(game->Level(), 1);
+    // A finger already down when the level-start screen shows does not start the run.
+    Input().InjectPress(0, {540, 700});
+    ASSERT_NO_FATAL_FAILURE(UntilAnnounced());
+    EXPECT_TRUE(sawSlide);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"replaced by PlaceholderLevel2(Clone), curtain closed",
+                                                      "announced, curtain open"}));
+    EXPECT_EQ(levels->ActiveLevelData()->levelName, "placeholder_2");
+    EXPECT_EQ(TextOf("LevelText"), "Level 2");
+    Frames(3);
+    EXPECT_TRUE(Shown("LevelStartPanel"));
+    EXPECT_FALSE(game->IsGameStarted());
+    Input().InjectRelease(0);
+    Frames(2);
+    Touch();
+    ASSERT_TRUE(game->IsGameStarted());
+    EXPECT_FALSE(Shown("TutorialPanel"));  // level 2 has no tutorial
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2"}));
+
+    EXPECT_FALSE(E().LogRecords().Contains(engine::LogLevel::Error, ""));
+    // A second launch on the same data folder starts at level 2 with the same money.
+    StartEngine();
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(UntilAnnounced());
+    EXPECT_EQ(game->Level(), 1);
+    EXPECT_EQ(game->Money(), 150);
+    EXPECT_EQ(levels->ActiveLevelData()->levelName, "placeholder_2");
+    EXPECT_EQ(TextOf("LevelText"), "Level 2");
+    EXPECT_EQ(TextOf("MoneyText"), "150");
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2"}));
+    EXPECT_FALSE(E().LogRecords().Contains(engine::LogLevel::Error, ""));
+}
+
+TEST_F(MainSceneFlowTest, TheDebugPanelShowsOnlyInDevelopmentMode) {
+    for (const bool development : {false, true}) {
+        SCOPED_TRACE(development ? "development mode" : "player build");
+        StartEngine(development);
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        Frames(2);
+        EXPECT_EQ(Shown("DebugPanel"), development);
+        EXPECT_TRUE(Shown("Version"));  // tests are debug builds
+    }
+}
+
+}  // namespace
+}  // namespace nestwork_test
