@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/input/DragTranslateAlongPlane.h"
 #include "engine/input/Selectable.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -45,6 +46,13 @@ void Product::Awake() {
     }
     if (outline) outline->SetOutlineColor(defaultColor);
     SetGrounded(true);
+
+    // The finger carries the product over the floor of its house.
+    if (auto* drag = GetComponent<engine::DragTranslateAlongPlane>())
+        if (House* house = GetComponentInParent<House>()) {
+            drag->planePoint = house->transform()->Position();
+            drag->planeNormal = house->transform()->Up();
+        }
 
     if (engine::Selectable* s = _touchSelectable.Get()) {
         s->OnSelected.AddListener(this, &Product::OnSelected);

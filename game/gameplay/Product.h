@@ -2,8 +2,9 @@
 // Product: an object for the house that comes out of a product box and belongs in some rooms.
 //
 // The player picks it up (select), carries it and puts it down (deselect); the engine's drag
-// behaviour (DragTranslateAlongPlane on the same object, on the house floor plane) moves it with
-// the finger while it is selected, and riseAnimation lifts it. It counts for the house while it
+// behaviour (DragTranslateAlongPlane on the same object) moves it with the finger while it is
+// selected, on the floor plane of the House above it (set at creation: the house's origin and up
+// axis), and riseAnimation lifts it (best on a child, e.g. the model that carries the outline). It counts for the house while it
 // rests on the ground (IsGrounded) in one of its target rooms (IsInCorrectRoom). Put down over
 // an obstacle (a collider with a DragObstacle at or above it), or after it has left the house,
 // it slides back to where it was picked up.

@@ -123,7 +123,7 @@ engine::Template* GameplayTest::BuildProductTemplate() {
     root->AddComponent<engine::Selectable>();
     root->AddComponent<engine::Rigidbody>()->isKinematic = true;
     auto* drag = root->AddComponent<engine::DragTranslateAlongPlane>();
-    drag->planePoint = glm::vec3(0.0f);
+    drag->planePoint = glm::vec3(0, -50, 0);  // replaced by the house floor when the product is made
 
     engine::GameObject* model = Child(ts, "Model", root, {0, 0.5f, 0});
     auto* outline = model->AddComponent<engine::Outline>();
