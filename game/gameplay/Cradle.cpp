@@ -99,8 +99,11 @@ void Cradle::OnFingerUp(engine::Finger* finger) {
 
 void Cradle::FixedUpdate() {
     if (!_isMovingForward || _isStumbling) return;
-    float speed = kDefaultMoveSpeed;
-    if (auto* remote = TamberTemplate::SDK::RemoteParameters::Instance()) speed = remote->cradleMoveSpeed;
+    if (!_remoteLooked) {  // once: a scene without remote parameters is not searched every step
+        _remote = TamberTemplate::SDK::RemoteParameters::Instance();
+        _remoteLooked = true;
+    }
+    const float speed = _remote ? _remote->cradleMoveSpeed : kDefaultMoveSpeed;
     engine::Transform* t = transform();
     t->SetPosition(t->Position() + t->Forward() * speed * engine().time().fixedDeltaTime *
                                        static_cast<float>(_moveDirection));

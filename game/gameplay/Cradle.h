@@ -27,6 +27,10 @@ class Selectable;
 template <class T> class TypeBuilder;
 }  // namespace engine
 
+namespace TamberTemplate::SDK {
+class RemoteParameters;
+}
+
 namespace Nestwork {
 
 class CollectPoint;
@@ -90,6 +94,8 @@ private:
     int _moveDirection = 0;
     float _plateHalfSize = 0.0f;
     engine::Tween _springBack;
+    engine::Ref<TamberTemplate::SDK::RemoteParameters> _remote;
+    bool _remoteLooked = false;
 };
 
 }  // namespace Nestwork

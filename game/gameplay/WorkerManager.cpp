@@ -47,13 +47,15 @@ void WorkerManager::AddCollectProductCommand(Cradle* cradle) {
 }
 
 void WorkerManager::Update() {
-    // Commands may be discarded (ClearWorkers) by a completion they trigger: iterate a copy.
-    const auto commands = _commands;
+    // By index, holding each command while it runs: ClearWorkers may empty the queue meanwhile.
     engine::Ref<WorkerManager> self = this;
-    for (const auto& command : commands)
+    for (size_t i = 0; i < _commands.size(); ++i) {
+        std::shared_ptr<CarryProductCommand> command = _commands[i];
+        if (command->IsExecuting()) continue;
         command->Execute([self](Worker* w) {
             if (self) self->OnWorkerCompleted(w);
         });
+    }
 }
 
 void WorkerManager::OnWorkerCompleted(Worker*) {

@@ -17,6 +17,7 @@
 #include "game/gameplay/Vehicle.h"
 #include "game/gameplay/Worker.h"
 #include "game/gameplay/WorkerManager.h"
+#include "game/services/RemoteParameters.h"
 
 using namespace Nestwork;
 
@@ -59,6 +60,20 @@ TEST_F(VehiclePhase, SwipeDirectionComesFromTheScreen) {
     }
 }
 
+
+TEST_F(VehiclePhase, SlidesAtTheRemoteSpeedAlongItsAxis) {
+    Build({.cradles = {{{0, 0, -10}}}});
+    TamberTemplate::SDK::RemoteParameters::Instance()->cradleMoveSpeed = 1.5f;
+    Cradle* cradle = CradleAt(0);
+    SwipeCradle(0, {0, 300});
+    const glm::vec3 from = cradle->transform()->Position();
+    const double fixedFrom = e().time().fixedTime;
+    Step(30);
+    const float seconds = static_cast<float>(e().time().fixedTime - fixedFrom);
+    const glm::vec3 moved = cradle->transform()->Position() - from;
+    EXPECT_NEAR(moved.z, 1.5f * seconds, 1e-4f);
+    EXPECT_NEAR(moved.x, 0.0f, 1e-6f);
+}
 
 TEST_F(VehiclePhase, ForeignHitStumblesAndSpringsBackWithTheBoxJiggling) {
     Build({.cradles = {{{0, 0, -10}}}});
