@@ -9,11 +9,12 @@
 //
 // Figures (counters of BM_WindowedFrame): startup_ms (process start to the first presented
 // frame; from /proc, 10 ms resolution), main_to_frame_ms (from main()), rss_mb (resident
-// memory after the first level frame) split into rss_anon_mb (private: heap, buffers, JIT code)
+// memory after --warmup=N frames, default 60, in which the game loads its first level) split into rss_anon_mb (private: heap, buffers, JIT code)
 // and rss_file_mb (mapped files: under llvmpipe mostly libLLVM's code, which a phone's GPU driver
 // does not carry), draw_calls. Aims: startup under 400 ms, RSS under 64 MB.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -193,8 +194,11 @@ BENCHMARK(BM_WindowedFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 int main(int argc, char** argv) {
     const Clock::time_point mainStart = Clock::now();
     std::string scene;
-    for (int i = 1; i < argc; ++i)
+    int warmupFrames = 60;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--scene=", 8) == 0) scene = argv[i] + 8;
+        if (std::strncmp(argv[i], "--warmup=", 9) == 0) warmupFrames = std::atoi(argv[i] + 9);
+    }
     if (scene.empty() && std::filesystem::exists(std::string(NESTWORK_ASSETS_DIR) + "/scenes/main.scene.json"))
         scene = "scenes/main.scene.json";
 
@@ -221,6 +225,12 @@ int main(int argc, char** argv) {
         run.window->Present();
         run.startupMs = SecondsSinceProcessStart() * 1000.0;
         run.mainToFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - mainStart).count();
+        // Let the game load its first level (the level manager does so within its first frames).
+        for (int i = 0; i < warmupFrames; ++i) {
+            run.window->PollEvents();
+            run.engine->Step(1.0f / 60.0f);
+            run.window->Present();
+        }
         run.rssMb = ResidentMegabytes();
         run.rssAnonMb = ResidentMegabytes("RssAnon:");
         run.rssFileMb = ResidentMegabytes("RssFile:");
