@@ -130,6 +130,11 @@ void Product::OnSelected(engine::Finger*) {
         _slideBack.Kill();
         _isSlidingBack = false;
     }
+    // Still landing from its box: finish the landing first, so the finger is not fought by the
+    // jump and the place it slides back to is on the floor (the landing's tweens chain, hence
+    // the few rounds).
+    for (int round = 0; round < 4 && engine::Tweens::IsTweening(transform()); ++round)
+        engine::Tweens::Kill(transform(), /*complete=*/true);
     SetGrounded(false);
     if (!wasSlidingBack) _lastPosition = transform()->Position();
     SetOutlineState(OutlineState::Default);

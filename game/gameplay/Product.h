@@ -14,7 +14,8 @@
 // the trigger is dropCheckHeight times as tall, to reach the floor below.
 //
 // Picking the product up again while it slides back stops the slide and keeps the place it slid
-// back to as its last good place.
+// back to as its last good place; picking it up while it still jumps out of its box finishes the
+// landing at once.
 //
 // IsInCorrectRoom is the verdict of the room whose stay contact came last (so over two
 // overlapping rooms the newer contact decides). Once the trigger has left every room (a

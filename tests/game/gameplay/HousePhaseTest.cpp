@@ -175,6 +175,25 @@ TEST_F(HousePhase, LeavingTheHouseMakesTheNextPutDownSlideBack) {
     EXPECT_EQ(CompleteNodes(), 1);
 }
 
+TEST_F(HousePhase, ProductCaughtInMidJumpLandsFirst) {
+    Enter();
+    Tap(ScreenOf(Placement(0) + glm::vec3(0, 0.5f, 0)));
+    ASSERT_TRUE(StepUntil([&] { return ProductFrom(0) != nullptr; }, 200));
+    Product* product = ProductFrom(0);
+    Step(3);  // in the air, still growing
+    ASSERT_GT(product->transform()->Position().y, 0.05f);
+    Input().InjectPress(1, ScreenOf(product->outline->transform()->Position()));
+    Step();
+    EXPECT_FALSE(product->IsGrounded());
+    EXPECT_NEAR(glm::distance(product->LastPosition(), Placement(0)), 0.0f, 1e-4f) << "its place is on the floor";
+    EXPECT_NEAR(product->transform()->LocalScale().x, 1.0f, 1e-5f) << "full size";
+    Input().InjectMove(1, ScreenOf({-5, 0, 13.5f}));  // onto the table: it will slide back
+    Step(6);
+    Input().InjectRelease(1);
+    StepSeconds(0.5f);
+    EXPECT_NEAR(glm::distance(product->transform()->Position(), Placement(0)), 0.0f, 1e-3f);
+}
+
 TEST_F(HousePhase, QuickTapGroundsTheProductWhereItIs) {
     Enter();
     Product* product = Unbox(0);
