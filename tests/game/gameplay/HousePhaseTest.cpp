@@ -16,8 +16,8 @@ namespace {
 
 class HousePhase : public GameplayTest {
 protected:
-    void Enter(const LevelSpec& spec = {}) {
-        Build(spec);
+    void Enter(const LevelLayout& layout = {}) {
+        Build(layout);
         PlayVehiclePhase();
     }
     bool ButtonShown() const { return continueButton->gameObject()->ActiveSelf(); }

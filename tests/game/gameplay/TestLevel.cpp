@@ -198,7 +198,7 @@ engine::Template* GameplayTest::BuildNodeTemplate() {
     return static_cast<engine::Template*>(db.Add("test/node.template.json", std::move(t)));
 }
 
-engine::Template* GameplayTest::BuildLevelTemplate(const LevelSpec& spec) {
+engine::Template* GameplayTest::BuildLevelTemplate(const LevelLayout& layout) {
     auto& db = e().GetSystem<engine::AssetDatabase>();
     engine::Scene& ts = db.TemplateScene();
     engine::Template* productTemplate = BuildProductTemplate();
@@ -220,7 +220,7 @@ engine::Template* GameplayTest::BuildLevelTemplate(const LevelSpec& spec) {
     relay->enter.AddPersistentCall({engine::Ref<engine::Object>(vehicle), "CollectProduct", {}, true});
 
     AddBox(Child(ts, "Wall", root, {0, 0, -14.5f}), {20, 2, 1});
-    for (const glm::vec3& p : spec.posts) AddBox(Child(ts, "Post", root, p), {1, 2, 1});
+    for (const glm::vec3& p : layout.posts) AddBox(Child(ts, "Post", root, p), {1, 2, 1});
 
     // House: trigger, roof, rooms, placements, an obstacle.
     engine::GameObject* houseObject = Child(ts, "House", root, {0, 0, 10});
@@ -255,8 +255,8 @@ engine::Template* GameplayTest::BuildLevelTemplate(const LevelSpec& spec) {
     collectPoint->doorColliders.emplace_back(door);
 
     // Cradles with their plates and boxes.
-    for (size_t i = 0; i < spec.cradles.size(); ++i) {
-        const CradleSpec& c = spec.cradles[i];
+    for (size_t i = 0; i < layout.cradles.size(); ++i) {
+        const CradleLayout& c = layout.cradles[i];
         engine::GameObject* cradleObject = Child(ts, ("Cradle" + std::to_string(i)).c_str(), root, c.position);
         cradleObject->AddComponent<engine::Selectable>();
         cradleObject->AddComponent<engine::Rigidbody>()->isKinematic = true;
@@ -310,7 +310,7 @@ engine::Template* GameplayTest::BuildLevelTemplate(const LevelSpec& spec) {
 // ---------------------------------------------------------------------------------------------
 // Scene.
 
-void GameplayTest::Build(const LevelSpec& spec) {
+void GameplayTest::Build(const LevelLayout& layout) {
     engine::Scene& scene = e().ActiveScene();
     auto& db = e().GetSystem<engine::AssetDatabase>();
 
@@ -381,7 +381,7 @@ void GameplayTest::Build(const LevelSpec& spec) {
 
     auto data = std::make_unique<TamberTemplate::Data::LevelData>();
     data->levelName = "test";
-    data->levelPrefab = BuildLevelTemplate(spec);
+    data->levelPrefab = BuildLevelTemplate(layout);
     auto* levelData = static_cast<TamberTemplate::Data::LevelData*>(db.Add("test/level.asset.json", std::move(data)));
     engine::GameObject* levelsObject = scene.CreateObject("LevelManager");
     levelsObject->SetActive(false);
@@ -390,14 +390,14 @@ void GameplayTest::Build(const LevelSpec& spec) {
     levelsObject->SetActive(true);
 
     ASSERT_TRUE(StepUntil([this] { return game->IsGameStarted(); }, 10)) << "the run starts when the level is announced";
-    TrackLevel(spec);
+    TrackLevel(layout);
 }
 
-void GameplayTest::TrackLevel(const LevelSpec& spec) {
+void GameplayTest::TrackLevel(const LevelLayout& layout) {
     cradles_.clear();
     boxes_.clear();
     placements_.clear();
-    for (size_t i = 0; i < spec.cradles.size(); ++i) {
+    for (size_t i = 0; i < layout.cradles.size(); ++i) {
         auto* c = Find("Cradle" + std::to_string(i))->GetComponent<Cradle>();
         cradles_.emplace_back(c);
         boxes_.emplace_back(c->productBox.Get());

@@ -67,7 +67,7 @@ namespace gameplay_test {
 
 enum RoomIndex { Kitchen = 0, Bedroom = 1, Nook = 2 };
 
-struct CradleSpec {
+struct CradleLayout {
     glm::vec3 position{0.0f, 0.0f, -10.0f};
     std::vector<int> rooms{Kitchen};  // target rooms of its product
     bool legendary = false;
@@ -75,8 +75,8 @@ struct CradleSpec {
     bool sidePlate = false;           // an extra side plate reaching 1 unit out to +x
 };
 
-struct LevelSpec {
-    std::vector<CradleSpec> cradles{{{-3, 0, -10}}, {{3, 0, -10}}};
+struct LevelLayout {
+    std::vector<CradleLayout> cradles{{{-3, 0, -10}}, {{3, 0, -10}}};
     std::vector<glm::vec3> posts;     // extra static unit-wide posts (2 units tall)
 };
 
@@ -90,7 +90,7 @@ protected:
     void TearDown() override;
 
     // Builds the scene and the level and steps until the run has started.
-    void Build(const LevelSpec& spec = {});
+    void Build(const LevelLayout& layout = {});
 
     // ---- Frames
     void Step(int frames = 1);
@@ -149,11 +149,11 @@ protected:
     int continueClicks = 0;
 
 private:
-    engine::Template* BuildLevelTemplate(const LevelSpec& spec);
+    engine::Template* BuildLevelTemplate(const LevelLayout& layout);
     engine::Template* BuildProductTemplate();
     engine::Template* BuildWorkerTemplate();
     engine::Template* BuildNodeTemplate();
-    void TrackLevel(const LevelSpec& spec);
+    void TrackLevel(const LevelLayout& layout);
 
     std::filesystem::path dir_;
     mutable std::optional<engine::Engine> engine_;
