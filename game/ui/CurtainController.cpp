@@ -77,6 +77,10 @@ void CurtainController::CloseCurtainDirectly() {
 }
 
 void CurtainController::CloseCurtain(TamberCallback callback) {
+    if (IsSliding() && !_curtainsOpened) {
+        if (callback) _slideCallbacks.push_back(std::move(callback));
+        return;
+    }
     FinishRunningSlide();
     if (!_curtainsOpened) {
         if (callback) callback();
@@ -96,6 +100,10 @@ void CurtainController::CloseCurtain(TamberCallback callback) {
 }
 
 void CurtainController::OpenCurtain(TamberCallback callback, float delay) {
+    if (IsSliding() && _curtainsOpened) {
+        if (callback) _slideCallbacks.push_back(std::move(callback));
+        return;
+    }
     FinishRunningSlide();
     if (_curtainsOpened) {
         if (callback) callback();
@@ -113,18 +121,29 @@ void CurtainController::OpenCurtain(TamberCallback callback, float delay) {
 }
 
 void CurtainController::Slide(float width, float delay, TamberCallback callback) {
+    // The slides belong to the curtain: a panel destroyed meanwhile stops being written, but the
+    // slide still ends and calls back.
     auto slide = [&](const engine::Ref<engine::ui::RectTransform>& panel) {
         engine::Ref<engine::ui::RectTransform> rect = panel;
         return engine::Tweens::Float([rect] { return rect ? rect->SizeDelta().x : 0.0f; },
                                      [rect](float value) { setWidth(rect.Get(), value); }, width, curtainAnimDuration)
             .SetDelay(delay)
-            .SetTarget(rect.Get());
+            .SetTarget(this);
     };
+    _slideCallbacks.clear();
+    if (callback) _slideCallbacks.push_back(std::move(callback));
     _rightTween = slide(rightCurtain);
-    _leftTween = slide(leftCurtain).OnComplete([self = engine::Ref<CurtainController>(this), callback = std::move(callback)] {
-        if (CurtainController* curtain = self.Get()) curtain->_leftTween = engine::Tween();
-        if (callback) callback();
+    _leftTween = slide(leftCurtain).OnComplete([self = engine::Ref<CurtainController>(this)] {
+        if (CurtainController* curtain = self.Get()) curtain->SlideEnded();
     });
+}
+
+void CurtainController::SlideEnded() {
+    _leftTween = engine::Tween();
+    // Taken first: a callback may start the next slide.
+    std::vector<TamberCallback> callbacks = std::move(_slideCallbacks);
+    _slideCallbacks.clear();
+    for (TamberCallback& callback : callbacks) callback();
 }
 
 }  // namespace TamberTemplate::UI

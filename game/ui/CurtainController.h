@@ -8,14 +8,18 @@
 // while a slide runs the curtain already counts as being in its target state.
 //
 // Callbacks: CloseCurtain's runs once the panels cover the screen, OpenCurtain's once they are
-// fully open; asked for in the state it leads to, a transition calls back at once (before
-// returning) with no animation. A transition asked for while the other one is still sliding
-// first finishes that one (its panels jump to their end and its callback runs), so the two never
-// fight over the widths. Without both panels a transition logs an error and calls back at once.
+// fully open. Asked for in the state it leads to, a transition calls back at once (before
+// returning) with no animation; while a slide towards that state is still running, its callback
+// instead runs when that slide ends. A transition asked for while the opposite slide is running
+// first finishes that slide (its panels jump to their end and its callbacks run), so the two
+// never fight over the widths. Without both panels a transition logs an error and calls back at
+// once.
 //
 // Start-up (a routine begun before the first frame): takes the UIManager, closes at once, waits
 // 0.25 s of game time, then OpenCurtain() with no callback (nothing when a level load has opened
 // it meanwhile).
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
@@ -62,6 +66,8 @@ private:
     static void setWidth(engine::ui::RectTransform* rectTransform, float width);
     // Starts the two slides (right, then left) to `width`; callback on the left one's end.
     void Slide(float width, float delay, TamberCallback callback);
+    // Calls the callbacks of the slide that has just ended.
+    void SlideEnded();
     // False (with an error) when a panel is missing.
     bool HasPanels() const;
     // Finishes a slide still running: panels at its end, its callback called.
@@ -73,6 +79,7 @@ private:
     engine::Ref<UIManager> _uiManager;
     engine::Tween _rightTween;
     engine::Tween _leftTween;
+    std::vector<TamberCallback> _slideCallbacks;  // called when the running slide ends, in order
 };
 
 }  // namespace TamberTemplate::UI

@@ -1,5 +1,6 @@
 // The real main scene, stepped headless through two levels and a relaunch: curtain around every
 // load, screens following the run, money and level kept across launches, analytics in order.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,8 @@ protected:
     void Frame() {
         E().Step(1.0f / 60);
         const float w = Width("LeftCurtain");
-        if (w > 0.0f && w < kClosedWidth) sawSlide = true;
+        if (w > 0.0f && w < kClosedWidth) slides.insert(w > lastWidth ? "closing" : "opening");
+        lastWidth = w;
         engine::GameObject* level = levels ? levels->SpawnedLevelObject() : nullptr;
         if (level != lastLevel.Get() && level) {
             const bool covered = Width("LeftCurtain") == kClosedWidth && Width("RightCurtain") == kClosedWidth;
@@ -107,13 +109,15 @@ protected:
     CurtainController* curtain = nullptr;
     std::vector<std::string> events;
     engine::Ref<engine::GameObject> lastLevel;
-    bool sawSlide = false;
+    std::set<std::string> slides;  // directions of the panel slides seen between frames
+    float lastWidth = 0.0f;
 };
 
 TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMoney) {
     ASSERT_NO_FATAL_FAILURE(Launch());
-    // Level 1 is created behind the curtain closed at start-up and announced once it is open.
+    // Level 1 is created behind the curtain closed at start-up and announced once it has slid open.
     ASSERT_NO_FATAL_FAILURE(UntilAnnounced());
+    EXPECT_EQ(slides, std::set<std::string>{"opening"});
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"replaced by PlaceholderLevel1(Clone), curtain closed",
                                                       "announced, curtain open"}));
     EXPECT_TRUE(Screen<LevelStartUIController>("LevelStartScreen")->IsActive());
@@ -143,14 +147,14 @@ TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMon
     EXPECT_FALSE(Shown("FailPanel"));
 
     // The next-level button, tapped: level 2 is loaded behind a curtain that slid closed.
-    sawSlide = false;
+    slides.clear();
     Tap("NextButton");
     EXPECT_FALSE(Shown("LevelEndPanel"));
     EXPECT_EQ(game->Level(), 1);
     // A finger already down when the level-start screen shows does not start the run.
     Input().InjectPress(0, {540, 700});
     ASSERT_NO_FATAL_FAILURE(UntilAnnounced());
-    EXPECT_TRUE(sawSlide);
+    EXPECT_EQ(slides, (std::set<std::string>{"closing", "opening"}));
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"replaced by PlaceholderLevel2(Clone), curtain closed",
                                                       "announced, curtain open"}));
     EXPECT_EQ(levels->ActiveLevelData()->levelName, "placeholder_2");
