@@ -19,13 +19,8 @@
 #include "game/gameplay/WorkerManager.h"
 #include "game/services/RemoteParameters.h"
 #include "sdk/haptics/Haptics.h"
-
-// The swipe tutorial lives with the UI screens; without it there is no finger to move on.
-#if __has_include("game/ui/UIManager.h") && __has_include("game/ui/SwipeTutorial.h")
 #include "game/ui/SwipeTutorial.h"
 #include "game/ui/UIManager.h"
-#define NESTWORK_HAS_SWIPE_TUTORIAL 1
-#endif
 
 namespace Nestwork {
 namespace {
@@ -150,11 +145,8 @@ void Cradle::Empty() {
 
     auto* levels = TamberTemplate::Managers::LevelManager::Instance();
     TamberTemplate::Data::LevelData* data = levels ? levels->ActiveLevelData() : nullptr;
-    if (data && data->hasTutorial) {
-#ifdef NESTWORK_HAS_SWIPE_TUTORIAL
+    if (data && data->hasTutorial)
         if (auto* ui = TamberTemplate::UI::UIManager::Instance(); ui && ui->swipeTutorial) ui->swipeTutorial->NextFinger();
-#endif
-    }
 }
 
 engine::BoxCollider* Cradle::PlateCollider() const { return plateCollider.Get(); }
