@@ -36,9 +36,6 @@ public:
     void Swipe();
     // Puts the rectangle back at the rest position at once.
     void ResetPosition();
-    // Start and end of the slide Swipe() would make now, in anchored coordinates.
-    glm::vec2 StartPosition() const;
-    glm::vec2 EndPosition() const;
 
     static void Describe(engine::TypeBuilder<TextSwipeController>& t);
 
@@ -46,6 +43,9 @@ protected:
     void Awake() override;
 
 private:
+    // Start and end of the slide Swipe() makes now, in anchored coordinates.
+    glm::vec2 StartPosition() const;
+    glm::vec2 EndPosition() const;
     glm::vec2 OffScreenPosition(bool entering) const;
 
     glm::vec3 _originalPosition{0.0f};
