@@ -1,7 +1,11 @@
-// The game app: runs a scene (headless until the window lands) and prints a summary at exit.
+// The game app: runs the game in a portrait window, or headless, and prints a summary at exit.
 //
+//     nestwork                                   window on a desktop (headless, said so, without a display)
 //     nestwork --headless --frames 600 --scene scenes/sample.scene.json --data-dir /tmp/save --dev --seed 7
+//     nestwork --screenshot shot.png --frames 300 (renders offscreen, writes the last frame)
+//     nestwork --analytics-dump --data-dir DIR  (prints the analytics outbox, one JSON object a line)
 //
+// Without --frames a windowed run lasts until the window closes; a headless one runs 60 frames.
 // --scene takes a path relative to the assets folder or a file path. A broken first scene prints
 // the loader's error and exits with status 2. At exit one line is printed:
 //     frames: N, game time: T s
@@ -14,18 +18,26 @@
 #include "engine/assets/SceneFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/reflect/EngineTypes.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/Window.h"
+#include "engine/prefs/Preferences.h"
+#include "game/GameTypes.h"
+#include "game/services/Services.h"
+#include "sdk/analytics/AnalyticsOutbox.h"
 
 namespace {
 
-// The real main scene replaces the sample once it exists.
-constexpr const char* kDefaultScene = "scenes/sample.scene.json";
+constexpr const char* kDefaultScene = "scenes/main.scene.json";
 constexpr int kExitBadScene = 2;
 
 struct AppOptions {
     std::string scene = kDefaultScene;
-    int frames = 60;
+    int frames = -1;  // -1: until the window closes (windowed) or 60 (headless)
     bool headless = false;
+    std::string screenshot;
+    bool analyticsDump = false;
+    std::string remoteConfig;
     std::string dataDir;
     bool dev = false;
     uint32_t seed = 0;
@@ -35,7 +47,10 @@ struct AppOptions {
 void AddOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--scene", o.scene, "Scene file to run (relative to assets/, or a file path)");
     cli.add_option("--frames", o.frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
-    cli.add_flag("--headless", o.headless, "Run without a window (the only mode for now)");
+    cli.add_flag("--headless", o.headless, "Run without a window");
+    cli.add_option("--screenshot", o.screenshot, "Render offscreen and write frame N (--frames; default the last) as PNG");
+    cli.add_flag("--analytics-dump", o.analyticsDump, "Print the analytics outbox of --data-dir as JSON lines and exit");
+    cli.add_option("--remote-config", o.remoteConfig, "Remote-configuration JSON file (default: remote_config.json in the data folder)");
     cli.add_option("--data-dir", o.dataDir, "Folder for preferences and other saved data");
     cli.add_flag("--dev", o.dev, "Development mode");
     cli.add_option("--seed", o.seed, "Random seed (0: random)");
@@ -43,15 +58,26 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
 
 engine::EngineOptions ToEngineOptions(const AppOptions& o) {
     engine::EngineOptions options;
-    options.headless = true;  // no window backend yet, whatever --headless says
+    options.headless = o.headless;
     options.dataFolder = o.dataDir;
     options.developmentMode = o.dev;
     options.seed = o.seed;
     return options;
 }
 
-// Types of every folder, before any scene is read. The game's RegisterGameTypes() goes here too.
-void RegisterTypes() { engine::RegisterEngineTypes(); }
+// Types of every folder (engine and game), before any scene is read.
+void RegisterTypes() { RegisterGameTypes(); }
+
+std::string DataFolder(const AppOptions& o) {
+    return o.dataDir.empty() ? engine::Preferences::DefaultDataFolder() : o.dataDir;
+}
+
+// Prints the outbox without starting the game.
+int DumpAnalytics(const AppOptions& o) {
+    sdk::AnalyticsOutbox outbox(DataFolder(o));
+    std::fputs(outbox.DumpJsonLines().c_str(), stdout);
+    return 0;
+}
 
 void RunFrames(engine::Engine& engine, int frames) {
     const float dt = 1.0f / 60.0f;
@@ -65,16 +91,37 @@ int main(int argc, char** argv) {
     AppOptions options;
     AddOptions(cli, options);
     CLI11_PARSE(cli, argc, argv);
-    if (!options.headless) engine::Log::Info("No window backend yet: running headless");
+    if (options.analyticsDump) return DumpAnalytics(options);
 
+    const bool screenshot = !options.screenshot.empty();
+    if (!options.headless && !screenshot && !engine::platform::HasDisplay()) {
+        std::printf("No display found: running headless (set DISPLAY to play in a window)\n");
+        std::fflush(stdout);
+        options.headless = true;
+    }
     RegisterTypes();
     engine::Engine engine(ToEngineOptions(options));
+    if (!options.remoteConfig.empty()) TamberTemplate::SDK::Services::SetRemoteConfigPath(options.remoteConfig);
     std::string error;
     if (!engine::LoadStartScene(engine, options.scene, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kExitBadScene;
     }
-    RunFrames(engine, options.frames);
+    if (screenshot) {
+        engine::platform::ScreenshotOptions shot;
+        shot.path = options.screenshot;
+        shot.frames = options.frames > 0 ? options.frames : 60;
+        if (!engine::platform::RenderScreenshot(engine, shot)) return 1;
+        std::printf("screenshot: %s\n", shot.path.c_str());
+    } else if (!options.headless) {
+        engine::platform::WindowOptions window;
+        if (engine::platform::RunWindowed(engine, window, {}, options.frames) < 0) {
+            std::printf("No window could be opened: running headless\n");
+            RunFrames(engine, options.frames > 0 ? options.frames : 60);
+        }
+    } else {
+        RunFrames(engine, options.frames >= 0 ? options.frames : 60);
+    }
     std::printf("frames: %lld, game time: %.2f s\n", static_cast<long long>(engine.time().frameCount),
                 engine.time().time);
     return engine.application().exitCode;
