@@ -8,19 +8,23 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
-namespace {
-
-constexpr int kComponents = 10000;
-
+// Counter has external linkage and out-of-line bodies so that the compiler cannot see every
+// class that may override PlainUpdate and turn the plain loop's virtual calls into inlined code:
+// both loops then pay for a real call per component.
 class Counter : public engine::Component {
 public:
     int64_t ticks = 0;
-    void Tick() { ++ticks; }
-    virtual void PlainUpdate() { ++ticks; }
+    virtual void PlainUpdate();
 
 protected:
-    void Update() override { ++ticks; }
+    void Update() override;
 };
+__attribute__((noinline)) void Counter::PlainUpdate() { ++ticks; }
+__attribute__((noinline)) void Counter::Update() { ++ticks; }
+
+namespace {
+
+constexpr int kComponents = 10000;
 
 struct World {
     engine::Engine engine;
@@ -47,7 +51,10 @@ BENCHMARK(BM_EngineFrameUpdates)->Unit(benchmark::kMicrosecond);
 void BM_PlainVirtualLoop(benchmark::State& state) {
     World w;
     for (auto _ : state) {
-        for (Counter* c : w.counters) c->PlainUpdate();
+        for (Counter* c : w.counters) {
+            benchmark::DoNotOptimize(c);
+            c->PlainUpdate();
+        }
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kComponents);
