@@ -22,14 +22,10 @@ void TextController::Awake() {
 
 void TextController::UpdateText(std::string text) {
     std::string s = prefix + text + suffix;
-    if (engine::ui::Text* label = _textUI.Get()) label->SetText(s);
-    else if (engine::ui::WorldText* world = _textMesh.Get()) world->SetText(s);
-    else if (engine::ui::CanvasText* canvas = _textMeshUI.Get()) canvas->SetText(s);
-    else {
-        engine::Log::Error("There are no any text component on this object!");
-        return;
-    }
-    _shown = std::move(s);
+    if (engine::ui::Text* label = _textUI.Get()) label->SetText(std::move(s));
+    else if (engine::ui::WorldText* world = _textMesh.Get()) world->SetText(std::move(s));
+    else if (engine::ui::CanvasText* canvas = _textMeshUI.Get()) canvas->SetText(std::move(s));
+    else engine::Log::Error("There are no any text component on this object!");
 }
 
 }  // namespace TamberTemplate::UI

@@ -27,8 +27,6 @@ public:
     // Shows prefix + text + suffix on exactly one text component (see above); logs an error and
     // shows nothing when the object has none.
     virtual void UpdateText(std::string text);
-    // The string last shown, or "" when nothing was shown yet.
-    const std::string& ShownText() const { return _shown; }
 
     static void Describe(engine::TypeBuilder<TextController>& t);
 
@@ -40,7 +38,6 @@ private:
     engine::Ref<engine::ui::WorldText> _textMesh;
     engine::Ref<engine::ui::CanvasText> _textMeshUI;
     engine::Ref<engine::ui::Text> _textUI;
-    std::string _shown;
 };
 
 }  // namespace TamberTemplate::UI

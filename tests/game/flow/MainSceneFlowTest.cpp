@@ -126,11 +126,10 @@ TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMon
     EXPECT_FALSE(Shown("LevelEndPanel"));
     EXPECT_EQ(TextOf("LevelText"), "Level 1");
 
-    // A touch held from before does not start the run; a new one does.
+    // The first new touch starts the run.
     Input().InjectPress(0, {540, 700});
     Frame();
-    ASSERT_TRUE(game->IsGameStarted());  // pressed while the screen is shown: a new touch
-    // (The held-touch rule is checked on level 2 below, where the finger is down before it shows.)
+    ASSERT_TRUE(game->IsGameStarted());
     EXPECT_FALSE(Shown("LevelStartPanel"));
     EXPECT_TRUE(Shown("InGamePanel"));
     EXPECT_TRUE(Shown("TutorialPanel"));  // level 1 is a tutorial level
@@ -174,6 +173,8 @@ TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMon
     StartEngine();
     ASSERT_NO_FATAL_FAILURE(Launch());
     ASSERT_NO_FATAL_FAILURE(UntilAnnounced());
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"replaced by PlaceholderLevel2(Clone), curtain closed",
+                                                      "announced, curtain open"}));
     EXPECT_EQ(game->Level(), 1);
     EXPECT_EQ(game->Money(), 150);
     EXPECT_EQ(levels->ActiveLevelData()->levelName, "placeholder_2");
