@@ -9,12 +9,27 @@
 // --scene takes a path relative to the assets folder or a file path. A broken first scene prints
 // the loader's error and exits with status 2. At exit one line is printed:
 //     frames: N, game time: T s
+//
+//     nestwork --headless --autoplay --levels 6
+//
+// --autoplay plays --levels N levels (default 1) of the scene, headless, through injected
+// fingers, as fast as it can with a fixed step, printing one line per level and a summary
+// (app/autoplay/Autoplayer.h); it exits 0 only when every level was won, else 1. Without
+// --data-dir it plays on a fresh temporary data folder, so it starts at level 1 and never
+// touches the player's saved progress.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 
+#include "app/autoplay/Autoplayer.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -30,6 +45,7 @@ namespace {
 
 constexpr const char* kDefaultScene = "scenes/main.scene.json";
 constexpr int kExitBadScene = 2;
+constexpr int kExitLevelLost = 1;
 
 struct AppOptions {
     std::string scene = kDefaultScene;
@@ -41,6 +57,8 @@ struct AppOptions {
     std::string dataDir;
     bool dev = false;
     uint32_t seed = 0;
+    bool autoplay = false;
+    int levels = 1;
 };
 
 // Every command-line option of the game. Add new options here (and their field above).
@@ -54,6 +72,8 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--data-dir", o.dataDir, "Folder for preferences and other saved data");
     cli.add_flag("--dev", o.dev, "Development mode");
     cli.add_option("--seed", o.seed, "Random seed (0: random)");
+    cli.add_flag("--autoplay", o.autoplay, "Play levels automatically through injected fingers");
+    cli.add_option("--levels", o.levels, "Number of levels to play with --autoplay")->check(CLI::PositiveNumber);
 }
 
 engine::EngineOptions ToEngineOptions(const AppOptions& o) {
@@ -84,6 +104,33 @@ void RunFrames(engine::Engine& engine, int frames) {
     for (int i = 0; i < frames && !engine.application().quitRequested; ++i) engine.Step(dt);
 }
 
+// A fresh folder for the saved data of an automatic run; removed when the run ends.
+struct TemporaryDataFolder {
+    std::filesystem::path path;
+    TemporaryDataFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "nestwork_autoplay_XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TemporaryDataFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+int Autoplay(engine::Engine& engine, int levels) {
+    Nestwork::Autoplay::AutoplayOptions options;
+    options.levels = levels;
+    Nestwork::Autoplay::Autoplayer player(engine, options);
+    const auto reports = player.Run([](const Nestwork::Autoplay::LevelReport& r) {
+        std::printf("%s\n", Nestwork::Autoplay::Autoplayer::FormatReport(r).c_str());
+        std::fflush(stdout);
+    });
+    std::printf("%s\n", Nestwork::Autoplay::Autoplayer::FormatSummary(reports, levels).c_str());
+    const bool allWon = static_cast<int>(reports.size()) == levels &&
+                        std::all_of(reports.begin(), reports.end(), [](const auto& r) { return r.won; });
+    return allWon ? 0 : kExitLevelLost;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +138,11 @@ int main(int argc, char** argv) {
     AppOptions options;
     AddOptions(cli, options);
     CLI11_PARSE(cli, argc, argv);
+    std::optional<TemporaryDataFolder> autoplayData;  // outlives the engine
+    if (options.autoplay) {
+        options.headless = true;
+        if (options.dataDir.empty()) options.dataDir = autoplayData.emplace().path.string();
+    }
     if (options.analyticsDump) return DumpAnalytics(options);
 
     const bool screenshot = !options.screenshot.empty();
@@ -107,6 +159,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kExitBadScene;
     }
+    if (options.autoplay) return Autoplay(engine, options.levels);
     if (screenshot) {
         engine::platform::ScreenshotOptions shot;
         shot.path = options.screenshot;

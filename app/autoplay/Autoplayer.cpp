@@ -1,0 +1,484 @@
+#include "app/autoplay/Autoplayer.h"
+
+#include <algorithm>
+#include <array>
+
+#include <fmt/format.h>
+
+#include "app/autoplay/DropPlanner.h"
+#include "app/autoplay/FingerDriver.h"
+#include "app/autoplay/YardPlanner.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/DragTranslateAlongPlane.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SelectByFinger.h"
+#include "engine/input/Selectable.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/controllers/CameraController.h"
+#include "game/core/GameController.h"
+#include "game/core/LevelController.h"
+#include "game/core/LevelManager.h"
+#include "game/gameplay/Cradle.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/Product.h"
+#include "game/gameplay/ProductBox.h"
+#include "game/gameplay/UINodeHolder.h"
+#include "game/ui/CurtainController.h"
+#include "game/ui/LevelStartUIController.h"
+
+namespace Nestwork::Autoplay {
+
+using TamberTemplate::Managers::GameController;
+using TamberTemplate::Managers::LevelManager;
+
+namespace {
+
+constexpr float kSwipeLength = 160.0f;    // pixels
+constexpr int kDragHoldFrames = 6;        // frames the finger rests over the spot before lifting
+constexpr float kDragStep = 0.4f;         // world units the finger carries a product per frame
+constexpr int kMaxPlacementTries = 4;
+constexpr int kMaxIdleSwipes = 3;         // swipes in a row that move nothing before giving up
+
+// The notifications of the game controller that the player counts. Listeners are removed when
+// the player goes (the controller may outlive it).
+struct RunEvents {
+    int announcements = 0;
+    int wins = 0;
+    int losses = 0;
+};
+
+}  // namespace
+
+struct AutoplayListeners {
+    engine::Ref<GameController> game;
+    RunEvents events;
+    std::array<engine::ListenerId, 3> ids{};  // announcement, win, loss
+};
+
+Autoplayer::Autoplayer(engine::Engine& engine, AutoplayOptions options) : engine_(engine), options_(options) {
+    finger_ = std::make_unique<FingerDriver>(engine_.GetSystem<engine::InputSystem>(), [this] { return Step(); });
+}
+
+Autoplayer::~Autoplayer() = default;
+
+double Autoplayer::GameSeconds() const { return engine_.time().time; }
+
+// ---------------------------------------------------------------------------------------------
+// Reports.
+
+std::string Autoplayer::FormatReport(const LevelReport& r) {
+    if (r.won)
+        return fmt::format("level {} won in {:.1f} s game time, {} swipes, {} stumbles", r.number, r.gameSeconds,
+                           r.swipes, r.stumbles);
+    return fmt::format("level {} lost: {}", r.number, r.failure);
+}
+
+std::string Autoplayer::FormatSummary(const std::vector<LevelReport>& reports, int levels) {
+    const auto won = std::count_if(reports.begin(), reports.end(), [](const LevelReport& r) { return r.won; });
+    return fmt::format("summary: won {} of {} levels", won, levels);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The run.
+
+std::vector<LevelReport> Autoplayer::Run(const std::function<void(const LevelReport&)>& onLevel) {
+    std::vector<LevelReport> reports;
+    AutoplayListeners listeners;
+    listeners.game = GameController::Instance();
+    if (GameController* game = listeners.game.Get()) {
+        RunEvents* events = &listeners.events;
+        listeners.ids = {game->OnNewLevelLoaded.Add([events] { ++events->announcements; }),
+                         game->OnGameWin.Add([events] { ++events->wins; }),
+                         game->OnGameLost.Add([events] { ++events->losses; })};
+    }
+    listeners_ = &listeners;
+    for (int i = 0; i < options_.levels; ++i) {
+        LevelReport report = PlayLevel(i + 1 == options_.levels);
+        reports.push_back(report);
+        if (onLevel) onLevel(report);
+        if (!report.won) break;
+    }
+    listeners_ = nullptr;
+    if (GameController* game = listeners.game.Get())
+    {
+        game->OnNewLevelLoaded.Remove(listeners.ids[0]);
+        game->OnGameWin.Remove(listeners.ids[1]);
+        game->OnGameLost.Remove(listeners.ids[2]);
+    }
+    return reports;
+}
+
+LevelReport Autoplayer::PlayLevel(bool last) {
+    LevelReport report;
+    failure_.clear();
+    stumbles_ = 0;
+    watched_.clear();
+    wasStumbling_.clear();
+    levelDeadline_ = engine_.time().time + options_.levelTimeLimit;
+    GameController* game = GameController::Instance();
+    report.number = game ? game->Level() + 1 : 0;
+
+    const bool won = StartRun(report) && PlayVehiclePhase(report) && PlayHousePhase(report) && PassLevel(report) &&
+                     (last || TapNextLevel());
+    report.stumbles = stumbles_;
+    report.won = won || (report.won && failure_.empty());
+    if (!report.won) {
+        report.failure = failure_.empty() ? "stopped" : failure_;
+        report.gameSeconds = static_cast<float>(engine_.time().time - runStart_);
+    }
+    lastLevel_ = Level();
+    return report;
+}
+
+bool Autoplayer::StartRun(LevelReport& report) {
+    GameController* game = GameController::Instance();
+    LevelManager* levels = LevelManager::Instance();
+    if (!game || !levels || !listeners_) return Fail("the scene has no GameController or LevelManager to play");
+    const int announced = listeners_->events.announcements;
+    auto* startScreen = engine_.FindObjectOfType<TamberTemplate::UI::LevelStartUIController>();
+    auto* curtain = TamberTemplate::UI::CurtainController::Instance();
+    auto isAnnounced = [&] {
+        LevelController* level = levels->ActiveLevelController();
+        if (!level || level == lastLevel_.Get()) return false;
+        if (listeners_->events.announcements > announced) return true;
+        // The first level may have been announced before the player began to listen.
+        return !lastLevel_ && (game->IsGameStarted() || (startScreen && startScreen->IsActive() &&
+                                                         (!curtain || curtain->IsOpened())));
+    };
+    if (!WaitUntil(isAnnounced, "the level to be loaded and announced")) return false;
+    report.number = game->Level() + 1;
+
+    if (!game->IsGameStarted()) {
+        // The level-start screen waits for a new touch: tap where nothing can be picked.
+        const int width = engine_.screen().width, height = engine_.screen().height;
+        const std::array<glm::vec2, 5> spots{glm::vec2(width * 0.5f, height * 0.95f), glm::vec2(width * 0.1f, height * 0.95f),
+                                             glm::vec2(width * 0.9f, height * 0.95f), glm::vec2(width * 0.5f, height * 0.05f),
+                                             glm::vec2(width * 0.5f, height * 0.5f)};
+        auto* picker = engine_.FindObjectOfType<engine::SelectByFinger>();
+        glm::vec2 at = spots.back();
+        for (glm::vec2 s : spots)
+            if (!picker || !picker->PickSelectable(s)) {
+                at = s;
+                break;
+            }
+        if (!finger_->Tap(at)) return false;
+        if (!WaitUntil([&] { return game->IsGameStarted(); }, "the run to start after a tap on the level-start screen"))
+            return false;
+    }
+    runStart_ = engine_.time().time;
+    for (Cradle* c : LiveCradles()) watched_.emplace_back(c);
+    wasStumbling_.assign(watched_.size(), false);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vehicle phase: swipe cradles whose way to the vehicle is clear until every box is carried.
+
+bool Autoplayer::PlayVehiclePhase(LevelReport& report) {
+    if (!WaitForCamera()) return false;
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return Fail("the scene has no GameManager");
+    int blind = 0, idle = 0;
+    while (manager->State() != GameState::House) {
+        std::vector<Cradle*> cradles = LiveCradles();
+        if (cradles.empty())
+            return WaitUntil([&] { return manager->State() == GameState::House; },
+                             "the workers to carry every box into the house");
+        if (!WaitUntil(
+                [&] {
+                    return std::none_of(cradles.begin(), cradles.end(), [](Cradle* c) { return c->IsMoving() || c->IsStumbling(); });
+                },
+                "the cradles to come to rest"))
+            return false;
+        cradles = LiveCradles();
+        if (cradles.empty()) continue;
+        std::optional<SlideChoice> choice = YardPlanner::Choose(cradles);
+        if (!choice) {
+            // No way looks clear: try the cradles in turn, as a person would, a few times.
+            if (blind >= 2 * static_cast<int>(cradles.size())) {
+                std::string names;
+                for (Cradle* c : cradles) names += (names.empty() ? "" : ", ") + c->gameObject()->Name();
+                return Fail(fmt::format("no cradle can reach the vehicle ({} blocked)", names));
+            }
+            choice = SlideChoice{cradles[blind % cradles.size()], (blind / cradles.size()) % 2 == 0 ? 1 : -1, 0.0f};
+            ++blind;
+        }
+        Cradle* cradle = choice->cradle;
+        engine::Ref<Cradle> ref = cradle;
+        if (!SwipeCradle(*cradle, choice->direction)) return false;
+        ++report.swipes;
+        if (ref && !ref->IsMoving() && ref->PlateCollider() && ref->PlateCollider()->IsEnabled()) {
+            if (++idle >= kMaxIdleSwipes)
+                return Fail(fmt::format("swipes on {} do not move it", cradle->gameObject()->Name()));
+            continue;
+        }
+        idle = 0;
+        if (ref && !WaitForSlideEnd(*ref)) return false;
+    }
+    return true;
+}
+
+bool Autoplayer::SwipeCradle(Cradle& cradle, int direction) {
+    engine::BoxCollider* plate = cradle.PlateCollider();
+    if (!plate) return Fail(fmt::format("{} has no plate to touch", cradle.gameObject()->Name()));
+    const glm::vec3 p = cradle.transform()->Position();
+    const glm::vec2 along = ScreenOf(p + cradle.transform()->Forward()) - ScreenOf(p);
+    if (glm::length(along) < 1e-3f) return Fail(fmt::format("{} slides straight at the camera", cradle.gameObject()->Name()));
+    glm::vec2 from;
+    if (!PickPoint(cradle.GetComponent<engine::Selectable>(), plate->WorldCenter(), 0.5f, from))
+        return Fail(fmt::format("{} cannot be touched on screen", cradle.gameObject()->Name()));
+    return finger_->Swipe(from, glm::normalize(along) * (kSwipeLength * static_cast<float>(direction)));
+}
+
+bool Autoplayer::WaitForSlideEnd(Cradle& cradle) {
+    engine::Ref<Cradle> ref = &cradle;
+    const std::string name = cradle.gameObject()->Name();
+    return WaitUntil(
+        [&] {
+            if (!ref) return true;
+            engine::BoxCollider* plate = ref->PlateCollider();
+            const bool collected = !plate || !plate->IsEnabled();
+            return collected || (!ref->IsMoving() && !ref->IsStumbling());
+        },
+        name + " to reach the vehicle or spring back");
+}
+
+// ---------------------------------------------------------------------------------------------
+// House phase: open every box, then carry each product into one of its rooms.
+
+bool Autoplayer::PlayHousePhase(LevelReport&) {
+    GameManager* manager = GameManager::Instance();
+    if (!WaitUntil([&] { return manager->State() == GameState::House; }, "the house phase")) return false;
+    if (!WaitForCamera() || !TapBoxes()) return false;
+    LevelController* level = Level();
+    if (!WaitUntil([&] { return !level || level->GetComponentsInChildren<ProductBox>().empty(); }, "every box to open"))
+        return false;
+    if (!WaitSeconds(1.0f)) return false;  // the products jump out and settle
+    if (!(level = Level())) return Fail("the level went away in the house phase");
+
+    DropPlanner planner(*level);
+    std::vector<engine::Ref<Product>> products;
+    for (Product* p : level->GetComponentsInChildren<Product>()) {
+        products.emplace_back(p);
+        if (p->IsGrounded() && p->IsInCorrectRoom()) planner.Occupy(*p);
+    }
+    for (auto& ref : products) {
+        Product* p = ref.Get();
+        if (!p || (p->IsGrounded() && p->IsInCorrectRoom())) continue;
+        if (!PlaceProduct(*p, planner)) return false;
+    }
+    return true;
+}
+
+bool Autoplayer::TapBoxes() {
+    LevelController* level = Level();
+    if (!level) return Fail("no level is loaded in the house phase");
+    for (ProductBox* box : level->GetComponentsInChildren<ProductBox>()) {
+        engine::Ref<ProductBox> ref = box;
+        for (int tries = 0; ref && !ref->IsBoxOpened(); ++tries) {
+            glm::vec2 at;
+            const glm::vec3 centre = box->transform()->Position() + box->transform()->Up() * 0.5f;
+            if (tries >= 3 || !PickPoint(box->GetComponent<engine::Selectable>(), centre, 0.3f, at))
+                return Fail(fmt::format("box {} cannot be tapped open", box->gameObject()->Name()));
+            if (!finger_->Tap(at)) return false;
+        }
+    }
+    return true;
+}
+
+bool Autoplayer::PlaceProduct(Product& product, DropPlanner& planner) {
+    engine::Ref<Product> ref = &product;
+    const std::string name = product.gameObject()->Name();
+    for (int attempt = 0; attempt < kMaxPlacementTries; ++attempt) {
+        const std::optional<glm::vec3> spot = planner.Spot(product);
+        if (!spot) return Fail(fmt::format("no free spot for {} in any of its rooms", name));
+        if (!DragProduct(product, *spot)) return false;
+        if (!WaitUntil([&] { return !ref || (ref->IsGrounded() && !ref->IsSlidingBack()); }, name + " to be put down"))
+            return false;
+        if (!finger_->Wait(3)) return false;
+        if (!ref) return Fail(fmt::format("{} went away while it was put down", name));
+        if (product.IsInCorrectRoom()) {
+            planner.Occupy(product);
+            return true;
+        }
+        planner.Refuse(product, *spot);
+    }
+    return Fail(fmt::format("{} does not count in any spot tried", name));
+}
+
+bool Autoplayer::DragProduct(Product& product, const glm::vec3& root) {
+    engine::Ref<Product> ref = &product;
+    auto* drag = product.GetComponent<engine::DragTranslateAlongPlane>();
+    engine::BoxCollider* trigger = product.Trigger();
+    glm::vec2 at;
+    if (!drag || !trigger || !PickPoint(product.GetComponent<engine::Selectable>(), trigger->WorldCenter(), 0.3f, at))
+        return Fail(fmt::format("{} cannot be picked up", product.gameObject()->Name()));
+    finger_->Press(at);
+    if (!finger_->Wait(3)) return false;
+    for (int frame = 0; frame < 300 && ref; ++frame) {
+        glm::vec3 toGo = root - ref->transform()->Position();
+        toGo.y = 0.0f;
+        const float left = glm::length(toGo);
+        if (left < 0.02f) break;
+        engine::Camera* camera = MainCamera();
+        glm::vec3 under;
+        if (!camera || !drag->IntersectPlane(camera->ScreenPointToRay(finger_->Position()), under)) break;
+        finger_->MoveTo(ScreenOf(under + toGo * (std::min(left, kDragStep) / left)));
+        if (!finger_->Wait()) return false;
+    }
+    if (!finger_->Wait(kDragHoldFrames)) return false;
+    finger_->Release();
+    return finger_->Wait();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The end of the level: the continue button of the progress bar, then the next-level button.
+
+bool Autoplayer::PassLevel(LevelReport& report) {
+    Nestwork::UINodeHolder* bar = Nestwork::UINodeHolder::Instance();
+    engine::ui::Button* button = bar ? bar->continueButton.Get() : nullptr;
+    if (!button) return Fail("the progress bar has no continue button");
+    engine::Ref<engine::ui::Button> ref = button;
+    if (!WaitUntil([&] { return !ref || (ref->gameObject()->ActiveInHierarchy() && ref->IsInteractable()); },
+                   "the continue button to show (every progress node complete)"))
+        return false;
+    if (!ref) return Fail("the continue button went away");
+    const int wins = listeners_->events.wins;
+    if (!TapButton(*ref)) return false;
+    if (!WaitUntil([&] { return listeners_->events.wins > wins; }, "the win after the tap on the continue button"))
+        return false;
+    report.gameSeconds = static_cast<float>(engine_.time().time - runStart_);
+    report.won = true;
+    return true;
+}
+
+bool Autoplayer::TapNextLevel() {
+    engine::ui::Button* next = nullptr;
+    auto find = [&] {
+        next = nullptr;
+        for (engine::ui::Button* b : engine_.FindObjectsOfType<engine::ui::Button>()) {
+            const auto& calls = b->onClick.PersistentCalls();
+            if (b->IsInteractable() && std::any_of(calls.begin(), calls.end(), [](const engine::PersistentCall& c) {
+                    return c.method == "NextLevel";
+                })) {
+                next = b;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!WaitUntil(find, "the next-level button of the win panel")) return false;
+    return TapButton(*next);
+}
+
+bool Autoplayer::TapButton(engine::ui::Button& button) {
+    engine::ui::RectTransform* rect = engine::ui::RectTransform::Of(*button.gameObject());
+    if (!rect) return Fail(fmt::format("button {} has no rectangle", button.gameObject()->Name()));
+    const auto corners = rect->GetWorldCorners();  // screen pixels on the overlay canvas
+    glm::vec3 centre(0.0f);
+    for (const glm::vec3& c : corners) centre += c * 0.25f;
+    return finger_->Tap(glm::vec2(centre));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frames and waiting.
+
+bool Autoplayer::Fail(const std::string& why) {
+    if (failure_.empty()) {
+        failure_ = why;
+        engine::Log::Error(fmt::format("Autoplay: {}", why));
+    }
+    return false;
+}
+
+bool Autoplayer::Step() {
+    if (!failure_.empty()) return false;
+    if (engine_.time().time > levelDeadline_)
+        return Fail(fmt::format("not won within {:.0f} s of game time (still waiting for {})", options_.levelTimeLimit,
+                                waitingFor_.empty() ? "nothing" : waitingFor_));
+    const int losses = listeners_ ? listeners_->events.losses : 0;
+    engine_.Step(options_.deltaTime);
+    ++frames_;
+    for (size_t i = 0; i < watched_.size(); ++i) {
+        const bool stumbling = watched_[i] && watched_[i]->IsStumbling();
+        if (stumbling && !wasStumbling_[i]) ++stumbles_;
+        wasStumbling_[i] = stumbling;
+    }
+    if (listeners_ && listeners_->events.losses > losses) return Fail("the game reported the level as lost");
+    return true;
+}
+
+bool Autoplayer::WaitUntil(const std::function<bool()>& pred, const std::string& what) {
+    waitingFor_ = what;
+    while (!pred())
+        if (!Step()) return false;
+    return true;
+}
+
+bool Autoplayer::WaitSeconds(float seconds) {
+    const double until = engine_.time().time + seconds;
+    return WaitUntil([&] { return engine_.time().time >= until; }, fmt::format("{:.1f} s to pass", seconds));
+}
+
+bool Autoplayer::WaitForCamera() {
+    if (!finger_->Wait(2)) return false;  // a new view starts its blend at the next late phase
+    engine::CameraBrain* brain = nullptr;
+    if (auto* cameras = TamberTemplate::Controllers::CameraController::Instance()) brain = cameras->brain.Get();
+    if (!brain) brain = engine_.FindObjectOfType<engine::CameraBrain>();
+    engine::Ref<engine::CameraBrain> ref = brain;
+    return WaitUntil([&] { return !ref || !ref->IsBlending(); }, "the camera to settle on the new view");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading the scene.
+
+engine::Camera* Autoplayer::MainCamera() const { return engine::Camera::Main(); }
+
+glm::vec2 Autoplayer::ScreenOf(const glm::vec3& world) const {
+    engine::Camera* camera = MainCamera();
+    return camera ? glm::vec2(camera->WorldToScreenPoint(world)) : glm::vec2(0.0f);
+}
+
+bool Autoplayer::PickPoint(const engine::Selectable* target, const glm::vec3& world, float spread, glm::vec2& out) const {
+    auto* picker = engine_.FindObjectOfType<engine::SelectByFinger>();
+    engine::Camera* camera = MainCamera();
+    if (!target || !picker || !camera) return false;
+    auto& input = engine_.GetSystem<engine::InputSystem>();
+    const float w = static_cast<float>(engine_.screen().width), h = static_cast<float>(engine_.screen().height);
+    const glm::vec3 offsets[] = {{0, 0, 0},         {spread, 0, 0},  {-spread, 0, 0}, {0, 0, spread},
+                                 {0, 0, -spread},   {0, spread, 0},  {spread, 0, spread}, {-spread, 0, -spread}};
+    for (const glm::vec3& o : offsets) {
+        const glm::vec3 s = camera->WorldToScreenPoint(world + o);
+        const glm::vec2 p(s);
+        if (s.z <= 0.0f || p.x <= 1.0f || p.y <= 1.0f || p.x >= w - 1.0f || p.y >= h - 1.0f) continue;
+        if (input.IsPointerOverUi(p) && picker->ignoreStartedOverGui) continue;
+        if (picker->PickSelectable(p) == target) {
+            out = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+LevelController* Autoplayer::Level() const {
+    LevelManager* levels = LevelManager::Instance();
+    return levels ? levels->ActiveLevelController() : nullptr;
+}
+
+std::vector<Cradle*> Autoplayer::LiveCradles() const {
+    std::vector<Cradle*> live;
+    if (LevelController* level = Level())
+        for (Cradle* c : level->GetComponentsInChildren<Cradle>())
+            if (c->PlateCollider() && c->PlateCollider()->IsEnabled() && !c->gameObject()->IsPendingDestroy())
+                live.push_back(c);
+    return live;
+}
+
+}  // namespace Nestwork::Autoplay

@@ -1,0 +1,129 @@
+#pragma once
+// Autoplayer: plays levels of the running game through injected fingers only, as a person
+// would: a tap to start the run, swipes on cradles, taps on the boxes, drags of the products into
+// their rooms, a tap on the continue button and one on the next-level button.
+//
+// It reads the scene to decide (which cradle has a clear way to the vehicle and which way to
+// swipe it, where a product may be put down, where a button or an object appears on screen:
+// the main Camera's WorldToScreenPoint for world objects, the rect transforms for buttons) but
+// changes nothing in it itself. It steps the engine with a fixed time step, as fast as it can.
+//
+// A level is lost when it is not won within levelTimeLimit seconds of game time from the moment
+// the player starts waiting for it (its load included), or when the game reports a loss; the
+// report then says what the player was waiting for. After a lost level the run stops (a next
+// level is reached only through the win panel).
+//
+// Expects the main scene (scenes/main.scene.json) to be loaded in the engine.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+class Engine;
+class Camera;
+class Selectable;
+class SelectByFinger;
+namespace ui {
+class Button;
+}
+}  // namespace engine
+
+namespace Nestwork {
+class Cradle;
+class LevelController;
+class Product;
+}  // namespace Nestwork
+
+namespace Nestwork::Autoplay {
+
+class FingerDriver;
+struct AutoplayListeners;
+
+struct AutoplayOptions {
+    int levels = 1;                     // levels to play, from the current one on
+    float levelTimeLimit = 240.0f;      // seconds of game time a level may take, its load included
+    float deltaTime = 1.0f / 60.0f;     // the fixed frame step
+};
+
+struct LevelReport {
+    int number = 0;           // 1-based level number (the game's level index + 1)
+    bool won = false;
+    float gameSeconds = 0.0f;  // game time from the start of the run to the win (or the loss)
+    int swipes = 0;
+    int stumbles = 0;         // cradles that sprang back (a struck cradle that jiggles counts too)
+    std::string failure;      // why the level was lost; empty when won
+};
+
+class Autoplayer {
+public:
+    Autoplayer(engine::Engine& engine, AutoplayOptions options);
+    ~Autoplayer();
+    Autoplayer(const Autoplayer&) = delete;
+    Autoplayer& operator=(const Autoplayer&) = delete;
+
+    // Plays options.levels levels (stops after a lost one); onLevel is called after each.
+    std::vector<LevelReport> Run(const std::function<void(const LevelReport&)>& onLevel = {});
+
+    // "level K won in T s game time, S swipes, B stumbles" or "level K lost: <why>".
+    static std::string FormatReport(const LevelReport& report);
+    // "summary: won W of N levels".
+    static std::string FormatSummary(const std::vector<LevelReport>& reports, int levels);
+
+    // Frames stepped and game seconds played so far.
+    long long Frames() const { return frames_; }
+    double GameSeconds() const;
+
+private:
+    // One level, from waiting for its announcement to the win (and the tap on the next-level
+    // button when more levels follow).
+    LevelReport PlayLevel(bool last);
+    bool StartRun(LevelReport& report);
+    bool PlayVehiclePhase(LevelReport& report);
+    bool PlayHousePhase(LevelReport& report);
+    bool PassLevel(LevelReport& report);
+    bool TapNextLevel();
+
+    bool SwipeCradle(Cradle& cradle, int direction);
+    bool WaitForSlideEnd(Cradle& cradle);
+    bool TapBoxes();
+    bool PlaceProduct(Product& product, class DropPlanner& planner);
+    bool DragProduct(Product& product, const glm::vec3& root);
+    bool TapButton(engine::ui::Button& button);
+
+    // One frame; false once the level's time is up (the failure is recorded).
+    bool Step();
+    // Steps until pred holds (checked before each frame); false when the time is up first.
+    bool WaitUntil(const std::function<bool()>& pred, const std::string& what);
+    bool WaitSeconds(float seconds);
+    bool WaitForCamera();
+    bool Fail(const std::string& why);
+
+    engine::Camera* MainCamera() const;
+    glm::vec2 ScreenOf(const glm::vec3& world) const;
+    // A screen point over `world` (or near it, within `spread` world units on the floor) at which
+    // the finger picks `target`; false when none does.
+    bool PickPoint(const engine::Selectable* target, const glm::vec3& world, float spread, glm::vec2& out) const;
+    LevelController* Level() const;
+    std::vector<Cradle*> LiveCradles() const;
+
+    engine::Engine& engine_;
+    AutoplayOptions options_;
+    std::unique_ptr<FingerDriver> finger_;
+    AutoplayListeners* listeners_ = nullptr;  // set while Run() plays
+    long long frames_ = 0;
+    double levelDeadline_ = 0.0;
+    double runStart_ = 0.0;
+    std::string waitingFor_;
+    std::string failure_;
+    engine::Ref<LevelController> lastLevel_;
+    std::vector<engine::Ref<Cradle>> watched_;  // the level's cradles, for counting stumbles
+    std::vector<bool> wasStumbling_;
+    int stumbles_ = 0;
+};
+
+}  // namespace Nestwork::Autoplay

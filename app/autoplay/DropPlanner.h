@@ -1,0 +1,57 @@
+#pragma once
+// DropPlanner: where to put a product down so that it counts: a spot of the floor inside one of
+// its target rooms, clear of the house's obstacles (colliders under a DragObstacle), of every
+// other room and of the products already put down, with a margin on each side.
+//
+// Rooms, obstacles and footprints are read as world-aligned boxes (WorldBounds); candidate spots
+// lie on a grid over each target room, nearest the room's centre first; rooms holding fewer
+// products are tried first.
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/autoplay/WorldBounds.h"
+
+namespace Nestwork {
+class LevelController;
+class Product;
+class Room;
+}  // namespace Nestwork
+
+namespace Nestwork::Autoplay {
+
+class DropPlanner {
+public:
+    // Reads the rooms and obstacles of the level.
+    explicit DropPlanner(const LevelController& level);
+
+    // World position for the product's root, or none when no target room has room for it.
+    // Spots refused earlier (Refuse) are not offered again.
+    std::optional<glm::vec3> Spot(const Product& product) const;
+    // The product now stands where it is: later spots keep clear of it.
+    void Occupy(const Product& product);
+    // A put-down at this root position did not count: never offer it again for this product.
+    void Refuse(const Product& product, const glm::vec3& root);
+
+    int RoomCount() const { return static_cast<int>(rooms_.size()); }
+
+private:
+    struct RoomArea {
+        const Room* room;
+        WorldBounds bounds;
+        int products = 0;
+    };
+    struct Refusal {
+        const Product* product;
+        glm::vec3 root;
+    };
+    bool IsRefused(const Product& product, const glm::vec3& root) const;
+
+    std::vector<RoomArea> rooms_;
+    std::vector<WorldBounds> obstacles_;
+    std::vector<WorldBounds> occupied_;
+    std::vector<Refusal> refused_;
+};
+
+}  // namespace Nestwork::Autoplay
