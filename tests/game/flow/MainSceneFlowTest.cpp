@@ -118,7 +118,7 @@ TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMon
     // Level 1 is created behind the curtain closed at start-up and announced once it has slid open.
     ASSERT_NO_FATAL_FAILURE(UntilAnnounced());
     EXPECT_EQ(slides, std::set<std::string>{"opening"});
-    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"replaced by PlaceholderLevel1(Clone), curtain closed",
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"replaced by Level01(Clone), curtain closed",
                                                       "announced, curtain open"}));
     EXPECT_TRUE(Screen<LevelStartUIController>("LevelStartScreen")->IsActive());
     EXPECT_TRUE(Shown("LevelStartPanel"));
@@ -154,9 +154,9 @@ TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMon
     Input().InjectPress(0, {540, 700});
     ASSERT_NO_FATAL_FAILURE(UntilAnnounced());
     EXPECT_EQ(slides, (std::set<std::string>{"closing", "opening"}));
-    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"replaced by PlaceholderLevel2(Clone), curtain closed",
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"replaced by Level02(Clone), curtain closed",
                                                       "announced, curtain open"}));
-    EXPECT_EQ(levels->ActiveLevelData()->levelName, "placeholder_2");
+    EXPECT_EQ(levels->ActiveLevelData()->levelName, "two_rooms");
     EXPECT_EQ(TextOf("LevelText"), "Level 2");
     Frames(3);
     EXPECT_TRUE(Shown("LevelStartPanel"));
@@ -173,11 +173,11 @@ TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMon
     StartEngine();
     ASSERT_NO_FATAL_FAILURE(Launch());
     ASSERT_NO_FATAL_FAILURE(UntilAnnounced());
-    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"replaced by PlaceholderLevel2(Clone), curtain closed",
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"replaced by Level02(Clone), curtain closed",
                                                       "announced, curtain open"}));
     EXPECT_EQ(game->Level(), 1);
     EXPECT_EQ(game->Money(), 150);
-    EXPECT_EQ(levels->ActiveLevelData()->levelName, "placeholder_2");
+    EXPECT_EQ(levels->ActiveLevelData()->levelName, "two_rooms");
     EXPECT_EQ(TextOf("LevelText"), "Level 2");
     EXPECT_EQ(TextOf("MoneyText"), "150");
     EXPECT_EQ(Reports(), (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2"}));
