@@ -19,6 +19,7 @@
 #include "engine/render/FontAtlas.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/UiDrawPass.h"
 
 namespace engine::platform {
 namespace {
@@ -61,6 +62,7 @@ struct Window::Impl {
     int swapInterval = -2;
     std::unordered_map<SDL_FingerID, int> fingers;  // SDL finger -> engine finger index (>= 1)
     std::unique_ptr<GuiOverlay> overlay;
+    std::unique_ptr<UiDrawPass> uiPass;  // the UI and world texts of every windowed run
 };
 
 Window::Window(Engine& engine, WindowOptions options)
@@ -126,6 +128,7 @@ Window::Window(Engine& engine, WindowOptions options)
         if (impl_->imgui) renderer->EnableImGui([] { ImGui_ImplSDL2_NewFrame(); });
     }
     engine_.GetSystem<RenderSystem>().AttachRenderer(std::move(renderer));
+    impl_->uiPass = std::make_unique<UiDrawPass>(engine_);
     if (impl_->imgui) impl_->overlay = std::make_unique<GuiOverlay>(engine_);
     if (options_.audio) engine_.GetSystem<AudioSystem>().OpenDevice();
     open_ = true;
@@ -135,6 +138,7 @@ Window::~Window() {
     if (impl_->context) {
         SDL_GL_MakeCurrent(impl_->window, impl_->context);
         impl_->overlay.reset();
+        impl_->uiPass.reset();
         // The renderer's GL objects go while their context is current.
         if (auto* rs = engine_.FindSystem<RenderSystem>()) rs->DetachRenderer().reset();
         if (impl_->imgui) ImGui_ImplSDL2_Shutdown();

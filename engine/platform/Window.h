@@ -5,7 +5,8 @@
 // OpenGL 3.3 core context (falling back to GLES 3.0) through epoxy, held to GL 3.3 on Mesa
 // (MESA_GL_VERSION_OVERRIDE) so that nothing beyond GLES 3.0 is used by accident; attaches a
 // GlRenderer to the engine's RenderSystem; sets Engine::screen() to the drawable size; sets up
-// Dear ImGui (SDL2 + OpenGL3 backends) and, when asked, opens the audio device.
+// Dear ImGui (SDL2 + OpenGL3 backends) and the UI draw pass (engine/render/UiDrawPass) and, when
+// asked, opens the audio device.
 // Each frame: PollEvents() before Engine::Step (mouse, touch and keys become InputSystem
 // injections in pixels with the origin at the lower-left; closing the window sets
 // application().quitRequested), then Present() after it. ReadPixels() between Step and Present

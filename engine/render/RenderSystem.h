@@ -12,8 +12,9 @@
 // Drawing hooks for other folders (no GL needed on their side):
 //   AddWorldPass  fills a DrawList2D whose quads are in world units (matrix per quad group):
 //                 world-space text and labels; drawn depth-tested, blended, after opaque meshes.
-//   Add2DPass     fills a DrawList2D in canvas pixels (origin top-left, y down, the canvas size
-//                 set on the list); scissor rectangles serve masks. Passes run in `order`.
+//   Add2DPass     fills a DrawList2D in screen pixels (origin lower-left, y up, as DrawList2D
+//                 says); scissor rectangles serve masks. Passes run in `order`. The UI's pass
+//                 is UiDrawPass (order 0), installed by the platform's Window.
 //   AddImGuiPass  runs inside an ImGui frame (ImGui:: calls allowed) in the Overlay phase.
 // Hooks run only when a window exists.
 #include <functional>

@@ -1,0 +1,174 @@
+#include "engine/render/UiDrawPass.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Font.h"
+#include "engine/assets/Texture.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/WorldText.h"
+
+namespace engine {
+namespace {
+
+// Per run: sprites and fonts looked up by name (misses too, so each warns once).
+struct NameCache {
+    std::unordered_map<std::string, Ref<Texture>> sprites;
+    std::unordered_map<std::string, Ref<Font>> fonts;
+};
+
+bool EndsWith(const std::string& s, const char* suffix) {
+    const size_t n = std::char_traits<char>::length(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// World units of line height per WorldText point.
+constexpr float kWorldUnitsPerPoint = 0.1f;
+
+// The item's rectangle as a frame: origin at the lower-left corner, unit axes along its lower and
+// left edges, and its size (screen pixels).
+struct Frame {
+    glm::vec2 origin, xAxis, yAxis, size;
+    bool axisAligned;
+};
+
+Frame FrameOf(const ui::UIDrawItem& item) {
+    const glm::vec2 ll = item.ScreenCorner(0), ul = item.ScreenCorner(1), lr = item.ScreenCorner(3);
+    Frame f;
+    f.origin = ll;
+    const glm::vec2 x = lr - ll, y = ul - ll;
+    f.size = {glm::length(x), glm::length(y)};
+    f.xAxis = f.size.x > 1e-6f ? x / f.size.x : glm::vec2(1, 0);
+    f.yAxis = f.size.y > 1e-6f ? y / f.size.y : glm::vec2(0, 1);
+    f.axisAligned = std::abs(f.xAxis.y) < 1e-4f && std::abs(f.yAxis.x) < 1e-4f && f.xAxis.x > 0 && f.yAxis.y > 0;
+    return f;
+}
+
+void AddImage(Engine& engine, const ui::UIDrawItem& item, DrawList2D& list) {
+    const Texture* texture = UiDrawPass::ResolveSprite(engine, item);
+    glm::vec3 corners[4];
+    // The list wants lower-left, lower-right, upper-right, upper-left.
+    const int order[4] = {0, 3, 2, 1};
+    for (int i = 0; i < 4; ++i) corners[i] = glm::vec3(item.ScreenCorner(order[i]), 0.0f);
+    const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    list.AddQuad(corners, uvs, item.color, texture);
+}
+
+void AddCanvasText(Engine& engine, const ui::UIDrawItem& item, DrawList2D& list) {
+    const FontAtlas* atlas = UiDrawPass::ResolveFont(engine, item.font.Get(), item.fontName);
+    if (!atlas) return;
+    const float size = item.fontSize * item.scaleFactor;
+    if (size <= 0.0f) return;
+    const Frame f = FrameOf(item);
+    if (f.axisAligned) {
+        TextLayout::AddText(list, *atlas, item.text, f.origin, f.origin + f.size, size, item.alignment, item.color, true);
+        return;
+    }
+    // A rotated rectangle: lay out in its own frame and map with a matrix.
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(f.xAxis, 0, 0);
+    m[1] = glm::vec4(f.yAxis, 0, 0);
+    m[3] = glm::vec4(f.origin, 0, 1);
+    const glm::mat4 previous = list.Matrix();
+    list.SetMatrix(m);
+    TextLayout::AddText(list, *atlas, item.text, {0, 0}, f.size, size, item.alignment, item.color, false);
+    list.SetMatrix(previous);
+}
+
+}  // namespace
+
+UiDrawPass::UiDrawPass(Engine& engine) : engine_(engine) {
+    RenderSystem& rs = engine_.GetSystem<RenderSystem>();
+    pass2D_ = rs.Add2DPass(kOrder, [this](DrawList2D& list) {
+        // A run without a UI has no draw list to show.
+        if (const ui::UISystem* uiSystem = engine_.FindSystem<ui::UISystem>())
+            AppendCanvasItems(engine_, uiSystem->DrawList(), list);
+    });
+    worldPass_ = rs.AddWorldPass(kOrder, [this](DrawList2D& list) { AppendWorldTexts(engine_, list); });
+}
+
+UiDrawPass::~UiDrawPass() {
+    if (auto* rs = engine_.FindSystem<RenderSystem>()) {
+        rs->RemovePass(pass2D_);
+        rs->RemovePass(worldPass_);
+    }
+}
+
+void UiDrawPass::AppendCanvasItems(Engine& engine, const ui::UIDrawList& items, DrawList2D& list) {
+    for (const ui::UIDrawItem& item : items.items) {
+        if (item.color.a <= 0.0f) continue;
+        if (item.clipped) {
+            const Rect& s = item.scissor;
+            if (s.width <= 0.0f || s.height <= 0.0f) continue;  // masked away entirely
+            const float k = item.scaleFactor;
+            list.PushScissor({s.x * k, s.y * k, s.width * k, s.height * k});
+        }
+        if (item.kind == ui::UIDrawKind::Text)
+            AddCanvasText(engine, item, list);
+        else
+            AddImage(engine, item, list);
+        if (item.clipped) list.PopScissor();
+    }
+}
+
+void UiDrawPass::AppendWorldTexts(Engine& engine, DrawList2D& list) {
+    // World texts are few; finding them each frame keeps WorldText a plain data component.
+    for (ui::WorldText* text : engine.FindObjectsOfType<ui::WorldText>()) {
+        if (!text->IsEnabled() || text->text.empty() || text->color.a <= 0.0f) continue;
+        const FontAtlas* atlas = ResolveFont(engine, text->font.Get(), text->fontName);
+        if (!atlas) return;
+        list.SetMatrix(text->transform()->LocalToWorldMatrix());
+        const glm::vec2 half = text->size * 0.5f;
+        TextLayout::AddText(list, *atlas, text->text, -half, half, text->fontSize * kWorldUnitsPerPoint,
+                            text->alignment, text->color, false);
+    }
+    list.SetMatrix(glm::mat4(1.0f));
+}
+
+const Texture* UiDrawPass::ResolveSprite(Engine& engine, const ui::UIDrawItem& item) {
+    if (const Texture* t = item.texture.Get()) return t;
+    if (item.spriteName.empty()) return nullptr;
+    NameCache& cache = engine.Storage<NameCache>();
+    auto it = cache.sprites.find(item.spriteName);
+    if (it != cache.sprites.end()) return it->second.Get();
+    AssetDatabase& db = engine.GetSystem<AssetDatabase>();
+    Texture* found = nullptr;
+    std::string error;
+    for (const std::string& path : {item.spriteName, item.spriteName + ".png"}) {
+        std::string message;
+        if ((found = db.Load<Texture>(path, &message))) break;
+        error = message;
+    }
+    if (!found)
+        Log::Warning(fmt::format("UI: sprite '{}' not found ({}); its image draws as a plain rectangle",
+                                 item.spriteName, error));
+    cache.sprites.emplace(item.spriteName, Ref<Texture>(found));
+    return found;
+}
+
+const FontAtlas* UiDrawPass::ResolveFont(Engine& engine, const Font* font, const std::string& fontName) {
+    if (font) return FontAtlas::ForFont(engine, font);
+    const bool isFile = EndsWith(fontName, ".ttf") || EndsWith(fontName, ".otf") || EndsWith(fontName, ".font.json");
+    if (!isFile) return FontAtlas::Default(engine);
+    NameCache& cache = engine.Storage<NameCache>();
+    auto it = cache.fonts.find(fontName);
+    if (it == cache.fonts.end()) {
+        std::string error;
+        Font* loaded = engine.GetSystem<AssetDatabase>().Load<Font>(fontName, &error);
+        if (!loaded) Log::Warning(fmt::format("UI: font '{}' not found ({}); using DejaVu Sans", fontName, error));
+        it = cache.fonts.emplace(fontName, Ref<Font>(loaded)).first;
+    }
+    return FontAtlas::ForFont(engine, it->second.Get());
+}
+
+}  // namespace engine
