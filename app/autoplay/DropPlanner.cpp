@@ -20,6 +20,14 @@ constexpr float kRoomMargin = 0.3f;       // footprint to room walls
 constexpr float kObstacleMargin = 0.3f;   // footprint to obstacles (each side)
 constexpr float kOtherRoomMargin = 0.2f;  // footprint to rooms it does not belong in
 constexpr float kProductMargin = 0.15f;   // footprint to other products (each side)
+constexpr float kSpread = 2.0f;           // gaps wider than this to what stands around do not count
+
+// Distance between two boxes on the floor (0 when they overlap).
+float FloorGap(const WorldBounds& a, const WorldBounds& b) {
+    const float dx = std::max({0.0f, b.min.x - a.max.x, a.min.x - b.max.x});
+    const float dz = std::max({0.0f, b.min.z - a.max.z, a.min.z - b.max.z});
+    return std::sqrt(dx * dx + dz * dz);
+}
 
 }  // namespace
 
@@ -54,28 +62,37 @@ std::optional<glm::vec3> DropPlanner::Spot(const Product& product) const {
     std::stable_sort(order.begin(), order.end(), [](const RoomArea* a, const RoomArea* b) { return a->products < b->products; });
 
     for (const RoomArea* area : order) {
+        // Of the free spots, the one farthest from what already stands in the room (products
+        // and obstacles, up to kSpread), then the one nearest the room's centre.
         const glm::vec3 centre = area->bounds.Center();
-        std::vector<glm::vec3> candidates;
+        std::optional<glm::vec3> best;
+        float bestScore = 0.0f;
         for (float x = area->bounds.min.x; x <= area->bounds.max.x; x += kGrid)
-            for (float z = area->bounds.min.z; z <= area->bounds.max.z; z += kGrid)
-                candidates.push_back({x, root.y, z});
-        std::sort(candidates.begin(), candidates.end(), [&](const glm::vec3& a, const glm::vec3& b) {
-            const float da = (a.x - centre.x) * (a.x - centre.x) + (a.z - centre.z) * (a.z - centre.z);
-            const float db = (b.x - centre.x) * (b.x - centre.x) + (b.z - centre.z) * (b.z - centre.z);
-            return da < db;
-        });
-        for (const glm::vec3& spot : candidates) {
-            const glm::vec3 c = spot + offset;
-            const WorldBounds footprint{c - half, c + half};
-            if (!footprint.InsideOnFloor(area->bounds, kRoomMargin)) continue;
-            if (IsRefused(product, spot)) continue;
-            bool clear = true;
-            for (const WorldBounds& o : obstacles_) clear = clear && !footprint.OverlapsOnFloor(o, kObstacleMargin);
-            for (const RoomArea& other : rooms_)
-                if (&other != area) clear = clear && !footprint.OverlapsOnFloor(other.bounds, kOtherRoomMargin);
-            for (const WorldBounds& o : occupied_) clear = clear && !footprint.OverlapsOnFloor(o, kProductMargin);
-            if (clear) return spot;
-        }
+            for (float z = area->bounds.min.z; z <= area->bounds.max.z; z += kGrid) {
+                const glm::vec3 spot(x, root.y, z);
+                const glm::vec3 c = spot + offset;
+                const WorldBounds footprint{c - half, c + half};
+                if (!footprint.InsideOnFloor(area->bounds, kRoomMargin) || IsRefused(product, spot)) continue;
+                bool clear = true;
+                float room = kSpread;
+                for (const WorldBounds& o : obstacles_) {
+                    clear = clear && !footprint.OverlapsOnFloor(o, kObstacleMargin);
+                    room = std::min(room, FloorGap(footprint, o));
+                }
+                for (const RoomArea& other : rooms_)
+                    if (&other != area) clear = clear && !footprint.OverlapsOnFloor(other.bounds, kOtherRoomMargin);
+                for (const WorldBounds& o : occupied_) {
+                    clear = clear && !footprint.OverlapsOnFloor(o, kProductMargin);
+                    room = std::min(room, FloorGap(footprint, o));
+                }
+                if (!clear) continue;
+                const float score = room - 0.1f * glm::length(glm::vec2(c.x - centre.x, c.z - centre.z));
+                if (!best || score > bestScore) {
+                    best = spot;
+                    bestScore = score;
+                }
+            }
+        if (best) return best;
     }
     return std::nullopt;
 }

@@ -4,8 +4,9 @@
 // other room and of the products already put down, with a margin on each side.
 //
 // Rooms, obstacles and footprints are read as world-aligned boxes (WorldBounds); candidate spots
-// lie on a grid over each target room, nearest the room's centre first; rooms holding fewer
-// products are tried first.
+// lie on a grid over each target room. Rooms holding fewer products are tried first; within a
+// room the spot farthest from what already stands there wins (so products spread out as a person
+// would place them), the one nearest the centre on a tie.
 #include <optional>
 #include <vector>
 

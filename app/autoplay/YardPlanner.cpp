@@ -78,9 +78,12 @@ std::optional<SlideChoice> YardPlanner::Choose(const std::vector<Cradle*>& cradl
     const std::vector<engine::Collider*> colliders = engine::Engine::Current().FindObjectsOfType<engine::Collider>();
     for (Cradle* c : cradles) {
         if (!c || c->IsMoving() || c->IsStumbling()) continue;
+        // Forward first: the way a cradle is laid out to go (towards the truck), when it is clear.
         for (int direction : {1, -1}) {
             const std::optional<float> d = Sweep(*c, direction, colliders);
-            if (d && (!best || *d < best->distance)) best = SlideChoice{c, direction, *d};
+            if (!d) continue;
+            if (!best || *d < best->distance) best = SlideChoice{c, direction, *d};
+            break;
         }
     }
     return best;

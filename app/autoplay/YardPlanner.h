@@ -29,7 +29,8 @@ public:
     // none when something foreign stands in the way (or the plate is missing or off).
     static std::optional<float> ClearDistance(const Cradle& cradle, int direction);
     // The resting cradle with the shortest clear way to the vehicle (the first in list order on
-    // a tie), or none when every way is blocked.
+    // a tie), or none when every way is blocked. A cradle whose forward way is clear goes
+    // forward, as it is laid out to (towards the truck), even when its backward way is shorter.
     static std::optional<SlideChoice> Choose(const std::vector<Cradle*>& cradles);
 };
 
