@@ -11,6 +11,7 @@
 //     frames: N, game time: T s
 //
 //     nestwork --headless --autoplay --levels 6
+//     nestwork --screenshot shot.png --autoplay --frames 1500   (frame 1500 of an automatic run)
 //
 // --autoplay plays --levels N levels (default 1) of the scene, headless, through injected
 // fingers, as fast as it can with a fixed step, printing one line per level and a summary
@@ -34,6 +35,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/MainLoop.h"
+#include "engine/platform/OffscreenCapture.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Preferences.h"
@@ -131,6 +133,33 @@ int Autoplay(engine::Engine& engine, int levels) {
     return allWon ? 0 : kExitLevelLost;
 }
 
+// --autoplay with --screenshot: the player's frames go through an offscreen window, which writes
+// frame N (--frames; default 60); the player stops there. When the levels end first, the game
+// runs on unattended up to frame N. The player pauses before each gesture as a person would, so
+// each phase lasts long enough to be caught on a picture.
+constexpr float kScreenshotPauseSeconds = 2.0f;
+
+int AutoplayScreenshot(engine::Engine& engine, const AppOptions& o) {
+    engine::platform::ScreenshotOptions shot;
+    shot.path = o.screenshot;
+    shot.frames = o.frames > 0 ? o.frames : 60;
+    engine::platform::OffscreenCapture capture(engine, shot);
+    if (!capture.IsOpen()) return 1;
+    Nestwork::Autoplay::AutoplayOptions options;
+    options.levels = o.levels;
+    options.pauseSeconds = kScreenshotPauseSeconds;
+    options.stepFrame = [&capture](engine::Engine& e, float dt) {
+        capture.StepFrame(dt);
+        if (capture.Done()) e.application().quitRequested = true;
+    };
+    Nestwork::Autoplay::Autoplayer player(engine, options);
+    player.Run();
+    while (!capture.Done()) capture.StepFrame(options.deltaTime);
+    if (!capture.Written()) return 1;
+    std::printf("screenshot: %s (frame %d)\n", shot.path.c_str(), capture.CaptureFrame());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,6 +188,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kExitBadScene;
     }
+    if (options.autoplay && screenshot) return AutoplayScreenshot(engine, options);
     if (options.autoplay) return Autoplay(engine, options.levels);
     if (screenshot) {
         engine::platform::ScreenshotOptions shot;

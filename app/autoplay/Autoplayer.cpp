@@ -168,7 +168,7 @@ bool Autoplayer::StartRun(LevelReport& report) {
                 at = s;
                 break;
             }
-        if (!finger_->Tap(at)) return false;
+        if (!Pause() || !finger_->Tap(at)) return false;
         if (!WaitUntil([&] { return game->IsGameStarted(); }, "the run to start after a tap on the level-start screen"))
             return false;
     }
@@ -234,7 +234,7 @@ bool Autoplayer::SwipeCradle(Cradle& cradle, int direction) {
     glm::vec2 from;
     if (!PickPoint(cradle.GetComponent<engine::Selectable>(), plate->WorldCenter(), 0.5f, from))
         return Fail(fmt::format("{} cannot be touched on screen", cradle.gameObject()->Name()));
-    return finger_->Swipe(from, glm::normalize(along) * (kSwipeLength * static_cast<float>(direction)));
+    return Pause() && finger_->Swipe(from, glm::normalize(along) * (kSwipeLength * static_cast<float>(direction)));
 }
 
 bool Autoplayer::WaitForSlideEnd(Cradle& cradle) {
@@ -287,7 +287,7 @@ bool Autoplayer::TapBoxes() {
             const glm::vec3 centre = box->transform()->Position() + box->transform()->Up() * 0.5f;
             if (tries >= 3 || !PickPoint(box->GetComponent<engine::Selectable>(), centre, 0.3f, at))
                 return Fail(fmt::format("box {} cannot be tapped open", box->gameObject()->Name()));
-            if (!finger_->Tap(at)) return false;
+            if (!Pause() || !finger_->Tap(at)) return false;
         }
     }
     return true;
@@ -320,6 +320,7 @@ bool Autoplayer::DragProduct(Product& product, const glm::vec3& root) {
     glm::vec2 at;
     if (!drag || !trigger || !PickPoint(product.GetComponent<engine::Selectable>(), trigger->WorldCenter(), 0.3f, at))
         return Fail(fmt::format("{} cannot be picked up", product.gameObject()->Name()));
+    if (!Pause()) return false;
     finger_->Press(at);
     if (!finger_->Wait(3)) return false;
     for (int frame = 0; frame < 300 && ref; ++frame) {
@@ -384,7 +385,7 @@ bool Autoplayer::TapButton(engine::ui::Button& button) {
     const auto corners = rect->GetWorldCorners();  // screen pixels on the overlay canvas
     glm::vec3 centre(0.0f);
     for (const glm::vec3& c : corners) centre += c * 0.25f;
-    return finger_->Tap(glm::vec2(centre));
+    return Pause() && finger_->Tap(glm::vec2(centre));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -403,8 +404,15 @@ bool Autoplayer::Step() {
     if (engine_.time().time > levelDeadline_)
         return Fail(fmt::format("not won within {:.0f} s of game time (still waiting for {})", options_.levelTimeLimit,
                                 waitingFor_.empty() ? "nothing" : waitingFor_));
+    if (engine_.application().quitRequested) {
+        if (failure_.empty()) failure_ = "the run was asked to quit";
+        return false;
+    }
     const int losses = listeners_ ? listeners_->events.losses : 0;
-    engine_.Step(options_.deltaTime);
+    if (options_.stepFrame)
+        options_.stepFrame(engine_, options_.deltaTime);
+    else
+        engine_.Step(options_.deltaTime);
     ++frames_;
     for (size_t i = 0; i < watched_.size(); ++i) {
         const bool stumbling = watched_[i] && watched_[i]->IsStumbling();
@@ -421,6 +429,8 @@ bool Autoplayer::WaitUntil(const std::function<bool()>& pred, const std::string&
         if (!Step()) return false;
     return true;
 }
+
+bool Autoplayer::Pause() { return options_.pauseSeconds <= 0.0f || WaitSeconds(options_.pauseSeconds); }
 
 bool Autoplayer::WaitSeconds(float seconds) {
     const double until = engine_.time().time + seconds;

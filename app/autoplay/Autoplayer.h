@@ -8,6 +8,8 @@
 // the main Camera's WorldToScreenPoint for world objects, the rect transforms for buttons) but
 // changes nothing in it itself. It steps the engine with a fixed time step, as fast as it can.
 //
+// The run stops (the level counts as lost) when application().quitRequested is set, e.g. by a
+// closed window or a screenshot that has been written.
 // A level is lost when it is not won within levelTimeLimit seconds of game time from the moment
 // the player starts waiting for it (its load included), or when the game reports a loss; the
 // report then says what the player was waiting for. After a lost level the run stops (a next
@@ -48,6 +50,12 @@ struct AutoplayOptions {
     int levels = 1;                     // levels to play, from the current one on
     float levelTimeLimit = 240.0f;      // seconds of game time a level may take, its load included
     float deltaTime = 1.0f / 60.0f;     // the fixed frame step
+    // Steps one frame of dt seconds; empty: engine.Step(dt). A run that draws (a window, an
+    // offscreen capture) passes its own, which polls events, steps and presents.
+    std::function<void(engine::Engine&, float dt)> stepFrame;
+    // Seconds of game time the player waits before each gesture (a tap, a swipe, a pick-up), as
+    // a person looks before touching; 0: none. Pictures of a run use it so that phases last.
+    float pauseSeconds = 0.0f;
 };
 
 struct LevelReport {
@@ -100,6 +108,8 @@ private:
     // Steps until pred holds (checked before each frame); false when the time is up first.
     bool WaitUntil(const std::function<bool()>& pred, const std::string& what);
     bool WaitSeconds(float seconds);
+    // Waits options_.pauseSeconds; false when the time is up first.
+    bool Pause();
     bool WaitForCamera();
     bool Fail(const std::string& why);
 

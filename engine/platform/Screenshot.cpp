@@ -1,5 +1,6 @@
 #include "engine/platform/Screenshot.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,7 +8,7 @@
 #include <stb_image_write.h>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Window.h"
+#include "engine/platform/OffscreenCapture.h"
 
 namespace engine::platform {
 
@@ -34,40 +35,15 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 bool RenderScreenshot(Engine& engine, const ScreenshotOptions& options,
                       const std::function<void(Engine&, int frame)>& beforeFrame) {
     const int frames = std::max(options.frames, 1);
-    const int capture = options.captureFrame < 0 || options.captureFrame >= frames ? frames - 1 : options.captureFrame;
-    UseOffscreenVideoDriver();
-    WindowOptions wo;
-    wo.width = options.width;
-    wo.height = options.height;
-    wo.hidden = true;
-    wo.resizable = false;
-    wo.audio = false;
-    Window window(engine, wo);
-    if (!window.IsOpen()) {
-        Log::Error(fmt::format("Screenshot: no offscreen OpenGL ({}); nothing written to {}", window.Error(),
-                               options.path));
-        return false;
-    }
-    bool written = false;
+    OffscreenCapture capture(engine, options);
+    if (!capture.IsOpen()) return false;
     for (int frame = 0; frame < frames && !engine.application().quitRequested; ++frame) {
         if (beforeFrame) beforeFrame(engine, frame);
-        window.PollEvents();
-        engine.Step(options.frameTime);
-        if (frame == capture) {
-            int w = 0, h = 0;
-            std::vector<uint8_t> pixels;
-            std::string error;
-            if (!window.ReadPixels(w, h, pixels) || !WritePng(options.path, w, h, pixels, error)) {
-                Log::Error(fmt::format("Screenshot: {}", error.empty() ? "cannot read the frame" : error));
-                return false;
-            }
-            Log::Info(fmt::format("Screenshot: frame {} written to {} ({} x {})", frame, options.path, w, h));
-            written = true;
-        }
-        window.Present();
+        capture.StepFrame(options.frameTime);
     }
-    if (!written) Log::Error(fmt::format("Screenshot: the run quit before frame {}; nothing written", capture));
-    return written;
+    if (!capture.Done())
+        Log::Error(fmt::format("Screenshot: the run quit before frame {}; nothing written", capture.CaptureFrame()));
+    return capture.Written();
 }
 
 }  // namespace engine::platform

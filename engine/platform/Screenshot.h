@@ -13,7 +13,7 @@
 //
 // beforeFrame (optional) runs before each frame's Step with the 0-based frame index, so an
 // automatic player can inject input. Returns false (logged) when no GL context can be made or
-// the file cannot be written.
+// the file cannot be written. For a loop the caller owns, see OffscreenCapture.h.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,0 +1,57 @@
+#pragma once
+// OffscreenCapture: a hidden window on SDL's offscreen video driver (see Screenshot.h) through
+// which the caller steps frames itself, and which writes one chosen frame as a PNG. For loops
+// the caller owns, such as the automatic player's (RenderScreenshot is the loop-owning form):
+//
+//     engine::platform::OffscreenCapture capture(engine, shot);   // shot.frames = N: frame N-1
+//     if (!capture.IsOpen()) return 1;
+//     while (!capture.Done()) capture.StepFrame(1.0f / 60);       // or from a player's step hook
+//
+// Each StepFrame polls the window's events, steps the engine, writes the PNG when the frame is
+// the capture frame, and presents. Later StepFrame calls still step and draw but write nothing;
+// without a window they only step the engine.
+#include <memory>
+#include <string>
+
+#include "engine/platform/Screenshot.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::platform {
+
+class Window;
+
+class OffscreenCapture {
+public:
+    // Opens the hidden window (options.width x options.height pixels, no audio). Check IsOpen().
+    OffscreenCapture(Engine& engine, ScreenshotOptions options);
+    ~OffscreenCapture();
+    OffscreenCapture(const OffscreenCapture&) = delete;
+    OffscreenCapture& operator=(const OffscreenCapture&) = delete;
+
+    // False (logged) when no offscreen GL context could be made.
+    bool IsOpen() const;
+    // One frame of dt seconds (see the header comment).
+    void StepFrame(float dt);
+    // 0-based index of the frame written: options.captureFrame, or frames - 1 when it is -1.
+    int CaptureFrame() const { return capture_; }
+    // Frames stepped so far.
+    int FramesStepped() const { return stepped_; }
+    // True once the picture was written, or writing it failed, or the window never opened.
+    bool Done() const { return done_; }
+    // True when the PNG was written.
+    bool Written() const { return written_; }
+
+private:
+    Engine& engine_;
+    ScreenshotOptions options_;
+    std::unique_ptr<Window> window_;
+    int capture_ = 0;
+    int stepped_ = 0;
+    bool done_ = false;
+    bool written_ = false;
+};
+
+}  // namespace engine::platform
