@@ -1,0 +1,140 @@
+// The first level of the main scene drawn under SDL's offscreen driver while the automatic player
+// plays it: the picture shows a scene (not one flat colour), and the continue button's region
+// turns the button's green once the progress bar is full. Skipped where no offscreen OpenGL
+// (EGL on Mesa) can be made.
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "../game/core/GameTestFixture.h"
+#include "app/autoplay/Autoplayer.h"
+#include "engine/assets/SceneFiles.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/Window.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameController.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameState.h"
+#include "game/gameplay/UINodeHolder.h"
+
+namespace nestwork_test {
+namespace {
+
+using Nestwork::Autoplay::Autoplayer;
+using Nestwork::Autoplay::AutoplayOptions;
+
+// One frame read back: RGBA8, top row first.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    bool Empty() const { return rgba.empty(); }
+    const uint8_t* At(int x, int yFromTop) const { return &rgba[(static_cast<size_t>(yFromTop) * width + x) * 4]; }
+};
+
+// Screen pixels of a UI object (x0, y0 from the top, x1, y1), from its world corners (world units
+// below the overlay canvas are screen pixels with the origin at the lower-left).
+struct Region {
+    int x0, y0, x1, y1;
+};
+Region RegionOf(const engine::ui::RectTransform& rect, int screenHeight) {
+    const auto corners = rect.GetWorldCorners();
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const glm::vec3& c : corners) {
+        lo = glm::min(lo, glm::vec2(c));
+        hi = glm::max(hi, glm::vec2(c));
+    }
+    return {static_cast<int>(lo.x), screenHeight - static_cast<int>(hi.y), static_cast<int>(hi.x),
+            screenHeight - static_cast<int>(lo.y)};
+}
+
+// Share of the region's pixels within `tolerance` (per channel, 0..255) of the colour.
+float ShareNear(const Picture& p, const Region& r, int red, int green, int blue, int tolerance = 24) {
+    int near = 0, all = 0;
+    for (int y = std::max(r.y0, 0); y < std::min(r.y1, p.height); ++y)
+        for (int x = std::max(r.x0, 0); x < std::min(r.x1, p.width); ++x) {
+            const uint8_t* c = p.At(x, y);
+            near += std::abs(c[0] - red) <= tolerance && std::abs(c[1] - green) <= tolerance && std::abs(c[2] - blue) <= tolerance;
+            ++all;
+        }
+    return all ? static_cast<float>(near) / static_cast<float>(all) : 0.0f;
+}
+
+// Share of the picture taken by its most common colour (quantised to 32 levels per channel), and
+// the number of quantised colours that cover at least 0.1 % of it.
+std::pair<float, int> ColourSpread(const Picture& p) {
+    std::map<std::tuple<int, int, int>, int> counts;
+    for (size_t i = 0; i + 3 < p.rgba.size(); i += 4) ++counts[{p.rgba[i] / 8, p.rgba[i + 1] / 8, p.rgba[i + 2] / 8}];
+    const int total = p.width * p.height;
+    int top = 0, common = 0;
+    for (const auto& [colour, n] : counts) {
+        top = std::max(top, n);
+        common += n * 1000 >= total;
+    }
+    return {static_cast<float>(top) / static_cast<float>(total), common};
+}
+
+class LevelPictureTest : public GameTest {};
+
+TEST_F(LevelPictureTest, FirstLevelIsDrawnAndTheContinueButtonShowsWhenTheBarIsFull) {
+    std::string error;
+    ASSERT_TRUE(engine::LoadStartScene(E(), "scenes/main.scene.json", error)) << error;
+    engine::platform::UseOffscreenVideoDriver();
+    // A small portrait window: the canvas scaler keeps the 1080 x 1920 layout.
+    engine::platform::Window window(E(), {.width = 270, .height = 480, .hidden = true, .audio = false});
+    if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
+
+    auto* bar = Nestwork::UINodeHolder::Instance();
+    ASSERT_NE(bar, nullptr);
+    engine::ui::Button* button = bar->continueButton.Get();
+    ASSERT_NE(button, nullptr);
+    const engine::ui::RectTransform* buttonRect = engine::ui::RectTransform::Of(*button->gameObject());
+    ASSERT_NE(buttonRect, nullptr);
+
+    Picture started, houseBegun, barFull;
+    auto read = [&](Picture& p) { window.ReadPixels(p.width, p.height, p.rgba); };
+    bool shownLastFrame = false;
+    AutoplayOptions options;
+    options.stepFrame = [&](engine::Engine& e, float dt) {
+        window.PollEvents();
+        e.Step(dt);
+        auto* game = TamberTemplate::Managers::GameController::Instance();
+        auto* manager = Nestwork::GameManager::Instance();
+        if (started.Empty() && game && game->IsGameStarted()) read(started);
+        if (houseBegun.Empty() && manager && manager->State() == Nestwork::GameState::House && bar->NodeCount() > 0)
+            read(houseBegun);
+        // The frame after the button shows (it may be switched on late in the frame it shows in).
+        const bool shown = button->gameObject()->ActiveInHierarchy();
+        if (shown && shownLastFrame && barFull.Empty()) {
+            read(barFull);
+            e.application().quitRequested = true;  // the player stops before it taps the button
+        }
+        shownLastFrame = shown;
+        window.Present();
+    };
+    Autoplayer player(E(), options);
+    player.Run();
+
+    ASSERT_FALSE(started.Empty()) << "the run never started";
+    ASSERT_FALSE(houseBegun.Empty()) << "the house phase never began";
+    ASSERT_FALSE(barFull.Empty()) << "the progress bar never filled";
+    EXPECT_EQ(started.width, 270);
+    EXPECT_EQ(started.height, 480);
+
+    // Not blank: no one colour covers nearly all of the picture, and many colours are in it.
+    for (const Picture* p : {&started, &houseBegun, &barFull}) {
+        const auto [topShare, colours] = ColourSpread(*p);
+        EXPECT_LT(topShare, 0.8f);
+        EXPECT_GE(colours, 8);
+    }
+    // The button's green (#4CD964) fills its region only once the bar is full.
+    const Region r = RegionOf(*buttonRect, barFull.height);
+    ASSERT_GT(r.x1 - r.x0, 20);
+    ASSERT_GT(r.y1 - r.y0, 10);
+    EXPECT_LT(ShareNear(houseBegun, r, 0x4C, 0xD9, 0x64), 0.05f);
+    EXPECT_GT(ShareNear(barFull, r, 0x4C, 0xD9, 0x64), 0.6f) << "the label's white takes the rest";
+}
+
+}  // namespace
+}  // namespace nestwork_test
