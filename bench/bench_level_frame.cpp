@@ -60,7 +60,8 @@ struct Launch {
         engine::Log::SetConsoleEnabled(false);
         std::string pattern = (std::filesystem::temp_directory_path() / "nestwork_bench_XXXXXX").string();
         if (mkdtemp(pattern.data())) folder = pattern;
-        engine = std::make_unique<engine::Engine>(engine::EngineOptions{.dataFolder = folder.string(), .seed = 5});
+        engine =
+            std::make_unique<engine::Engine>(engine::EngineOptions{.dataFolder = folder.string(), .seed = 5});
         std::string error;
         if (!engine::LoadStartScene(*engine, "scenes/main.scene.json", error)) engine::Log::Error(error);
     }
@@ -110,7 +111,8 @@ void StepFrames(benchmark::State& state, engine::Engine& engine) {
 void BM_LevelFrame_Vehicle(benchmark::State& state) {
     Launch launch;
     auto* brain = launch.engine->FindObjectOfType<engine::CameraBrain>();
-    const bool ok = PlayLastLevelUntil(launch, [&] { return PhaseNow() == Phase::Vehicle && brain && !brain->IsBlending(); });
+    const bool ok = PlayLastLevelUntil(
+        launch, [&] { return PhaseNow() == Phase::Vehicle && brain && !brain->IsBlending(); });
     if (!ok) {
         state.SkipWithError("the vehicle phase of the last level was not reached");
         return;

@@ -1,9 +1,9 @@
 #include "app/autoplay/Autoplayer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
-
-#include <fmt/format.h>
 
 #include "app/autoplay/DropPlanner.h"
 #include "app/autoplay/FingerDriver.h"
@@ -40,11 +40,11 @@ using TamberTemplate::Managers::LevelManager;
 
 namespace {
 
-constexpr float kSwipeLength = 160.0f;    // pixels
-constexpr int kDragHoldFrames = 6;        // frames the finger rests over the spot before lifting
-constexpr float kDragStep = 0.4f;         // world units the finger carries a product per frame
+constexpr float kSwipeLength = 160.0f;  // pixels
+constexpr int kDragHoldFrames = 6;      // frames the finger rests over the spot before lifting
+constexpr float kDragStep = 0.4f;       // world units the finger carries a product per frame
 constexpr int kMaxPlacementTries = 4;
-constexpr int kMaxIdleSwipes = 3;         // swipes in a row that move nothing before giving up
+constexpr int kMaxIdleSwipes = 3;  // swipes in a row that move nothing before giving up
 
 // The notifications of the game controller that the player counts. Listeners are removed when
 // the player goes (the controller may outlive it).
@@ -63,25 +63,29 @@ struct AutoplayListeners {
 };
 
 Autoplayer::Autoplayer(engine::Engine& engine, AutoplayOptions options) : engine_(engine), options_(options) {
-    finger_ = std::make_unique<FingerDriver>(engine_.GetSystem<engine::InputSystem>(), [this] { return Step(); });
+    finger_ =
+        std::make_unique<FingerDriver>(engine_.GetSystem<engine::InputSystem>(), [this] { return Step(); });
 }
 
 Autoplayer::~Autoplayer() = default;
 
-double Autoplayer::GameSeconds() const { return engine_.time().time; }
+double Autoplayer::GameSeconds() const {
+    return engine_.time().time;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Reports.
 
 std::string Autoplayer::FormatReport(const LevelReport& r) {
     if (r.won)
-        return fmt::format("level {} won in {:.1f} s game time, {} swipes, {} stumbles", r.number, r.gameSeconds,
-                           r.swipes, r.stumbles);
+        return fmt::format("level {} won in {:.1f} s game time, {} swipes, {} stumbles", r.number,
+                           r.gameSeconds, r.swipes, r.stumbles);
     return fmt::format("level {} lost: {}", r.number, r.failure);
 }
 
 std::string Autoplayer::FormatSummary(const std::vector<LevelReport>& reports, int levels) {
-    const auto won = std::count_if(reports.begin(), reports.end(), [](const LevelReport& r) { return r.won; });
+    const auto won =
+        std::count_if(reports.begin(), reports.end(), [](const LevelReport& r) { return r.won; });
     return fmt::format("summary: won {} of {} levels", won, levels);
 }
 
@@ -106,8 +110,7 @@ std::vector<LevelReport> Autoplayer::Run(const std::function<void(const LevelRep
         if (!report.won) break;
     }
     listeners_ = nullptr;
-    if (GameController* game = listeners.game.Get())
-    {
+    if (GameController* game = listeners.game.Get()) {
         game->OnNewLevelLoaded.Remove(listeners.ids[0]);
         game->OnGameWin.Remove(listeners.ids[1]);
         game->OnGameLost.Remove(listeners.ids[2]);
@@ -125,8 +128,8 @@ LevelReport Autoplayer::PlayLevel(bool last) {
     GameController* game = GameController::Instance();
     report.number = game ? game->Level() + 1 : 0;
 
-    const bool won = StartRun(report) && PlayVehiclePhase(report) && PlayHousePhase(report) && PassLevel(report) &&
-                     (last || TapNextLevel());
+    const bool won = StartRun(report) && PlayVehiclePhase(report) && PlayHousePhase(report) &&
+                     PassLevel(report) && (last || TapNextLevel());
     report.stumbles = stumbles_;
     report.won = won || (report.won && failure_.empty());
     if (!report.won) {
@@ -140,7 +143,8 @@ LevelReport Autoplayer::PlayLevel(bool last) {
 bool Autoplayer::StartRun(LevelReport& report) {
     GameController* game = GameController::Instance();
     LevelManager* levels = LevelManager::Instance();
-    if (!game || !levels || !listeners_) return Fail("the scene has no GameController or LevelManager to play");
+    if (!game || !levels || !listeners_)
+        return Fail("the scene has no GameController or LevelManager to play");
     const int announced = listeners_->events.announcements;
     auto* startScreen = engine_.FindObjectOfType<TamberTemplate::UI::LevelStartUIController>();
     auto* curtain = TamberTemplate::UI::CurtainController::Instance();
@@ -149,8 +153,8 @@ bool Autoplayer::StartRun(LevelReport& report) {
         if (!level || level == lastLevel_.Get()) return false;
         if (listeners_->events.announcements > announced) return true;
         // The first level may have been announced before the player began to listen.
-        return !lastLevel_ && (game->IsGameStarted() || (startScreen && startScreen->IsActive() &&
-                                                         (!curtain || curtain->IsOpened())));
+        return !lastLevel_ && (game->IsGameStarted() ||
+                               (startScreen && startScreen->IsActive() && (!curtain || curtain->IsOpened())));
     };
     if (!WaitUntil(isAnnounced, "the level to be loaded and announced")) return false;
     report.number = game->Level() + 1;
@@ -158,9 +162,10 @@ bool Autoplayer::StartRun(LevelReport& report) {
     if (!game->IsGameStarted()) {
         // The level-start screen waits for a new touch: tap where nothing can be picked.
         const int width = engine_.screen().width, height = engine_.screen().height;
-        const std::array<glm::vec2, 5> spots{glm::vec2(width * 0.5f, height * 0.95f), glm::vec2(width * 0.1f, height * 0.95f),
-                                             glm::vec2(width * 0.9f, height * 0.95f), glm::vec2(width * 0.5f, height * 0.05f),
-                                             glm::vec2(width * 0.5f, height * 0.5f)};
+        const std::array<glm::vec2, 5> spots{
+            glm::vec2(width * 0.5f, height * 0.95f), glm::vec2(width * 0.1f, height * 0.95f),
+            glm::vec2(width * 0.9f, height * 0.95f), glm::vec2(width * 0.5f, height * 0.05f),
+            glm::vec2(width * 0.5f, height * 0.5f)};
         auto* picker = engine_.FindObjectOfType<engine::SelectByFinger>();
         glm::vec2 at = spots.back();
         for (glm::vec2 s : spots)
@@ -169,7 +174,8 @@ bool Autoplayer::StartRun(LevelReport& report) {
                 break;
             }
         if (!Pause() || !finger_->Tap(at)) return false;
-        if (!WaitUntil([&] { return game->IsGameStarted(); }, "the run to start after a tap on the level-start screen"))
+        if (!WaitUntil([&] { return game->IsGameStarted(); },
+                       "the run to start after a tap on the level-start screen"))
             return false;
     }
     runStart_ = engine_.time().time;
@@ -193,7 +199,8 @@ bool Autoplayer::PlayVehiclePhase(LevelReport& report) {
                              "the workers to carry every box into the house");
         if (!WaitUntil(
                 [&] {
-                    return std::none_of(cradles.begin(), cradles.end(), [](Cradle* c) { return c->IsMoving() || c->IsStumbling(); });
+                    return std::none_of(cradles.begin(), cradles.end(),
+                                        [](Cradle* c) { return c->IsMoving() || c->IsStumbling(); });
                 },
                 "the cradles to come to rest"))
             return false;
@@ -207,7 +214,8 @@ bool Autoplayer::PlayVehiclePhase(LevelReport& report) {
                 for (Cradle* c : cradles) names += (names.empty() ? "" : ", ") + c->gameObject()->Name();
                 return Fail(fmt::format("no cradle can reach the vehicle ({} blocked)", names));
             }
-            choice = SlideChoice{cradles[blind % cradles.size()], (blind / cradles.size()) % 2 == 0 ? 1 : -1, 0.0f};
+            choice = SlideChoice{cradles[blind % cradles.size()], (blind / cradles.size()) % 2 == 0 ? 1 : -1,
+                                 0.0f};
             ++blind;
         }
         Cradle* cradle = choice->cradle;
@@ -230,11 +238,13 @@ bool Autoplayer::SwipeCradle(Cradle& cradle, int direction) {
     if (!plate) return Fail(fmt::format("{} has no plate to touch", cradle.gameObject()->Name()));
     const glm::vec3 p = cradle.transform()->Position();
     const glm::vec2 along = ScreenOf(p + cradle.transform()->Forward()) - ScreenOf(p);
-    if (glm::length(along) < 1e-3f) return Fail(fmt::format("{} slides straight at the camera", cradle.gameObject()->Name()));
+    if (glm::length(along) < 1e-3f)
+        return Fail(fmt::format("{} slides straight at the camera", cradle.gameObject()->Name()));
     glm::vec2 from;
     if (!PickPoint(cradle.GetComponent<engine::Selectable>(), plate->WorldCenter(), 0.5f, from))
         return Fail(fmt::format("{} cannot be touched on screen", cradle.gameObject()->Name()));
-    return Pause() && finger_->Swipe(from, glm::normalize(along) * (kSwipeLength * static_cast<float>(direction)));
+    return Pause() &&
+           finger_->Swipe(from, glm::normalize(along) * (kSwipeLength * static_cast<float>(direction)));
 }
 
 bool Autoplayer::WaitForSlideEnd(Cradle& cradle) {
@@ -258,7 +268,8 @@ bool Autoplayer::PlayHousePhase(LevelReport&) {
     if (!WaitUntil([&] { return manager->State() == GameState::House; }, "the house phase")) return false;
     if (!WaitForCamera() || !TapBoxes()) return false;
     LevelController* level = Level();
-    if (!WaitUntil([&] { return !level || level->GetComponentsInChildren<ProductBox>().empty(); }, "every box to open"))
+    if (!WaitUntil([&] { return !level || level->GetComponentsInChildren<ProductBox>().empty(); },
+                   "every box to open"))
         return false;
     if (!WaitSeconds(1.0f)) return false;  // the products jump out and settle
     if (!(level = Level())) return Fail("the level went away in the house phase");
@@ -300,7 +311,8 @@ bool Autoplayer::PlaceProduct(Product& product, DropPlanner& planner) {
         const std::optional<glm::vec3> spot = planner.Spot(product);
         if (!spot) return Fail(fmt::format("no free spot for {} in any of its rooms", name));
         if (!DragProduct(product, *spot)) return false;
-        if (!WaitUntil([&] { return !ref || (ref->IsGrounded() && !ref->IsSlidingBack()); }, name + " to be put down"))
+        if (!WaitUntil([&] { return !ref || (ref->IsGrounded() && !ref->IsSlidingBack()); },
+                       name + " to be put down"))
             return false;
         if (!finger_->Wait(3)) return false;
         if (!ref) return Fail(fmt::format("{} went away while it was put down", name));
@@ -318,7 +330,8 @@ bool Autoplayer::DragProduct(Product& product, const glm::vec3& root) {
     auto* drag = product.GetComponent<engine::DragTranslateAlongPlane>();
     engine::BoxCollider* trigger = product.Trigger();
     glm::vec2 at;
-    if (!drag || !trigger || !PickPoint(product.GetComponent<engine::Selectable>(), trigger->WorldCenter(), 0.3f, at))
+    if (!drag || !trigger ||
+        !PickPoint(product.GetComponent<engine::Selectable>(), trigger->WorldCenter(), 0.3f, at))
         return Fail(fmt::format("{} cannot be picked up", product.gameObject()->Name()));
     if (!Pause()) return false;
     finger_->Press(at);
@@ -353,7 +366,8 @@ bool Autoplayer::PassLevel(LevelReport& report) {
     if (!ref) return Fail("the continue button went away");
     const int wins = listeners_->events.wins;
     if (!TapButton(*ref)) return false;
-    if (!WaitUntil([&] { return listeners_->events.wins > wins; }, "the win after the tap on the continue button"))
+    if (!WaitUntil([&] { return listeners_->events.wins > wins; },
+                   "the win after the tap on the continue button"))
         return false;
     report.gameSeconds = static_cast<float>(engine_.time().time - runStart_);
     report.won = true;
@@ -366,9 +380,9 @@ bool Autoplayer::TapNextLevel() {
         next = nullptr;
         for (engine::ui::Button* b : engine_.FindObjectsOfType<engine::ui::Button>()) {
             const auto& calls = b->onClick.PersistentCalls();
-            if (b->IsInteractable() && std::any_of(calls.begin(), calls.end(), [](const engine::PersistentCall& c) {
-                    return c.method == "NextLevel";
-                })) {
+            if (b->IsInteractable() &&
+                std::any_of(calls.begin(), calls.end(),
+                            [](const engine::PersistentCall& c) { return c.method == "NextLevel"; })) {
                 next = b;
                 return true;
             }
@@ -402,8 +416,8 @@ bool Autoplayer::Fail(const std::string& why) {
 bool Autoplayer::Step() {
     if (!failure_.empty()) return false;
     if (engine_.time().time > levelDeadline_)
-        return Fail(fmt::format("not won within {:.0f} s of game time (still waiting for {})", options_.levelTimeLimit,
-                                waitingFor_.empty() ? "nothing" : waitingFor_));
+        return Fail(fmt::format("not won within {:.0f} s of game time (still waiting for {})",
+                                options_.levelTimeLimit, waitingFor_.empty() ? "nothing" : waitingFor_));
     if (engine_.application().quitRequested) {
         if (failure_.empty()) failure_ = "the run was asked to quit";
         return false;
@@ -430,7 +444,9 @@ bool Autoplayer::WaitUntil(const std::function<bool()>& pred, const std::string&
     return true;
 }
 
-bool Autoplayer::Pause() { return options_.pauseSeconds <= 0.0f || WaitSeconds(options_.pauseSeconds); }
+bool Autoplayer::Pause() {
+    return options_.pauseSeconds <= 0.0f || WaitSeconds(options_.pauseSeconds);
+}
 
 bool Autoplayer::WaitSeconds(float seconds) {
     const double until = engine_.time().time + seconds;
@@ -440,7 +456,8 @@ bool Autoplayer::WaitSeconds(float seconds) {
 bool Autoplayer::WaitForCamera() {
     if (!finger_->Wait(2)) return false;  // a new view starts its blend at the next late phase
     engine::CameraBrain* brain = nullptr;
-    if (auto* cameras = TamberTemplate::Controllers::CameraController::Instance()) brain = cameras->brain.Get();
+    if (auto* cameras = TamberTemplate::Controllers::CameraController::Instance())
+        brain = cameras->brain.Get();
     if (!brain) brain = engine_.FindObjectOfType<engine::CameraBrain>();
     engine::Ref<engine::CameraBrain> ref = brain;
     return WaitUntil([&] { return !ref || !ref->IsBlending(); }, "the camera to settle on the new view");
@@ -449,21 +466,25 @@ bool Autoplayer::WaitForCamera() {
 // ---------------------------------------------------------------------------------------------
 // Reading the scene.
 
-engine::Camera* Autoplayer::MainCamera() const { return engine::Camera::Main(); }
+engine::Camera* Autoplayer::MainCamera() const {
+    return engine::Camera::Main();
+}
 
 glm::vec2 Autoplayer::ScreenOf(const glm::vec3& world) const {
     engine::Camera* camera = MainCamera();
     return camera ? glm::vec2(camera->WorldToScreenPoint(world)) : glm::vec2(0.0f);
 }
 
-bool Autoplayer::PickPoint(const engine::Selectable* target, const glm::vec3& world, float spread, glm::vec2& out) const {
+bool Autoplayer::PickPoint(const engine::Selectable* target, const glm::vec3& world, float spread,
+                           glm::vec2& out) const {
     auto* picker = engine_.FindObjectOfType<engine::SelectByFinger>();
     engine::Camera* camera = MainCamera();
     if (!target || !picker || !camera) return false;
     auto& input = engine_.GetSystem<engine::InputSystem>();
-    const float w = static_cast<float>(engine_.screen().width), h = static_cast<float>(engine_.screen().height);
-    const glm::vec3 offsets[] = {{0, 0, 0},         {spread, 0, 0},  {-spread, 0, 0}, {0, 0, spread},
-                                 {0, 0, -spread},   {0, spread, 0},  {spread, 0, spread}, {-spread, 0, -spread}};
+    const float w = static_cast<float>(engine_.screen().width),
+                h = static_cast<float>(engine_.screen().height);
+    const glm::vec3 offsets[] = {{0, 0, 0},       {spread, 0, 0}, {-spread, 0, 0},     {0, 0, spread},
+                                 {0, 0, -spread}, {0, spread, 0}, {spread, 0, spread}, {-spread, 0, -spread}};
     for (const glm::vec3& o : offsets) {
         const glm::vec3 s = camera->WorldToScreenPoint(world + o);
         const glm::vec2 p(s);

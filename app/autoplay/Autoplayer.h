@@ -17,11 +17,10 @@
 //
 // Expects the main scene (scenes/main.scene.json) to be loaded in the engine.
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
 
@@ -47,9 +46,9 @@ class FingerDriver;
 struct AutoplayListeners;
 
 struct AutoplayOptions {
-    int levels = 1;                     // levels to play, from the current one on
-    float levelTimeLimit = 240.0f;      // seconds of game time a level may take, its load included
-    float deltaTime = 1.0f / 60.0f;     // the fixed frame step
+    int levels = 1;                  // levels to play, from the current one on
+    float levelTimeLimit = 240.0f;   // seconds of game time a level may take, its load included
+    float deltaTime = 1.0f / 60.0f;  // the fixed frame step
     // Steps one frame of dt seconds; empty: engine.Step(dt). A run that draws (a window, an
     // offscreen capture) passes its own, which polls events, steps and presents.
     std::function<void(engine::Engine&, float dt)> stepFrame;
@@ -59,12 +58,12 @@ struct AutoplayOptions {
 };
 
 struct LevelReport {
-    int number = 0;           // 1-based level number (the game's level index + 1)
+    int number = 0;  // 1-based level number (the game's level index + 1)
     bool won = false;
     float gameSeconds = 0.0f;  // game time from the start of the run to the win (or the loss)
     int swipes = 0;
-    int stumbles = 0;         // cradles that sprang back (a struck cradle that jiggles counts too)
-    std::string failure;      // why the level was lost; empty when won
+    int stumbles = 0;     // cradles that sprang back (a struck cradle that jiggles counts too)
+    std::string failure;  // why the level was lost; empty when won
 };
 
 class Autoplayer {
@@ -117,7 +116,8 @@ private:
     glm::vec2 ScreenOf(const glm::vec3& world) const;
     // A screen point over `world` (or near it, within `spread` world units on the floor) at which
     // the finger picks `target`; false when none does.
-    bool PickPoint(const engine::Selectable* target, const glm::vec3& world, float spread, glm::vec2& out) const;
+    bool PickPoint(const engine::Selectable* target, const glm::vec3& world, float spread,
+                   glm::vec2& out) const;
     LevelController* Level() const;
     std::vector<Cradle*> LiveCradles() const;
 

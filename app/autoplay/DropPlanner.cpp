@@ -33,7 +33,8 @@ float FloorGap(const WorldBounds& a, const WorldBounds& b) {
 
 DropPlanner::DropPlanner(const LevelController& level) {
     for (Room* room : level.GetComponentsInChildren<Room>())
-        if (auto* area = room->GetComponent<engine::BoxCollider>()) rooms_.push_back({room, WorldBounds::Of(*area)});
+        if (auto* area = room->GetComponent<engine::BoxCollider>())
+            rooms_.push_back({room, WorldBounds::Of(*area)});
     for (DragObstacle* obstacle : level.GetComponentsInChildren<DragObstacle>())
         for (engine::Collider* c : obstacle->GetComponentsInChildren<engine::Collider>())
             if (c->IsEnabled()) obstacles_.push_back(WorldBounds::Of(*c));
@@ -59,7 +60,8 @@ std::optional<glm::vec3> DropPlanner::Spot(const Product& product) const {
         if (std::any_of(targets.begin(), targets.end(), [&](const auto& r) { return r.Get() == area.room; }))
             order.push_back(&area);
     }
-    std::stable_sort(order.begin(), order.end(), [](const RoomArea* a, const RoomArea* b) { return a->products < b->products; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const RoomArea* a, const RoomArea* b) { return a->products < b->products; });
 
     for (const RoomArea* area : order) {
         // Of the free spots, the one farthest from what already stands in the room (products
@@ -80,7 +82,8 @@ std::optional<glm::vec3> DropPlanner::Spot(const Product& product) const {
                     room = std::min(room, FloorGap(footprint, o));
                 }
                 for (const RoomArea& other : rooms_)
-                    if (&other != area) clear = clear && !footprint.OverlapsOnFloor(other.bounds, kOtherRoomMargin);
+                    if (&other != area)
+                        clear = clear && !footprint.OverlapsOnFloor(other.bounds, kOtherRoomMargin);
                 for (const WorldBounds& o : occupied_) {
                     clear = clear && !footprint.OverlapsOnFloor(o, kProductMargin);
                     room = std::min(room, FloorGap(footprint, o));
@@ -106,6 +109,8 @@ void DropPlanner::Occupy(const Product& product) {
         if (footprint.OverlapsOnFloor(area.bounds)) ++area.products;
 }
 
-void DropPlanner::Refuse(const Product& product, const glm::vec3& root) { refused_.push_back({&product, root}); }
+void DropPlanner::Refuse(const Product& product, const glm::vec3& root) {
+    refused_.push_back({&product, root});
+}
 
 }  // namespace Nestwork::Autoplay

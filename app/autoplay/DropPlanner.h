@@ -7,10 +7,9 @@
 // lie on a grid over each target room. Rooms holding fewer products are tried first; within a
 // room the spot farthest from what already stands there wins (so products spread out as a person
 // would place them), the one nearest the centre on a tie.
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "app/autoplay/WorldBounds.h"
 

@@ -4,7 +4,6 @@
 // frame after each through the step function it was given, the way a hand touches a phone
 // between frames. Every gesture returns false as soon as a step does (the level's time is up).
 #include <functional>
-
 #include <glm/glm.hpp>
 
 namespace engine {

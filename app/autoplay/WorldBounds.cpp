@@ -20,12 +20,13 @@ WorldBounds WorldBounds::Of(const engine::Collider& collider) {
 }
 
 bool WorldBounds::OverlapsOnFloor(const WorldBounds& o, float margin) const {
-    return min.x - margin < o.max.x + margin && o.min.x - margin < max.x + margin && min.z - margin < o.max.z + margin &&
-           o.min.z - margin < max.z + margin;
+    return min.x - margin < o.max.x + margin && o.min.x - margin < max.x + margin &&
+           min.z - margin < o.max.z + margin && o.min.z - margin < max.z + margin;
 }
 
 bool WorldBounds::InsideOnFloor(const WorldBounds& o, float margin) const {
-    return min.x >= o.min.x + margin && max.x <= o.max.x - margin && min.z >= o.min.z + margin && max.z <= o.max.z - margin;
+    return min.x >= o.min.x + margin && max.x <= o.max.x - margin && min.z >= o.min.z + margin &&
+           max.z <= o.max.z - margin;
 }
 
 }  // namespace Nestwork::Autoplay

@@ -22,15 +22,17 @@ constexpr float kSideClearance = 0.05f;
 bool IsCollector(const engine::Collider& trigger, const std::string& plateTag) {
     auto* relay = trigger.gameObject()->GetComponent<TamberTemplate::Helper::OnTrigger>();
     if (!relay || !relay->IsActiveAndEnabled()) return false;
-    const bool accepts = std::any_of(relay->tags.begin(), relay->tags.end(),
-                                     [&](const TamberTemplate::Helper::Tag& t) { return t.value == plateTag; });
+    const bool accepts =
+        std::any_of(relay->tags.begin(), relay->tags.end(),
+                    [&](const TamberTemplate::Helper::Tag& t) { return t.value == plateTag; });
     if (!accepts) return false;
     const auto& calls = relay->enter.PersistentCalls();
     return std::any_of(calls.begin(), calls.end(),
                        [](const engine::PersistentCall& c) { return c.method == "CollectProduct"; });
 }
 
-std::optional<float> Sweep(const Cradle& cradle, int direction, const std::vector<engine::Collider*>& colliders) {
+std::optional<float> Sweep(const Cradle& cradle, int direction,
+                           const std::vector<engine::Collider*>& colliders) {
     engine::BoxCollider* plate = cradle.PlateCollider();
     if (!plate || !plate->IsActiveAndEnabled()) return std::nullopt;
     const glm::vec3 axis = cradle.transform()->Forward() * static_cast<float>(direction);
@@ -48,7 +50,8 @@ std::optional<float> Sweep(const Cradle& cradle, int direction, const std::vecto
         const WorldBounds b = WorldBounds::Of(*c);
         bool beside = false;
         for (int j = 0; j < 3; ++j)
-            if (j != k && !(moving.min[j] + kSideClearance < b.max[j] && b.min[j] < moving.max[j] - kSideClearance))
+            if (j != k &&
+                !(moving.min[j] + kSideClearance < b.max[j] && b.min[j] < moving.max[j] - kSideClearance))
                 beside = true;
         if (beside) continue;
         // Distance the leading face travels until it meets the box; behind the plate: never.
@@ -75,7 +78,8 @@ std::optional<float> YardPlanner::ClearDistance(const Cradle& cradle, int direct
 std::optional<SlideChoice> YardPlanner::Choose(const std::vector<Cradle*>& cradles) {
     std::optional<SlideChoice> best;
     if (cradles.empty()) return best;
-    const std::vector<engine::Collider*> colliders = engine::Engine::Current().FindObjectsOfType<engine::Collider>();
+    const std::vector<engine::Collider*> colliders =
+        engine::Engine::Current().FindObjectsOfType<engine::Collider>();
     for (Cradle* c : cradles) {
         if (!c || c->IsMoving() || c->IsStumbling()) continue;
         // Forward first: the way a cradle is laid out to go (towards the truck), when it is clear.

@@ -1,11 +1,12 @@
 // The automatic player on the real main scene: it wins every level through fingers alone, its
 // yard planning makes the order of swipes matter where the levels say it does, and a level that
 // cannot be won is reported as lost with the reason.
+#include <sys/wait.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "../game/core/GameTestFixture.h"
@@ -71,7 +72,8 @@ TEST_F(AutoplayTest, WinsEveryLevelOfTheMainSceneThroughFingersAlone) {
         EXPECT_EQ(Count("custom HOUSE_COMPLETED_ONCE " + k), 1);
         EXPECT_EQ(Count("level_completed " + k), 1);
     }
-    EXPECT_EQ(Autoplayer::FormatSummary(reports, n), "summary: won " + std::to_string(n) + " of " + std::to_string(n) + " levels");
+    EXPECT_EQ(Autoplayer::FormatSummary(reports, n),
+              "summary: won " + std::to_string(n) + " of " + std::to_string(n) + " levels");
     // One swipe per cradle: the planner never needed a second try.
     EXPECT_EQ(reports.front().swipes, 2);
     EXPECT_EQ(reports.back().swipes, 8);
@@ -123,7 +125,8 @@ TEST_F(AutoplayTest, AYardWithNoWayOutIsReportedAsLost) {
     const std::vector<LevelReport> reports = player.Run();
     ASSERT_EQ(reports.size(), 1u) << "the run stops at the lost level";
     EXPECT_FALSE(reports[0].won);
-    EXPECT_NE(reports[0].failure.find("no cradle can reach the vehicle"), std::string::npos) << reports[0].failure;
+    EXPECT_NE(reports[0].failure.find("no cradle can reach the vehicle"), std::string::npos)
+        << reports[0].failure;
     EXPECT_EQ(Autoplayer::FormatReport(reports[0]).rfind("level 1 lost: ", 0), 0u);
     EXPECT_GT(reports[0].stumbles, 0) << "it tried the cradles before giving up";
     EXPECT_EQ(Autoplayer::FormatSummary(reports, 2), "summary: won 0 of 2 levels");
@@ -138,12 +141,14 @@ TEST_F(AutoplayTest, ALevelNotWonWithinTheTimeLimitIsReportedAsLost) {
     const std::vector<LevelReport> reports = player.Run();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_FALSE(reports[0].won);
-    EXPECT_NE(reports[0].failure.find("not won within 4 s of game time"), std::string::npos) << reports[0].failure;
+    EXPECT_NE(reports[0].failure.find("not won within 4 s of game time"), std::string::npos)
+        << reports[0].failure;
     EXPECT_LE(player.GameSeconds(), 4.1);
 }
 
 TEST(AutoplayReportTest, LinesAsTheCommandPrintsThem) {
-    LevelReport won{.number = 3, .won = true, .gameSeconds = 21.26f, .swipes = 5, .stumbles = 1, .failure = ""};
+    LevelReport won{
+        .number = 3, .won = true, .gameSeconds = 21.26f, .swipes = 5, .stumbles = 1, .failure = ""};
     EXPECT_EQ(Autoplayer::FormatReport(won), "level 3 won in 21.3 s game time, 5 swipes, 1 stumbles");
     LevelReport lost{.number = 4, .won = false, .failure = "no cradle can reach the vehicle"};
     EXPECT_EQ(Autoplayer::FormatReport(lost), "level 4 lost: no cradle can reach the vehicle");
@@ -152,7 +157,8 @@ TEST(AutoplayReportTest, LinesAsTheCommandPrintsThem) {
 
 // The command as a person would run it.
 TEST(AutoplayCommandTest, PlaysSixLevelsHeadlessAndExitsZeroWhenAllAreWon) {
-    const std::filesystem::path app = std::filesystem::path(NESTWORK_TEST_BINARY_DIR) / ".." / "app" / "nestwork";
+    const std::filesystem::path app =
+        std::filesystem::path(NESTWORK_TEST_BINARY_DIR) / ".." / "app" / "nestwork";
     if (!std::filesystem::exists(app)) GTEST_SKIP() << "build the nestwork target first";
     const std::string command = "'" + app.string() + "' --headless --autoplay --levels 6 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");

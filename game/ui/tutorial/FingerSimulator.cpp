@@ -17,7 +17,8 @@ namespace TamberTemplate::UI {
 void FingerSimulator::Start() {
     _rectTransform = engine::ui::RectTransform::Of(*gameObject());
     if (!_rectTransform)
-        engine::Log::Warning(fmt::format("FingerSimulator '{}' has no RectTransform: it only follows the mouse", gameObject()->Name()));
+        engine::Log::Warning(fmt::format(
+            "FingerSimulator '{}' has no RectTransform: it only follows the mouse", gameObject()->Name()));
     _originalScale = transform()->LocalScale();
 }
 
@@ -31,8 +32,10 @@ void FingerSimulator::Update() {
     }
 
     auto stopScaleTweens = [&] {
-        if (engine::ui::RectTransform* rect = _rectTransform.Get()) engine::UITweens::Kill(rect);
-        else engine::Tweens::Kill(t);
+        if (engine::ui::RectTransform* rect = _rectTransform.Get())
+            engine::UITweens::Kill(rect);
+        else
+            engine::Tweens::Kill(t);
     };
     if (!fingerScaled) {
         if (!engine::Input::GetKeyDown(ScaleKey)) return;

@@ -15,7 +15,8 @@
 #include "engine/tween/Ease.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 namespace ui {
 class RectTransform;
 }
@@ -25,13 +26,13 @@ namespace TamberTemplate::UI {
 
 class FingerSimulator : public engine::Component {
 public:
-    float FollowSpeed = 10.0f;                            // editor; follow rate per second
-    engine::KeyCode FollowKey = engine::KeyCode::LeftShift;  // editor; held: the pointer follows the mouse
-    float ActiveScale = 0.5f;                             // editor; uniform scale while pressed
-    float ScaleDuration = 0.1f;                           // editor; seconds of each scale change
+    float FollowSpeed = 10.0f;                                // editor; follow rate per second
+    engine::KeyCode FollowKey = engine::KeyCode::LeftShift;   // editor; held: the pointer follows the mouse
+    float ActiveScale = 0.5f;                                 // editor; uniform scale while pressed
+    float ScaleDuration = 0.1f;                               // editor; seconds of each scale change
     engine::KeyCode ScaleKey = engine::KeyCode::LeftControl;  // editor; held: pressed
-    engine::Ease ScaleEase = engine::Ease::OutQuad;       // editor; ease of each scale change
-    bool fingerScaled = false;                            // the pointer is in its pressed scale
+    engine::Ease ScaleEase = engine::Ease::OutQuad;           // editor; ease of each scale change
+    bool fingerScaled = false;                                // the pointer is in its pressed scale
 
     static void Describe(engine::TypeBuilder<FingerSimulator>& t);
 

@@ -9,9 +9,13 @@ namespace TamberTemplate::UI {
 
 using CradleList = std::vector<engine::Ref<Nestwork::Cradle>>;
 
-void SwipeTutorial::SetActive(bool value) { StartActivate(value, std::nullopt); }
+void SwipeTutorial::SetActive(bool value) {
+    StartActivate(value, std::nullopt);
+}
 
-void SwipeTutorial::SetActive(bool value, const CradleList& cradles) { StartActivate(value, cradles); }
+void SwipeTutorial::SetActive(bool value, const CradleList& cradles) {
+    StartActivate(value, cradles);
+}
 
 void SwipeTutorial::StartActivate(bool value, std::optional<CradleList> cradles) {
     // An inactive tutorial object runs no routine; the fingers are still hidden at once.
@@ -39,8 +43,9 @@ engine::Routine SwipeTutorial::Activate(bool value, std::optional<CradleList> cr
 
     const int count = static_cast<int>(cradles->size());
     if (count > static_cast<int>(fingers.size()))
-        engine::Log::Error(fmt::format("SwipeTutorial '{}': {} tutorial cradles but only {} fingers; add a finger per cradle",
-                                       gameObject()->Name(), count, fingers.size()));
+        engine::Log::Error(fmt::format(
+            "SwipeTutorial '{}': {} tutorial cradles but only {} fingers; add a finger per cradle",
+            gameObject()->Name(), count, fingers.size()));
     for (int k = 0; k < count; ++k) {
         // A cradle listed twice uses the finger of its first occurrence.
         const Nestwork::Cradle* cradle = (*cradles)[k].Get();
@@ -55,15 +60,18 @@ engine::Routine SwipeTutorial::Activate(bool value, std::optional<CradleList> cr
 
 void SwipeTutorial::NextFinger() {
     const int next = _currentIndex + 1;
-    if (next > _total) StartActivate(false, std::nullopt);
-    else ShowOnly(next);
+    if (next > _total)
+        StartActivate(false, std::nullopt);
+    else
+        ShowOnly(next);
     _currentIndex = next;
 }
 
 void SwipeTutorial::Describe(engine::TypeBuilder<SwipeTutorial>& t) {
     t.Field("activateDelay", &SwipeTutorial::activateDelay, engine::FieldFlags::Private);
     t.Field("fingers", &SwipeTutorial::fingers, engine::FieldFlags::Private);
-    t.Field("_currentIndex", &SwipeTutorial::_currentIndex, engine::FieldFlags::Private | engine::FieldFlags::Transient);
+    t.Field("_currentIndex", &SwipeTutorial::_currentIndex,
+            engine::FieldFlags::Private | engine::FieldFlags::Transient);
     t.Field("_total", &SwipeTutorial::_total, engine::FieldFlags::Private | engine::FieldFlags::Transient);
     t.Method("NextFinger", &SwipeTutorial::NextFinger);
 }

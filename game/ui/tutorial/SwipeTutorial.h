@@ -21,7 +21,8 @@
 
 namespace engine {
 class GameObject;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace Nestwork {
@@ -32,7 +33,7 @@ namespace TamberTemplate::UI {
 
 class SwipeTutorial : public engine::Component {
 public:
-    float activateDelay = 2.0f;                          // editor; seconds (game time) before the first finger
+    float activateDelay = 2.0f;  // editor; seconds (game time) before the first finger
     std::vector<engine::Ref<engine::GameObject>> fingers;  // editor; finger i points at tutorial cradle i
 
     // Switches the tutorial on or off without a cradle list: every finger hidden; on, nothing

@@ -37,7 +37,9 @@ protected:
         return pred();
     }
     engine::InputSystem& Input() { return E().GetSystem<engine::InputSystem>(); }
-    glm::vec2 ScreenOf(const glm::vec3& world) { return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(world)); }
+    glm::vec2 ScreenOf(const glm::vec3& world) {
+        return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(world));
+    }
     engine::GameObject* Finger(const char* name) { return E().ActiveScene().Find(name); }
     glm::vec2 FingerCentre(const char* name) {
         const auto corners = engine::ui::RectTransform::Of(*Finger(name))->GetWorldCorners();
@@ -69,7 +71,8 @@ TEST_F(FirstLevelTutorialTest, TheFingerStandsOverTheNextCradleUntilBothAreInThe
     ASSERT_TRUE(game && levels && curtain);
     auto* start = E().FindObjectOfType<TamberTemplate::UI::LevelStartUIController>();
     ASSERT_NE(start, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return levels->ActiveLevelController() && curtain->IsOpened() && start->IsActive(); }, 5.0f));
+    ASSERT_TRUE(StepUntil(
+        [&] { return levels->ActiveLevelController() && curtain->IsOpened() && start->IsActive(); }, 5.0f));
     Nestwork::LevelController* level = levels->ActiveLevelController();
     ASSERT_TRUE(levels->ActiveLevelData()->hasTutorial);
     ASSERT_EQ(level->tutorialCradles.size(), 2u);

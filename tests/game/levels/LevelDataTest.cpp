@@ -89,7 +89,8 @@ protected:
         shape.obstacles = static_cast<int>(root->GetComponentsInChildren<DragObstacle>().size());
         shape.tutorialCradles = static_cast<int>(level->tutorialCradles.size());
         for (Room* room : rooms) {
-            EXPECT_NE(room->GetComponent<engine::BoxCollider>(), nullptr) << data.levelName << ": room " << room->gameObject()->Name();
+            EXPECT_NE(room->GetComponent<engine::BoxCollider>(), nullptr)
+                << data.levelName << ": room " << room->gameObject()->Name();
             EXPECT_TRUE(house && room->transform()->IsChildOf(house->transform())) << data.levelName;
         }
 
@@ -101,7 +102,8 @@ protected:
             const std::string where = data.levelName + "/" + cradle->gameObject()->Name();
             EXPECT_NE(cradle->PlateCollider(), nullptr) << where;
             CollectPoint* entrance = cradle->collectPoint.Get();
-            EXPECT_TRUE(entrance && entrance->carrierPoint && !entrance->exitPath.empty()) << where << ": entrance";
+            EXPECT_TRUE(entrance && entrance->carrierPoint && !entrance->exitPath.empty())
+                << where << ": entrance";
             ProductBox* box = cradle->productBox.Get();
             if (!box) {
                 ADD_FAILURE() << where << ": no productBox";
@@ -110,18 +112,22 @@ protected:
             engine::Template* product = box->productPrefab.Get();
             EXPECT_TRUE(product && product->Root()->GetComponent<Product>()) << where << ": product template";
             const engine::Transform* placement = box->boxPlacement.Get();
-            EXPECT_TRUE(placement && house && placement->IsChildOf(house->transform())) << where << ": placement in the house";
-            EXPECT_TRUE(placements.insert(placement).second) << where << ": placement shared with another box";
+            EXPECT_TRUE(placement && house && placement->IsChildOf(house->transform()))
+                << where << ": placement in the house";
+            EXPECT_TRUE(placements.insert(placement).second)
+                << where << ": placement shared with another box";
             if (box->containsLegendaryProduct) {
                 ++shape.legendary;
                 continue;
             }
             EXPECT_FALSE(box->targetRooms.empty()) << where << ": no target room";
             for (auto& r : box->targetRooms)
-                EXPECT_TRUE(std::find(rooms.begin(), rooms.end(), r.Get()) != rooms.end()) << where << ": a target room of another level";
+                EXPECT_TRUE(std::find(rooms.begin(), rooms.end(), r.Get()) != rooms.end())
+                    << where << ": a target room of another level";
         }
         for (auto& c : level->tutorialCradles)
-            EXPECT_TRUE(std::find(cradles.begin(), cradles.end(), c.Get()) != cradles.end()) << data.levelName << ": tutorial cradle";
+            EXPECT_TRUE(std::find(cradles.begin(), cradles.end(), c.Get()) != cradles.end())
+                << data.levelName << ": tutorial cradle";
         engine::DestroyImmediate(root);
         return shape;
     }
@@ -152,8 +158,10 @@ TEST_F(LevelDataTest, EveryLevelBuildsCompleteAndTheyGrowInDifficulty) {
     int maxCradles = 0, maxRooms = 0, legendary = 0, withObstacles = 0;
     for (size_t i = 1; i < shapes.size(); ++i) {
         EXPECT_FALSE(shapes[i].tutorial) << shapes[i].name;
-        EXPECT_GE(shapes[i].cradles, shapes[i - 1].cradles) << shapes[i].name << " has fewer cradles than the level before";
-        EXPECT_GE(shapes[i].rooms, shapes[i - 1].rooms) << shapes[i].name << " has fewer rooms than the level before";
+        EXPECT_GE(shapes[i].cradles, shapes[i - 1].cradles)
+            << shapes[i].name << " has fewer cradles than the level before";
+        EXPECT_GE(shapes[i].rooms, shapes[i - 1].rooms)
+            << shapes[i].name << " has fewer rooms than the level before";
     }
     for (const LevelShape& s : shapes) {
         EXPECT_LE(s.cradles, 8) << s.name;
