@@ -91,7 +91,7 @@ UiDrawPass::UiDrawPass(Engine& engine) : engine_(engine) {
     RenderSystem& rs = engine_.GetSystem<RenderSystem>();
     pass2D_ = rs.Add2DPass(kOrder, [this](DrawList2D& list) {
         // A run without a UI has no draw list to show.
-        if (const ui::UISystem* uiSystem = engine_.FindSystem<ui::UISystem>())
+        if (ui::UISystem* uiSystem = engine_.FindSystem<ui::UISystem>())
             AppendCanvasItems(engine_, uiSystem->DrawList(), list);
     });
     worldPass_ = rs.AddWorldPass(kOrder, [this](DrawList2D& list) { AppendWorldTexts(engine_, list); });

@@ -116,7 +116,15 @@ void UISystem::Late() {
         if (Button* b = buttons_[i].Get()) b->UpdateTint(dt, false);
     std::erase_if(buttons_, [](const Ref<Button>& r) { return !r; });
     std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
-    BuildDrawList();
+    drawListStale_ = true;
+}
+
+const UIDrawList& UISystem::DrawList() {
+    if (drawListStale_) {
+        drawListStale_ = false;
+        BuildDrawList();
+    }
+    return drawList_;
 }
 
 void UISystem::BuildDrawList() {

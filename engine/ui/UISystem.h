@@ -57,8 +57,9 @@ public:
 
     // Lays out every enabled root canvas now (the late phase does it every frame).
     void UpdateLayout();
-    // The draw list of the last late phase; valid until the next late phase.
-    const UIDrawList& DrawList() const { return drawList_; }
+    // The draw list of the last late phase; valid until the next late phase. Built on first
+    // request after each late phase, so headless runs that draw nothing never build it.
+    const UIDrawList& DrawList();
     // Enabled root canvases in draw order.
     std::vector<Canvas*> Canvases() const;
 
@@ -103,6 +104,7 @@ private:
     std::vector<Ref<Button>> buttons_;
     std::unordered_map<int, Pointer> pointers_;
     UIDrawList drawList_;
+    bool drawListStale_ = true;
 };
 
 // True when the current engine's UI has a raycastable graphic under the screen point (pixels,
