@@ -15,7 +15,7 @@ bool AudioSystem::OpenDevice() {
     if (device_) return true;
     auto device = std::make_unique<AudioDevice>();
     if (!device->Ok()) {
-        Log::Error(fmt::format("Audio: no sound device ({}); the game runs silent", device->Error()));
+        Log::Warning(fmt::format("Audio: no sound device ({}); the game runs silent", device->Error()));
         return false;
     }
     device_ = std::move(device);
