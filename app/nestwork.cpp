@@ -167,18 +167,21 @@ int main(int argc, char** argv) {
     AppOptions options;
     AddOptions(cli, options);
     CLI11_PARSE(cli, argc, argv);
+    if (options.analyticsDump) return DumpAnalytics(options);
+
+    const bool screenshot = !options.screenshot.empty();
+    if (!options.headless && !screenshot && !options.autoplay && !engine::platform::HasDisplay()) {
+        // Nothing to show a window on: show the game being played instead.
+        std::printf("No display found: running headless, and the automatic player plays %d level%s "
+                    "(set DISPLAY to play in a window)\n",
+                    options.levels, options.levels == 1 ? "" : "s");
+        std::fflush(stdout);
+        options.autoplay = true;
+    }
     std::optional<TemporaryDataFolder> autoplayData;  // outlives the engine
     if (options.autoplay) {
         options.headless = true;
         if (options.dataDir.empty()) options.dataDir = autoplayData.emplace().path.string();
-    }
-    if (options.analyticsDump) return DumpAnalytics(options);
-
-    const bool screenshot = !options.screenshot.empty();
-    if (!options.headless && !screenshot && !engine::platform::HasDisplay()) {
-        std::printf("No display found: running headless (set DISPLAY to play in a window)\n");
-        std::fflush(stdout);
-        options.headless = true;
     }
     RegisterTypes();
     engine::Engine engine(ToEngineOptions(options));
