@@ -126,7 +126,7 @@ void UiDrawPass::AppendWorldTexts(Engine& engine, DrawList2D& list) {
     for (ui::WorldText* text : engine.FindObjectsOfType<ui::WorldText>()) {
         if (!text->IsEnabled() || text->text.empty() || text->color.a <= 0.0f) continue;
         const FontAtlas* atlas = ResolveFont(engine, text->font.Get(), text->fontName);
-        if (!atlas) return;
+        if (!atlas) continue;
         list.SetMatrix(text->transform()->LocalToWorldMatrix());
         const glm::vec2 half = text->size * 0.5f;
         TextLayout::AddText(list, *atlas, text->text, -half, half, text->fontSize * kWorldUnitsPerPoint,
