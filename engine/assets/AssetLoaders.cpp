@@ -21,34 +21,16 @@ using json = nlohmann::ordered_json;
 
 constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype";
 
-std::unique_ptr<Asset> LoadTexture(AssetDatabase&, const std::string& path, const std::string& absolute, std::string& error) {
-    auto texture = std::make_unique<Texture>();
+// An asset whose type reads its own file: T::LoadFromFile(absolute, message).
+template <class T>
+std::unique_ptr<Asset> LoadFromFile(AssetDatabase&, const std::string& path, const std::string& absolute, std::string& error) {
+    auto asset = std::make_unique<T>();
     std::string message;
-    if (!texture->LoadFromFile(absolute, message)) {
+    if (!asset->LoadFromFile(absolute, message)) {
         error = LoadError{path, "", "", "", message}.ToString();
         return nullptr;
     }
-    return texture;
-}
-
-std::unique_ptr<Asset> LoadAudio(AssetDatabase&, const std::string& path, const std::string& absolute, std::string& error) {
-    auto clip = std::make_unique<AudioClip>();
-    std::string message;
-    if (!clip->LoadFromFile(absolute, message)) {
-        error = LoadError{path, "", "", "", message}.ToString();
-        return nullptr;
-    }
-    return clip;
-}
-
-std::unique_ptr<Asset> LoadFontFile(AssetDatabase&, const std::string& path, const std::string& absolute, std::string& error) {
-    auto font = std::make_unique<Font>();
-    std::string message;
-    if (!font->LoadFromFile(absolute, message)) {
-        error = LoadError{path, "", "", "", message}.ToString();
-        return nullptr;
-    }
-    return font;
+    return asset;
 }
 
 std::unique_ptr<Asset> LoadFontJson(AssetDatabase& db, const std::string& path, const std::string& absolute, std::string& error) {
@@ -220,9 +202,9 @@ std::unique_ptr<Asset> RefuseScene(AssetDatabase&, const std::string& path, cons
 }  // namespace
 
 void RegisterBuiltInLoaders(AssetDatabase& db) {
-    for (const char* s : {".png", ".jpg", ".jpeg", ".bmp", ".tga"}) db.SetLoader(s, LoadTexture);
-    for (const char* s : {".wav", ".ogg"}) db.SetLoader(s, LoadAudio);
-    for (const char* s : {".ttf", ".otf"}) db.SetLoader(s, LoadFontFile);
+    for (const char* s : {".png", ".jpg", ".jpeg", ".bmp", ".tga"}) db.SetLoader(s, LoadFromFile<Texture>);
+    for (const char* s : {".wav", ".ogg"}) db.SetLoader(s, LoadFromFile<AudioClip>);
+    for (const char* s : {".ttf", ".otf"}) db.SetLoader(s, LoadFromFile<Font>);
     db.SetLoader(".font.json", LoadFontJson);
     db.SetLoader(".material.json", LoadMaterial);
     db.SetLoader(".template.json", LoadTemplate);
