@@ -145,8 +145,6 @@ void RoutineScheduler::ResumeFixedUpdate() {
 
 void RoutineScheduler::ResumeList(const std::vector<RoutineRecord*>& ready) {
     if (ready.empty()) return;
-    std::vector<RoutineId> ids;
-    for (RoutineRecord* r : ready) ids.push_back(r->id);
     // Records stay alive while resuming (Collect is deferred), so the pointers hold.
     for (RoutineRecord* r : ready) {
         if (r->done || !r->owner) continue;
