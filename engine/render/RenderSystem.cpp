@@ -26,6 +26,8 @@ void RenderSystem::Register(Outline* o) { AddUnique(outlines_, o); }
 void RenderSystem::Unregister(Outline* o) { Remove(outlines_, o); }
 void RenderSystem::Register(ParticleSystem* p) { AddUnique(particles_, p); }
 void RenderSystem::Unregister(ParticleSystem* p) { Remove(particles_, p); }
+void RenderSystem::Register(ui::WorldText* t) { AddUnique(worldTexts_, t); }
+void RenderSystem::Unregister(ui::WorldText* t) { Remove(worldTexts_, t); }
 
 int RenderSystem::AddPass(std::vector<Pass>& list, Pass pass) {
     const int id = pass.id = nextPassId_++;

@@ -34,6 +34,9 @@ class ParticleSystem;
 class DrawList2D;
 class GlRenderer;
 class Camera;
+namespace ui {
+class WorldText;
+}
 
 class RenderSystem : public System {
 public:
@@ -50,11 +53,14 @@ public:
     void Unregister(Outline* o);
     void Register(ParticleSystem* p);
     void Unregister(ParticleSystem* p);
+    void Register(ui::WorldText* t);
+    void Unregister(ui::WorldText* t);
 
     // Enabled components in enable order.
     const std::vector<MeshRenderer*>& Renderers() const { return renderers_; }
     const std::vector<Outline*>& Outlines() const { return outlines_; }
     const std::vector<ParticleSystem*>& ParticleSystems() const { return particles_; }
+    const std::vector<ui::WorldText*>& WorldTexts() const { return worldTexts_; }
     // The scene's light: the first enabled directional light, or nullptr.
     DirectionalLight* MainLight() const { return lights_.empty() ? nullptr : lights_.front(); }
 
@@ -103,6 +109,7 @@ private:
     std::vector<DirectionalLight*> lights_;
     std::vector<Outline*> outlines_;
     std::vector<ParticleSystem*> particles_;
+    std::vector<ui::WorldText*> worldTexts_;
     std::vector<Pass> worldPasses_, passes2D_, imguiPasses_;
     int nextPassId_ = 1;
     std::unique_ptr<GlRenderer> renderer_;

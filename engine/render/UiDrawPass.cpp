@@ -122,9 +122,11 @@ void UiDrawPass::AppendCanvasItems(Engine& engine, const ui::UIDrawList& items, 
 }
 
 void UiDrawPass::AppendWorldTexts(Engine& engine, DrawList2D& list) {
-    // World texts are few; finding them each frame keeps WorldText a plain data component.
-    for (ui::WorldText* text : engine.FindObjectsOfType<ui::WorldText>()) {
-        if (!text->IsEnabled() || text->text.empty() || text->color.a <= 0.0f) continue;
+    // Enabled world texts on active objects register with the render system (no scene search).
+    const RenderSystem* rs = engine.FindSystem<RenderSystem>();
+    if (!rs) return;
+    for (const ui::WorldText* text : rs->WorldTexts()) {
+        if (text->text.empty() || text->color.a <= 0.0f) continue;
         const FontAtlas* atlas = ResolveFont(engine, text->font.Get(), text->fontName);
         if (!atlas) continue;
         list.SetMatrix(text->transform()->LocalToWorldMatrix());

@@ -10,10 +10,10 @@
 //     the canvas scale factor in pixels, laid out by TextLayout in the item's rectangle with its
 //     alignment; items under masks clipped by a scissor rectangle. Rotated rectangles draw
 //     rotated.
-//   World pass (order kOrder): every enabled WorldText on an active object, in its object's
-//     local XY plane (x right, y up) at the Transform, read by a camera looking along the
-//     Transform's forward axis; its box is `size` world units centred on the object and
-//     fontSize / 10 world units make one line's height.
+//   World pass (order kOrder): every enabled WorldText on an active object, in enable order (they
+//     register with the RenderSystem), in its object's local XY plane (x right, y up) at the
+//     Transform, read by a camera looking along the Transform's forward axis; its box is `size`
+//     world units centred on the object and fontSize / 10 world units make one line's height.
 //
 // Sprites. An Image's texture asset is drawn as it is; a sprite given by name is looked up in the
 // asset database as written, then with ".png" appended ("ui/tick" -> assets/ui/tick.png), once per

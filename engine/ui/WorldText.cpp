@@ -1,6 +1,7 @@
 #include "engine/ui/WorldText.h"
 
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine::ui {
 
@@ -13,6 +14,12 @@ void WorldText::Describe(TypeBuilder<WorldText>& t) {
     t.Field("color", &WorldText::color);
     t.Field("size", &WorldText::size);
     t.Method("SetText", &WorldText::SetText);
+}
+
+void WorldText::OnEnable() { engine().GetSystem<RenderSystem>().Register(this); }
+
+void WorldText::OnDisable() {
+    if (auto* rs = engine().FindSystem<RenderSystem>()) rs->Unregister(this);
 }
 
 }  // namespace engine::ui

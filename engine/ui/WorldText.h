@@ -33,6 +33,10 @@ public:
 
     const std::string& GetText() const { return text; }
     void SetText(std::string value) { text = std::move(value); }
+
+    // Joins / leaves the renderer's list of world texts to draw.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine::ui

@@ -240,4 +240,25 @@ TEST_F(UiDrawPassTest, WorldTextsDrawInTheirObjectsPlaneAndOnlyWhenEnabledAndAct
     EXPECT_LT(b.max.y - b.min.y, 1.0f);
 }
 
+TEST_F(UiDrawPassTest, WorldTextsFollowEnablingDeactivationAndDestruction) {
+    auto* text = e.ActiveScene().CreateObject("Label")->AddComponent<ui::WorldText>();
+    text->text = "Room";
+    auto drawnCommands = [&] {
+        DrawList2D list;
+        UiDrawPass::AppendWorldTexts(e, list);
+        return list.Commands().size();
+    };
+    ASSERT_EQ(drawnCommands(), 1u);
+    text->SetEnabled(false);
+    EXPECT_EQ(drawnCommands(), 0u) << "disabled";
+    text->SetEnabled(true);
+    EXPECT_EQ(drawnCommands(), 1u) << "enabled again";
+    text->gameObject()->SetActive(false);
+    EXPECT_EQ(drawnCommands(), 0u) << "object inactive";
+    text->gameObject()->SetActive(true);
+    EXPECT_EQ(drawnCommands(), 1u) << "object active again";
+    engine::DestroyImmediate(text->gameObject());
+    EXPECT_EQ(drawnCommands(), 0u) << "destroyed: nothing left to draw";
+}
+
 }  // namespace
