@@ -168,6 +168,10 @@ bool ReadCallArgument(const json& in, const MethodInfo* method, RefCodec& refs, 
         out = Ref<Object>(target);
         return true;
     }
+    if (!method)  // no target, so no method to name: say what an argument can be
+        return Fail(error, fmt::format("a call's argument is true or false, a number, a string or an object "
+                                       "reference, got {}",
+                                       JsonTypeName(in)));
     return Fail(error, fmt::format("method '{}' takes a {} argument, got {}", method->Name(), ArgKindName(want),
                                    JsonTypeName(in)));
 }

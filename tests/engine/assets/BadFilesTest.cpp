@@ -49,6 +49,9 @@ const BadFile kBadFiles[] = {
      "object 'Level/Box', component 'AllKinds', field 'onValue[0]': Receiver has no invokable method 'Explode'"},
     {"event argument of the wrong type", R"([{"type": "AllKinds", "fields": {"onValue": [{"target": {"ref": 1, "component": "Receiver"}, "method": "SetFlag", "argument": "yes"}]}}])",
      "object 'Level/Box', component 'AllKinds', field 'onValue[0]': method 'SetFlag' takes a bool argument, got a string"},
+    {"event argument of no kind, without a target", R"([{"type": "AllKinds", "fields": {"onValue": [{"method": "SetFlag", "argument": [1]}]}}])",
+     "object 'Level/Box', component 'AllKinds', field 'onValue[0]': a call's argument is true or false, a number, a string or "
+     "an object reference, got an array"},
     {"live handle in a file", R"([{"type": "AllKinds", "fields": {"object": {"handle": [1, 1]}}}])",
      "object 'Level/Box', component 'AllKinds', field 'object': live handles only exist at run time: refer to "
      "objects of this file with {\"ref\": id}"},
