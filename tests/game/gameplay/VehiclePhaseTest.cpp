@@ -203,7 +203,9 @@ TEST_F(VehiclePhase, CarrySequenceTiltsSlidesAndWalksAtConstantSpeed) {
 }
 
 TEST_F(VehiclePhase, CradlesCollectedTogetherAreCarriedSideBySide) {
-    Build();
+    // A third cradle stays untouched: the last arrival would start the house phase, which
+    // destroys the workers in the frame they arrive.
+    Build({.cradles = {{{-3, 0, -10}}, {{3, 0, -10}}, {{8, 0, -10}}}});
     const glm::vec2 a = ScreenOf(CradleAt(0)->transform()->Position());
     const glm::vec2 b = ScreenOf(CradleAt(1)->transform()->Position());
     Input().InjectPress(1, a);
