@@ -197,10 +197,13 @@ bool Autoplayer::PlayVehiclePhase(LevelReport& report) {
         if (cradles.empty())
             return WaitUntil([&] { return manager->State() == GameState::House; },
                              "the workers to carry every box into the house");
+        // Held by reference across the frames waited: a collected cradle is destroyed meanwhile.
+        const std::vector<engine::Ref<Cradle>> waiting(cradles.begin(), cradles.end());
         if (!WaitUntil(
                 [&] {
-                    return std::none_of(cradles.begin(), cradles.end(),
-                                        [](Cradle* c) { return c->IsMoving() || c->IsStumbling(); });
+                    return std::none_of(waiting.begin(), waiting.end(), [](const engine::Ref<Cradle>& c) {
+                        return c && (c->IsMoving() || c->IsStumbling());
+                    });
                 },
                 "the cradles to come to rest"))
             return false;
@@ -267,12 +270,13 @@ bool Autoplayer::PlayHousePhase(LevelReport&) {
     GameManager* manager = GameManager::Instance();
     if (!WaitUntil([&] { return manager->State() == GameState::House; }, "the house phase")) return false;
     if (!WaitForCamera() || !TapBoxes()) return false;
-    LevelController* level = Level();
-    if (!WaitUntil([&] { return !level || level->GetComponentsInChildren<ProductBox>().empty(); },
+    const engine::Ref<LevelController> opening = Level();
+    if (!WaitUntil([&] { return !opening || opening->GetComponentsInChildren<ProductBox>().empty(); },
                    "every box to open"))
         return false;
     if (!WaitSeconds(1.0f)) return false;  // the products jump out and settle
-    if (!(level = Level())) return Fail("the level went away in the house phase");
+    LevelController* level = Level();
+    if (!level) return Fail("the level went away in the house phase");
 
     DropPlanner planner(*level);
     std::vector<engine::Ref<Product>> products;
