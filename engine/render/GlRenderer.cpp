@@ -275,6 +275,9 @@ struct GlRenderer::Impl {
     glm::mat4 lightViewProj{1.0f};
     int shadowMode = 0;
     std::map<std::string, int> errorsLogged;
+    // Per-frame scratch, kept here so their storage is reused from frame to frame.
+    std::vector<DrawItem> drawItems;
+    DrawList2D worldList, overlayList;
 
     explicit Impl(Engine& e) : engine(e) {}
 
@@ -846,7 +849,8 @@ void GlRenderer::RenderScene(RenderSystem& system, Camera* camera) {
     d.cameraForward = ct->Forward();
 
     // What to draw, in order.
-    std::vector<DrawItem> items;
+    std::vector<DrawItem>& items = d.drawItems;
+    items.clear();
     for (MeshRenderer* r : system.Renderers()) {
         Mesh* m = r->GetMesh();
         if (!m || m->TriangleCount() == 0) continue;
@@ -888,7 +892,7 @@ void GlRenderer::RenderScene(RenderSystem& system, Camera* camera) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        DrawList2D list;
+        DrawList2D& list = d.worldList;
         for (const RenderSystem::Pass& p : system.WorldPasses()) {
             list.Clear();
             p.list(list);
@@ -914,7 +918,7 @@ void GlRenderer::RenderOverlay(RenderSystem& system) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(d.width), 0.0f, static_cast<float>(d.height), -1.0f, 1.0f);
-    DrawList2D list;
+    DrawList2D& list = d.overlayList;
     for (const RenderSystem::Pass& p : system.Passes2D()) {
         list.Clear();
         p.list(list);
