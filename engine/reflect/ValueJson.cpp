@@ -263,6 +263,8 @@ bool ReadValue(const ValueType& type, void* value, const json& in, RefCodec& ref
             float v[4];
             size_t n = 0;
             if (!ReadFloats(in, v, 3, 4, "a rotation in Euler degrees [x, y, z]", error, &n)) return false;
+            if (n == 4 && !(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[3] * v[3] > 0.0f))
+                return Fail(error, "a rotation quaternion [x, y, z, w] must not be all zeros");
             *static_cast<glm::quat*>(value) =
                 n == 3 ? Transform::EulerToQuat({v[0], v[1], v[2]}) : glm::normalize(glm::quat(v[3], v[0], v[1], v[2]));
             return true;

@@ -108,6 +108,8 @@ TEST_F(BadFilesTest, BrokenDocumentsAndTemplates) {
          "scenes/bad.scene.json: object 'A/B', field 'layer': expected a layer number 0..31, got 40"},
         {"bad position", R"({"objects": [{"name": "A", "transform": {"position": [0, "up", 0]}}]})",
          "scenes/bad.scene.json: object 'A', field 'transform.position': expected a vector [x, y, z]: element 1 is a string"},
+        {"zero quaternion", R"({"objects": [{"name": "A", "transform": {"rotation": [0, 0, 0, 0]}}]})",
+         "scenes/bad.scene.json: object 'A', field 'transform.rotation': a rotation quaternion [x, y, z, w] must not be all zeros"},
         {"duplicate id", R"({"objects": [{"id": 1, "name": "A"}, {"id": 1, "name": "B"}]})",
          "scenes/bad.scene.json: object 'B', field 'id': id 1 is used twice in this file"},
         {"missing template", R"({"objects": [{"name": "A", "template": "templates/none.template.json"}]})",
