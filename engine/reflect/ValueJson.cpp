@@ -121,7 +121,9 @@ bool ReadEnum(const ValueType& type, void* value, const json& in, ValueError& er
         return true;
     }
     if (in.is_number_integer()) {
-        type.setEnum(value, in.get<int>());
+        int v = 0;
+        if (!ReadInt(in, v, error)) return false;
+        type.setEnum(value, v);
         return true;
     }
     return Expected(error, info ? fmt::format("a {} name", info->Name()).c_str() : "an enum value name", in);

@@ -33,6 +33,8 @@ const BadFile kBadFiles[] = {
      "object 'Level/Box', component 'AllKinds', field 'v3': expected a vector [x, y, z] (3 numbers), got an array of 2"},
     {"unknown enum name", R"([{"type": "AllKinds", "fields": {"mood": "Furious"}}])",
      "object 'Level/Box', component 'AllKinds', field 'mood': 'Furious' is not a value of Mood (Calm, Angry, Sleepy)"},
+    {"enum number out of range", R"([{"type": "AllKinds", "fields": {"mood": 4294967301}}])",
+     "object 'Level/Box', component 'AllKinds', field 'mood': 4294967301 does not fit an int"},
     {"dangling id", R"([{"type": "AllKinds", "fields": {"object": {"ref": 42}}}])",
      "object 'Level/Box', component 'AllKinds', field 'object': no object or component with id 42 in this file"},
     {"reference to the wrong component", R"([{"type": "AllKinds", "fields": {"receiver": {"ref": 2}}}])",
