@@ -175,29 +175,23 @@ void GameController::StartGame() {
     if (allowInputOnlyInGameplay) SetInputEnabled(true);
 }
 
-void GameController::WinGame() {
-    if (!_isGameStarted || _changingRunState) {
-        engine::Log::Error("Gameplay is not started you can not trigger win game action");
-        return;
-    }
-    _changingRunState = true;
-    if (OnGameWin.Count() > 0) OnGameWin.Raise();
-    _changingRunState = false;
-    _isGameStarted = false;
-    SDK::Services::Analytics().LevelCompleted(_level + 1);
-    if (allowInputOnlyInGameplay) SetInputEnabled(false);
-}
+void GameController::WinGame() { EndRun(/*won=*/true); }
 
-void GameController::LostGame() {
+void GameController::LostGame() { EndRun(/*won=*/false); }
+
+void GameController::EndRun(bool won) {
     if (!_isGameStarted || _changingRunState) {
-        engine::Log::Error("Gameplay is not started you can not trigger lost game action");
+        engine::Log::Error(won ? "Gameplay is not started you can not trigger win game action"
+                               : "Gameplay is not started you can not trigger lost game action");
         return;
     }
+    engine::Notification<>& ended = won ? OnGameWin : OnGameLost;
     _changingRunState = true;
-    if (OnGameLost.Count() > 0) OnGameLost.Raise();
+    if (ended.Count() > 0) ended.Raise();
     _changingRunState = false;
     _isGameStarted = false;
-    SDK::Services::Analytics().LevelFailed(_level + 1);
+    if (won) SDK::Services::Analytics().LevelCompleted(_level + 1);
+    else SDK::Services::Analytics().LevelFailed(_level + 1);
     if (allowInputOnlyInGameplay) SetInputEnabled(false);
 }
 

@@ -105,6 +105,8 @@ private:
     void GuardSavedVersion();
     void ReadSavedProgress();
     void SetInputEnabled(bool enabled);
+    // WinGame / LostGame: the run-state guard, the notification, the analytics report, the input gate.
+    void EndRun(bool won);
     void KeepAcrossSceneLoadsInMultiSceneMode();
     // Reads an int saved under key; a saved value of another type logs an error and gives fallback.
     int ReadSavedInt(const char* key, int absent, int unreadable);
