@@ -8,6 +8,27 @@
 #include <fmt/format.h>
 
 namespace engine {
+namespace {
+
+// stb_truetype trusts the bytes it is given: check that the header stb reads first, the table
+// directory of the font at `offset` and every table it lists lie inside the file, so a
+// truncated or damaged file is refused instead of read past its end.
+bool TablesInside(const std::vector<uint8_t>& b, int offset) {
+    auto u16 = [&](size_t at) { return static_cast<uint32_t>(b[at]) << 8 | b[at + 1]; };
+    auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+    if (offset < 0) return false;
+    const size_t dir = static_cast<size_t>(offset) + 12;
+    if (dir > b.size()) return false;
+    const size_t tables = u16(static_cast<size_t>(offset) + 4);
+    if (dir + tables * 16 > b.size()) return false;
+    for (size_t i = 0; i < tables; ++i) {
+        const size_t record = dir + i * 16;
+        if (static_cast<uint64_t>(u32(record + 8)) + u32(record + 12) > b.size()) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool Font::LoadFromFile(const std::string& absolutePath, std::string& error) {
     std::ifstream in(absolutePath, std::ios::binary);
@@ -16,9 +37,10 @@ bool Font::LoadFromFile(const std::string& absolutePath, std::string& error) {
         return false;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const int offset = bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes.data(), 0);
+    // 16 bytes: the collection header stb reads to find the first font.
+    const int offset = bytes.size() < 16 ? -1 : stbtt_GetFontOffsetForIndex(bytes.data(), 0);
     stbtt_fontinfo info;
-    if (offset < 0 || !stbtt_InitFont(&info, bytes.data(), offset)) {
+    if (!TablesInside(bytes, offset) || !stbtt_InitFont(&info, bytes.data(), offset)) {
         error = fmt::format("'{}' is not a TrueType or OpenType font", absolutePath);
         return false;
     }

@@ -1,5 +1,7 @@
 // The asset database: loading by path, caching, typed look-ups, path rules, and each asset kind.
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include <stb/stb_image_write.h>
 
@@ -118,6 +120,22 @@ TEST_F(AssetDatabaseTest, FontsAreDataWithADefaultSize) {
     EXPECT_NE(error.find("is not a TrueType or OpenType font"), std::string::npos);
     EXPECT_EQ(db().Load<Font>("fonts/escape.font.json", &error), nullptr);
     EXPECT_NE(error.find("leaves the assets folder"), std::string::npos);
+}
+
+TEST_F(AssetDatabaseTest, TruncatedFontFilesAreRefusedBeforeTheyAreRead) {
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 4096u);
+    // Cut inside the header, inside the table directory, and after it (tables run past the end).
+    for (size_t cut : {size_t{1}, size_t{15}, size_t{40}, size_t{4096}, whole.size() - 1}) {
+        SCOPED_TRACE(cut);
+        Write("fonts/cut.ttf", whole.substr(0, cut));
+        std::string error;
+        EXPECT_EQ(db().Load<Font>("fonts/cut.ttf", &error), nullptr);
+        EXPECT_NE(error.find("is not a TrueType or OpenType font"), std::string::npos) << error;
+    }
+    Write("fonts/whole.ttf", whole);
+    EXPECT_NE(db().Load<Font>("fonts/whole.ttf"), nullptr);
 }
 
 TEST_F(AssetDatabaseTest, MaterialsReadEveryProperty) {
