@@ -191,7 +191,8 @@ uint32_t FontAtlas::NextCodepoint(std::string_view s, size_t& i) {
     return cp;
 }
 
-float FontAtlas::MeasureWidth(std::string_view text, float size) const {
+template <class F>
+float FontAtlas::WalkLine(std::string_view text, F&& visit) const {
     float pen = 0.0f;
     const Glyph* prev = nullptr;
     for (size_t i = 0; i < text.size();) {
@@ -200,32 +201,27 @@ float FontAtlas::MeasureWidth(std::string_view text, float size) const {
         const Glyph* g = Find(cp);
         if (!g) continue;
         if (prev) pen += Kerning(*prev, *g);
+        visit(*g, pen);
         pen += g->advance;
         prev = g;
     }
-    return pen * size / kBakeSize;
+    return pen;
+}
+
+float FontAtlas::MeasureWidth(std::string_view text, float size) const {
+    return WalkLine(text, [](const Glyph&, float) {}) * size / kBakeSize;
 }
 
 float FontAtlas::AddText(DrawList2D& list, std::string_view text, glm::vec2 origin, float size,
                          const Color& color) const {
     const float k = size / kBakeSize;
-    float pen = 0.0f;
-    const Glyph* prev = nullptr;
-    for (size_t i = 0; i < text.size();) {
-        const uint32_t cp = NextCodepoint(text, i);
-        if (cp == '\n') break;
-        const Glyph* g = Find(cp);
-        if (!g) continue;
-        if (prev) pen += Kerning(*prev, *g);
-        if (g->x1 > g->x0) {
-            const glm::vec2 lo = origin + glm::vec2(pen + g->x0, g->y0) * k;
-            const glm::vec2 hi = origin + glm::vec2(pen + g->x1, g->y1) * k;
-            list.AddQuad(lo, hi, color, texture_.get(), {g->u0, g->v0}, {g->u1, g->v1});
-        }
-        pen += g->advance;
-        prev = g;
-    }
-    return pen * k;
+    const float width = WalkLine(text, [&](const Glyph& g, float pen) {
+        if (g.x1 <= g.x0) return;  // blank glyph (space): advance only
+        const glm::vec2 lo = origin + glm::vec2(pen + g.x0, g.y0) * k;
+        const glm::vec2 hi = origin + glm::vec2(pen + g.x1, g.y1) * k;
+        list.AddQuad(lo, hi, color, texture_.get(), {g.u0, g.v0}, {g.u1, g.v1});
+    });
+    return width * k;
 }
 
 }  // namespace engine

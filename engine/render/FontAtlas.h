@@ -72,6 +72,9 @@ private:
     };
     const Glyph* Find(uint32_t codepoint) const;
     float Kerning(const Glyph& a, const Glyph& b) const;
+    // Walks the first line of text: visit(glyph, pen) for each glyph at its kerned pen position
+    // (bake size); returns the line's advance width at bake size.
+    template <class F> float WalkLine(std::string_view text, F&& visit) const;
 
     std::vector<uint8_t> ttf_;
     struct Info;
