@@ -54,9 +54,9 @@ void AudioSystem::DeviceVolume(int token, float volume) {
 
 void AudioSystem::Input() {
     const float dt = engine_.time().unscaledDeltaTime;
-    // A source may stop (and so stay registered) while we walk: iterate over a copy.
-    const std::vector<AudioSource*> sources = sources_;
-    for (AudioSource* s : sources) s->Advance(dt);
+    // Advance runs no game code and a source that stops stays registered, so the list holds
+    // still while we walk it (by index all the same, bounds checked each step).
+    for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->Advance(dt);
     for (OneShot& o : oneShots_) o.remaining -= dt;
     std::erase_if(oneShots_, [](const OneShot& o) { return o.remaining <= 0.0f; });
 }
