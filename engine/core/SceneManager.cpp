@@ -60,7 +60,8 @@ bool SceneManager::LoadSceneNow(int buildIndex, std::string* error) {
         if (error) *error = fmt::format("Scene build index {} is outside the build list", buildIndex);
         return false;
     }
-    const Entry& entry = build_[buildIndex];
+    // A copy: OnDestroy callbacks of the old scene and the builder may add to the build list.
+    const Entry entry = build_[buildIndex];
     // Destroy the old scene's objects with their lifecycle, then build the new one.
     std::vector<GameObject*> roots = active_->RootObjects();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) engine_.DestroyImmediate(*it);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -37,6 +38,28 @@ TEST(SceneManagerTest, LoadReplacesTheActiveSceneAtTheEndOfTheFrameKeepingSurviv
 
     EXPECT_FALSE(sm.LoadScene(7));
     EXPECT_TRUE(e.LogRecords().Contains(LogLevel::Error, "build index 7"));
+}
+
+TEST(SceneManagerTest, ALoadSurvivesTheBuildListGrowingDuringTeardownAndBuild) {
+    // Old objects' OnDestroy and the builder itself may add scenes to the build list.
+    struct Registrar : Component {
+        void OnDestroy() override {
+            for (int i = 0; i < 64; ++i)
+                engine().sceneManager().AddToBuildList("added-" + std::to_string(i), nullptr);
+        }
+    };
+    Engine e;
+    SceneManager& sm = e.sceneManager();
+    sm.AddToBuildList("level-with-a-long-name-beyond-small-strings", [](Scene& s, std::string&) {
+        s.CreateObject("level-object");
+        for (int i = 0; i < 64; ++i) s.engine().sceneManager().AddToBuildList("built-" + std::to_string(i), nullptr);
+        return true;
+    });
+    e.ActiveScene().CreateObject("old")->AddComponent<Registrar>();
+    ASSERT_TRUE(sm.LoadSceneNow(0));
+    EXPECT_EQ(e.ActiveScene().Name(), "level-with-a-long-name-beyond-small-strings");
+    EXPECT_NE(e.FindObject("level-object"), nullptr);
+    EXPECT_EQ(sm.SceneCountInBuildSettings(), 1 + 64 + 64);
 }
 
 TEST(SceneManagerTest, AFailedBuildIsReported) {
