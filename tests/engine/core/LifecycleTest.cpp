@@ -187,11 +187,11 @@ TEST_F(LifecycleTest, DestroyIsDeferredChildrenFirstAndRefsBecomeNone) {
 TEST_F(LifecycleTest, DestroyImmediateDuringUpdateIsSafe) {
     GameObject* a = engine.ActiveScene().CreateObject("a");
     GameObject* b = engine.ActiveScene().CreateObject("b");
+    Ref<GameObject> bRef(b);
     a->AddComponent<Recorder>()->onUpdate = [&](Recorder&) {
-        if (Ref<GameObject>(b)) engine.DestroyImmediate(b);
+        if (GameObject* target = bRef.Get()) engine.DestroyImmediate(target);
     };
     b->AddComponent<Recorder>()->label = "b";
-    Ref<GameObject> bRef(b);
     engine.Step(1.0f / 60);
     EXPECT_FALSE(bRef);
     auto frame = Take();
