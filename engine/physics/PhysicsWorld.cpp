@@ -348,21 +348,25 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
     for (auto& bp : bodies) {
         BodyProxy& b = *bp;
         Rigidbody& rb = *b.rigidbody;
-        std::vector<ColliderProxy*> children;
-        children.swap(b.nextChildren);
-        std::vector<uint32_t> revisions;
-        revisions.reserve(children.size());
-        for (ColliderProxy* c : children) revisions.push_back(c->shapeRevision);
+        // The children gathered this step, compared in place: no per-body lists each step.
+        std::vector<ColliderProxy*>& children = b.nextChildren;
+        bool revisionsChanged = children.size() != b.childRevisions.size();
+        for (size_t i = 0; !revisionsChanged && i < children.size(); ++i)
+            revisionsChanged = children[i]->shapeRevision != b.childRevisions[i];
 
         const Transform& t = *rb.transform();
         const glm::vec3 position = t.Position();
         const glm::quat rotation = glm::normalize(t.Rotation());
         const btTransform pose = ToBt(position, rotation);
         const bool rebuild = !b.inWorld || rb.isKinematic != b.kinematic || children != b.children ||
-                             revisions != b.childRevisions || (!rb.isKinematic && std::max(rb.mass, 1e-4f) != b.mass);
+                             revisionsChanged || (!rb.isKinematic && std::max(rb.mass, 1e-4f) != b.mass);
         if (rebuild) {
-            b.children = std::move(children);
-            b.childRevisions = std::move(revisions);
+            b.children.swap(children);
+            b.childRevisions.clear();
+            for (ColliderProxy* c : b.children) b.childRevisions.push_back(c->shapeRevision);
+        }
+        children.clear();  // empty for the next gather, its storage kept
+        if (rebuild) {
             RebuildBody(b, pose);
         } else if (!b.children.empty()) {
             // Children may move relative to the body (animated child objects).
