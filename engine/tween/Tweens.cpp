@@ -48,8 +48,7 @@ Tween Tweens::WithPunch(Tween t, int vibrato, float elasticity) {
     return t;
 }
 
-Tween Tweens::Jump(Transform* transform, const glm::vec3& to, float power, int count, float duration) {
-    Tween t = MakeTransform("Jump", transform, Kind::Jump, Channel::Position, to, duration);
+Tween Tweens::WithJump(Tween t, float power, int count) {
     if (TweenSystem::Cold* c = ColdOf(t)) {
         c->power = power;
         c->count = count;
@@ -57,13 +56,13 @@ Tween Tweens::Jump(Transform* transform, const glm::vec3& to, float power, int c
     return t;
 }
 
+Tween Tweens::Jump(Transform* transform, const glm::vec3& to, float power, int count, float duration) {
+    return WithJump(MakeTransform("Jump", transform, Kind::Jump, Channel::Position, to, duration), power, count);
+}
+
 Tween Tweens::LocalJump(Transform* transform, const glm::vec3& to, float power, int count, float duration) {
-    Tween t = MakeTransform("LocalJump", transform, Kind::Jump, Channel::LocalPosition, to, duration);
-    if (TweenSystem::Cold* c = ColdOf(t)) {
-        c->power = power;
-        c->count = count;
-    }
-    return t;
+    return WithJump(MakeTransform("LocalJump", transform, Kind::Jump, Channel::LocalPosition, to, duration), power,
+                    count);
 }
 
 Tween Tweens::PunchLocalPosition(Transform* transform, const glm::vec3& punch, float duration, int vibrato,

@@ -111,6 +111,7 @@ private:
                                const glm::vec3& to, float duration);
     static TweenSystem::Cold* ColdOf(const Tween& t);
     static Tween WithPunch(Tween t, int vibrato, float elasticity);
+    static Tween WithJump(Tween t, float power, int count);
     static Tween WithPath(Tween t, std::span<const glm::vec3> points);
 };
 
