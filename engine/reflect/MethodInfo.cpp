@@ -78,7 +78,8 @@ bool ConvertArgument(const CallArgument& in, int& out, std::string& error) {
         out = *i;
         return true;
     }
-    if (auto* f = std::get_if<float>(&in); f && std::floor(*f) == *f) {
+    // A whole float inside the int range (2^31 itself is a float; casting it would be undefined).
+    if (auto* f = std::get_if<float>(&in); f && std::floor(*f) == *f && *f >= -2147483648.0f && *f < 2147483648.0f) {
         out = static_cast<int>(*f);
         return true;
     }

@@ -143,6 +143,7 @@ TEST_F(ReflectTest, MethodsAreCalledByNameWithAndWithoutAnArgument) {
         {"Explode", {}, "no such invokable method"},
         {"SetInt", std::string("seven"), "takes a int argument but was given a string"},
         {"SetFlag", 1.5f, "takes a bool argument"},
+        {"SetInt", 1e20f, "takes a int argument but was given a float"},
         {"SetObject", Ref<Object>(rc), "takes a GameObject but was given a reflect_test::Receiver"},
     };
     for (const Bad& b : bad) {
