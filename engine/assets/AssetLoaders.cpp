@@ -1,5 +1,6 @@
 #include "engine/assets/AssetLoaders.h"
 
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/assets/AssetDatabase.h"
@@ -62,7 +63,8 @@ std::unique_ptr<Asset> LoadFontJson(AssetDatabase& db, const std::string& path, 
     auto font = std::make_unique<Font>();
     if (!font->LoadFromFile(fontFile, message)) return fail(doc.contains("file") ? "file" : "systemFile", message);
     if (auto sz = doc.find("size"); sz != doc.end()) {
-        if (!sz->is_number_integer() || sz->get<int>() <= 0) return fail("size", "expected a whole number of pixels > 0");
+        if (!sz->is_number_integer() || sz->get<int64_t>() <= 0 || sz->get<int64_t>() > INT32_MAX)
+            return fail("size", "expected a whole number of pixels > 0");
         font->SetSize(sz->get<int>());
     }
     return font;

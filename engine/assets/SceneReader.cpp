@@ -1,6 +1,7 @@
 #include "engine/assets/SceneReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 
 #include "engine/assets/AssetDatabase.h"
@@ -198,7 +199,8 @@ bool SceneReader::ReadObjectProperties(const json& j, GameObject& go, const std:
         go.SetTag(t->get<std::string>());
     }
     if (auto l = j.find("layer"); l != j.end()) {
-        if (!l->is_number_integer() || l->get<int>() < 0 || l->get<int>() > 31)
+        // Compared as 64 bits: a larger number must not wrap into 0..31.
+        if (!l->is_number_integer() || l->get<int64_t>() < 0 || l->get<int64_t>() > 31)
             return Fail(path, "", "layer", fmt::format("expected a layer number 0..31, got {}", l->dump()));
         go.SetLayer(l->get<int>());
     }
@@ -328,7 +330,7 @@ bool SceneReader::ApplyOverrides(const PendingOverrides& p) {
         if (!type) return Fail(objectPath, typeName, "", fmt::format("unknown component type '{}'", typeName));
         int index = 0;
         if (auto i = o.find("index"); i != o.end()) {
-            if (!i->is_number_integer() || i->get<int>() < 0)
+            if (!i->is_number_integer() || i->get<int64_t>() < 0 || i->get<int64_t>() > INT32_MAX)
                 return Fail(objectPath, typeName, "index", "\"index\" must be a whole number >= 0");
             index = i->get<int>();
         }

@@ -108,6 +108,8 @@ TEST_F(BadFilesTest, BrokenDocumentsAndTemplates) {
          "components, children, template, overrides)"},
         {"bad layer", R"({"objects": [{"name": "A", "children": [{"name": "B", "layer": 40}]}]})",
          "scenes/bad.scene.json: object 'A/B', field 'layer': expected a layer number 0..31, got 40"},
+        {"layer that would wrap into range", R"({"objects": [{"name": "A", "layer": 4294967301}]})",
+         "scenes/bad.scene.json: object 'A', field 'layer': expected a layer number 0..31, got 4294967301"},
         {"bad position", R"({"objects": [{"name": "A", "transform": {"position": [0, "up", 0]}}]})",
          "scenes/bad.scene.json: object 'A', field 'transform.position': expected a vector [x, y, z]: element 1 is a string"},
         {"zero quaternion", R"({"objects": [{"name": "A", "transform": {"rotation": [0, 0, 0, 0]}}]})",
