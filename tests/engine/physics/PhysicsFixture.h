@@ -48,8 +48,8 @@ private:
 
 class PhysicsFixture : public ::testing::Test {
 protected:
+    Journal journal;  // before the engine: its teardown still delivers exits into the journal
     engine::Engine e;
-    Journal journal;
 
     engine::PhysicsWorld& World() { return e.GetSystem<engine::PhysicsWorld>(); }
 
