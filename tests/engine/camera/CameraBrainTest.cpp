@@ -1,6 +1,8 @@
 // Virtual cameras and the brain: stages, choosing the live camera, and blending.
 #include <gtest/gtest.h>
 
+#include "support/VectorExpect.h"
+
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
@@ -13,11 +15,7 @@ using namespace engine;
 
 namespace {
 
-void ExpectNear(glm::vec3 a, glm::vec3 b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using test_support::ExpectNear;
 
 class CameraBrainTest : public ::testing::Test {
 protected:

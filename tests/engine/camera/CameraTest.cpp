@@ -1,6 +1,8 @@
 // Camera projections: world / screen conversions, rays, handedness, and the main camera.
 #include <gtest/gtest.h>
 
+#include "support/VectorExpect.h"
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -11,11 +13,7 @@ using namespace engine;
 
 namespace {
 
-void ExpectNear(glm::vec3 a, glm::vec3 b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using test_support::ExpectNear;
 
 class CameraTest : public ::testing::Test {
 protected:

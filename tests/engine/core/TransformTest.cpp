@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/VectorExpect.h"
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/Engine.h"
@@ -10,11 +12,8 @@
 using namespace engine;
 
 namespace {
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+// Tighter than the shared default: these values are computed exactly.
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) { test_support::ExpectNear(a, b, eps); }
 }  // namespace
 
 TEST(TransformTest, EulerRoundTripsAndAxes) {

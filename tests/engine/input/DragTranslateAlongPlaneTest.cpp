@@ -1,6 +1,8 @@
 // Dragging a selected object on a plane under its finger.
 #include <gtest/gtest.h>
 
+#include "support/VectorExpect.h"
+
 #include "InputTestScene.h"
 #include "engine/input/DragTranslateAlongPlane.h"
 #include "engine/input/SelectByFinger.h"
@@ -34,11 +36,7 @@ protected:
     DragTranslateAlongPlane* drag = nullptr;
 };
 
-void ExpectNear(glm::vec3 a, glm::vec3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-3f);
-    EXPECT_NEAR(a.y, b.y, 1e-3f);
-    EXPECT_NEAR(a.z, b.z, 1e-3f);
-}
+using test_support::ExpectNear;
 
 TEST_F(DragTest, FollowsTheFingerOnTheFloorKeepingTheGrabOffset) {
     // Grab 0.5 to the right of the box's centre, on the floor plane y = 0.

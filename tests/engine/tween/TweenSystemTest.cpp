@@ -3,6 +3,8 @@
 // of frame times exact.
 #include <gtest/gtest.h>
 
+#include "support/VectorExpect.h"
+
 #include <string>
 #include <vector>
 
@@ -18,11 +20,8 @@ namespace {
 
 constexpr float kFrame = 0.125f;
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+// Tighter than the shared default: these values are computed exactly.
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) { test_support::ExpectNear(a, b, eps); }
 
 class TweenSystemTest : public ::testing::Test {
 protected:
