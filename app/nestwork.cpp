@@ -40,7 +40,7 @@
 #include "engine/platform/Window.h"
 #include "engine/prefs/Preferences.h"
 #include "game/GameTypes.h"
-#include "game/services/Services.h"
+#include "template/sdk/Services.h"
 #include "sdk/analytics/AnalyticsOutbox.h"
 
 namespace {

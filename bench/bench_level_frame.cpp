@@ -26,8 +26,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/GameTypes.h"
-#include "game/core/GameController.h"
-#include "game/core/LevelManager.h"
+#include "template/managers/GameController.h"
+#include "template/managers/LevelManager.h"
 #include "game/gameplay/GameManager.h"
 
 namespace {

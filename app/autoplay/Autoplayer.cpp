@@ -21,17 +21,17 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/controllers/CameraController.h"
-#include "game/core/GameController.h"
-#include "game/core/LevelController.h"
-#include "game/core/LevelManager.h"
+#include "template/controllers/CameraController.h"
+#include "template/managers/GameController.h"
+#include "game/gameplay/LevelController.h"
+#include "template/managers/LevelManager.h"
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/Product.h"
 #include "game/gameplay/ProductBox.h"
-#include "game/gameplay/UINodeHolder.h"
-#include "game/ui/CurtainController.h"
-#include "game/ui/LevelStartUIController.h"
+#include "game/ui/UINodeHolder.h"
+#include "template/ui/CurtainController.h"
+#include "template/ui/LevelStartUIController.h"
 
 namespace Nestwork::Autoplay {
 
@@ -149,7 +149,7 @@ bool Autoplayer::StartRun(LevelReport& report) {
     auto* startScreen = engine_.FindObjectOfType<TamberTemplate::UI::LevelStartUIController>();
     auto* curtain = TamberTemplate::UI::CurtainController::Instance();
     auto isAnnounced = [&] {
-        LevelController* level = levels->ActiveLevelController();
+        LevelController* level = levels->ActiveLevelController<LevelController>();
         if (!level || level == lastLevel_.Get()) return false;
         if (listeners_->events.announcements > announced) return true;
         // The first level may have been announced before the player began to listen.
@@ -504,7 +504,7 @@ bool Autoplayer::PickPoint(const engine::Selectable* target, const glm::vec3& wo
 
 LevelController* Autoplayer::Level() const {
     LevelManager* levels = LevelManager::Instance();
-    return levels ? levels->ActiveLevelController() : nullptr;
+    return levels ? levels->ActiveLevelController<LevelController>() : nullptr;
 }
 
 std::vector<Cradle*> Autoplayer::LiveCradles() const {

@@ -11,7 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "game/gameplay/Cradle.h"
-#include "game/helpers/OnTrigger.h"
+#include "template/helper/OnTrigger.h"
 
 namespace Nestwork::Autoplay {
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/input/InputTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/ReflectTypes.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenTypes.h"
@@ -25,6 +26,8 @@ void RegisterEngineTypes() {
     RegisterPhysicsTypes(r);
     RegisterTweenTypes(r);
     RegisterUiTypes(r);
+    // The template's and the game's classes, each registered by a line next to it.
+    RunQueuedRegistrations();
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/reflect/TypeRegistry.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
@@ -10,6 +11,25 @@ TypeRegistry& TypeRegistry::Global() {
     // serves every Engine of the process.
     static TypeRegistry registry;
     return registry;
+}
+
+TypeRegistry::TypeName TypeRegistry::NameOf(const std::type_info& type, const char* name) {
+    const std::string qualified = detail::DemangledName(type);
+    std::string given = name ? name : "";
+    size_t segments = 1;
+    for (char c : given) segments += c == '.';
+    // Strip that many "::"-separated segments off the end; what is left is the namespace.
+    size_t cut = qualified.size();
+    for (size_t k = 0; k < segments && cut != std::string::npos; ++k)
+        cut = cut == 0 ? std::string::npos : qualified.rfind("::", cut - 1);
+    TypeName n;
+    if (cut == std::string::npos) {
+        n.name = given.empty() ? qualified : given;
+    } else {
+        n.ns = qualified.substr(0, cut);
+        n.name = given.empty() ? qualified.substr(cut + 2) : given;
+    }
+    return n;
 }
 
 TypeInfo& TypeRegistry::Entry(std::type_index type, const char* name, const char* ns, TypeCategory category,

@@ -1,21 +1,28 @@
 #pragma once
 // TypeRegistry: the process-wide table of reflected types.
 //
-// Types are registered by explicit functions, one per folder (RegisterReflectTypes,
+// The engine registers its types by explicit functions, one per folder (RegisterReflectTypes,
 // RegisterPhysicsTypes, ...), called from engine::RegisterEngineTypes() (engine/reflect/
-// EngineTypes.h) and the game's RegisterGameTypes(); nothing depends on static initialisers.
-// Registering a type again returns the existing entry (registration functions may run more
-// than once, e.g. once per test). Main thread only.
+// EngineTypes.h). Template and game classes register themselves with one line next to the class
+// (NESTWORK_REGISTER, engine/reflect/Registration.h), run by the same RegisterEngineTypes().
+// Registering a type again returns the existing entry (registration functions may run more than
+// once, e.g. once per test). Main thread only.
 //
 //     void RegisterPhysicsTypes(engine::TypeRegistry& r) {
 //         r.Component<BoxCollider>("BoxCollider", "engine");      // calls BoxCollider::Describe
 //         r.Record<ContactFilter>("ContactFilter", "engine");
 //         r.Enum<ForceMode>("ForceMode", {{"Force", 0}, {"Impulse", 1}});
 //     }
+//
+// Without a name, the name and namespace are read off the C++ type: Nestwork::GameManager is
+// "GameManager" in "Nestwork". A nested type passes its name as "Outer.Inner"
+// (r.Record<CameraController::VirtualCamera>("CameraController.VirtualCamera")); its namespace
+// is still read off the type.
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -38,15 +45,22 @@ public:
     // present, declares fields and methods. Files can create it when it is default-constructible
     // and not abstract (an abstract base is registered for its fields, methods and IsA).
     template <class T> TypeInfo& Component(const char* name, const char* ns);
+    template <class T> TypeInfo& Component(const char* name = nullptr) { return Component<T>(Named<T>(name)); }
     // A plain serialisable struct (default-constructible, copyable) with static Describe.
     template <class T> TypeInfo& Record(const char* name, const char* ns);
+    template <class T> TypeInfo& Record(const char* name = nullptr) { return Record<T>(Named<T>(name)); }
     // A data asset class (derives engine::Asset; default-constructible to be loadable from
     // *.asset.json files).
     template <class T> TypeInfo& Asset(const char* name, const char* ns);
+    template <class T> TypeInfo& Asset(const char* name = nullptr) { return Asset<T>(Named<T>(name)); }
     // Another Object class whose methods are invokable by name (e.g. GameObject::SetActive).
     template <class T> TypeInfo& Class(const char* name, const char* ns, void (*describe)(TypeBuilder<T>&) = nullptr);
     // An enum written by value name in files.
     template <class E> TypeInfo& Enum(const char* name, std::vector<std::pair<std::string, int>> values, const char* ns = "");
+    template <class E> TypeInfo& Enum(std::vector<std::pair<std::string, int>> values, const char* name = nullptr) {
+        TypeName n = Named<E>(name);
+        return Enum<E>(n.name.c_str(), std::move(values), n.ns.c_str());
+    }
 
     // Looks a type up by its name ("BoxCollider") or qualified name ("engine::BoxCollider");
     // nullptr when unknown.
@@ -58,7 +72,20 @@ public:
     // Every registered type, in registration order.
     std::vector<const TypeInfo*> Types() const;
 
+    // The name and namespace of a C++ type as registered without an explicit namespace: the last
+    // `name` segments ("Outer.Inner" counts two; nullptr: one) of its qualified C++ name are the
+    // name, the rest is the namespace.
+    struct TypeName {
+        std::string name, ns;
+    };
+    static TypeName NameOf(const std::type_info& type, const char* name);
+
 private:
+    template <class T> static TypeName Named(const char* name) { return NameOf(typeid(T), name); }
+    template <class T> TypeInfo& Component(const TypeName& n) { return Component<T>(n.name.c_str(), n.ns.c_str()); }
+    template <class T> TypeInfo& Record(const TypeName& n) { return Record<T>(n.name.c_str(), n.ns.c_str()); }
+    template <class T> TypeInfo& Asset(const TypeName& n) { return Asset<T>(n.name.c_str(), n.ns.c_str()); }
+
     // Returns the entry for type, creating it when new (isNew tells which).
     TypeInfo& Entry(std::type_index type, const char* name, const char* ns, TypeCategory category, bool& isNew);
 

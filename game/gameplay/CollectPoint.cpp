@@ -1,5 +1,6 @@
 #include "game/gameplay/CollectPoint.h"
 
+#include "engine/reflect/Registration.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -21,5 +22,7 @@ void CollectPoint::Describe(engine::TypeBuilder<CollectPoint>& t) {
     t.Field("exitPathStepDuration", &CollectPoint::exitPathStepDuration);
     t.Field("doorColliders", &CollectPoint::doorColliders, engine::FieldFlags::Private);
 }
+
+NESTWORK_REGISTER(r.Component<CollectPoint>());
 
 }  // namespace Nestwork

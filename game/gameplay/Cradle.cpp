@@ -1,5 +1,6 @@
 #include "game/gameplay/Cradle.h"
 
+#include "engine/reflect/Registration.h"
 #include <algorithm>
 
 #include "engine/camera/Camera.h"
@@ -12,15 +13,15 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/LevelData.h"
-#include "game/core/LevelManager.h"
+#include "template/data/LevelData.h"
+#include "template/managers/LevelManager.h"
 #include "game/gameplay/CollectPoint.h"
 #include "game/gameplay/ProductBox.h"
 #include "game/gameplay/WorkerManager.h"
-#include "game/services/RemoteParameters.h"
+#include "template/sdk/RemoteParameters.h"
 #include "sdk/haptics/Haptics.h"
-#include "game/ui/SwipeTutorial.h"
-#include "game/ui/UIManager.h"
+#include "template/ui/SwipeTutorial.h"
+#include "template/ui/UIManager.h"
 
 namespace Nestwork {
 namespace {
@@ -169,5 +170,7 @@ void Cradle::Describe(engine::TypeBuilder<Cradle>& t) {
     t.Method("Empty", &Cradle::Empty);
     t.Method("Destroy", &Cradle::Destroy);
 }
+
+NESTWORK_REGISTER(r.Component<Cradle>());
 
 }  // namespace Nestwork

@@ -1,5 +1,6 @@
 #include "game/gameplay/CradlePlate.h"
 
+#include "engine/reflect/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collision.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -25,5 +26,7 @@ void CradlePlate::OnCollisionEnter(const engine::Collision& collision) {
 void CradlePlate::Describe(engine::TypeBuilder<CradlePlate>& t) {
     t.Field("isSideCollider", &CradlePlate::isSideCollider, engine::FieldFlags::Private);
 }
+
+NESTWORK_REGISTER(r.Component<CradlePlate>());
 
 }  // namespace Nestwork

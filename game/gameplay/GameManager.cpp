@@ -1,20 +1,21 @@
 #include "game/gameplay/GameManager.h"
 
+#include "engine/reflect/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "game/controllers/CameraController.h"
-#include "game/core/GameController.h"
-#include "game/core/LevelController.h"
-#include "game/core/LevelManager.h"
+#include "template/controllers/CameraController.h"
+#include "template/managers/GameController.h"
+#include "game/gameplay/LevelController.h"
+#include "template/managers/LevelManager.h"
 #include "game/gameplay/ArgumentOutOfRangeError.h"
 #include "game/gameplay/House.h"
 #include "game/gameplay/Product.h"
 #include "game/gameplay/ProductBox.h"
-#include "game/gameplay/UINodeHolder.h"
+#include "game/ui/UINodeHolder.h"
 #include "game/gameplay/WorkerManager.h"
-#include "game/services/Services.h"
+#include "template/sdk/Services.h"
 #include "sdk/haptics/Haptics.h"
 
 namespace Nestwork {
@@ -60,7 +61,7 @@ void GameManager::OnRunStarted() {
 
 LevelController* GameManager::ActiveLevel() const {
     LevelManager* levels = LevelManager::Instance();
-    return levels ? levels->ActiveLevelController() : nullptr;
+    return levels ? levels->ActiveLevelController<LevelController>() : nullptr;
 }
 
 int GameManager::LevelNumber() const {
@@ -139,5 +140,8 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
     t.Field("_isHouseCompleteOnce", &GameManager::_isHouseCompleteOnce, Private | Transient);
     t.Method("CheckHouseCompleted", &GameManager::CheckHouseCompleted);
 }
+
+NESTWORK_REGISTER(r.Enum<GameState>({{"Vehicle", 0}, {"House", 1}}));
+NESTWORK_REGISTER(r.Component<GameManager>());
 
 }  // namespace Nestwork

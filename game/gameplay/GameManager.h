@@ -11,7 +11,8 @@
 #include "engine/core/Object.h"
 #include "engine/events/Notification.h"
 #include "engine/render/DirectionalLight.h"
-#include "game/core/Singleton.h"
+#include "template/managers/LevelMoneySource.h"
+#include "template/managers/Singleton.h"
 #include "game/gameplay/GameState.h"
 
 #include <vector>
@@ -28,16 +29,16 @@ namespace Nestwork {
 class LevelController;
 class ProductBox;
 
-class GameManager : public TamberTemplate::Managers::Singleton<GameManager> {
+class GameManager
+    : public TamberTemplate::Managers::Singleton<GameManager, TamberTemplate::Managers::LevelMoneySource> {
 public:
     static constexpr const char* VEHICLE_TO_HOUSE = "VEHICLE_TO_HOUSE";
     static constexpr const char* HOUSE_COMPLETED_ONCE = "HOUSE_COMPLETED_ONCE";
 
-    engine::Notification<int> levelMoneyChanged;          // raised with the new value when LevelMoney is set
     engine::Ref<engine::DirectionalLight> directionalLight;  // editor; the scene's main light
 
     // Money collected during the level (not saved).
-    int LevelMoney() const { return _levelMoney; }
+    int LevelMoney() const override { return _levelMoney; }
     void SetLevelMoney(int value);
 
     // Enters a phase. Throws ArgumentOutOfRangeError("state", "Unknown game state") for a value

@@ -1,13 +1,14 @@
 #include "game/gameplay/House.h"
 
+#include "engine/reflect/Registration.h"
 #include "engine/assets/Material.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
-#include "game/controllers/CameraController.h"
-#include "game/core/LevelController.h"
+#include "template/controllers/CameraController.h"
+#include "game/gameplay/LevelController.h"
 
 namespace Nestwork {
 
@@ -58,5 +59,7 @@ void House::Describe(engine::TypeBuilder<House>& t) {
     t.Field("_isActive", &House::_isActive, engine::FieldFlags::Private | engine::FieldFlags::Transient);
     t.Method("SetRoofOpen", &House::SetRoofOpen);
 }
+
+NESTWORK_REGISTER(r.Component<House>());
 
 }  // namespace Nestwork

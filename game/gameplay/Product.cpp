@@ -1,5 +1,6 @@
 #include "game/gameplay/Product.h"
 
+#include "engine/reflect/Registration.h"
 #include <algorithm>
 
 #include "engine/assets/Material.h"
@@ -16,8 +17,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/LevelController.h"
-#include "game/core/LevelManager.h"
+#include "game/gameplay/LevelController.h"
+#include "template/managers/LevelManager.h"
 #include "game/gameplay/DragObstacle.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/House.h"
@@ -102,7 +103,7 @@ void Product::SetLegendary(bool value) {
     if (!value) return;
     std::vector<Room*> rooms;
     auto* levels = TamberTemplate::Managers::LevelManager::Instance();
-    if (LevelController* level = levels ? levels->ActiveLevelController() : nullptr)
+    if (LevelController* level = levels ? levels->ActiveLevelController<LevelController>() : nullptr)
         rooms = level->GetComponentsInChildren<Room>();
     else  // no loaded level (a level placed by hand): every active room of the scene
         rooms = engine().FindObjectsOfType<Room>();
@@ -240,5 +241,8 @@ void Product::Describe(engine::TypeBuilder<Product>& t) {
     t.Method("SetLegendary", &Product::SetLegendary);
     t.Method("PlaySpawnParticles", &Product::PlaySpawnParticles);
 }
+
+NESTWORK_REGISTER(r.Enum<OutlineState>({{"Default", 0}, {"Correct", 1}, {"Incorrect", 2}}));
+NESTWORK_REGISTER(r.Component<Product>());
 
 }  // namespace Nestwork

@@ -1,5 +1,6 @@
 #include "game/gameplay/ProductBox.h"
 
+#include "engine/reflect/Registration.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
@@ -132,5 +133,7 @@ void ProductBox::Describe(engine::TypeBuilder<ProductBox>& t) {
     t.Method("EnableColliders", &ProductBox::EnableColliders);
     t.Method("DisableColliders", &ProductBox::DisableColliders);
 }
+
+NESTWORK_REGISTER(r.Component<ProductBox>());
 
 }  // namespace Nestwork

@@ -1,5 +1,6 @@
 #include "game/gameplay/Room.h"
 
+#include "engine/reflect/Registration.h"
 #include "engine/assets/Material.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -36,5 +37,7 @@ void Room::Describe(engine::TypeBuilder<Room>& t) {
     t.Field("_activePlinthMaterial", &Room::_activePlinthMaterial, engine::FieldFlags::Private | engine::FieldFlags::Transient);
     t.Method("SetPlinthsActive", &Room::SetPlinthsActive);
 }
+
+NESTWORK_REGISTER(r.Component<Room>());
 
 }  // namespace Nestwork

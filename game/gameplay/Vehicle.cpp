@@ -1,12 +1,13 @@
 #include "game/gameplay/Vehicle.h"
 
+#include "engine/reflect/Registration.h"
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "game/controllers/CameraController.h"
-#include "game/core/LevelController.h"
+#include "template/controllers/CameraController.h"
+#include "game/gameplay/LevelController.h"
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/ProductBox.h"
 
@@ -40,5 +41,7 @@ void Vehicle::Describe(engine::TypeBuilder<Vehicle>& t) {
     t.Field("_collectedProducts", &Vehicle::_collectedProducts, engine::FieldFlags::Private | engine::FieldFlags::Transient);
     t.Method("CollectProduct", &Vehicle::CollectProduct);
 }
+
+NESTWORK_REGISTER(r.Component<Vehicle>());
 
 }  // namespace Nestwork

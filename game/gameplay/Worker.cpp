@@ -1,5 +1,6 @@
 #include "game/gameplay/Worker.h"
 
+#include "engine/reflect/Registration.h"
 #include <glm/gtx/norm.hpp>
 
 #include "engine/core/Engine.h"
@@ -65,5 +66,7 @@ void Worker::Describe(engine::TypeBuilder<Worker>& t) {
     t.Field("_productBox", &Worker::_productBox, engine::FieldFlags::Private | engine::FieldFlags::Transient);
     t.Field("productHolder", &Worker::productHolder);
 }
+
+NESTWORK_REGISTER(r.Component<Worker>());
 
 }  // namespace Nestwork

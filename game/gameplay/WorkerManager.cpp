@@ -1,5 +1,6 @@
 #include "game/gameplay/WorkerManager.h"
 
+#include "engine/reflect/Registration.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
@@ -7,9 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "game/core/GameController.h"
-#include "game/core/LevelController.h"
-#include "game/core/LevelManager.h"
+#include "template/managers/GameController.h"
+#include "game/gameplay/LevelController.h"
+#include "template/managers/LevelManager.h"
 #include "game/gameplay/ArgumentOutOfRangeError.h"
 #include "game/gameplay/CarryProductCommand.h"
 #include "game/gameplay/Cradle.h"
@@ -91,7 +92,7 @@ void WorkerManager::ClearWorkers() {
 void WorkerManager::OnNewLevelLoaded() {
     ClearWorkers();
     LevelManager* levels = LevelManager::Instance();
-    LevelController* level = levels ? levels->ActiveLevelController() : nullptr;
+    LevelController* level = levels ? levels->ActiveLevelController<LevelController>() : nullptr;
     _boxCount = level ? static_cast<int>(level->GetComponentsInChildren<Cradle>().size()) : 0;
 }
 
@@ -100,5 +101,7 @@ void WorkerManager::Describe(engine::TypeBuilder<WorkerManager>& t) {
     t.Field("_boxCount", &WorkerManager::_boxCount, engine::FieldFlags::Private | engine::FieldFlags::Transient);
     t.Method("ClearWorkers", &WorkerManager::ClearWorkers);
 }
+
+NESTWORK_REGISTER(r.Component<WorkerManager>());
 
 }  // namespace Nestwork

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "game/core/Singleton.h"
+#include "template/managers/Singleton.h"
 
 namespace engine {
 class Template;

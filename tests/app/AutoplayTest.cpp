@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../game/core/GameTestFixture.h"
+#include "support/GameTestFixture.h"
 #include "app/autoplay/Autoplayer.h"
 #include "app/autoplay/YardPlanner.h"
 #include "engine/assets/AssetDatabase.h"
@@ -17,10 +17,10 @@
 #include "engine/assets/SceneFiles.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Transform.h"
-#include "game/core/GameController.h"
-#include "game/core/LevelController.h"
-#include "game/core/LevelData.h"
-#include "game/core/LevelManager.h"
+#include "template/managers/GameController.h"
+#include "game/gameplay/LevelController.h"
+#include "template/data/LevelData.h"
+#include "template/managers/LevelManager.h"
 #include "game/gameplay/Cradle.h"
 
 namespace nestwork_test {

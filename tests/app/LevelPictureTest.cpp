@@ -7,17 +7,17 @@
 #include <tuple>
 #include <vector>
 
-#include "../game/core/GameTestFixture.h"
+#include "support/GameTestFixture.h"
 #include "app/autoplay/Autoplayer.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GameController.h"
+#include "template/managers/GameController.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameState.h"
-#include "game/gameplay/UINodeHolder.h"
+#include "game/ui/UINodeHolder.h"
 
 namespace nestwork_test {
 namespace {

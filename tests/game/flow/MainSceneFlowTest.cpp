@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "../core/GameTestFixture.h"
+#include "support/GameTestFixture.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameController.h"
-#include "game/core/LevelData.h"
-#include "game/core/LevelManager.h"
-#include "game/ui/CurtainController.h"
-#include "game/ui/InGameUIController.h"
-#include "game/ui/LevelEndUIController.h"
-#include "game/ui/LevelStartUIController.h"
-#include "game/ui/TutorialUIController.h"
+#include "template/managers/GameController.h"
+#include "template/data/LevelData.h"
+#include "template/managers/LevelManager.h"
+#include "template/ui/CurtainController.h"
+#include "template/ui/InGameUIController.h"
+#include "template/ui/LevelEndUIController.h"
+#include "template/ui/LevelStartUIController.h"
+#include "template/ui/TutorialUIController.h"
 
 namespace nestwork_test {
 namespace {

@@ -22,7 +22,7 @@
 #include "game/gameplay/CradlePlate.h"
 #include "game/gameplay/Product.h"
 #include "game/gameplay/ProductBox.h"
-#include "game/helpers/OnTrigger.h"
+#include "template/helper/OnTrigger.h"
 
 namespace {
 

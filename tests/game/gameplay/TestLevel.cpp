@@ -32,11 +32,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
-#include "game/controllers/CameraController.h"
-#include "game/core/GameController.h"
-#include "game/core/LevelController.h"
-#include "game/core/LevelData.h"
-#include "game/core/LevelManager.h"
+#include "template/controllers/CameraController.h"
+#include "template/managers/GameController.h"
+#include "game/gameplay/LevelController.h"
+#include "template/data/LevelData.h"
+#include "template/managers/LevelManager.h"
 #include "game/gameplay/CollectPoint.h"
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/CradlePlate.h"
@@ -46,14 +46,14 @@
 #include "game/gameplay/Product.h"
 #include "game/gameplay/ProductBox.h"
 #include "game/gameplay/Room.h"
-#include "game/gameplay/UINode.h"
-#include "game/gameplay/UINodeHolder.h"
+#include "game/ui/UINode.h"
+#include "game/ui/UINodeHolder.h"
 #include "game/gameplay/Vehicle.h"
 #include "game/gameplay/Worker.h"
 #include "game/gameplay/WorkerManager.h"
-#include "game/helpers/OnTrigger.h"
-#include "game/services/RemoteParameters.h"
-#include "game/services/Services.h"
+#include "template/helper/OnTrigger.h"
+#include "template/sdk/RemoteParameters.h"
+#include "template/sdk/Services.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/haptics/Haptics.h"
 
@@ -472,7 +472,7 @@ Product* GameplayTest::Unbox(int index) {
 // ---------------------------------------------------------------------------------------------
 // Reading.
 
-LevelController* GameplayTest::Level() const { return levels->ActiveLevelController(); }
+LevelController* GameplayTest::Level() const { return levels->ActiveLevelController<LevelController>(); }
 House* GameplayTest::HouseOf() const { return Level()->house(); }
 Vehicle* GameplayTest::VehicleOf() const { return Level()->vehicle(); }
 

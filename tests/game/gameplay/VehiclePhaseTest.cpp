@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/controllers/CameraController.h"
-#include "game/core/GameController.h"
-#include "game/core/LevelController.h"
+#include "template/controllers/CameraController.h"
+#include "template/managers/GameController.h"
+#include "game/gameplay/LevelController.h"
 #include "engine/physics/Collision.h"
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/CradlePlate.h"
@@ -17,7 +17,7 @@
 #include "game/gameplay/Vehicle.h"
 #include "game/gameplay/Worker.h"
 #include "game/gameplay/WorkerManager.h"
-#include "game/services/RemoteParameters.h"
+#include "template/sdk/RemoteParameters.h"
 
 using namespace Nestwork;
 

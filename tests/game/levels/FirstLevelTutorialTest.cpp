@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../core/GameTestFixture.h"
+#include "support/GameTestFixture.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
@@ -11,13 +11,13 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GameController.h"
-#include "game/core/LevelController.h"
-#include "game/core/LevelData.h"
-#include "game/core/LevelManager.h"
+#include "template/managers/GameController.h"
+#include "game/gameplay/LevelController.h"
+#include "template/data/LevelData.h"
+#include "template/managers/LevelManager.h"
 #include "game/gameplay/Cradle.h"
-#include "game/ui/CurtainController.h"
-#include "game/ui/LevelStartUIController.h"
+#include "template/ui/CurtainController.h"
+#include "template/ui/LevelStartUIController.h"
 
 namespace nestwork_test {
 namespace {
@@ -72,8 +72,8 @@ TEST_F(FirstLevelTutorialTest, TheFingerStandsOverTheNextCradleUntilBothAreInThe
     auto* start = E().FindObjectOfType<TamberTemplate::UI::LevelStartUIController>();
     ASSERT_NE(start, nullptr);
     ASSERT_TRUE(StepUntil(
-        [&] { return levels->ActiveLevelController() && curtain->IsOpened() && start->IsActive(); }, 5.0f));
-    Nestwork::LevelController* level = levels->ActiveLevelController();
+        [&] { return levels->ActiveLevelController<Nestwork::LevelController>() && curtain->IsOpened() && start->IsActive(); }, 5.0f));
+    Nestwork::LevelController* level = levels->ActiveLevelController<Nestwork::LevelController>();
     ASSERT_TRUE(levels->ActiveLevelData()->hasTutorial);
     ASSERT_EQ(level->tutorialCradles.size(), 2u);
     Cradle* first = level->tutorialCradles[0].Get();

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "../core/GameTestFixture.h"
+#include "support/GameTestFixture.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/core/LevelController.h"
-#include "game/core/LevelData.h"
-#include "game/core/LevelManager.h"
+#include "game/gameplay/LevelController.h"
+#include "template/data/LevelData.h"
+#include "template/managers/LevelManager.h"
 #include "game/gameplay/CollectPoint.h"
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/DragObstacle.h"
@@ -24,7 +24,7 @@
 #include "game/gameplay/ProductBox.h"
 #include "game/gameplay/Room.h"
 #include "game/gameplay/Vehicle.h"
-#include "game/ui/tutorial/SwipeTutorial.h"
+#include "template/ui/SwipeTutorial.h"
 
 namespace nestwork_test {
 namespace {
