@@ -103,7 +103,7 @@ int DumpAnalytics(const AppOptions& o) {
 
 void RunFrames(engine::Engine& engine, int frames) {
     const float dt = 1.0f / 60.0f;
-    for (int i = 0; i < frames && !engine.application().quitRequested; ++i) engine.Step(dt);
+    for (int i = 0; i < frames && !engine.Application().quitRequested; ++i) engine.Step(dt);
 }
 
 // A fresh folder for the saved data of an automatic run; removed when the run ends.
@@ -150,7 +150,7 @@ int AutoplayScreenshot(engine::Engine& engine, const AppOptions& o) {
     options.pauseSeconds = kScreenshotPauseSeconds;
     options.stepFrame = [&capture](engine::Engine& e, float dt) {
         capture.StepFrame(dt);
-        if (capture.Done()) e.application().quitRequested = true;
+        if (capture.Done()) e.Application().quitRequested = true;
     };
     Nestwork::Autoplay::Autoplayer player(engine, options);
     player.Run();
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
     } else {
         RunFrames(engine, options.frames >= 0 ? options.frames : 60);
     }
-    std::printf("frames: %lld, game time: %.2f s\n", static_cast<long long>(engine.time().frameCount),
-                engine.time().time);
-    return engine.application().exitCode;
+    std::printf("frames: %lld, game time: %.2f s\n", static_cast<long long>(engine.Time().frameCount),
+                engine.Time().time);
+    return engine.Application().exitCode;
 }

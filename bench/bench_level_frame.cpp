@@ -85,12 +85,12 @@ bool PlayLastLevelUntil(Launch& launch, const std::function<bool()>& reached) {
     Nestwork::Autoplay::AutoplayOptions options;
     options.stepFrame = [&](engine::Engine& e, float dt) {
         e.Step(dt);
-        if (reached()) e.application().quitRequested = true;
+        if (reached()) e.Application().quitRequested = true;
     };
     Nestwork::Autoplay::Autoplayer player(*launch.engine, options);
     player.Run();
     const bool ok = reached();
-    launch.engine->application().quitRequested = false;
+    launch.engine->Application().quitRequested = false;
     return ok;
 }
 

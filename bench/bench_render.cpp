@@ -141,7 +141,7 @@ void BuildStandInLevel(engine::Engine& e) {
 
     // A UI pass like the level screen: top bar, progress nodes, a button, texts.
     e.GetSystem<engine::RenderSystem>().Add2DPass(0, [&e](engine::DrawList2D& list) {
-        const float w = static_cast<float>(e.screen().width), h = static_cast<float>(e.screen().height);
+        const float w = static_cast<float>(e.Screen().width), h = static_cast<float>(e.Screen().height);
         list.AddQuad({0, h - 90}, {w, h}, engine::Color(0, 0, 0, 0.4f));
         for (int i = 0; i < 50; ++i) {
             const float x = 20.0f + (i % 10) * 50.0f, y = h - 160.0f - (i / 10) * 14.0f;
@@ -184,8 +184,8 @@ void BM_WindowedFrame(benchmark::State& state) {
     state.counters["rss_anon_mb"] = g_run->rssAnonMb;
     state.counters["rss_file_mb"] = g_run->rssFileMb;
     state.counters["draw_calls"] = r ? r->DrawCalls() : 0;
-    state.SetLabel(g_run->level + " level, " + std::to_string(e.screen().width) + "x" +
-                   std::to_string(e.screen().height));
+    state.SetLabel(g_run->level + " level, " + std::to_string(e.Screen().width) + "x" +
+                   std::to_string(e.Screen().height));
 }
 BENCHMARK(BM_WindowedFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -39,7 +39,7 @@ struct World {
 
 void BM_EngineFrameUpdates(benchmark::State& state) {
     World w;
-    w.engine.time().fixedDeltaTime = 1000.0f;  // no fixed steps: measure the update dispatch
+    w.engine.Time().fixedDeltaTime = 1000.0f;  // no fixed steps: measure the update dispatch
     for (auto _ : state) w.engine.Step(1.0f / 60);
     state.SetItemsProcessed(state.iterations() * kComponents);
     state.counters["ns_per_update"] =

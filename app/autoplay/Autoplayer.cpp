@@ -70,7 +70,7 @@ Autoplayer::Autoplayer(engine::Engine& engine, AutoplayOptions options) : engine
 Autoplayer::~Autoplayer() = default;
 
 double Autoplayer::GameSeconds() const {
-    return engine_.time().time;
+    return engine_.Time().time;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -124,7 +124,7 @@ LevelReport Autoplayer::PlayLevel(bool last) {
     stumbles_ = 0;
     watched_.clear();
     wasStumbling_.clear();
-    levelDeadline_ = engine_.time().time + options_.levelTimeLimit;
+    levelDeadline_ = engine_.Time().time + options_.levelTimeLimit;
     GameController* game = GameController::Instance();
     report.number = game ? game->Level() + 1 : 0;
 
@@ -134,7 +134,7 @@ LevelReport Autoplayer::PlayLevel(bool last) {
     report.won = won || (report.won && failure_.empty());
     if (!report.won) {
         report.failure = failure_.empty() ? "stopped" : failure_;
-        report.gameSeconds = static_cast<float>(engine_.time().time - runStart_);
+        report.gameSeconds = static_cast<float>(engine_.Time().time - runStart_);
     }
     lastLevel_ = Level();
     return report;
@@ -161,7 +161,7 @@ bool Autoplayer::StartRun(LevelReport& report) {
 
     if (!game->IsGameStarted()) {
         // The level-start screen waits for a new touch: tap where nothing can be picked.
-        const int width = engine_.screen().width, height = engine_.screen().height;
+        const int width = engine_.Screen().width, height = engine_.Screen().height;
         const std::array<glm::vec2, 5> spots{
             glm::vec2(width * 0.5f, height * 0.95f), glm::vec2(width * 0.1f, height * 0.95f),
             glm::vec2(width * 0.9f, height * 0.95f), glm::vec2(width * 0.5f, height * 0.05f),
@@ -178,7 +178,7 @@ bool Autoplayer::StartRun(LevelReport& report) {
                        "the run to start after a tap on the level-start screen"))
             return false;
     }
-    runStart_ = engine_.time().time;
+    runStart_ = engine_.Time().time;
     for (Cradle* c : LiveCradles()) watched_.emplace_back(c);
     wasStumbling_.assign(watched_.size(), false);
     return true;
@@ -373,7 +373,7 @@ bool Autoplayer::PassLevel(LevelReport& report) {
     if (!WaitUntil([&] { return listeners_->events.wins > wins; },
                    "the win after the tap on the continue button"))
         return false;
-    report.gameSeconds = static_cast<float>(engine_.time().time - runStart_);
+    report.gameSeconds = static_cast<float>(engine_.Time().time - runStart_);
     report.won = true;
     return true;
 }
@@ -419,10 +419,10 @@ bool Autoplayer::Fail(const std::string& why) {
 
 bool Autoplayer::Step() {
     if (!failure_.empty()) return false;
-    if (engine_.time().time > levelDeadline_)
+    if (engine_.Time().time > levelDeadline_)
         return Fail(fmt::format("not won within {:.0f} s of game time (still waiting for {})",
                                 options_.levelTimeLimit, waitingFor_.empty() ? "nothing" : waitingFor_));
-    if (engine_.application().quitRequested) {
+    if (engine_.Application().quitRequested) {
         if (failure_.empty()) failure_ = "the run was asked to quit";
         return false;
     }
@@ -453,8 +453,8 @@ bool Autoplayer::Pause() {
 }
 
 bool Autoplayer::WaitSeconds(float seconds) {
-    const double until = engine_.time().time + seconds;
-    return WaitUntil([&] { return engine_.time().time >= until; }, fmt::format("{:.1f} s to pass", seconds));
+    const double until = engine_.Time().time + seconds;
+    return WaitUntil([&] { return engine_.Time().time >= until; }, fmt::format("{:.1f} s to pass", seconds));
 }
 
 bool Autoplayer::WaitForCamera() {
@@ -485,15 +485,15 @@ bool Autoplayer::PickPoint(const engine::Selectable* target, const glm::vec3& wo
     engine::Camera* camera = MainCamera();
     if (!target || !picker || !camera) return false;
     auto& input = engine_.GetSystem<engine::InputSystem>();
-    const float w = static_cast<float>(engine_.screen().width),
-                h = static_cast<float>(engine_.screen().height);
+    const float w = static_cast<float>(engine_.Screen().width),
+                h = static_cast<float>(engine_.Screen().height);
     const glm::vec3 offsets[] = {{0, 0, 0},       {spread, 0, 0}, {-spread, 0, 0},     {0, 0, spread},
                                  {0, 0, -spread}, {0, spread, 0}, {spread, 0, spread}, {-spread, 0, -spread}};
     for (const glm::vec3& o : offsets) {
         const glm::vec3 s = camera->WorldToScreenPoint(world + o);
         const glm::vec2 p(s);
         if (s.z <= 0.0f || p.x <= 1.0f || p.y <= 1.0f || p.x >= w - 1.0f || p.y >= h - 1.0f) continue;
-        if (input.IsPointerOverUi(p) && picker->ignoreStartedOverGui) continue;
+        if (input.IsPointerOverUI(p) && picker->ignoreStartedOverGui) continue;
         if (picker->PickSelectable(p) == target) {
             out = p;
             return true;

@@ -8,7 +8,7 @@
 // the main Camera's WorldToScreenPoint for world objects, the rect transforms for buttons) but
 // changes nothing in it itself. It steps the engine with a fixed time step, as fast as it can.
 //
-// The run stops (the level counts as lost) when application().quitRequested is set, e.g. by a
+// The run stops (the level counts as lost) when Application().quitRequested is set, e.g. by a
 // closed window or a screenshot that has been written.
 // A level is lost when it is not won within levelTimeLimit seconds of game time from the moment
 // the player starts waiting for it (its load included), or when the game reports a loss; the

@@ -72,7 +72,7 @@ std::optional<float> Sweep(const Cradle& cradle, int direction,
 }  // namespace
 
 std::optional<float> YardPlanner::ClearDistance(const Cradle& cradle, int direction) {
-    return Sweep(cradle, direction, cradle.engine().FindObjectsOfType<engine::Collider>());
+    return Sweep(cradle, direction, cradle.Engine().FindObjectsOfType<engine::Collider>());
 }
 
 std::optional<SlideChoice> YardPlanner::Choose(const std::vector<Cradle*>& cradles) {

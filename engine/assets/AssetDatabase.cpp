@@ -13,7 +13,7 @@
 
 namespace engine {
 
-AssetDatabase::AssetDatabase(Engine& engine) : engine_(engine), root_(engine.application().assetsPath) {
+AssetDatabase::AssetDatabase(engine::Engine& engine) : engine_(engine), root_(engine.Application().assetsPath) {
     templateScene_ = std::make_unique<Scene>(engine, "Templates", -1);
     RegisterBuiltInLoaders(*this);
 }

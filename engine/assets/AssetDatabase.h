@@ -27,7 +27,7 @@ class Template;
 
 class AssetDatabase : public System {
 public:
-    explicit AssetDatabase(Engine& engine);
+    explicit AssetDatabase(engine::Engine& engine);
     ~AssetDatabase() override;
 
     // Loads a file into a new asset; false with a message. path is normalised, absolute is its file.
@@ -72,14 +72,14 @@ public:
     // The template whose prototype contains this object, or nullptr for ordinary objects.
     Template* TemplateOf(const GameObject& object) const;
 
-    Engine& engine() const { return engine_; }
+    engine::Engine& Engine() const { return engine_; }
 
 private:
     static std::string WrongTypeMessage(const std::string& path, const Asset& asset, const std::type_info& wanted);
     static void Report(const std::string& message, std::string* error);
     const Loader* FindLoader(const std::string& path) const;
 
-    Engine& engine_;
+    engine::Engine& engine_;
     std::string root_;
     std::unordered_map<std::string, std::unique_ptr<Asset>> cache_;
     std::vector<std::pair<std::string, Loader>> loaders_;  // longest suffix first

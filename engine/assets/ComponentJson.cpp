@@ -13,8 +13,8 @@ namespace engine {
 namespace {
 
 AssetDatabase* DatabaseOf(const Component& c) {
-    if (c.gameObject()) return &c.engine().GetSystem<AssetDatabase>();
-    Engine* e = Engine::CurrentOrNull();
+    if (c.gameObject()) return &c.Engine().GetSystem<AssetDatabase>();
+    engine::Engine* e = Engine::CurrentOrNull();
     return e ? &e->GetSystem<AssetDatabase>() : nullptr;
 }
 

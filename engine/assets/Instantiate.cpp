@@ -61,7 +61,7 @@ GameObject* CopyObject(const GameObject& original, Scene& scene, GameObject* par
 // and its template holds the real flag.
 bool DeclaredActive(const GameObject& original) {
     if (!original.Parent())
-        if (auto* db = original.engine().FindSystem<AssetDatabase>())
+        if (auto* db = original.Engine().FindSystem<AssetDatabase>())
             if (Template* t = db->TemplateOf(original)) return t->RootActive();
     return original.ActiveSelf();
 }
@@ -91,7 +91,7 @@ Component* FindCopy(const CloneMap& map, const Component& original) {
 }
 
 GameObject* InstantiateWithMap(const GameObject& original, GameObject* parent, bool worldPositionStays, CloneMap& map) {
-    Scene& scene = parent ? *parent->scene() : original.engine().ActiveScene();
+    Scene& scene = parent ? *parent->scene() : original.Engine().ActiveScene();
     GameObject* copy = CloneStaged(original, scene, parent, map);
     copy->SetName(original.Name() + "(Clone)");
     if (worldPositionStays) {
@@ -118,7 +118,7 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent, bool wor
 
 GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                         GameObject* parent) {
-    Scene& scene = parent ? *parent->scene() : original.engine().ActiveScene();
+    Scene& scene = parent ? *parent->scene() : original.Engine().ActiveScene();
     detail::CloneMap map;
     GameObject* copy = detail::CloneStaged(original, scene, parent, map);
     copy->SetName(original.Name() + "(Clone)");

@@ -38,7 +38,7 @@ bool FindSceneFile(const AssetDatabase& db, const std::string& path, std::string
 }  // namespace
 
 bool LoadSceneFile(Scene& scene, const std::string& path, LoadError* error) {
-    AssetDatabase& db = scene.engine().GetSystem<AssetDatabase>();
+    AssetDatabase& db = scene.Engine().GetSystem<AssetDatabase>();
     std::string absolute, shown, message;
     LoadError local;
     LoadError& out = error ? *error : local;
@@ -55,8 +55,8 @@ bool LoadSceneFile(Scene& scene, const std::string& path, LoadError* error) {
     return reader.ReadScene(doc, scene, out);
 }
 
-void InstallSceneLoader(Engine& engine) {
-    engine.sceneManager().SetPathLoader([](Scene& scene, const std::string& path, std::string& error) {
+void InstallSceneLoader(engine::Engine& engine) {
+    engine.SceneManager().SetPathLoader([](Scene& scene, const std::string& path, std::string& error) {
         LoadError loadError;
         if (LoadSceneFile(scene, path, &loadError)) return true;
         error = loadError.ToString();
@@ -64,9 +64,9 @@ void InstallSceneLoader(Engine& engine) {
     });
 }
 
-bool LoadStartScene(Engine& engine, const std::string& path, std::string& error) {
+bool LoadStartScene(engine::Engine& engine, const std::string& path, std::string& error) {
     InstallSceneLoader(engine);
-    SceneManager& scenes = engine.sceneManager();
+    engine::SceneManager& scenes = engine.SceneManager();
     scenes.ClearBuildList();
     const int index = scenes.AddPathToBuildList(path);
     return scenes.LoadSceneNow(index, &error);

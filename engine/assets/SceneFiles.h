@@ -15,10 +15,10 @@ struct LoadError;
 bool LoadSceneFile(Scene& scene, const std::string& path, LoadError* error = nullptr);
 
 // Installs LoadSceneFile as the scene manager's loader for build-list paths.
-void InstallSceneLoader(Engine& engine);
+void InstallSceneLoader(engine::Engine& engine);
 
 // Start-up: installs the loader, puts the scene file first in the build list and loads it as
 // the active scene now. False with the loader's message in error (nothing of the scene left).
-bool LoadStartScene(Engine& engine, const std::string& path, std::string& error);
+bool LoadStartScene(engine::Engine& engine, const std::string& path, std::string& error);
 
 }  // namespace engine

@@ -69,7 +69,7 @@ bool SceneReader::ReadScene(const json& doc, Scene& scene, LoadError& error) {
     std::vector<GameObject*> wake;
     for (const Root& r : roots_)
         if (r.object && r.active) wake.push_back(r.object);
-    if (!wake.empty()) wake.front()->engine().ActivateTogether(wake);
+    if (!wake.empty()) wake.front()->Engine().ActivateTogether(wake);
     return true;
 }
 
@@ -94,7 +94,7 @@ GameObject* SceneReader::ReadTemplate(const json& doc, Scene& scene, bool& rootA
 
 void SceneReader::DestroyBuilt() {
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
-        if (it->object) it->object->engine().DestroyImmediate(it->object);
+        if (it->object) it->object->Engine().DestroyImmediate(it->object);
     roots_.clear();
     fields_.clear();
     overrides_.clear();

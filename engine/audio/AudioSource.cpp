@@ -13,13 +13,13 @@ float Audible(const AudioSource& s) { return s.mute ? 0.0f : std::clamp(s.volume
 }  // namespace
 
 void AudioSource::OnEnable() {
-    engine().GetSystem<AudioSystem>().Register(this);
+    Engine().GetSystem<AudioSystem>().Register(this);
     if (playOnAwake && clip) Play();
 }
 
 void AudioSource::OnDisable() {
     Stop();
-    engine().GetSystem<AudioSystem>().Unregister(this);
+    Engine().GetSystem<AudioSystem>().Unregister(this);
 }
 
 void AudioSource::Play() {
@@ -32,7 +32,7 @@ void AudioSource::Play() {
         Log::Warning(fmt::format("AudioSource on '{}': cannot play a disabled audio source", gameObject()->Name()));
         return;
     }
-    AudioSystem& audio = engine().GetSystem<AudioSystem>();
+    AudioSystem& audio = Engine().GetSystem<AudioSystem>();
     if (playToken_ > 0) audio.DeviceStop(playToken_);
     playing_ = true;
     paused_ = false;
@@ -41,7 +41,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    if (playToken_ > 0) engine().GetSystem<AudioSystem>().DeviceStop(playToken_);
+    if (playToken_ > 0) Engine().GetSystem<AudioSystem>().DeviceStop(playToken_);
     playToken_ = -1;
     playing_ = paused_ = false;
     time_ = 0.0f;
@@ -50,13 +50,13 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
     if (!playing_ || paused_) return;
     paused_ = true;
-    if (playToken_ > 0) engine().GetSystem<AudioSystem>().DevicePause(playToken_, true);
+    if (playToken_ > 0) Engine().GetSystem<AudioSystem>().DevicePause(playToken_, true);
 }
 
 void AudioSource::UnPause() {
     if (!playing_ || !paused_) return;
     paused_ = false;
-    if (playToken_ > 0) engine().GetSystem<AudioSystem>().DevicePause(playToken_, false);
+    if (playToken_ > 0) Engine().GetSystem<AudioSystem>().DevicePause(playToken_, false);
 }
 
 void AudioSource::SetTime(float seconds) {
@@ -69,7 +69,7 @@ void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
         Log::Warning(fmt::format("AudioSource on '{}': PlayOneShot() without a clip", gameObject()->Name()));
         return;
     }
-    engine().GetSystem<AudioSystem>().StartOneShot(*oneShot, Audible(*this) * std::max(volumeScale, 0.0f));
+    Engine().GetSystem<AudioSystem>().StartOneShot(*oneShot, Audible(*this) * std::max(volumeScale, 0.0f));
 }
 
 void AudioSource::Advance(float seconds) {
@@ -80,7 +80,7 @@ void AudioSource::Advance(float seconds) {
         Stop();
         return;
     }
-    if (playToken_ > 0) engine().GetSystem<AudioSystem>().DeviceVolume(playToken_, Audible(*this));
+    if (playToken_ > 0) Engine().GetSystem<AudioSystem>().DeviceVolume(playToken_, Audible(*this));
     time_ += seconds * std::max(pitch, 0.0f);
     if (time_ < length) return;
     if (loop) time_ = std::fmod(time_, length);

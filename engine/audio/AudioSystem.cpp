@@ -8,7 +8,7 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {}
+AudioSystem::AudioSystem(engine::Engine& engine) : engine_(engine) {}
 AudioSystem::~AudioSystem() = default;
 
 bool AudioSystem::OpenDevice() {
@@ -53,7 +53,7 @@ void AudioSystem::DeviceVolume(int token, float volume) {
 }
 
 void AudioSystem::Input() {
-    const float dt = engine_.time().unscaledDeltaTime;
+    const float dt = engine_.Time().unscaledDeltaTime;
     // Advance runs no game code and a source that stops stays registered, so the list holds
     // still while we walk it (by index all the same, bounds checked each step).
     for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->Advance(dt);

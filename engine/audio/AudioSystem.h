@@ -16,7 +16,7 @@ class AudioDevice;
 
 class AudioSystem : public System {
 public:
-    explicit AudioSystem(Engine& engine);
+    explicit AudioSystem(engine::Engine& engine);
     ~AudioSystem() override;
     int Priority() const override { return -100; }
 
@@ -54,7 +54,7 @@ public:
     void Input() override;
 
 private:
-    Engine& engine_;
+    engine::Engine& engine_;
     std::vector<AudioSource*> sources_;
     std::vector<OneShot> oneShots_;
     int oneShotCount_ = 0;

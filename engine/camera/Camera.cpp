@@ -18,7 +18,7 @@ struct CameraRegistry {
 };
 
 CameraRegistry* RegistryOrNull() {
-    Engine* e = Engine::CurrentOrNull();
+    engine::Engine* e = Engine::CurrentOrNull();
     return e ? &e->Storage<CameraRegistry>() : nullptr;
 }
 
@@ -43,15 +43,15 @@ std::vector<Camera*> Camera::AllCameras() {
     return out;
 }
 
-void Camera::OnEnable() { engine().Storage<CameraRegistry>().cameras.push_back(this); }
+void Camera::OnEnable() { Engine().Storage<CameraRegistry>().cameras.push_back(this); }
 
-void Camera::OnDisable() { std::erase(engine().Storage<CameraRegistry>().cameras, this); }
+void Camera::OnDisable() { std::erase(Engine().Storage<CameraRegistry>().cameras, this); }
 
-int Camera::PixelWidth() const { return engine().screen().width; }
-int Camera::PixelHeight() const { return engine().screen().height; }
+int Camera::PixelWidth() const { return Engine().Screen().width; }
+int Camera::PixelHeight() const { return Engine().Screen().height; }
 
 float Camera::Aspect() const {
-    const Screen& s = engine().screen();
+    const engine::Screen& s = Engine().Screen();
     return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;
 }
 

@@ -21,7 +21,7 @@ float CameraBrain::BlendProgress() const {
 
 VirtualCamera* CameraBrain::ChooseLive() const {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* c : engine().GetSystem<CameraSystem>().VirtualCameras()) {
+    for (VirtualCamera* c : Engine().GetSystem<CameraSystem>().VirtualCameras()) {
         if (!c->IsActiveAndEnabled()) continue;
         if (!best || c->priority > best->priority ||
             (c->priority == best->priority && c->EnableSerial() > best->EnableSerial()))
@@ -74,8 +74,8 @@ void CameraBrain::Apply(const CameraPose& pose) {
     if (Camera* camera = GetComponent<Camera>()) camera->fieldOfView = pose.fieldOfView;
 }
 
-void CameraBrain::OnEnable() { engine().GetSystem<CameraSystem>().AddBrain(this); }
+void CameraBrain::OnEnable() { Engine().GetSystem<CameraSystem>().AddBrain(this); }
 
-void CameraBrain::OnDisable() { engine().GetSystem<CameraSystem>().RemoveBrain(this); }
+void CameraBrain::OnDisable() { Engine().GetSystem<CameraSystem>().RemoveBrain(this); }
 
 }  // namespace engine

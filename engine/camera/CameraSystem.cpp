@@ -7,7 +7,7 @@
 
 namespace engine {
 
-CameraSystem::CameraSystem(Engine& engine) : engine_(engine) {}
+CameraSystem::CameraSystem(engine::Engine& engine) : engine_(engine) {}
 
 void CameraSystem::Late() {
     // Copies: placement and brains may enable or disable cameras through transforms' owners.
@@ -15,7 +15,7 @@ void CameraSystem::Late() {
     for (VirtualCamera* c : cameras)
         if (std::find(virtualCameras_.begin(), virtualCameras_.end(), c) != virtualCameras_.end()) c->UpdatePlacement();
     const std::vector<CameraBrain*> brains = brains_;
-    const Time& time = engine_.time();
+    const engine::Time& time = engine_.Time();
     for (CameraBrain* b : brains)
         if (std::find(brains_.begin(), brains_.end(), b) != brains_.end())
             b->ManualUpdate(b->ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime);

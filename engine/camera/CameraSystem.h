@@ -16,7 +16,7 @@ class CameraBrain;
 
 class CameraSystem : public System {
 public:
-    explicit CameraSystem(Engine& engine);
+    explicit CameraSystem(engine::Engine& engine);
 
     int Priority() const override { return 0; }
     void Late() override;
@@ -31,7 +31,7 @@ public:
     void RemoveBrain(CameraBrain* brain);
 
 private:
-    Engine& engine_;
+    engine::Engine& engine_;
     std::vector<VirtualCamera*> virtualCameras_;
     std::vector<CameraBrain*> brains_;
     uint64_t nextSerial_ = 1;

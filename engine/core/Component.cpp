@@ -11,16 +11,16 @@ Component::~Component() = default;
 
 Transform* Component::transform() const { return gameObject_->transform(); }
 
-Engine& Component::engine() const { return gameObject_->engine(); }
+engine::Engine& Component::Engine() const { return gameObject_->Engine(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!awoken_ || destroyed_ || !gameObject_->ActiveInHierarchy()) return;
     if (enabled)
-        engine().EnableComponent(*this);
+        Engine().EnableComponent(*this);
     else
-        engine().DisableComponent(*this);
+        Engine().DisableComponent(*this);
 }
 
 bool Component::IsActiveAndEnabled() const {
@@ -50,11 +50,11 @@ RoutineId Component::StartRoutine(Routine routine) {
                                gameObject_->Name()));
         return 0;
     }
-    return engine().routines().Start(*this, std::move(routine));
+    return Engine().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { engine().routines().Stop(id); }
+void Component::StopRoutine(RoutineId id) { Engine().Routines().Stop(id); }
 
-void Component::StopAllRoutines() { engine().routines().StopAllOf(*this); }
+void Component::StopAllRoutines() { Engine().Routines().StopAllOf(*this); }
 
 }  // namespace engine

@@ -42,7 +42,7 @@ public:
     // Object this component is attached to; valid for the component's whole life.
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
-    Engine& engine() const;
+    engine::Engine& Engine() const;
 
     // The enabled flag; changing it on an awake component calls OnEnable / OnDisable.
     bool IsEnabled() const { return enabled_; }
@@ -89,7 +89,7 @@ public:
     virtual void OnCollisionExit(const Collision& collision) {}
 
 private:
-    friend class Engine;
+    friend class engine::Engine;
     friend class GameObject;
 
     GameObject* gameObject_ = nullptr;

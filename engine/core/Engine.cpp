@@ -11,12 +11,12 @@
 
 namespace engine {
 namespace {
-Engine* g_current = nullptr;
+engine::Engine* g_current = nullptr;
 
 // Makes an engine current for the duration of a call and restores the previous one.
 struct CurrentScope {
-    Engine* saved;
-    explicit CurrentScope(Engine* e) : saved(g_current) { g_current = e; }
+    engine::Engine* saved;
+    explicit CurrentScope(engine::Engine* e) : saved(g_current) { g_current = e; }
     ~CurrentScope() { g_current = saved; }
 };
 }  // namespace
@@ -30,7 +30,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     application_.persistentDataPath =
         options_.dataFolder.empty() ? Preferences::DefaultDataFolder() : options_.dataFolder;
     routines_ = std::make_unique<RoutineScheduler>(*this);
-    sceneManager_ = std::make_unique<SceneManager>(*this);
+    sceneManager_ = std::make_unique<engine::SceneManager>(*this);
 }
 
 Engine::~Engine() {
@@ -53,7 +53,7 @@ Engine::~Engine() {
     g_current = previous_ == this ? nullptr : previous_;
 }
 
-Engine& Engine::Current() {
+engine::Engine& Engine::Current() {
     if (!g_current) {
         Log::Error("No engine is running: create an engine::Engine before using game objects");
         std::abort();
@@ -61,7 +61,7 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-Engine* Engine::CurrentOrNull() { return g_current; }
+engine::Engine* Engine::CurrentOrNull() { return g_current; }
 
 Scene& Engine::ActiveScene() { return sceneManager_->ActiveScene(); }
 
@@ -444,6 +444,6 @@ std::vector<GameObject*> Engine::FindObjectsWithTag(const std::string& tag) {
 void Destroy(GameObject* object, float delaySeconds) { Engine::Current().Destroy(object, delaySeconds); }
 void Destroy(Component* component) { Engine::Current().Destroy(component); }
 void DestroyImmediate(GameObject* object) { Engine::Current().DestroyImmediate(object); }
-Time& GameTime() { return Engine::Current().time(); }
+engine::Time& GameTime() { return Engine::Current().Time(); }
 
 }  // namespace engine

@@ -73,22 +73,22 @@ class Engine {
 public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+    Engine(const engine::Engine&) = delete;
+    engine::Engine& operator=(const engine::Engine&) = delete;
 
     // The engine of the run in progress. Fatal when none exists.
-    static Engine& Current();
-    static Engine* CurrentOrNull();
+    static engine::Engine& Current();
+    static engine::Engine* CurrentOrNull();
 
     // Advances one frame of dt seconds (see the frame order above).
     void Step(float dt);
     // Steps n frames of dt seconds each.
     void StepFrames(int n, float dt = 1.0f / 60.0f);
 
-    Time& time() { return time_; }
-    Application& application() { return application_; }
-    Screen& screen() { return screen_; }
-    SceneManager& sceneManager() { return *sceneManager_; }
+    engine::Time& Time() { return time_; }
+    engine::Application& Application() { return application_; }
+    engine::Screen& Screen() { return screen_; }
+    engine::SceneManager& SceneManager() { return *sceneManager_; }
     Scene& ActiveScene();
     LogBook& LogRecords() { return log_; }
     const EngineOptions& Options() const { return options_; }
@@ -154,7 +154,7 @@ public:
     GameObject* FindObject(const std::string& name);
     std::vector<GameObject*> FindObjectsWithTag(const std::string& tag);
 
-    RoutineScheduler& routines() { return *routines_; }
+    RoutineScheduler& Routines() { return *routines_; }
 
     // Number of components that get per-frame updates (for diagnostics and benchmarks).
     size_t UpdateListSize() const { return hookLists_[kUpdateHook].size(); }
@@ -187,13 +187,13 @@ private:
     static constexpr int kFixedHook = 0, kUpdateHook = 1, kLateHook = 2, kGuiHook = 3;
 
     EngineOptions options_;
-    Time time_;
-    Application application_;
-    Screen screen_;
+    engine::Time time_;
+    engine::Application application_;
+    engine::Screen screen_;
     LogBook log_;
     std::mt19937 rng_;
     std::unique_ptr<RoutineScheduler> routines_;
-    std::unique_ptr<SceneManager> sceneManager_;
+    std::unique_ptr<engine::SceneManager> sceneManager_;
     std::unique_ptr<Preferences> prefs_;
     std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
     std::vector<System*> systemOrder_;
@@ -214,7 +214,7 @@ private:
     double fixedAccumulator_ = 0.0;
     int updateIterating_ = 0;
     bool listsHaveHoles_ = false;
-    Engine* previous_ = nullptr;
+    engine::Engine* previous_ = nullptr;
     double startWallClock_ = 0.0;
 };
 
@@ -222,6 +222,6 @@ private:
 void Destroy(GameObject* object, float delaySeconds = 0.0f);
 void Destroy(Component* component);
 void DestroyImmediate(GameObject* object);
-Time& GameTime();
+engine::Time& GameTime();
 
 }  // namespace engine

@@ -18,7 +18,7 @@ GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(const std::string& name) { return Engine::Current().ActiveScene().CreateObject(name); }
 
-Engine& GameObject::engine() const { return scene_->engine(); }
+engine::Engine& GameObject::Engine() const { return scene_->Engine(); }
 
 bool GameObject::IsDead(const Component* c) { return c->destroyed_; }
 
@@ -41,7 +41,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
-    if (activeInHierarchy_) engine().AwakeComponent(*raw);
+    if (activeInHierarchy_) Engine().AwakeComponent(*raw);
     return raw;
 }
 
@@ -67,12 +67,12 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
         };
         mark(mark, this);
         for (const Ref<GameObject>& go : order)
-            if (GameObject* live = go.Get(); live && live->activeInHierarchy_) engine().NotifyActiveChanged(*live, true);
+            if (GameObject* live = go.Get(); live && live->activeInHierarchy_) Engine().NotifyActiveChanged(*live, true);
     } else {
         for (Transform* child : std::vector<Transform*>(transform_->Children()))
             child->gameObject()->UpdateActiveInHierarchy(false);
         activeInHierarchy_ = false;
-        engine().NotifyActiveChanged(*this, false);
+        Engine().NotifyActiveChanged(*this, false);
     }
 }
 
@@ -81,7 +81,7 @@ void GameObject::DontDestroyOnLoad() {
         Log::Warning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
         return;
     }
-    Scene& persistent = engine().sceneManager().PersistentScene();
+    Scene& persistent = Engine().SceneManager().PersistentScene();
     if (scene_ == &persistent) return;
     scene_->MoveHierarchy(this, persistent);
 }

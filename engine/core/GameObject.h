@@ -43,7 +43,7 @@ public:
 
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }
-    Engine& engine() const;
+    engine::Engine& Engine() const;
 
     // Adds a component; it is awoken and enabled at once when the object is active.
     template <class T, class... Args> T* AddComponent(Args&&... args) {
@@ -101,7 +101,7 @@ public:
 
 private:
     friend class Scene;
-    friend class Engine;
+    friend class engine::Engine;
     friend class Transform;
     GameObject(Scene* scene, std::string name);
 

@@ -23,8 +23,8 @@ spdlog::logger& Console() {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
-    Engine* engine = Engine::CurrentOrNull();
-    if (engine) engine->LogRecords().Add(LogRecord{level, std::string(text), engine->time().frameCount});
+    engine::Engine* engine = Engine::CurrentOrNull();
+    if (engine) engine->LogRecords().Add(LogRecord{level, std::string(text), engine->Time().frameCount});
     if (!g_consoleEnabled) return;
     switch (level) {
         case LogLevel::Info: Console().info("{}", text); break;

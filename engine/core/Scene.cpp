@@ -8,7 +8,7 @@
 
 namespace engine {
 
-Scene::Scene(Engine& engine, std::string name, int buildIndex)
+Scene::Scene(engine::Engine& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {

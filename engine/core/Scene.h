@@ -12,14 +12,14 @@ class Engine;
 
 class Scene {
 public:
-    Scene(Engine& engine, std::string name, int buildIndex);
+    Scene(engine::Engine& engine, std::string name, int buildIndex);
     ~Scene();
 
     const std::string& Name() const { return name_; }
     const std::string& Path() const { return path_; }
     void SetPath(std::string path) { path_ = std::move(path); }
     int BuildIndex() const { return buildIndex_; }
-    Engine& engine() const { return engine_; }
+    engine::Engine& Engine() const { return engine_; }
 
     // Creates an object under parent (nullptr: a root of this scene), active, at the parent's origin.
     GameObject* CreateObject(const std::string& name = "GameObject", GameObject* parent = nullptr);
@@ -33,7 +33,7 @@ public:
     GameObject* Find(const std::string& name) const;
 
 private:
-    friend class Engine;
+    friend class engine::Engine;
     friend class GameObject;
     friend class Transform;
     void AddRoot(GameObject* go, int index = -1);
@@ -43,7 +43,7 @@ private:
     // Moves a root object and its descendants to another scene.
     void MoveHierarchy(GameObject* root, Scene& target);
 
-    Engine& engine_;
+    engine::Engine& engine_;
     std::string name_;
     std::string path_;
     int buildIndex_;

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) {
+SceneManager::SceneManager(engine::Engine& engine) : engine_(engine) {
     active_ = std::make_unique<Scene>(engine, "Untitled", -1);
     persistent_ = std::make_unique<Scene>(engine, "DontDestroyOnLoad", -1);
 }

@@ -23,7 +23,7 @@ public:
     // Turns a scene path into a builder (installed by the asset layer for *.scene.json files).
     using PathLoader = std::function<bool(Scene& scene, const std::string& path, std::string& error)>;
 
-    explicit SceneManager(Engine& engine);
+    explicit SceneManager(engine::Engine& engine);
     ~SceneManager();
 
     // Build list: scene i is built by its builder, or loaded from its path by the path loader.
@@ -60,7 +60,7 @@ private:
         std::string path;
         SceneBuilder builder;
     };
-    Engine& engine_;
+    engine::Engine& engine_;
     std::vector<Entry> build_;
     PathLoader pathLoader_;
     std::unique_ptr<Scene> active_;

@@ -88,7 +88,7 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
-    friend class Engine;
+    friend class engine::Engine;
     void MarkDirty();
     void DetachFromParent();
 

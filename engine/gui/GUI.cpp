@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 GuiSystem* CurrentGui(const char* call) {
-    Engine* e = Engine::CurrentOrNull();
+    engine::Engine* e = Engine::CurrentOrNull();
     if (!e) {
         Log::Error(fmt::format("GUI::{} called without a running engine; call it from OnGUI", call));
         return nullptr;

@@ -3,7 +3,7 @@
 namespace engine {
 
 void GuiSystem::Overlay() {
-    current_.frame = engine_.time().frameCount;
+    current_.frame = engine_.Time().frameCount;
     last_ = std::move(current_);
     current_ = GuiFrame{};
     pending_.clear();

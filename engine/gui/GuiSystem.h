@@ -37,7 +37,7 @@ struct GuiFrame {
 
 class GuiSystem : public System {
 public:
-    explicit GuiSystem(Engine& engine) : engine_(engine) {}
+    explicit GuiSystem(engine::Engine& engine) : engine_(engine) {}
 
     int Priority() const override { return -1000; }
     // Publishes the frame recorded so far and starts the next one.
@@ -65,7 +65,7 @@ private:
         glm::vec2 point{0.0f};
     };
 
-    Engine& engine_;
+    engine::Engine& engine_;
     GuiFrame current_;
     GuiFrame last_;
     std::vector<Click> pending_;  // injected for the coming pass

@@ -6,11 +6,11 @@
 namespace engine {
 
 void FingerDownDetector::OnEnable() {
-    engine().GetSystem<InputSystem>().onFingerDown.Add(this, &FingerDownDetector::HandleFingerDown);
+    Engine().GetSystem<InputSystem>().onFingerDown.Add(this, &FingerDownDetector::HandleFingerDown);
 }
 
 void FingerDownDetector::OnDisable() {
-    engine().GetSystem<InputSystem>().onFingerDown.Remove(this, &FingerDownDetector::HandleFingerDown);
+    Engine().GetSystem<InputSystem>().onFingerDown.Remove(this, &FingerDownDetector::HandleFingerDown);
 }
 
 void FingerDownDetector::HandleFingerDown(Finger* finger) {

@@ -16,7 +16,7 @@ namespace {
 constexpr float kMouseAxisSensitivity = 0.1f;
 
 // The physics world's closest hit, triggers included (a selectable may be picked by its trigger).
-PickFunction PhysicsPicker(Engine& engine) {
+PickFunction PhysicsPicker(engine::Engine& engine) {
     return [&engine](const Ray& ray, float maxDistance, int layerMask, PickHit& hit) {
         RaycastHit h;
         if (!engine.GetSystem<PhysicsWorld>().Raycast(ray.origin, ray.direction, maxDistance, layerMask, h)) return false;
@@ -27,7 +27,7 @@ PickFunction PhysicsPicker(Engine& engine) {
 
 }  // namespace
 
-InputSystem::InputSystem(Engine& engine) : engine_(engine), picker_(PhysicsPicker(engine)) {}
+InputSystem::InputSystem(engine::Engine& engine) : engine_(engine), picker_(PhysicsPicker(engine)) {}
 
 InputSystem::~InputSystem() = default;
 
@@ -98,7 +98,7 @@ Finger* InputSystem::GetFinger(int index) const {
 }
 
 void InputSystem::Input() {
-    const float dt = engine_.time().unscaledDeltaTime;
+    const float dt = engine_.Time().unscaledDeltaTime;
     // Fingers lifted last frame leave; the others begin a new frame.
     for (auto& [index, f] : fingers_) {
         if (!f->active_) continue;
@@ -168,7 +168,7 @@ InputSystem::Apply InputSystem::ApplyEvent(const InputEvent& e) {
             f.up_ = false;
             f.screen_ = f.start_ = f.last_ = e.position;
             f.age_ = 0.0f;
-            f.startedOverGui_ = IsPointerOverUi(e.position);
+            f.startedOverGui_ = IsPointerOverUI(e.position);
             return Apply::Done;
         }
         case InputEventKind::PointerMove: {
@@ -286,7 +286,7 @@ Touch InputSystem::GetTouch(int index) const {
     t.fingerId = f->index_;
     t.position = f->screen_;
     t.deltaPosition = f->ScreenDelta();
-    t.deltaTime = engine_.time().unscaledDeltaTime;
+    t.deltaTime = engine_.Time().unscaledDeltaTime;
     if (f->down_)
         t.phase = TouchPhase::Began;
     else if (f->up_)

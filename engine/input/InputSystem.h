@@ -44,7 +44,7 @@ class Selectable;
 
 class InputSystem : public System {
 public:
-    explicit InputSystem(Engine& engine);
+    explicit InputSystem(engine::Engine& engine);
     ~InputSystem() override;
 
     int Priority() const override { return -100; }  // input state before any other system's phase
@@ -99,8 +99,8 @@ public:
 
     // --- Hooks.
     // "Is this screen point over the UI?" (set by the UI); evaluated when a finger touches down.
-    void SetPointerOverUiQuery(std::function<bool(glm::vec2)> query) { overUi_ = std::move(query); }
-    bool IsPointerOverUi(glm::vec2 pixels) const { return overUi_ && overUi_(pixels); }
+    void SetPointerOverUIQuery(std::function<bool(glm::vec2)> query) { overUi_ = std::move(query); }
+    bool IsPointerOverUI(glm::vec2 pixels) const { return overUi_ && overUi_(pixels); }
     // The ray cast of finger picking (default: the physics world's closest hit, triggers included);
     // an empty function restores the default.
     void SetPicker(PickFunction picker);
@@ -119,7 +119,7 @@ private:
     Finger& FingerAt(int index);
     void ReleaseSelections(Finger* finger);
 
-    Engine& engine_;
+    engine::Engine& engine_;
     std::map<int, std::unique_ptr<Finger>> fingers_;  // by index, made on first touch
     std::vector<Finger*> active_;
     std::vector<InputEvent> pending_;

@@ -10,11 +10,11 @@
 namespace engine {
 
 void SelectByFinger::OnEnable() {
-    engine().GetSystem<InputSystem>().onFingerDown.Add(this, &SelectByFinger::HandleFingerDown);
+    Engine().GetSystem<InputSystem>().onFingerDown.Add(this, &SelectByFinger::HandleFingerDown);
 }
 
 void SelectByFinger::OnDisable() {
-    engine().GetSystem<InputSystem>().onFingerDown.Remove(this, &SelectByFinger::HandleFingerDown);
+    Engine().GetSystem<InputSystem>().onFingerDown.Remove(this, &SelectByFinger::HandleFingerDown);
 }
 
 void SelectByFinger::HandleFingerDown(Finger* finger) {
@@ -33,7 +33,7 @@ Selectable* SelectByFinger::PickSelectable(glm::vec2 screen) {
         return nullptr;
     }
     warnedNoCamera_ = false;
-    InputSystem& input = engine().GetSystem<InputSystem>();
+    InputSystem& input = Engine().GetSystem<InputSystem>();
     PickHit hit;
     if (!input.Pick(cam->ScreenPointToRay(screen), maxDistance, layerMask, hit) || !hit.object) return nullptr;
     Selectable* s = hit.object->GetComponentInParent<Selectable>();

@@ -9,7 +9,7 @@ bool Selectable::Select(Finger* finger) {
     if (selected_ || !IsActiveAndEnabled()) return false;
     selected_ = true;
     finger_ = finger && finger->IsSet() ? finger : nullptr;
-    engine().GetSystem<InputSystem>().AddSelection(this);
+    Engine().GetSystem<InputSystem>().AddSelection(this);
     OnSelected.Invoke(finger);
     return true;
 }
@@ -18,7 +18,7 @@ void Selectable::Deselect() {
     if (!selected_) return;
     selected_ = false;
     finger_ = nullptr;
-    engine().GetSystem<InputSystem>().RemoveSelection(this);
+    Engine().GetSystem<InputSystem>().RemoveSelection(this);
     OnDeselected.Invoke();
 }
 

@@ -14,7 +14,7 @@ Notification<Finger*>& TouchInput::OnFingerUp() { return Sys().onFingerUp; }
 std::vector<Finger*> TouchInput::GetFingers() { return Sys().ActiveFingers(); }
 bool TouchInput::IsGateOpen() { return Sys().IsTouchEnabled(); }
 
-void TouchInput::OnEnable() { engine().GetSystem<InputSystem>().RegisterTouchInput(); }
-void TouchInput::OnDisable() { engine().GetSystem<InputSystem>().UnregisterTouchInput(); }
+void TouchInput::OnEnable() { Engine().GetSystem<InputSystem>().RegisterTouchInput(); }
+void TouchInput::OnDisable() { Engine().GetSystem<InputSystem>().UnregisterTouchInput(); }
 
 }  // namespace engine

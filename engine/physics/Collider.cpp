@@ -17,7 +17,7 @@ Collider::~Collider() {
     if (world_) world_->ForgetCollider(*this);
 }
 
-void Collider::OnEnable() { engine().GetSystem<PhysicsWorld>().AddCollider(*this); }
+void Collider::OnEnable() { Engine().GetSystem<PhysicsWorld>().AddCollider(*this); }
 
 void Collider::OnDisable() {
     if (world_) world_->RemoveCollider(*this);
@@ -26,7 +26,7 @@ void Collider::OnDisable() {
 Rigidbody* Collider::AttachedRigidbody() const {
     // Every enabled Rigidbody is registered with the run's world (creating it), so no world
     // means no body.
-    PhysicsWorld* world = world_ ? world_ : engine().FindSystem<PhysicsWorld>();
+    PhysicsWorld* world = world_ ? world_ : Engine().FindSystem<PhysicsWorld>();
     return world ? world->FindRigidbody(gameObject()) : nullptr;
 }
 

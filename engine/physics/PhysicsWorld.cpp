@@ -110,7 +110,7 @@ struct FilteringDispatcher : btCollisionDispatcher {
 };
 
 struct PhysicsWorld::Impl {
-    explicit Impl(Engine& e) : engine(e) {
+    explicit Impl(engine::Engine& e) : engine(e) {
         detectWorld.setForceUpdateAllAabbs(false);
         detectDispatcher.setNearCallback(&DetectNearCallback);
         dynDispatcher.setNearCallback(&DynamicsNearCallback);
@@ -119,7 +119,7 @@ struct PhysicsWorld::Impl {
     }
     ~Impl();
 
-    Engine& engine;
+    engine::Engine& engine;
     btDefaultCollisionConfiguration config;
     FilteringDispatcher detectDispatcher{&config, this};
     btDbvtBroadphase detectBroadphase;
@@ -531,7 +531,7 @@ void PhysicsWorld::Impl::DropFromCompounds(ColliderProxy& p) {
 
 // ---------------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::PhysicsWorld(engine::Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(engine)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

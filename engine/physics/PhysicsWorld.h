@@ -68,7 +68,7 @@ public:
     // Longest ray distance honoured; longer (or infinite) rays are cut to it.
     static constexpr float kMaxRayDistance = 10000.0f;
 
-    explicit PhysicsWorld(Engine& engine);
+    explicit PhysicsWorld(engine::Engine& engine);
     ~PhysicsWorld() override;
 
     void FixedStep(float fixedDeltaTime) override;
@@ -122,7 +122,7 @@ public:
     struct Impl;  // Bullet objects; defined in PhysicsWorld.cpp
 
 private:
-    Engine& engine_;
+    engine::Engine& engine_;
     std::unique_ptr<Impl> impl_;
 };
 

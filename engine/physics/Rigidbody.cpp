@@ -13,7 +13,7 @@ Rigidbody::~Rigidbody() {
     if (world_) world_->ForgetRigidbody(*this);
 }
 
-void Rigidbody::OnEnable() { engine().GetSystem<PhysicsWorld>().AddRigidbody(*this); }
+void Rigidbody::OnEnable() { Engine().GetSystem<PhysicsWorld>().AddRigidbody(*this); }
 
 void Rigidbody::OnDisable() {
     if (world_) world_->RemoveRigidbody(*this);

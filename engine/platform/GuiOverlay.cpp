@@ -13,7 +13,7 @@ namespace {
 ImU32 ToImColor(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 }  // namespace
 
-GuiOverlay::GuiOverlay(Engine& engine) : engine_(engine) {
+GuiOverlay::GuiOverlay(engine::Engine& engine) : engine_(engine) {
     passId_ = engine_.GetSystem<RenderSystem>().AddImGuiPass(0, [this] { Draw(); });
 }
 

@@ -15,7 +15,7 @@ namespace engine::platform {
 class GuiOverlay {
 public:
     // Registers the ImGui pass with the engine's RenderSystem; removed again on destruction.
-    explicit GuiOverlay(Engine& engine);
+    explicit GuiOverlay(engine::Engine& engine);
     ~GuiOverlay();
     GuiOverlay(const GuiOverlay&) = delete;
     GuiOverlay& operator=(const GuiOverlay&) = delete;
@@ -28,7 +28,7 @@ public:
 private:
     void Draw();
 
-    Engine& engine_;
+    engine::Engine& engine_;
     int passId_ = 0;
 };
 

@@ -18,7 +18,7 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-int RunWindowed(Engine& engine, const WindowOptions& options, const std::function<void(Engine&)>& perFrame,
+int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std::function<void(engine::Engine&)>& perFrame,
                 int maxFrames) {
     Window window(engine, options);
     if (!window.IsOpen()) {
@@ -28,14 +28,14 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const std::functio
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     float dt = 1.0f / 60.0f;
-    for (int frame = 0; (maxFrames < 0 || frame < maxFrames) && !engine.application().quitRequested; ++frame) {
+    for (int frame = 0; (maxFrames < 0 || frame < maxFrames) && !engine.Application().quitRequested; ++frame) {
         window.PollEvents();
-        if (engine.application().quitRequested) break;
+        if (engine.Application().quitRequested) break;
         if (perFrame) perFrame(engine);
         engine.Step(dt);
         window.Present();
         // Frame pacing: sleep off what is left of the target frame time.
-        const int target = engine.application().targetFrameRate;
+        const int target = engine.Application().targetFrameRate;
         if (target > 0) {
             const double budget = 1.0 / target;
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
@@ -45,7 +45,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const std::functio
         dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency), 1e-4f, 0.25f);
         last = now;
     }
-    return engine.application().exitCode;
+    return engine.Application().exitCode;
 }
 
 }  // namespace engine::platform

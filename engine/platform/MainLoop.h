@@ -5,8 +5,8 @@
 //     int code = engine::platform::RunWindowed(engine, window);
 //
 // RunWindowed opens a Window and runs frames until the window closes or the game asks to quit
-// (application().quitRequested), then returns application().exitCode. Frame time is measured
-// (clamped to 0.25 s); application().targetFrameRate > 0 caps the rate by sleeping, and
+// (Application().quitRequested), then returns Application().exitCode. Frame time is measured
+// (clamped to 0.25 s); Application().targetFrameRate > 0 caps the rate by sleeping, and
 // vSyncCount > 0 waits for the display. Returns -1 (logged) when no window can open: callers
 // then run headless.
 #include <functional>
@@ -20,7 +20,7 @@ class Engine;
 namespace engine::platform {
 
 // maxFrames < 0: no limit. perFrame (optional) runs before each frame's Step.
-int RunWindowed(Engine& engine, const WindowOptions& options, const std::function<void(Engine&)>& perFrame = {},
+int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std::function<void(engine::Engine&)>& perFrame = {},
                 int maxFrames = -1);
 
 // True when a desktop display is reachable (DISPLAY or WAYLAND_DISPLAY is set, or

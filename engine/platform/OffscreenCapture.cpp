@@ -9,7 +9,7 @@
 
 namespace engine::platform {
 
-OffscreenCapture::OffscreenCapture(Engine& engine, ScreenshotOptions options)
+OffscreenCapture::OffscreenCapture(engine::Engine& engine, ScreenshotOptions options)
     : engine_(engine), options_(std::move(options)) {
     const int frames = std::max(options_.frames, 1);
     capture_ = options_.captureFrame < 0 || options_.captureFrame >= frames ? frames - 1 : options_.captureFrame;

@@ -26,7 +26,7 @@ class Window;
 class OffscreenCapture {
 public:
     // Opens the hidden window (options.width x options.height pixels, no audio). Check IsOpen().
-    OffscreenCapture(Engine& engine, ScreenshotOptions options);
+    OffscreenCapture(engine::Engine& engine, ScreenshotOptions options);
     ~OffscreenCapture();
     OffscreenCapture(const OffscreenCapture&) = delete;
     OffscreenCapture& operator=(const OffscreenCapture&) = delete;
@@ -45,7 +45,7 @@ public:
     bool Written() const { return written_; }
 
 private:
-    Engine& engine_;
+    engine::Engine& engine_;
     ScreenshotOptions options_;
     std::unique_ptr<Window> window_;
     int capture_ = 0;

@@ -32,12 +32,12 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return true;
 }
 
-bool RenderScreenshot(Engine& engine, const ScreenshotOptions& options,
-                      const std::function<void(Engine&, int frame)>& beforeFrame) {
+bool RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& options,
+                      const std::function<void(engine::Engine&, int frame)>& beforeFrame) {
     const int frames = std::max(options.frames, 1);
     OffscreenCapture capture(engine, options);
     if (!capture.IsOpen()) return false;
-    for (int frame = 0; frame < frames && !engine.application().quitRequested; ++frame) {
+    for (int frame = 0; frame < frames && !engine.Application().quitRequested; ++frame) {
         if (beforeFrame) beforeFrame(engine, frame);
         capture.StepFrame(options.frameTime);
     }

@@ -34,8 +34,8 @@ struct ScreenshotOptions {
     float frameTime = 1.0f / 60.0f;  // seconds per frame
 };
 
-bool RenderScreenshot(Engine& engine, const ScreenshotOptions& options,
-                      const std::function<void(Engine&, int frame)>& beforeFrame = {});
+bool RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& options,
+                      const std::function<void(engine::Engine&, int frame)>& beforeFrame = {});
 
 // Writes RGBA8 pixels (top row first) as a PNG; false with a message on failure.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error);

@@ -19,7 +19,7 @@
 #include "engine/render/FontAtlas.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/UiDrawPass.h"
+#include "engine/render/UIDrawPass.h"
 
 namespace engine::platform {
 namespace {
@@ -62,10 +62,10 @@ struct Window::Impl {
     int swapInterval = -2;
     std::unordered_map<SDL_FingerID, int> fingers;  // SDL finger -> engine finger index (>= 1)
     std::unique_ptr<GuiOverlay> overlay;
-    std::unique_ptr<UiDrawPass> uiPass;  // the UI and world texts of every windowed run
+    std::unique_ptr<UIDrawPass> uiPass;  // the UI and world texts of every windowed run
 };
 
-Window::Window(Engine& engine, WindowOptions options)
+Window::Window(engine::Engine& engine, WindowOptions options)
     : engine_(engine), options_(std::move(options)), impl_(std::make_unique<Impl>()) {
     // Hold Mesa to the version we target; a phone has no more.
     setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
@@ -128,7 +128,7 @@ Window::Window(Engine& engine, WindowOptions options)
         if (impl_->imgui) renderer->EnableImGui([] { ImGui_ImplSDL2_NewFrame(); });
     }
     engine_.GetSystem<RenderSystem>().AttachRenderer(std::move(renderer));
-    impl_->uiPass = std::make_unique<UiDrawPass>(engine_);
+    impl_->uiPass = std::make_unique<UIDrawPass>(engine_);
     if (impl_->imgui) impl_->overlay = std::make_unique<GuiOverlay>(engine_);
     if (options_.audio) engine_.GetSystem<AudioSystem>().OpenDevice();
     open_ = true;
@@ -158,8 +158,8 @@ std::string Window::VideoDriver() const {
 
 void Window::UpdateDrawableSize() {
     SDL_GL_GetDrawableSize(impl_->window, &drawableWidth_, &drawableHeight_);
-    engine_.screen().width = drawableWidth_;
-    engine_.screen().height = drawableHeight_;
+    engine_.Screen().width = drawableWidth_;
+    engine_.Screen().height = drawableHeight_;
     if (auto* rs = engine_.FindSystem<RenderSystem>())
         if (GlRenderer* r = rs->Renderer()) r->Resize(drawableWidth_, drawableHeight_);
 }
@@ -178,9 +178,9 @@ void Window::PollEvents() {
     while (SDL_PollEvent(&e)) {
         if (impl_->imgui) ImGui_ImplSDL2_ProcessEvent(&e);
         switch (e.type) {
-            case SDL_QUIT: engine_.application().quitRequested = true; break;
+            case SDL_QUIT: engine_.Application().quitRequested = true; break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine_.application().quitRequested = true;
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine_.Application().quitRequested = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
                 break;
             case SDL_MOUSEMOTION:
@@ -242,7 +242,7 @@ void Window::PollEvents() {
 
 void Window::Present() {
     if (!open_) return;
-    const int wanted = engine_.application().vSyncCount > 0 ? 1 : 0;
+    const int wanted = engine_.Application().vSyncCount > 0 ? 1 : 0;
     if (wanted != impl_->swapInterval) {
         // Offscreen surfaces may refuse a swap interval; that is fine.
         SDL_GL_SetSwapInterval(wanted);

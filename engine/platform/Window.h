@@ -4,12 +4,12 @@
 // Opening a window: creates an SDL window (portrait 540 x 960 by default, resizable) with an
 // OpenGL 3.3 core context (falling back to GLES 3.0) through epoxy, held to GL 3.3 on Mesa
 // (MESA_GL_VERSION_OVERRIDE) so that nothing beyond GLES 3.0 is used by accident; attaches a
-// GlRenderer to the engine's RenderSystem; sets Engine::screen() to the drawable size; sets up
-// Dear ImGui (SDL2 + OpenGL3 backends) and the UI draw pass (engine/render/UiDrawPass) and, when
+// GlRenderer to the engine's RenderSystem; sets Engine::Screen() to the drawable size; sets up
+// Dear ImGui (SDL2 + OpenGL3 backends) and the UI draw pass (engine/render/UIDrawPass) and, when
 // asked, opens the audio device.
 // Each frame: PollEvents() before Engine::Step (mouse, touch and keys become InputSystem
 // injections in pixels with the origin at the lower-left; closing the window sets
-// application().quitRequested), then Present() after it. ReadPixels() between Step and Present
+// Application().quitRequested), then Present() after it. ReadPixels() between Step and Present
 // gives the frame just drawn.
 // A window that cannot open (no display, no GL) logs why; IsOpen() is false and every call
 // does nothing, so callers can fall back to a headless run. Destroy the Window before its
@@ -37,7 +37,7 @@ struct WindowOptions {
 
 class Window {
 public:
-    Window(Engine& engine, WindowOptions options = {});
+    Window(engine::Engine& engine, WindowOptions options = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -51,7 +51,7 @@ public:
 
     // Handles pending SDL events (input, resize, close). Call once per frame before Step.
     void PollEvents();
-    // Shows the frame drawn by the last Step; follows application().vSyncCount.
+    // Shows the frame drawn by the last Step; follows Application().vSyncCount.
     void Present();
     // The back buffer as RGBA8, top row first (call after Step, before Present).
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba);
@@ -63,7 +63,7 @@ private:
     struct Impl;
     void UpdateDrawableSize();
 
-    Engine& engine_;
+    engine::Engine& engine_;
     WindowOptions options_;
     std::unique_ptr<Impl> impl_;
     bool open_ = false;

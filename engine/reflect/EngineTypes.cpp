@@ -11,7 +11,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenTypes.h"
-#include "engine/ui/UiTypes.h"
+#include "engine/ui/UITypes.h"
 
 namespace engine {
 
@@ -25,7 +25,7 @@ void RegisterEngineTypes() {
     RegisterInputTypes(r);
     RegisterPhysicsTypes(r);
     RegisterTweenTypes(r);
-    RegisterUiTypes(r);
+    RegisterUITypes(r);
     // The template's and the game's classes, each registered by a line next to it.
     RunQueuedRegistrations();
 }

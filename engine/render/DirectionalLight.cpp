@@ -8,8 +8,8 @@ namespace engine {
 
 glm::vec3 DirectionalLight::Direction() const { return transform()->Forward(); }
 
-void DirectionalLight::OnEnable() { engine().GetSystem<RenderSystem>().Register(this); }
-void DirectionalLight::OnDisable() { engine().GetSystem<RenderSystem>().Unregister(this); }
+void DirectionalLight::OnEnable() { Engine().GetSystem<RenderSystem>().Register(this); }
+void DirectionalLight::OnDisable() { Engine().GetSystem<RenderSystem>().Unregister(this); }
 
 
 void DirectionalLight::Describe(TypeBuilder<DirectionalLight>& t) {

@@ -121,7 +121,7 @@ bool FontAtlas::Build(std::vector<uint8_t> ttf, std::string& error) {
     return true;
 }
 
-FontAtlas* FontAtlas::Default(Engine& engine) {
+FontAtlas* FontAtlas::Default(engine::Engine& engine) {
     AtlasStorage& s = engine.Storage<AtlasStorage>();
     if (s.defaultAtlas) return s.defaultAtlas.get();
     if (s.defaultFailed) return nullptr;
@@ -139,7 +139,7 @@ FontAtlas* FontAtlas::Default(Engine& engine) {
     return s.defaultAtlas.get();
 }
 
-FontAtlas* FontAtlas::ForFont(Engine& engine, const Font* font) {
+FontAtlas* FontAtlas::ForFont(engine::Engine& engine, const Font* font) {
     if (!font || font->Data().empty()) return Default(engine);
     AtlasStorage& s = engine.Storage<AtlasStorage>();
     auto& slot = s.byFont[font->HandleIndex()];

@@ -41,8 +41,8 @@ public:
 
     // The run's atlas of the default font (DejaVu Sans), built on first use; nullptr (logged
     // once) when the font file is missing. ForFont: the atlas of a Font asset (nullptr: default).
-    static FontAtlas* Default(Engine& engine);
-    static FontAtlas* ForFont(Engine& engine, const Font* font);
+    static FontAtlas* Default(engine::Engine& engine);
+    static FontAtlas* ForFont(engine::Engine& engine, const Font* font);
 
     // The atlas image (white, coverage in alpha); nullptr before Build.
     const Texture* AtlasTexture() const { return texture_.get(); }

@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 GizmoSystem* State() {
-    Engine* e = Engine::CurrentOrNull();
+    engine::Engine* e = Engine::CurrentOrNull();
     return e ? &e->GetSystem<GizmoSystem>() : nullptr;
 }
 void Record(GizmoShape shape, const glm::vec3& a, const glm::vec3& b) {

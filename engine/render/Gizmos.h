@@ -60,7 +60,7 @@ public:
 // Per-run gizmo state; ends each frame's recording. Reached through Gizmos.
 class GizmoSystem : public System {
 public:
-    explicit GizmoSystem(Engine& engine) : engine_(engine) {}
+    explicit GizmoSystem(engine::Engine& engine) : engine_(engine) {}
     int Priority() const override { return 1000; }  // after the renderer has drawn the frame
     void EndOfFrame() override;
 
@@ -73,7 +73,7 @@ public:
     std::vector<GizmoCommand> lastFrame;
 
 private:
-    Engine& engine_;
+    engine::Engine& engine_;
 };
 
 }  // namespace engine

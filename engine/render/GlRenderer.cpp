@@ -251,7 +251,7 @@ constexpr int kTransparentQueue = 2500;
 // ---------------------------------------------------------------------------------------------
 
 struct GlRenderer::Impl {
-    Engine& engine;
+    engine::Engine& engine;
     int width = 0, height = 0;
     bool ok = false;
     bool es = false;
@@ -279,7 +279,7 @@ struct GlRenderer::Impl {
     std::vector<DrawItem> drawItems;
     DrawList2D worldList, overlayList;
 
-    explicit Impl(Engine& e) : engine(e) {}
+    explicit Impl(engine::Engine& e) : engine(e) {}
 
     bool Build(Program& p, const char* vs, const char* fs, const char* name) {
         auto compile = [&](GLenum type, const char* src) -> GLuint {
@@ -408,7 +408,7 @@ struct GlRenderer::Impl {
 
     // Frees GPU copies of meshes and textures that no longer exist (every few seconds).
     void Sweep() {
-        const int64_t frame = engine.time().frameCount;
+        const int64_t frame = engine.Time().frameCount;
         if (frame - lastSweepFrame < 300) return;
         lastSweepFrame = frame;
         for (auto it = meshes.begin(); it != meshes.end();) {
@@ -739,7 +739,7 @@ struct GlRenderer::Impl {
 
 // ---------------------------------------------------------------------------------------------
 
-GlRenderer::GlRenderer(Engine& engine, int width, int height) : impl_(std::make_unique<Impl>(engine)) {
+GlRenderer::GlRenderer(engine::Engine& engine, int width, int height) : impl_(std::make_unique<Impl>(engine)) {
     Impl& d = *impl_;
     d.width = width;
     d.height = height;
@@ -909,7 +909,7 @@ void GlRenderer::RenderOverlay(RenderSystem& system) {
     if (!d.ok) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, d.width, d.height);
-    const bool dev = d.engine.Options().developmentMode || d.engine.application().isEditor;
+    const bool dev = d.engine.Options().developmentMode || d.engine.Application().isEditor;
     if (dev && d.haveCamera) d.DrawGizmos();
 
     glDisable(GL_DEPTH_TEST);

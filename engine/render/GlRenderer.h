@@ -32,7 +32,7 @@ class Camera;
 class GlRenderer {
 public:
     // Needs a current GL context; sizes are the drawable's pixels. Check Ok() after.
-    GlRenderer(Engine& engine, int width, int height);
+    GlRenderer(engine::Engine& engine, int width, int height);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;

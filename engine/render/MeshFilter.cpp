@@ -7,7 +7,7 @@ namespace engine {
 
 Mesh* MeshFilter::SharedMesh() const {
     if (Mesh* m = mesh_.Get()) return m;
-    if (primitive != PrimitiveType::None) return PrimitiveMeshes::Shared(engine(), primitive);
+    if (primitive != PrimitiveType::None) return PrimitiveMeshes::Shared(Engine(), primitive);
     return nullptr;
 }
 

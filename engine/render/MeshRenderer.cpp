@@ -17,7 +17,7 @@ struct DefaultMaterialStorage {
 
 MeshRenderer::~MeshRenderer() = default;
 
-Material* MeshRenderer::DefaultMaterial(Engine& engine) {
+Material* MeshRenderer::DefaultMaterial(engine::Engine& engine) {
     auto& slot = engine.Storage<DefaultMaterialStorage>().material;
     if (!slot) slot = std::make_unique<Material>("Standard");
     return slot.get();
@@ -35,7 +35,7 @@ Material* MeshRenderer::InstanceFor(size_t slot) {
     if (instances_.size() <= slot) instances_.resize(slot + 1);
     Material* current = sharedMaterials[slot].Get();
     if (current && current == instances_[slot].get()) return current;
-    const Material* source = current ? current : DefaultMaterial(engine());
+    const Material* source = current ? current : DefaultMaterial(Engine());
     auto copy = source->Clone();
     copy->SetPath("");
     // The copy replaces any older own copy; references to that one now read as none.
@@ -59,7 +59,7 @@ bool MeshRenderer::HasMaterialInstance() const {
 
 Material* MeshRenderer::DrawnMaterial() const {
     Material* m = SharedMaterial();
-    return m ? m : DefaultMaterial(engine());
+    return m ? m : DefaultMaterial(Engine());
 }
 
 Mesh* MeshRenderer::GetMesh() const {
@@ -79,8 +79,8 @@ Bounds MeshRenderer::WorldBounds() const {
     return {centre, extents};
 }
 
-void MeshRenderer::OnEnable() { engine().GetSystem<RenderSystem>().Register(this); }
-void MeshRenderer::OnDisable() { engine().GetSystem<RenderSystem>().Unregister(this); }
+void MeshRenderer::OnEnable() { Engine().GetSystem<RenderSystem>().Register(this); }
+void MeshRenderer::OnDisable() { Engine().GetSystem<RenderSystem>().Unregister(this); }
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
     t.Field("sharedMaterials", &MeshRenderer::sharedMaterials);

@@ -41,7 +41,7 @@ public:
     Material* DrawnMaterial() const;
 
     // The run's default material (white, "Standard"), shared by primitives and bare renderers.
-    static Material* DefaultMaterial(Engine& engine);
+    static Material* DefaultMaterial(engine::Engine& engine);
 
     // The mesh of the MeshFilter on the same object, or nullptr.
     Mesh* GetMesh() const;

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-void Outline::OnEnable() { engine().GetSystem<RenderSystem>().Register(this); }
-void Outline::OnDisable() { engine().GetSystem<RenderSystem>().Unregister(this); }
+void Outline::OnEnable() { Engine().GetSystem<RenderSystem>().Register(this); }
+void Outline::OnDisable() { Engine().GetSystem<RenderSystem>().Unregister(this); }
 
 
 void Outline::Describe(TypeBuilder<Outline>& t) {

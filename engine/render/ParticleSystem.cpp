@@ -14,12 +14,12 @@
 namespace engine {
 
 void ParticleSystem::OnEnable() {
-    engine().GetSystem<RenderSystem>().Register(this);
+    Engine().GetSystem<RenderSystem>().Register(this);
     if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
-    engine().GetSystem<RenderSystem>().Unregister(this);
+    Engine().GetSystem<RenderSystem>().Unregister(this);
     // A deactivated system is reset, as other engines do; it plays again on enable.
     playing_ = emitting_ = false;
     particles_.clear();
@@ -37,14 +37,14 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) particles_.clear();
 }
 
-void ParticleSystem::Update() { Simulate(engine().time().deltaTime); }
+void ParticleSystem::Update() { Simulate(Engine().Time().deltaTime); }
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) EmitOne();
 }
 
 void ParticleSystem::EmitOne() {
-    std::mt19937& rng = engine().Rng();
+    std::mt19937& rng = Engine().Rng();
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     // A uniformly distributed direction inside the cone (uniform in solid angle).
     const float half = glm::radians(std::clamp(coneAngle, 0.0f, 180.0f));

@@ -196,7 +196,7 @@ std::unique_ptr<Mesh> PrimitiveMeshes::Build(PrimitiveType type) {
     return BuildCube();
 }
 
-Mesh* PrimitiveMeshes::Shared(Engine& engine, PrimitiveType type) {
+Mesh* PrimitiveMeshes::Shared(engine::Engine& engine, PrimitiveType type) {
     const int index = static_cast<int>(type);
     if (index < 0 || index >= 6) {
         Log::Error(fmt::format("PrimitiveMeshes: unknown primitive type {}; using the cube", index));

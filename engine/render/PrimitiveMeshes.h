@@ -19,7 +19,7 @@ public:
     // A new mesh of the shape (not cached; the caller owns it).
     static std::unique_ptr<Mesh> Build(PrimitiveType type);
     // The run's shared mesh of the shape, built on first use; lives as long as the engine.
-    static Mesh* Shared(Engine& engine, PrimitiveType type);
+    static Mesh* Shared(engine::Engine& engine, PrimitiveType type);
 
     // Tessellation of the round shapes.
     static constexpr int kSegments = 24;  // around the Y axis

@@ -20,12 +20,12 @@ GameObject* Primitives::Create(PrimitiveType type, Scene* scene) {
     GameObject* go = target.CreateObject(PrimitiveTypeName(type));
     go->AddComponent<MeshFilter>()->SetPrimitive(type);
     MeshRenderer* renderer = go->AddComponent<MeshRenderer>();
-    renderer->SetSharedMaterial(MeshRenderer::DefaultMaterial(target.engine()));
+    renderer->SetSharedMaterial(MeshRenderer::DefaultMaterial(target.Engine()));
     if (type == PrimitiveType::Sphere) {
         go->AddComponent<SphereCollider>()->radius = 0.5f;
     } else {
         // Boxes fit the mesh (the flat shapes get a box of zero thickness, as thin as they are).
-        const Bounds& b = PrimitiveMeshes::Shared(target.engine(), type)->GetBounds();
+        const Bounds& b = PrimitiveMeshes::Shared(target.Engine(), type)->GetBounds();
         auto* box = go->AddComponent<BoxCollider>();
         box->center = b.center;
         box->size = b.Size();

@@ -15,7 +15,7 @@ template <class T> void Remove(std::vector<T*>& list, T* item) {
 }
 }  // namespace
 
-RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {}
+RenderSystem::RenderSystem(engine::Engine& engine) : engine_(engine) {}
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::Register(MeshRenderer* r) { AddUnique(renderers_, r); }

@@ -14,7 +14,7 @@
 //                 world-space text and labels; drawn depth-tested, blended, after opaque meshes.
 //   Add2DPass     fills a DrawList2D in screen pixels (origin lower-left, y up, as DrawList2D
 //                 says); scissor rectangles serve masks. Passes run in `order`. The UI's pass
-//                 is UiDrawPass (order 0), installed by the platform's Window.
+//                 is UIDrawPass (order 0), installed by the platform's Window.
 //   AddImGuiPass  runs inside an ImGui frame (ImGui:: calls allowed) in the Overlay phase.
 // Hooks run only when a window exists.
 #include <functional>
@@ -40,7 +40,7 @@ class WorldText;
 
 class RenderSystem : public System {
 public:
-    explicit RenderSystem(Engine& engine);
+    explicit RenderSystem(engine::Engine& engine);
     ~RenderSystem() override;
     int Priority() const override { return 900; }  // after UI layout and camera systems
 
@@ -99,12 +99,12 @@ public:
     const std::vector<Pass>& WorldPasses() const { return worldPasses_; }
     const std::vector<Pass>& Passes2D() const { return passes2D_; }
     const std::vector<Pass>& ImGuiPasses() const { return imguiPasses_; }
-    Engine& engine() const { return engine_; }
+    engine::Engine& Engine() const { return engine_; }
 
 private:
     int AddPass(std::vector<Pass>& list, Pass pass);
 
-    Engine& engine_;
+    engine::Engine& engine_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<DirectionalLight*> lights_;
     std::vector<Outline*> outlines_;

@@ -22,15 +22,15 @@ void Routine::promise_type::unhandled_exception() {
 void RoutineAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
     RoutineRecord* r = h.promise().record;
     if (!r) return;
-    Engine& e = Engine::Current();
+    engine::Engine& e = Engine::Current();
     r->current = h;
     r->wait = wait;
     // Between frames, "the next frame" is the coming one.
-    r->registeredFrame = e.time().inFrame ? e.time().frameCount : e.time().frameCount - 1;
-    r->registeredFixedStep = e.routines().FixedStepCount();
+    r->registeredFrame = e.Time().inFrame ? e.Time().frameCount : e.Time().frameCount - 1;
+    r->registeredFixedStep = e.Routines().FixedStepCount();
     r->predicate = std::move(predicate);
-    if (wait == RoutineWait::Seconds) r->wakeTime = e.time().time + seconds;
-    if (wait == RoutineWait::SecondsRealtime) r->wakeTime = e.time().unscaledTime + seconds;
+    if (wait == RoutineWait::Seconds) r->wakeTime = e.Time().time + seconds;
+    if (wait == RoutineWait::SecondsRealtime) r->wakeTime = e.Time().unscaledTime + seconds;
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -108,17 +108,17 @@ void RoutineScheduler::Collect() {
 }
 
 void RoutineScheduler::ResumeFrameWaits() {
-    Engine& e = Engine::Current();
-    const int64_t frame = e.time().frameCount;
+    engine::Engine& e = Engine::Current();
+    const int64_t frame = e.Time().frameCount;
     std::vector<RoutineRecord*> ready;
     for (auto& r : records_) {
         if (r->done || r->running || !r->owner) continue;
         bool wake = false;
         switch (r->wait) {
             case RoutineWait::NextFrame: wake = r->registeredFrame < frame; break;
-            case RoutineWait::Seconds: wake = r->registeredFrame < frame && e.time().time + 1e-9 >= r->wakeTime; break;
+            case RoutineWait::Seconds: wake = r->registeredFrame < frame && e.Time().time + 1e-9 >= r->wakeTime; break;
             case RoutineWait::SecondsRealtime:
-                wake = r->registeredFrame < frame && e.time().unscaledTime + 1e-9 >= r->wakeTime;
+                wake = r->registeredFrame < frame && e.Time().unscaledTime + 1e-9 >= r->wakeTime;
                 break;
             case RoutineWait::Until: wake = r->predicate && r->predicate(); break;
             default: break;

@@ -125,7 +125,7 @@ inline RoutineAwaiter WaitWhile(std::function<bool()> p) {
 // Owns and resumes the routines of one engine.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(Engine& engine) : engine_(engine) {}
+    explicit RoutineScheduler(engine::Engine& engine) : engine_(engine) {}
     ~RoutineScheduler();
 
     RoutineId Start(Component& owner, Routine routine);
@@ -145,7 +145,7 @@ private:
     void Resume(RoutineRecord& r);
     void Collect();
     void ResumeList(const std::vector<RoutineRecord*>& ready);
-    Engine& engine_;
+    engine::Engine& engine_;
     std::vector<std::unique_ptr<RoutineRecord>> records_;
     RoutineId nextId_ = 1;
     int64_t fixedSteps_ = 0;

@@ -42,7 +42,7 @@ void TweenAnimation::Describe(TypeBuilder<TweenAnimation>& t) {
     t.Method("SetDelay", &TweenAnimation::SetDelay);
 }
 
-void TweenAnimation::SetColorResolver(Engine& engine, ColorResolver resolver) {
+void TweenAnimation::SetColorResolver(engine::Engine& engine, ColorResolver resolver) {
     engine.Storage<ColorResolverStore>().resolver = std::move(resolver);
 }
 
@@ -100,7 +100,7 @@ void TweenAnimation::Complete() {
 
 bool TweenAnimation::ResolveColorAccess() {
     if (colorAccess_.get && colorAccess_.set) return true;
-    const ColorResolver& resolver = engine().Storage<ColorResolverStore>().resolver;
+    const ColorResolver& resolver = Engine().Storage<ColorResolverStore>().resolver;
     if (resolver && resolver(*gameObject(), colorAccess_) && colorAccess_.get && colorAccess_.set) return true;
     Log::Error(fmt::format("TweenAnimation on '{}': a {} animation needs a graphic colour; add a graphic to the "
                            "object or call SetColorAccess",

@@ -85,7 +85,7 @@ public:
     // Colour hookup for Fade and Color: an explicit access, or the run's resolver (installed by
     // the UI module) used when none was set.
     void SetColorAccess(ColorAccess access) { colorAccess_ = std::move(access); }
-    static void SetColorResolver(Engine& engine, ColorResolver resolver);
+    static void SetColorResolver(engine::Engine& engine, ColorResolver resolver);
 
 protected:
     void Start() override;

@@ -59,7 +59,7 @@ float PunchWave(float p, int vibrations, float elasticity) {
 // ---------------------------------------------------------------------------------------------
 // Life of the system.
 
-TweenSystem::TweenSystem(Engine&) {
+TweenSystem::TweenSystem(engine::Engine&) {
     Registry& r = Systems();
     serial_ = r.nextSerial++;
     r.systems.emplace_back(serial_, this);

@@ -47,7 +47,7 @@ enum class RotateMode : uint8_t { Shortest, Euler };
 
 class TweenSystem : public System {
 public:
-    explicit TweenSystem(Engine& engine);
+    explicit TweenSystem(engine::Engine& engine);
     ~TweenSystem() override;
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;

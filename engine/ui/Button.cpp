@@ -16,13 +16,13 @@ void Button::Awake() {
 }
 
 void Button::OnEnable() {
-    engine().GetSystem<UISystem>().RegisterButton(*this);
+    Engine().GetSystem<UISystem>().RegisterButton(*this);
     UpdateTint(0.0f, true);
 }
 
 void Button::OnDisable() {
     pressCount_ = 0;
-    engine().GetSystem<UISystem>().UnregisterButton(*this);
+    Engine().GetSystem<UISystem>().UnregisterButton(*this);
     if (Graphic* g = targetGraphic.Get(); g && transition == Transition::ColorTint) g->SetTint(Color::White());
     tintStarted_ = false;
 }

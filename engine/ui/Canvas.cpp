@@ -19,7 +19,7 @@ bool Near(const glm::vec3& a, const glm::vec3& b) {
 }  // namespace
 
 void Canvas::Awake() {
-    RectTransform* rect = RectTransform::Ensure(*gameObject());
+    engine::ui::RectTransform* rect = RectTransform::Ensure(*gameObject());
     rect_ = rect;
     rect->parts_.canvas = this;
     if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->HasAwoken()) scaler_ = scaler;
@@ -27,38 +27,38 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnDestroy() {
-    if (RectTransform* rect = rect_.Get(); rect && rect->parts_.canvas == this) rect->parts_.canvas = nullptr;
+    if (engine::ui::RectTransform* rect = rect_.Get(); rect && rect->parts_.canvas == this) rect->parts_.canvas = nullptr;
 }
 
-void Canvas::OnEnable() { engine().GetSystem<UISystem>().RegisterCanvas(*this); }
+void Canvas::OnEnable() { Engine().GetSystem<UISystem>().RegisterCanvas(*this); }
 
-void Canvas::OnDisable() { engine().GetSystem<UISystem>().UnregisterCanvas(*this); }
+void Canvas::OnDisable() { Engine().GetSystem<UISystem>().UnregisterCanvas(*this); }
 
-RectTransform* Canvas::rectTransform() const {
-    RectTransform* rect = rect_.Get();
+engine::ui::RectTransform* Canvas::RectTransform() const {
+    engine::ui::RectTransform* rect = rect_.Get();
     return rect ? rect : RectTransform::Of(*gameObject());
 }
 
 bool Canvas::IsRootCanvas() const {
     for (const GameObject* go = gameObject()->Parent(); go; go = go->Parent())
-        if (go->GetComponent<Canvas>()) return false;
+        if (go->GetComponent<engine::ui::Canvas>()) return false;
     return true;
 }
 
-const Canvas* Canvas::Root() const {
-    const Canvas* found = this;
+const engine::ui::Canvas* Canvas::Root() const {
+    const engine::ui::Canvas* found = this;
     for (const GameObject* go = gameObject()->Parent(); go; go = go->Parent())
-        if (const auto* c = go->GetComponent<Canvas>()) found = c;
+        if (const auto* c = go->GetComponent<engine::ui::Canvas>()) found = c;
     return found;
 }
 
 glm::vec2 Canvas::ScreenSize() const {
-    const Screen& s = engine().screen();
+    const engine::Screen& s = Engine().Screen();
     return {static_cast<float>(std::max(1, s.width)), static_cast<float>(std::max(1, s.height))};
 }
 
 float Canvas::ScaleFactor() const {
-    const Canvas* root = Root();
+    const engine::ui::Canvas* root = Root();
     if (const CanvasScaler* scaler = root->scaler_; scaler && scaler->IsEnabled())
         return scaler->ComputeScaleFactor(root->ScreenSize());
     return 1.0f;
@@ -66,7 +66,7 @@ float Canvas::ScaleFactor() const {
 
 glm::vec2 Canvas::Size() const {
     if (!IsRootCanvas()) {
-        const RectTransform* rect = rectTransform();
+        const engine::ui::RectTransform* rect = RectTransform();
         return rect ? rect->Size() : glm::vec2(0.0f);
     }
     return ScreenSize() / ScaleFactor();
@@ -76,7 +76,7 @@ glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screenPixels) const { return screenPi
 
 glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasUnits) const { return canvasUnits * ScaleFactor(); }
 
-void Canvas::DriveRect(RectTransform& rect) const {
+void engine::ui::Canvas::DriveRect(engine::ui::RectTransform& rect) const {
     const glm::vec2 screen = ScreenSize();
     const float scale = ScaleFactor();
     rect.anchorMin_ = rect.anchorMax_ = glm::vec2(0.0f);
@@ -98,7 +98,7 @@ void Canvas::DriveRect(RectTransform& rect) const {
     rect.synced_ = true;
 }
 
-void Canvas::Describe(TypeBuilder<Canvas>& t) {
+void Canvas::Describe(TypeBuilder<engine::ui::Canvas>& t) {
     t.Field("renderMode", &Canvas::renderMode);
     t.Field("sortingOrder", &Canvas::sortingOrder);
 }

@@ -31,7 +31,7 @@ class CanvasScaler;
 
 class Canvas : public Component {
 public:
-    static void Describe(TypeBuilder<Canvas>& t);
+    static void Describe(TypeBuilder<engine::ui::Canvas>& t);
     enum class RenderMode { ScreenSpaceOverlay = 0 };
 
     std::string TypeName() const override { return "Canvas"; }
@@ -50,7 +50,7 @@ public:
     glm::vec2 ScreenToCanvas(glm::vec2 screenPixels) const;
     glm::vec2 CanvasToScreen(glm::vec2 canvasUnits) const;
     // The canvas's RectTransform (added at creation when the object lacks one).
-    RectTransform* rectTransform() const;
+    engine::ui::RectTransform* RectTransform() const;
 
 protected:
     void Awake() override;
@@ -62,11 +62,11 @@ private:
     friend class RectTransform;
     friend class CanvasScaler;
     // Writes the driven values of a root canvas's rect and its Transform.
-    void DriveRect(RectTransform& rect) const;
-    const Canvas* Root() const;
+    void DriveRect(engine::ui::RectTransform& rect) const;
+    const engine::ui::Canvas* Root() const;
     glm::vec2 ScreenSize() const;
 
-    Ref<RectTransform> rect_;
+    Ref<engine::ui::RectTransform> rect_;
     CanvasScaler* scaler_ = nullptr;  // the scaler on the same object (it attaches itself)
 };
 

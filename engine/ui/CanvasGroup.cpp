@@ -10,7 +10,7 @@ namespace engine::ui {
 template <class F>
 void CanvasGroup::ForEachGroup(const GameObject& object, F&& visit) {
     for (const GameObject* go = &object; go; go = go->Parent()) {
-        const RectTransform* rect = RectTransform::Of(*go);
+        const engine::ui::RectTransform* rect = RectTransform::Of(*go);
         CanvasGroup* group = rect ? rect->parts_.group : go->GetComponent<CanvasGroup>();
         if (!group || !group->IsEnabled()) continue;
         visit(*group);
@@ -19,12 +19,12 @@ void CanvasGroup::ForEachGroup(const GameObject& object, F&& visit) {
 }
 
 void CanvasGroup::Awake() {
-    RectTransform* rect = RectTransform::Ensure(*gameObject());
+    engine::ui::RectTransform* rect = RectTransform::Ensure(*gameObject());
     if (!rect->parts_.group) rect->parts_.group = this;
 }
 
 void CanvasGroup::OnDestroy() {
-    if (RectTransform* rect = RectTransform::Of(*gameObject()); rect && rect->parts_.group == this)
+    if (engine::ui::RectTransform* rect = RectTransform::Of(*gameObject()); rect && rect->parts_.group == this)
         rect->parts_.group = nullptr;
 }
 

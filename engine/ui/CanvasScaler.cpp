@@ -11,11 +11,11 @@
 namespace engine::ui {
 
 void CanvasScaler::Awake() {
-    if (auto* canvas = GetComponent<Canvas>()) canvas->scaler_ = this;
+    if (auto* canvas = GetComponent<engine::ui::Canvas>()) canvas->scaler_ = this;
 }
 
 void CanvasScaler::OnDestroy() {
-    if (auto* canvas = GetComponent<Canvas>(); canvas && canvas->scaler_ == this) canvas->scaler_ = nullptr;
+    if (auto* canvas = GetComponent<engine::ui::Canvas>(); canvas && canvas->scaler_ == this) canvas->scaler_ = nullptr;
 }
 
 float CanvasScaler::ComputeScaleFactor(glm::vec2 screen) const {

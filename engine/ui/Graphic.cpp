@@ -10,22 +10,22 @@ namespace engine::ui {
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 void Graphic::Awake() {
-    RectTransform* rect = RectTransform::Ensure(*gameObject());
+    engine::ui::RectTransform* rect = RectTransform::Ensure(*gameObject());
     rect_ = rect;
     if (!rect->parts_.graphic) rect->parts_.graphic = this;
 }
 
 void Graphic::OnDestroy() {
-    if (RectTransform* rect = rect_.Get(); rect && rect->parts_.graphic == this) rect->parts_.graphic = nullptr;
+    if (engine::ui::RectTransform* rect = rect_.Get(); rect && rect->parts_.graphic == this) rect->parts_.graphic = nullptr;
 }
 
-RectTransform* Graphic::rectTransform() const {
-    RectTransform* rect = rect_.Get();
+engine::ui::RectTransform* Graphic::RectTransform() const {
+    engine::ui::RectTransform* rect = rect_.Get();
     return rect ? rect : RectTransform::Of(*gameObject());
 }
 
-Canvas* Graphic::canvas() const {
-    const RectTransform* rect = rectTransform();
+engine::ui::Canvas* Graphic::Canvas() const {
+    const engine::ui::RectTransform* rect = RectTransform();
     return rect ? rect->RootCanvas() : nullptr;
 }
 

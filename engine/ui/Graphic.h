@@ -29,9 +29,9 @@ public:
     bool raycastTarget = true;     // editor; takes part in hit tests of fingers
 
     // The object's RectTransform.
-    RectTransform* rectTransform() const;
+    engine::ui::RectTransform* RectTransform() const;
     // The root canvas above, or nullptr (a graphic outside a canvas is neither drawn nor hit).
-    Canvas* canvas() const;
+    engine::ui::Canvas* Canvas() const;
 
     // Sets color.a, keeping red, green and blue.
     void SetAlpha(float alpha) { color.a = alpha; }
@@ -54,7 +54,7 @@ protected:
 
 private:
     Color tint_ = Color::White();
-    Ref<RectTransform> rect_;
+    Ref<engine::ui::RectTransform> rect_;
 };
 
 // Component-wise product of two colours.

@@ -12,16 +12,16 @@
 namespace engine::ui {
 
 void GridLayoutGroup::Awake() {
-    RectTransform* rect = RectTransform::Ensure(*gameObject());
+    engine::ui::RectTransform* rect = RectTransform::Ensure(*gameObject());
     if (!rect->parts_.grid) rect->parts_.grid = this;
 }
 
 void GridLayoutGroup::OnDestroy() {
-    if (RectTransform* rect = RectTransform::Of(*gameObject()); rect && rect->parts_.grid == this) rect->parts_.grid = nullptr;
+    if (engine::ui::RectTransform* rect = RectTransform::Of(*gameObject()); rect && rect->parts_.grid == this) rect->parts_.grid = nullptr;
 }
 
-std::vector<RectTransform*> GridLayoutGroup::LayoutChildren() const {
-    std::vector<RectTransform*> out;
+std::vector<engine::ui::RectTransform*> GridLayoutGroup::LayoutChildren() const {
+    std::vector<engine::ui::RectTransform*> out;
     for (Transform* child : transform()->Children()) {
         GameObject* go = child->gameObject();
         if (!go->ActiveSelf()) continue;
@@ -82,7 +82,7 @@ void GridLayoutGroup::SetLayout() {
 void GridLayoutGroup::ApplyLayout() {
     auto* self = RectTransform::Of(*gameObject());
     if (!self) return;
-    const std::vector<RectTransform*> children = LayoutChildren();
+    const std::vector<engine::ui::RectTransform*> children = LayoutChildren();
     const int n = static_cast<int>(children.size());
     if (n == 0) return;
     const glm::vec2 size = self->Size();
@@ -112,7 +112,7 @@ void GridLayoutGroup::ApplyLayout() {
         if (fromBottom) row = rows - 1 - row;
         const float left = start.x + (cellSize.x + spacing.x) * column;
         const float top = start.y + (cellSize.y + spacing.y) * row;
-        RectTransform* child = children[i];
+        engine::ui::RectTransform* child = children[i];
         const glm::vec2 pivot = child->Pivot();
         const glm::vec2 anchored(left + cellSize.x * pivot.x, -(top + cellSize.y * (1.0f - pivot.y)));
         child->SetLayoutValues({0.0f, 1.0f}, {0.0f, 1.0f}, anchored, cellSize);

@@ -61,7 +61,7 @@ public:
     // Places the children now.
     void SetLayout();
     // The children the layout places: active, with a RectTransform, in sibling order.
-    std::vector<RectTransform*> LayoutChildren() const;
+    std::vector<engine::ui::RectTransform*> LayoutChildren() const;
     // Columns and rows used by the current children (0, 0 without children).
     glm::ivec2 CellCount() const;
 

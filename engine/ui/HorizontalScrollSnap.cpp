@@ -13,17 +13,17 @@
 namespace engine::ui {
 
 void HorizontalScrollSnap::Awake() {
-    RectTransform* self = RectTransform::Ensure(*gameObject());
+    engine::ui::RectTransform* self = RectTransform::Ensure(*gameObject());
     if (!self->parts_.snap) self->parts_.snap = this;
     if (!content) {
-        RectTransform* row = RectTransform::Create("Content", gameObject());
+        engine::ui::RectTransform* row = RectTransform::Create("Content", gameObject());
         content = row;
     }
     LayoutPages();
 }
 
 void HorizontalScrollSnap::OnDestroy() {
-    if (RectTransform* self = RectTransform::Of(*gameObject()); self && self->parts_.snap == this) self->parts_.snap = nullptr;
+    if (engine::ui::RectTransform* self = RectTransform::Of(*gameObject()); self && self->parts_.snap == this) self->parts_.snap = nullptr;
 }
 
 void HorizontalScrollSnap::Start() {
@@ -31,7 +31,7 @@ void HorizontalScrollSnap::Start() {
 }
 
 int HorizontalScrollSnap::PageCount() const {
-    RectTransform* row = content.Get();
+    engine::ui::RectTransform* row = content.Get();
     return row ? row->transform()->ChildCount() : 0;
 }
 
@@ -41,12 +41,12 @@ float HorizontalScrollSnap::PageWidth() const {
 }
 
 float HorizontalScrollSnap::ContentX() const {
-    RectTransform* row = content.Get();
+    engine::ui::RectTransform* row = content.Get();
     return row ? row->AnchoredPosition().x : 0.0f;
 }
 
 void HorizontalScrollSnap::SetContentX(float x) {
-    if (RectTransform* row = content.Get()) row->SetAnchoredPosition({x, 0.0f});
+    if (engine::ui::RectTransform* row = content.Get()) row->SetAnchoredPosition({x, 0.0f});
 }
 
 void HorizontalScrollSnap::SetCurrent(int page) {
@@ -56,7 +56,7 @@ void HorizontalScrollSnap::SetCurrent(int page) {
 }
 
 void HorizontalScrollSnap::AddChild(GameObject* page) {
-    RectTransform* row = content.Get();
+    engine::ui::RectTransform* row = content.Get();
     if (!page || !row) {
         Log::Error(fmt::format("HorizontalScrollSnap on '{}': AddChild needs a page object and a content rect",
                                gameObject()->Name()));
@@ -93,7 +93,7 @@ bool HorizontalScrollSnap::RemoveChild(int index, GameObject*& removed) {
 
 void HorizontalScrollSnap::RemoveAllChildren(std::vector<GameObject*>& removed) {
     removed.clear();
-    RectTransform* row = content.Get();
+    engine::ui::RectTransform* row = content.Get();
     if (!row) return;
     while (row->transform()->ChildCount() > 0) {
         Transform* page = row->transform()->GetChild(0);
@@ -122,7 +122,7 @@ void HorizontalScrollSnap::Update() {
     if (!moving_ || dragging_) return;
     const float target = -static_cast<float>(current_) * PageWidth();
     const float x = ContentX();
-    const float dt = engine().time().unscaledDeltaTime;
+    const float dt = Engine().Time().unscaledDeltaTime;
     float next = x + (target - x) * std::clamp(transitionSpeed * dt, 0.0f, 1.0f);
     if (std::abs(target - next) < 0.5f) next = target;
     SetContentX(next);
@@ -168,7 +168,7 @@ void HorizontalScrollSnap::EndDrag(glm::vec2 screenPixels) {
 }
 
 void HorizontalScrollSnap::LayoutPages(bool sync) {
-    RectTransform* row = content.Get();
+    engine::ui::RectTransform* row = content.Get();
     if (!row) return;
     const float width = PageWidth();
     const int count = PageCount();

@@ -43,7 +43,7 @@ public:
     int startingScreen = 0;          // editor; page shown at start
     float transitionSpeed = 7.5f;    // editor; fraction of the remaining distance per second
     float swipeThreshold = 50.0f;    // editor; canvas units a drag must cover to change page
-    Ref<RectTransform> content;      // editor; the row of pages
+    Ref<engine::ui::RectTransform> content;      // editor; the row of pages
     BindableEvent<int> onPageChanged;         // page index
     BindableEvent<int> onSelectionChangeEnd;  // page index
 

@@ -7,12 +7,12 @@
 namespace engine::ui {
 
 void Mask::Awake() {
-    RectTransform* rect = RectTransform::Ensure(*gameObject());
+    engine::ui::RectTransform* rect = RectTransform::Ensure(*gameObject());
     if (!rect->parts_.mask) rect->parts_.mask = this;
 }
 
 void Mask::OnDestroy() {
-    if (RectTransform* rect = RectTransform::Of(*gameObject()); rect && rect->parts_.mask == this) rect->parts_.mask = nullptr;
+    if (engine::ui::RectTransform* rect = RectTransform::Of(*gameObject()); rect && rect->parts_.mask == this) rect->parts_.mask = nullptr;
 }
 
 void Mask::Describe(TypeBuilder<Mask>& t) { t.Field("showMaskGraphic", &Mask::showMaskGraphic); }

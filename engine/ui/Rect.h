@@ -25,10 +25,10 @@ struct Rect {
         return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     }
 
-    float xMin() const { return x; }
-    float yMin() const { return y; }
-    float xMax() const { return x + width; }
-    float yMax() const { return y + height; }
+    float XMin() const { return x; }
+    float YMin() const { return y; }
+    float XMax() const { return x + width; }
+    float YMax() const { return y + height; }
     glm::vec2 Min() const { return {x, y}; }
     glm::vec2 Max() const { return {x + width, y + height}; }
     glm::vec2 Size() const { return {width, height}; }
@@ -39,7 +39,7 @@ struct Rect {
     // The common part of two rectangles (zero size when they do not overlap).
     Rect Intersect(const Rect& o) const {
         const float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
-        const float x1 = std::min(xMax(), o.xMax()), y1 = std::min(yMax(), o.yMax());
+        const float x1 = std::min(XMax(), o.XMax()), y1 = std::min(YMax(), o.YMax());
         return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
     }
 

@@ -28,29 +28,29 @@ void SyncChildrenOf(Transform& t) {
 
 }  // namespace
 
-RectTransform* RectTransform::Create(const std::string& name, GameObject* parent) {
+engine::ui::RectTransform* RectTransform::Create(const std::string& name, GameObject* parent) {
     Scene& scene = parent ? *parent->scene() : Engine::Current().ActiveScene();
     GameObject* go = scene.CreateObject(name, parent);
-    return go->AddComponent<RectTransform>();
+    return go->AddComponent<engine::ui::RectTransform>();
 }
 
-RectTransform* RectTransform::Create(const std::string& name, RectTransform* parent) {
+engine::ui::RectTransform* RectTransform::Create(const std::string& name, engine::ui::RectTransform* parent) {
     return Create(name, parent ? parent->gameObject() : nullptr);
 }
 
-RectTransform* RectTransform::Of(const GameObject& object) {
+engine::ui::RectTransform* RectTransform::Of(const GameObject& object) {
     // An exact type test: RectTransform is final, and this runs for every node of every pass.
     for (const auto& c : object.Components())
         if (typeid(*c) == typeid(RectTransform)) {
-            auto* rect = static_cast<RectTransform*>(c.get());
+            auto* rect = static_cast<engine::ui::RectTransform*>(c.get());
             return rect->dead_ ? nullptr : rect;
         }
     return nullptr;
 }
 
-RectTransform* RectTransform::Ensure(GameObject& object) {
-    RectTransform* rect = Of(object);
-    return rect ? rect : object.AddComponent<RectTransform>();
+engine::ui::RectTransform* RectTransform::Ensure(GameObject& object) {
+    engine::ui::RectTransform* rect = Of(object);
+    return rect ? rect : object.AddComponent<engine::ui::RectTransform>();
 }
 
 void RectTransform::Awake() { WriteTransform(); }
@@ -64,15 +64,15 @@ void RectTransform::OnDestroy() {
     ++g_rectEpoch;
 }
 
-Canvas* RectTransform::DrivingCanvas() const {
-    Canvas* canvas = parts_.canvas;
+engine::ui::Canvas* RectTransform::DrivingCanvas() const {
+    engine::ui::Canvas* canvas = parts_.canvas;
     return canvas && canvas->IsRootCanvas() ? canvas : nullptr;
 }
 
-void RectTransform::Refresh() const { const_cast<RectTransform*>(this)->RefreshNow(); }
+void RectTransform::Refresh() const { const_cast<engine::ui::RectTransform*>(this)->RefreshNow(); }
 
 void RectTransform::RefreshNow() {
-    if (Canvas* canvas = DrivingCanvas()) {
+    if (engine::ui::Canvas* canvas = DrivingCanvas()) {
         canvas->DriveRect(*this);
         return;
     }
@@ -91,7 +91,7 @@ void RectTransform::RefreshNow() {
 }
 
 glm::vec2 RectTransform::AnchorReference() const {
-    const RectTransform* parent = ParentRect();
+    const engine::ui::RectTransform* parent = ParentRect();
     const Rect p = parent ? parent->GetRect() : Rect{};
     const glm::vec2 anchorAtPivot = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
     return p.Min() + p.Size() * anchorAtPivot;
@@ -100,7 +100,7 @@ glm::vec2 RectTransform::AnchorReference() const {
 void RectTransform::WriteTransform() {
     Transform* t = transform();
     if (!t) return;
-    if (Canvas* canvas = DrivingCanvas()) {
+    if (engine::ui::Canvas* canvas = DrivingCanvas()) {
         canvas->DriveRect(*this);
         return;
     }
@@ -125,8 +125,8 @@ void RectTransform::SyncTree() {
 void RectTransform::ForceUpdateRectTransforms() { SyncTree(); }
 
 void RectTransform::SyncChain() const {
-    std::vector<RectTransform*> chain;
-    for (const RectTransform* r = this; r; r = r->ParentRect()) chain.push_back(const_cast<RectTransform*>(r));
+    std::vector<engine::ui::RectTransform*> chain;
+    for (const engine::ui::RectTransform* r = this; r; r = r->ParentRect()) chain.push_back(const_cast<engine::ui::RectTransform*>(r));
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         (*it)->RefreshNow();
         (*it)->WriteTransform();
@@ -218,15 +218,15 @@ void RectTransform::SetOffsetMax(glm::vec2 v) {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     RefreshNow();
     const int i = static_cast<int>(axis);
-    const RectTransform* parent = ParentRect();
+    const engine::ui::RectTransform* parent = ParentRect();
     const float parentSize = parent ? parent->GetRect().Size()[i] : 0.0f;
     sizeDelta_[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
     SyncTree();
 }
 
 Rect RectTransform::GetRect() const {
-    if (Canvas* canvas = DrivingCanvas()) canvas->DriveRect(const_cast<RectTransform&>(*this));
-    const RectTransform* parent = ParentRect();
+    if (engine::ui::Canvas* canvas = DrivingCanvas()) canvas->DriveRect(const_cast<engine::ui::RectTransform&>(*this));
+    const engine::ui::RectTransform* parent = ParentRect();
     const glm::vec2 parentSize = parent ? parent->GetRect().Size() : glm::vec2(0.0f);
     const glm::vec2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
@@ -234,8 +234,8 @@ Rect RectTransform::GetRect() const {
 
 std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {
     const Rect r = GetRect();
-    return {glm::vec3(r.xMin(), r.yMin(), 0.0f), glm::vec3(r.xMin(), r.yMax(), 0.0f),
-            glm::vec3(r.xMax(), r.yMax(), 0.0f), glm::vec3(r.xMax(), r.yMin(), 0.0f)};
+    return {glm::vec3(r.XMin(), r.YMin(), 0.0f), glm::vec3(r.XMin(), r.YMax(), 0.0f),
+            glm::vec3(r.XMax(), r.YMax(), 0.0f), glm::vec3(r.XMax(), r.YMin(), 0.0f)};
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
@@ -269,8 +269,8 @@ bool RectTransform::ContainsWorldPointNow(glm::vec2 p) const {
 std::array<glm::vec2, 4> RectTransform::GetCanvasCorners() const {
     const std::array<glm::vec3, 4> world = GetWorldCorners();
     std::array<glm::vec2, 4> out{};
-    const Canvas* canvas = RootCanvas();
-    const RectTransform* canvasRect = canvas ? canvas->rectTransform() : nullptr;
+    const engine::ui::Canvas* canvas = RootCanvas();
+    const engine::ui::RectTransform* canvasRect = canvas ? canvas->RectTransform() : nullptr;
     for (int i = 0; i < 4; ++i) {
         if (canvasRect) {
             // Canvas local space has its origin at the canvas pivot (its centre).
@@ -298,7 +298,7 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 screenPixels) const {
     return ContainsWorldPointNow(screenPixels);
 }
 
-RectTransform* RectTransform::ParentRect() const {
+engine::ui::RectTransform* RectTransform::ParentRect() const {
     const Transform* parent = transform()->Parent();
     if (!parent) return nullptr;
     if (parent != parentKey_ || parentEpoch_ != g_rectEpoch) {
@@ -309,16 +309,16 @@ RectTransform* RectTransform::ParentRect() const {
     return parentRect_;
 }
 
-Canvas* RectTransform::RootCanvas() const {
-    Canvas* found = nullptr;
+engine::ui::Canvas* RectTransform::RootCanvas() const {
+    engine::ui::Canvas* found = nullptr;
     for (const GameObject* go = gameObject(); go; go = go->Parent()) {
-        const RectTransform* rect = Of(*go);
-        if (Canvas* c = rect ? rect->parts_.canvas : go->GetComponent<Canvas>()) found = c;
+        const engine::ui::RectTransform* rect = Of(*go);
+        if (engine::ui::Canvas* c = rect ? rect->parts_.canvas : go->GetComponent<engine::ui::Canvas>()) found = c;
     }
     return found;
 }
 
-void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
+void RectTransform::Describe(TypeBuilder<engine::ui::RectTransform>& t) {
     t.Field("anchorMin", &RectTransform::anchorMin_);
     t.Field("anchorMax", &RectTransform::anchorMax_);
     t.Field("pivot", &RectTransform::pivot_);

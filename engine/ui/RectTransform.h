@@ -55,7 +55,7 @@ class Mask;
 
 class RectTransform final : public Component {
 public:
-    static void Describe(TypeBuilder<RectTransform>& t);
+    static void Describe(TypeBuilder<engine::ui::RectTransform>& t);
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
     RectTransform();
@@ -63,8 +63,8 @@ public:
     std::string TypeName() const override { return "RectTransform"; }
 
     // Creates an object with a RectTransform under parent (nullptr: a root of the active scene).
-    static RectTransform* Create(const std::string& name, GameObject* parent = nullptr);
-    static RectTransform* Create(const std::string& name, RectTransform* parent);
+    static engine::ui::RectTransform* Create(const std::string& name, GameObject* parent = nullptr);
+    static engine::ui::RectTransform* Create(const std::string& name, engine::ui::RectTransform* parent);
 
     // Anchors, as fractions of the parent rectangle (0..1 typical; (0,0) lower-left).
     glm::vec2 AnchorMin() const { return anchorMin_; }
@@ -108,13 +108,13 @@ public:
     bool ContainsScreenPoint(glm::vec2 screenPixels) const;
 
     // The parent's RectTransform, or nullptr.
-    RectTransform* ParentRect() const;
+    engine::ui::RectTransform* ParentRect() const;
     // The RectTransform of an object, or nullptr (cheaper than GetComponent).
-    static RectTransform* Of(const GameObject& object);
+    static engine::ui::RectTransform* Of(const GameObject& object);
     // The object's RectTransform, added when it has none.
-    static RectTransform* Ensure(GameObject& object);
+    static engine::ui::RectTransform* Ensure(GameObject& object);
     // The root canvas above (or on) this object, or nullptr.
-    Canvas* RootCanvas() const;
+    engine::ui::Canvas* RootCanvas() const;
 
     // Writes the Transforms of this object and its descendants from the rect values now (the
     // setters and the UI system's late pass do this already).
@@ -137,7 +137,7 @@ private:
     // The UI components of the same object; each attaches itself at its creation and detaches
     // when destroyed, so the per-frame passes need no component searches. One of each kind.
     struct Parts {
-        Canvas* canvas = nullptr;
+        engine::ui::Canvas* canvas = nullptr;
         Graphic* graphic = nullptr;
         Mask* mask = nullptr;
         GridLayoutGroup* grid = nullptr;
@@ -145,7 +145,7 @@ private:
         CanvasGroup* group = nullptr;
     };
     // A root canvas on this object, or nullptr.
-    Canvas* DrivingCanvas() const;
+    engine::ui::Canvas* DrivingCanvas() const;
     // World corners from the current Transforms (no sync).
     std::array<glm::vec3, 4> WorldCornersNow() const;
     // True when a world point (x, y) lies on the rectangle, from the current Transforms.
@@ -178,7 +178,7 @@ private:
     // any RectTransform is made or destroyed) are those it was looked up with.
     mutable const Transform* parentKey_ = nullptr;
     mutable uint64_t parentEpoch_ = 0;
-    mutable RectTransform* parentRect_ = nullptr;
+    mutable engine::ui::RectTransform* parentRect_ = nullptr;
     Ref<Transform> syncedParent_;        // parent at the last write
     glm::vec3 syncedLocal_{0.0f};        // Transform local position at the last write
     bool synced_ = false;

@@ -44,7 +44,7 @@ void Forget(std::vector<Ref<T>>& list, T& item) {
 template <class F>
 void UISystem::WalkGraphics(GameObject& go, MaskStack& masks, F& visit) {
     if (!go.ActiveInHierarchy()) return;
-    RectTransform* rect = RectTransform::Of(go);
+    engine::ui::RectTransform* rect = RectTransform::Of(go);
     Mask* mask = nullptr;
     if (rect) {
         mask = rect->parts_.mask;
@@ -57,20 +57,20 @@ void UISystem::WalkGraphics(GameObject& go, MaskStack& masks, F& visit) {
     if (mask) masks.pop_back();
 }
 
-UISystem::UISystem(Engine& engine) : engine_(engine) {
+UISystem::UISystem(engine::Engine& engine) : engine_(engine) {
     // Fingers learn at their press whether they started over UI (see the header). The query
     // lives as long as this system, which lives as long as the engine.
-    engine.GetSystem<InputSystem>().SetPointerOverUiQuery([this](glm::vec2 p) { return IsPointerOverUI(p); });
+    engine.GetSystem<InputSystem>().SetPointerOverUIQuery([this](glm::vec2 p) { return IsPointerOverUI(p); });
 }
 
 UISystem::~UISystem() = default;
 
-void UISystem::RegisterCanvas(Canvas& canvas) {
+void UISystem::RegisterCanvas(engine::ui::Canvas& canvas) {
     Forget(canvases_, canvas);
     canvases_.emplace_back(&canvas);
 }
 
-void UISystem::UnregisterCanvas(Canvas& canvas) { Forget(canvases_, canvas); }
+void UISystem::UnregisterCanvas(engine::ui::Canvas& canvas) { Forget(canvases_, canvas); }
 
 void UISystem::RegisterButton(Button& button) {
     Forget(buttons_, button);
@@ -79,23 +79,23 @@ void UISystem::RegisterButton(Button& button) {
 
 void UISystem::UnregisterButton(Button& button) { Forget(buttons_, button); }
 
-std::vector<Canvas*> UISystem::Canvases() const {
-    std::vector<Canvas*> out;
-    for (const Ref<Canvas>& r : canvases_)
-        if (Canvas* c = r.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+std::vector<engine::ui::Canvas*> UISystem::Canvases() const {
+    std::vector<engine::ui::Canvas*> out;
+    for (const Ref<engine::ui::Canvas>& r : canvases_)
+        if (engine::ui::Canvas* c = r.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](engine::ui::Canvas* a, engine::ui::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
 void UISystem::UpdateLayout() {
-    for (Canvas* canvas : Canvases()) {
+    for (engine::ui::Canvas* canvas : Canvases()) {
         // Top-down: a node's own rect is current before its layout group places the children,
         // and the children write their Transforms after that.
         std::vector<GameObject*> stack{canvas->gameObject()};
         while (!stack.empty()) {
             GameObject* go = stack.back();
             stack.pop_back();
-            if (RectTransform* rect = RectTransform::Of(*go)) {
+            if (engine::ui::RectTransform* rect = RectTransform::Of(*go)) {
                 rect->RefreshNow();
                 rect->WriteTransform();
                 if (go->ActiveInHierarchy()) {
@@ -111,11 +111,11 @@ void UISystem::UpdateLayout() {
 
 void UISystem::Late() {
     UpdateLayout();
-    const float dt = engine_.time().unscaledDeltaTime;
+    const float dt = engine_.Time().unscaledDeltaTime;
     for (size_t i = 0; i < buttons_.size(); ++i)
         if (Button* b = buttons_[i].Get()) b->UpdateTint(dt, false);
     std::erase_if(buttons_, [](const Ref<Button>& r) { return !r; });
-    std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
+    std::erase_if(canvases_, [](const Ref<engine::ui::Canvas>& r) { return !r; });
     drawListStale_ = true;
 }
 
@@ -129,23 +129,23 @@ const UIDrawList& UISystem::DrawList() {
 
 void UISystem::BuildDrawList() {
     drawList_.items.clear();
-    drawList_.screenSize = {engine_.screen().width, engine_.screen().height};
-    drawList_.frame = engine_.time().frameCount;
+    drawList_.screenSize = {engine_.Screen().width, engine_.Screen().height};
+    drawList_.frame = engine_.Time().frameCount;
     MaskStack masks;
-    for (Canvas* canvas : Canvases()) {
+    for (engine::ui::Canvas* canvas : Canvases()) {
         const float scale = canvas->ScaleFactor();
         const int order = canvas->sortingOrder;
         // World to canvas units (origin at the canvas's lower-left corner), once per canvas.
-        const RectTransform* canvasRect = canvas->rectTransform();
+        const engine::ui::RectTransform* canvasRect = canvas->RectTransform();
         const glm::mat4 toCanvas = glm::translate(glm::mat4(1.0f), glm::vec3(-canvasRect->GetRect().Min(), 0.0f)) *
                                    glm::inverse(canvasRect->transform()->LocalToWorldMatrix());
-        auto corners = [&](const RectTransform& r) {
+        auto corners = [&](const engine::ui::RectTransform& r) {
             std::array<glm::vec2, 4> out{};
             const std::array<glm::vec3, 4> world = r.WorldCornersNow();
             for (size_t i = 0; i < 4; ++i) out[i] = glm::vec2(toCanvas * glm::vec4(world[i], 1.0f));
             return out;
         };
-        auto bounds = [&](const RectTransform& r) {
+        auto bounds = [&](const engine::ui::RectTransform& r) {
             const std::array<glm::vec2, 4> c = corners(r);
             glm::vec2 lo = c[0], hi = c[0];
             for (const glm::vec2& p : c) {
@@ -154,7 +154,7 @@ void UISystem::BuildDrawList() {
             }
             return Rect::MinMax(lo, hi);
         };
-        auto visit = [&](Graphic& g, const RectTransform& rect, const MaskStack& above, const Mask* own) {
+        auto visit = [&](Graphic& g, const engine::ui::RectTransform& rect, const MaskStack& above, const Mask* own) {
             if (own && !own->showMaskGraphic) return;
             const Color color = g.DrawColor();
             if (color.a <= 0.0f) return;  // fully transparent: nothing to draw (it may still be hit)
@@ -192,10 +192,10 @@ std::vector<Graphic*> UISystem::RaycastAll(glm::vec2 p) {
     UpdateLayout();
     std::vector<Graphic*> hits;
     MaskStack masks;
-    for (Canvas* canvas : Canvases()) {
-        auto visit = [&](Graphic& g, const RectTransform& rect, const MaskStack& above, const Mask*) {
+    for (engine::ui::Canvas* canvas : Canvases()) {
+        auto visit = [&](Graphic& g, const engine::ui::RectTransform& rect, const MaskStack& above, const Mask*) {
             if (!g.IsRaycastable() || !rect.ContainsWorldPointNow(p)) return;
-            for (const RectTransform* m : above)
+            for (const engine::ui::RectTransform* m : above)
                 if (!m->ContainsWorldPointNow(p)) return;
             hits.push_back(&g);
         };
@@ -280,7 +280,7 @@ void UISystem::ReleasePress(Pointer& ptr) {
 }
 
 bool IsPointerOverUI(glm::vec2 screenPixels) {
-    Engine* e = Engine::CurrentOrNull();
+    engine::Engine* e = Engine::CurrentOrNull();
     UISystem* ui = e ? e->FindSystem<UISystem>() : nullptr;
     return ui && ui->IsPointerOverUI(screenPixels);
 }

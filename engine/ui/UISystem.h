@@ -46,7 +46,7 @@ struct UISettings {
 
 class UISystem : public System {
 public:
-    explicit UISystem(Engine& engine);
+    explicit UISystem(engine::Engine& engine);
     ~UISystem() override;
 
     int Priority() const override { return 100; }  // after the input system and the camera brain
@@ -61,7 +61,7 @@ public:
     // request after each late phase, so headless runs that draw nothing never build it.
     const UIDrawList& DrawList();
     // Enabled root canvases in draw order.
-    std::vector<Canvas*> Canvases() const;
+    std::vector<engine::ui::Canvas*> Canvases() const;
 
     // Hit tests at a screen point (pixels, origin lower-left), on the current layout.
     // Every raycastable graphic under the point, topmost first.
@@ -79,8 +79,8 @@ public:
     void PointerUp(int pointer, glm::vec2 screenPixels);
 
     // Registration by components (OnEnable / OnDisable).
-    void RegisterCanvas(Canvas& canvas);
-    void UnregisterCanvas(Canvas& canvas);
+    void RegisterCanvas(engine::ui::Canvas& canvas);
+    void UnregisterCanvas(engine::ui::Canvas& canvas);
     void RegisterButton(Button& button);
     void UnregisterButton(Button& button);
 
@@ -92,15 +92,15 @@ private:
         glm::vec2 downAt{0.0f};
         bool dragging = false;
     };
-    using MaskStack = std::vector<const RectTransform*>;
+    using MaskStack = std::vector<const engine::ui::RectTransform*>;
     void ReleasePress(Pointer& p);
     void BuildDrawList();
     // Visits the enabled graphics below `object` in draw order (see the .cpp).
     template <class F> static void WalkGraphics(GameObject& object, MaskStack& masks, F& visit);
 
-    Engine& engine_;
+    engine::Engine& engine_;
     UISettings settings_;
-    std::vector<Ref<Canvas>> canvases_;   // in enable order
+    std::vector<Ref<engine::ui::Canvas>> canvases_;   // in enable order
     std::vector<Ref<Button>> buttons_;
     std::unordered_map<int, Pointer> pointers_;
     UIDrawList drawList_;

@@ -16,10 +16,10 @@ void WorldText::Describe(TypeBuilder<WorldText>& t) {
     t.Method("SetText", &WorldText::SetText);
 }
 
-void WorldText::OnEnable() { engine().GetSystem<RenderSystem>().Register(this); }
+void WorldText::OnEnable() { Engine().GetSystem<RenderSystem>().Register(this); }
 
 void WorldText::OnDisable() {
-    if (auto* rs = engine().FindSystem<RenderSystem>()) rs->Unregister(this);
+    if (auto* rs = Engine().FindSystem<RenderSystem>()) rs->Unregister(this);
 }
 
 }  // namespace engine::ui

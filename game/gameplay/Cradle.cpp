@@ -101,7 +101,7 @@ void Cradle::FixedUpdate() {
     }
     const float speed = _remote ? _remote->cradleMoveSpeed : kDefaultMoveSpeed;
     engine::Transform* t = transform();
-    t->SetPosition(t->Position() + t->Forward() * speed * engine().time().fixedDeltaTime *
+    t->SetPosition(t->Position() + t->Forward() * speed * Engine().Time().fixedDeltaTime *
                                        static_cast<float>(_moveDirection));
 }
 

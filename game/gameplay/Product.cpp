@@ -106,7 +106,7 @@ void Product::SetLegendary(bool value) {
     if (LevelController* level = levels ? levels->ActiveLevelController<LevelController>() : nullptr)
         rooms = level->GetComponentsInChildren<Room>();
     else  // no loaded level (a level placed by hand): every active room of the scene
-        rooms = engine().FindObjectsOfType<Room>();
+        rooms = Engine().FindObjectsOfType<Room>();
     _targetRooms.clear();
     for (Room* room : rooms) _targetRooms.emplace_back(room);
 }

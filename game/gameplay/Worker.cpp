@@ -55,7 +55,7 @@ void Worker::Update() {
     // Engine convention: +Z forward. glm::quatLookAtLH looks along +Z.
     const glm::quat look = glm::quatLookAtLH(dir, up);
     transform()->SetRotation(
-        RotateTowards(transform()->Rotation(), look, rotationSpeed * engine().time().deltaTime));
+        RotateTowards(transform()->Rotation(), look, rotationSpeed * Engine().Time().deltaTime));
     _prevPosition = position;
 }
 

@@ -68,7 +68,7 @@ bool CameraController::IsPositionInCameraField(const glm::vec3& worldPos) {
     engine::Camera* main = engine::Camera::Main();
     if (!main) return false;
     const glm::vec3 screen = main->WorldToScreenPoint(worldPos);
-    const engine::Screen& size = engine::Engine::Current().screen();
+    const engine::Screen& size = engine::Engine::Current().Screen();
     return screen.x > 0.0f && screen.x < static_cast<float>(size.width) && screen.y > 0.0f &&
            screen.y < static_cast<float>(size.height);
 }

@@ -34,7 +34,7 @@ void TargetFollower::Update() {
     engine::Transform* followed = target.Get();
     if (!followed) return;
     engine::Transform* self = transform();
-    const float dt = engine().time().deltaTime;
+    const float dt = Engine().Time().deltaTime;
 
     if (followPosition) {
         const glm::vec3 own = self->Position();

@@ -17,7 +17,7 @@ void ColliderChecker::Start() {
 void ColliderChecker::Update() {
     engine::GameObject* centre = colliderTrigger ? colliderTrigger.Get() : gameObject();
     isThereCollider = colliderLayer != 0 &&
-                      !engine().GetSystem<engine::PhysicsWorld>()
+                      !Engine().GetSystem<engine::PhysicsWorld>()
                            .OverlapSphere(centre->transform()->Position(), checkRadius, colliderLayer)
                            .empty();
 }

@@ -27,7 +27,7 @@ bool OnTrigger::IsAccepted(const engine::Collider& col) const {
 }
 
 void OnTrigger::Update() {
-    if (delay > 0.0f) delay -= engine().time().deltaTime;
+    if (delay > 0.0f) delay -= Engine().Time().deltaTime;
 }
 
 void OnTrigger::OnTriggerEnter(engine::Collider& other) {

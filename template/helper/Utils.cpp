@@ -129,7 +129,7 @@ glm::vec2 Utils::WorldToCanvas(engine::ui::Canvas* canvas, const glm::vec3& worl
         return {0.0f, 0.0f};
     }
     const glm::vec3 v = camera->WorldToViewportPoint(worldPosition);
-    const glm::vec2 s = canvas->rectTransform()->SizeDelta();
+    const glm::vec2 s = canvas->RectTransform()->SizeDelta();
     return {v.x * s.x - s.x * 0.5f, v.y * s.y - s.y * 0.5f};
 }
 

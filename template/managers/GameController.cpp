@@ -45,8 +45,8 @@ void GameController::Describe(engine::TypeBuilder<GameController>& t) {
 void GameController::Awake() {
     Singleton<GameController>::Awake();
     if (IsDuplicate()) return;
-    engine::Engine& e = engine();
-    e.screen().orientation = engine::ScreenOrientation::Portrait;
+    engine::Engine& e = Engine();
+    e.Screen().orientation = engine::ScreenOrientation::Portrait;
     GuardSavedVersion();
     ReadSavedProgress();
 
@@ -58,8 +58,8 @@ void GameController::Awake() {
             "so that fingers reach the game");
     if (allowInputOnlyInGameplay) SetInputEnabled(false);
 
-    e.application().targetFrameRate = lockFrameRate;
-    e.application().vSyncCount = 0;
+    e.Application().targetFrameRate = lockFrameRate;
+    e.Application().vSyncCount = 0;
 
     KeepAcrossSceneLoadsInMultiSceneMode();
 }
@@ -85,12 +85,12 @@ void GameController::Start() {
 
 void GameController::Update() {
     if (!IsDebugMode()) return;
-    _fpsDeltaTime += (engine().time().unscaledDeltaTime - _fpsDeltaTime) * 0.1f;
+    _fpsDeltaTime += (Engine().Time().unscaledDeltaTime - _fpsDeltaTime) * 0.1f;
 }
 
 void GameController::OnGUI() {
     if (!IsDebugMode()) return;
-    const engine::Screen& screen = engine().screen();
+    const engine::Screen& screen = Engine().Screen();
     const float w = static_cast<float>(screen.width);
     const float h = static_cast<float>(screen.height);
     const float line = static_cast<float>((2 * screen.height) / 100);
@@ -111,14 +111,14 @@ void GameController::OnGUI() {
 
 void GameController::OnDestroy() {
     if (_listensToNewLevel) OnNewLevelLoaded.Remove(this, &GameController::StartGame);
-    if (!autoSave && !IsDuplicate()) engine().Prefs().DeleteAll();
+    if (!autoSave && !IsDuplicate()) Engine().Prefs().DeleteAll();
 }
 
 // --- Saved data -----------------------------------------------------------------------------
 
 void GameController::GuardSavedVersion() {
-    engine::Preferences& prefs = engine().Prefs();
-    const std::string& version = engine().application().version;
+    engine::Preferences& prefs = Engine().Prefs();
+    const std::string& version = Engine().Application().version;
     const std::string saved = prefs.GetString(VersionSaveKey, "");
     if (saved.empty() || !clearDataForOldVersions) {
         prefs.SetString(VersionSaveKey, version);
@@ -132,7 +132,7 @@ void GameController::GuardSavedVersion() {
 }
 
 int GameController::ReadSavedInt(const char* key, int absent, int unreadable) {
-    engine::Preferences& prefs = engine().Prefs();
+    engine::Preferences& prefs = Engine().Prefs();
     if (!prefs.HasKey(key)) return absent;
     const int value = prefs.GetInt(key, INT_MIN);
     if (value != INT_MIN) return value;
@@ -154,7 +154,7 @@ void GameController::ReadSavedProgress() {
 }
 
 void GameController::ClearSaveData() {
-    engine().Prefs().DeleteAll();
+    Engine().Prefs().DeleteAll();
 }
 
 // --- Runs -----------------------------------------------------------------------------------
@@ -200,14 +200,14 @@ void GameController::EndRun(bool won) {
 
 void GameController::EarnMoney(int amount) {
     _money += amount;
-    engine().Prefs().SetInt(MoneySaveKey, _money);
+    Engine().Prefs().SetInt(MoneySaveKey, _money);
     if (OnMoneyChanged.Count() > 0) OnMoneyChanged.Raise(_money);
 }
 
 bool GameController::SpendMoney(int amount) {
     if (_money < amount) return false;
     _money -= amount;
-    engine().Prefs().SetInt(MoneySaveKey, _money);
+    Engine().Prefs().SetInt(MoneySaveKey, _money);
     if (OnMoneyChanged.Count() > 0) OnMoneyChanged.Raise(_money);
     return true;
 }
@@ -218,7 +218,7 @@ void GameController::IncreaseLevel() {
         return;
     }
     ++_level;
-    engine().Prefs().SetInt(LevelSaveKey, _level);
+    Engine().Prefs().SetInt(LevelSaveKey, _level);
     if (OnLevelChanged.Count() > 0) OnLevelChanged.Raise(_level);
 }
 
@@ -230,7 +230,7 @@ void GameController::SetLevel(int levelIndex) {
         return;
     }
     _level = levelIndex;
-    engine().Prefs().SetInt(LevelSaveKey, _level);
+    Engine().Prefs().SetInt(LevelSaveKey, _level);
     if (OnLevelChanged.Count() > 0) OnLevelChanged.Raise(_level);
 }
 
@@ -246,7 +246,7 @@ void GameController::ReloadLevel() {
 // --- Debug overlay --------------------------------------------------------------------------
 
 std::string GameController::VersionText() const {
-    return "v " + engine().application().version;
+    return "v " + Engine().Application().version;
 }
 
 std::string GameController::FrameTimeText() const {

@@ -55,7 +55,7 @@ void LevelManager::OnDestroy() {
     if (GameController* game = _gameController.Get(); game && _followsLevelChanges)
         game->OnLevelChanged.Remove(this, &LevelManager::HandleLevelChanged);
     if (_listensToSceneLoads)
-        engine().sceneManager().OnSceneLoaded.Remove(this, &LevelManager::HandleSceneLoaded);
+        Engine().SceneManager().OnSceneLoaded.Remove(this, &LevelManager::HandleSceneLoaded);
 }
 
 void LevelManager::KeepAcrossSceneLoads() {
@@ -73,9 +73,9 @@ engine::Routine LevelManager::StartUp() {
     if (single) {
         _numberOfTotalLevels = static_cast<int>(Levels.size());
     } else {
-        _numberOfTotalLevels = std::max(0, engine().sceneManager().SceneCountInBuildSettings() - 2);
+        _numberOfTotalLevels = std::max(0, Engine().SceneManager().SceneCountInBuildSettings() - 2);
         KeepAcrossSceneLoads();
-        engine().sceneManager().OnSceneLoaded.Add(this, &LevelManager::HandleSceneLoaded);
+        Engine().SceneManager().OnSceneLoaded.Add(this, &LevelManager::HandleSceneLoaded);
         _listensToSceneLoads = true;
     }
 
@@ -83,7 +83,7 @@ engine::Routine LevelManager::StartUp() {
 
     GameController* game = _gameController.Get();
     if (single) {
-        if (engine().application().isEditor) {
+        if (Engine().Application().isEditor) {
             if (auto* placed = GetComponentInChildren<LevelRoot>()) {
                 DesignMode = true;
                 _activeLevelController = placed;
@@ -111,7 +111,7 @@ engine::Routine LevelManager::StartUp() {
         LoadLevel(game ? game->Level() : 0);
     } else {
         if (!AutoLoad) co_return;
-        if (engine().sceneManager().ActiveBuildIndex() == 1)
+        if (Engine().SceneManager().ActiveBuildIndex() == 1)
             LoadLevel(game ? game->Level() : 0);
         else
             RaiseNewLevelLoaded();
@@ -123,7 +123,7 @@ engine::Routine LevelManager::StartUp() {
 }
 
 void LevelManager::ApplyRemoteFunnel() {
-    const std::string funnel = engine().application().isEditor
+    const std::string funnel = Engine().Application().isEditor
                                    ? RemoteLevelFunnelTest
                                    : SDK::Services::Analytics().Remote().GetString(kFunnelKey, "");
     if (funnel.empty()) {
@@ -178,7 +178,7 @@ int LevelManager::LevelCount() const {
 int LevelManager::ResolveLevelIndex(int levelIndex) {
     const int n = LevelCount();
     if (n <= 0) return -1;
-    if (Mode == ManagerOptions::SingleScene && engine().application().isEditor && TestLevelIndex >= 0) {
+    if (Mode == ManagerOptions::SingleScene && Engine().Application().isEditor && TestLevelIndex >= 0) {
         TestLevelIndex = std::clamp(TestLevelIndex, 0, n - 1);
         return TestLevelIndex;
     }
@@ -191,7 +191,7 @@ int LevelManager::ResolveLevelIndex(int levelIndex) {
     const int repeatFrom = _remoteParameters ? _remoteParameters->repeat_level_start : -1;
     if (repeatFrom < 0 || repeatFrom >= n) {
         std::uniform_int_distribution<int> pick(0, n - 1);
-        return pick(engine().Rng());
+        return pick(Engine().Rng());
     }
     return repeatFrom + (levelIndex - n) % (n - repeatFrom);
 }
@@ -204,7 +204,7 @@ void LevelManager::LoadLevel(int levelIndex) {
         return;
     }
     if (Mode == ManagerOptions::MultiScene) {
-        engine().sceneManager().LoadScene(index + 2);
+        Engine().SceneManager().LoadScene(index + 2);
         return;
     }
     Data::LevelData* data = Levels[index].Get();

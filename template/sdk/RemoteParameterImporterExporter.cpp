@@ -45,9 +45,9 @@ std::string RemoteParameterImporterExporter::ExportParameters() {
     const std::string stamp = TimeStamp(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, millisecond);
 
     const std::filesystem::path folder =
-        std::filesystem::path(engine().application().assetsPath) / "RemoteParameters";
+        std::filesystem::path(Engine().Application().assetsPath) / "RemoteParameters";
     const std::filesystem::path path =
-        folder / ("remote_parameter_v" + engine().application().version + "_" + stamp + ".txt");
+        folder / ("remote_parameter_v" + Engine().Application().version + "_" + stamp + ".txt");
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::ofstream out(path, std::ios::app);
@@ -73,7 +73,7 @@ bool RemoteParameterImporterExporter::ImportParameters() {
             fmt::format("RemoteParameterImporterExporter: dataToImport '{}': {}", dataToImport, error));
         return false;
     }
-    const std::filesystem::path file = std::filesystem::path(engine().application().assetsPath) / normalised;
+    const std::filesystem::path file = std::filesystem::path(Engine().Application().assetsPath) / normalised;
     std::ifstream in(file);
     if (!in) {
         engine::Log::Error(fmt::format("RemoteParameterImporterExporter: cannot read {}", file.string()));

@@ -68,8 +68,8 @@ RemoteParameters::ConfigEntries& RemoteParameters::RemoteConfigData() {
     return engine::Engine::Current().Storage<RemoteParametersState>().records;
 }
 
-std::string RemoteParameters::buildVersion() {
-    return engine::Engine::Current().application().version;
+std::string RemoteParameters::BuildVersion() {
+    return engine::Engine::Current().Application().version;
 }
 
 std::string RemoteParameters::RecordsText() {
@@ -180,7 +180,7 @@ void RemoteParameters::OverrideFromRemote() {
 
 void RemoteParameters::OnGUI() {
     if (!Managers::GameController::IsDebugMode() || RemoteConfigData().Empty()) return;
-    const engine::Screen& screen = engine().screen();
+    const engine::Screen& screen = Engine().Screen();
     engine::GUIStyle style;
     style.fontSize = (2 * screen.height) / 100;
     style.alignment = engine::TextAnchor::UpperRight;

@@ -55,7 +55,7 @@ public:
     int repeat_level_start = -1;   // index levels repeat from past the last one; -1: random levels
 
     // The application's version text.
-    static std::string buildVersion();
+    static std::string BuildVersion();
 
     // The text of the on-screen list ("---...\nRemote Parameters: " and one line per record).
     static std::string RecordsText();

@@ -34,8 +34,8 @@ engine::Routine CurtainController::StartUp() {
 
 float CurtainController::GetCanvasWidth() const {
     if (const UIManager* manager = _uiManager.Get())
-        if (const engine::ui::RectTransform* rect = manager->rectTransform()) return rect->GetRect().width;
-    return static_cast<float>(engine().screen().width);
+        if (const engine::ui::RectTransform* rect = manager->RectTransform()) return rect->GetRect().width;
+    return static_cast<float>(Engine().Screen().width);
 }
 
 void CurtainController::setWidth(engine::ui::RectTransform* rectTransform, float width) {

@@ -15,7 +15,7 @@ void DevelopmentOnly::Describe(engine::TypeBuilder<DevelopmentOnly>& t) {
 }
 
 bool DevelopmentOnly::ShouldShow() const {
-    return engine().application().isEditor || (showInDebugMode && Managers::GameController::IsDebugMode());
+    return Engine().Application().isEditor || (showInDebugMode && Managers::GameController::IsDebugMode());
 }
 
 void DevelopmentOnly::Start() {

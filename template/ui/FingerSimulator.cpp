@@ -28,7 +28,7 @@ void FingerSimulator::Update() {
     if (engine::Input::GetKey(FollowKey)) {
         const glm::vec3 p = t->Position();
         const glm::vec3 m = engine::Input::MousePosition();
-        const float k = std::clamp(engine().time().deltaTime * FollowSpeed, 0.0f, 1.0f);
+        const float k = std::clamp(Engine().Time().deltaTime * FollowSpeed, 0.0f, 1.0f);
         t->SetPosition({p.x + (m.x - p.x) * k, p.y + (m.y - p.y) * k, 0.0f});
     }
 

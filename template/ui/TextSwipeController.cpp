@@ -28,7 +28,7 @@ void TextSwipeController::Awake() {
 }
 
 glm::vec2 TextSwipeController::OffScreenPosition(bool entering) const {
-    const engine::Screen& screen = engine().screen();
+    const engine::Screen& screen = Engine().Screen();
     const float w = static_cast<float>(screen.width / 2) + offset;
     const float h = static_cast<float>(screen.height / 2) + offset;
     const glm::vec2 rest(_originalPosition.x, _originalPosition.y);

@@ -22,7 +22,7 @@ void UIManager::Describe(engine::TypeBuilder<UIManager>& t) {
 #endif
 }
 
-engine::ui::RectTransform* UIManager::rectTransform() const { return engine::ui::RectTransform::Of(*gameObject()); }
+engine::ui::RectTransform* UIManager::RectTransform() const { return engine::ui::RectTransform::Of(*gameObject()); }
 
 void UIManager::Start() {
     engine::GameObject* self = gameObject();

@@ -25,7 +25,7 @@ public:
     engine::Ref<SwipeTutorial> swipeTutorial;    // set before the first frame: the first active one in this hierarchy, or none
 
     // The manager's own rectangle (the canvas rectangle), or nullptr when the object has none.
-    engine::ui::RectTransform* rectTransform() const;
+    engine::ui::RectTransform* RectTransform() const;
 
     static void Describe(engine::TypeBuilder<UIManager>& t);
 

@@ -11,7 +11,7 @@ namespace TamberTemplate::UI {
 void VersionUI::Describe(engine::TypeBuilder<VersionUI>&) {}
 
 void VersionUI::Start() {
-    const engine::Application& app = engine().application();
+    const engine::Application& app = Engine().Application();
     if (!app.isDebugBuild) {
         engine::Destroy(gameObject());
         return;

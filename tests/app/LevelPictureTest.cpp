@@ -108,7 +108,7 @@ TEST_F(LevelPictureTest, FirstLevelIsDrawnAndTheContinueButtonShowsWhenTheBarIsF
         const bool shown = button->gameObject()->ActiveInHierarchy();
         if (shown && shownLastFrame && barFull.Empty()) {
             read(barFull);
-            e.application().quitRequested = true;  // the player stops before it taps the button
+            e.Application().quitRequested = true;  // the player stops before it taps the button
         }
         shownLastFrame = shown;
         window.Present();

@@ -143,8 +143,8 @@ TEST_F(BadFilesTest, BrokenDocumentsAndTemplates) {
 
 TEST_F(BadFilesTest, TheSceneManagerLogsTheLoadersErrorAndKeepsRunning) {
     Write("scenes/bad.scene.json", SceneWith(R"([{"type": "Wobbler"}])"));
-    e.sceneManager().AddPathToBuildList("scenes/bad.scene.json");
-    ASSERT_TRUE(e.sceneManager().LoadScene(0));
+    e.SceneManager().AddPathToBuildList("scenes/bad.scene.json");
+    ASSERT_TRUE(e.SceneManager().LoadScene(0));
     e.Step(1.0f / 60);
     EXPECT_TRUE(e.LogRecords().Contains(LogLevel::Error, "unknown component type 'Wobbler'"));
     EXPECT_EQ(e.ActiveScene().ObjectCount(), 0);

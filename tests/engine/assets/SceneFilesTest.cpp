@@ -47,7 +47,7 @@ TEST_F(SceneFilesTest, StartSceneLoadsIntoTheActiveSceneAndReloadsThroughTheScen
     e.Step(1.0f / 60);
     EXPECT_EQ(first->starts, 1);
     // A reload replaces the scene at the end of the frame.
-    e.sceneManager().LoadScene(0);
+    e.SceneManager().LoadScene(0);
     e.Step(1.0f / 60);
     EXPECT_FALSE(first);
     ASSERT_NE(Find("Hero"), nullptr);

@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(AudioSourceTest, TimeAdvancesWithUnscaledTimeAndStopsAtTheEnd) {
-    e.time().timeScale = 0.0f;  // a paused game still plays its sounds
+    e.Time().timeScale = 0.0f;  // a paused game still plays its sounds
     src->Play();
     EXPECT_TRUE(src->IsPlaying());
     EXPECT_EQ(src->Time(), 0.0f);

@@ -184,7 +184,7 @@ TEST_F(CameraBrainTest, BlendRunsOnGameTimeUnlessTimeScaleIsIgnored) {
     Fixed("A", 10, {0, 0, 0}, 0);
     VirtualCamera* b = Fixed("B", 5, {10, 0, 0}, 0);
     Step();
-    e.time().timeScale = 0.0f;
+    e.Time().timeScale = 0.0f;
     b->priority = 20;
     Step(3);
     ExpectNear(CamPos(), {0, 0, 0});

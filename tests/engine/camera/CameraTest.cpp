@@ -94,8 +94,8 @@ TEST_F(CameraTest, RayThroughScreenCentreIsForwardFromTheNearPlane) {
 }
 
 TEST_F(CameraTest, ScreenSizeComesFromTheEngine) {
-    e.screen().width = 800;
-    e.screen().height = 400;
+    e.Screen().width = 800;
+    e.Screen().height = 400;
     EXPECT_FLOAT_EQ(cam->Aspect(), 2.0f);
     const glm::vec3 s = cam->WorldToScreenPoint({0, 0, 5});
     EXPECT_NEAR(s.x, 400.0f, 1e-3f);

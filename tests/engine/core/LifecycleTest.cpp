@@ -44,7 +44,7 @@ private:
 
 class PhaseProbe : public System {
 public:
-    explicit PhaseProbe(Engine&) {}
+    explicit PhaseProbe(engine::Engine&) {}
     void Input() override { Note("Input"); }
     void FixedStep(float) override { Note("Physics"); }
     void TouchDispatch() override { Note("Touch"); }
@@ -234,19 +234,19 @@ TEST_F(LifecycleTest, TimeScalesFixedStepsAndCaptureFramerate) {
     engine.ActiveScene().CreateObject("a")->AddComponent<FixedCounter>()->counter = &fixedSteps;
     engine.StepFrames(10, 0.05f);  // 0.5 s -> 25 fixed steps of 0.02 s
     EXPECT_EQ(fixedSteps, 25);
-    engine.time().timeScale = 0.0f;
+    engine.Time().timeScale = 0.0f;
     engine.StepFrames(10, 0.05f);
     EXPECT_EQ(fixedSteps, 25);
-    EXPECT_NEAR(engine.time().unscaledTime, 1.0, 1e-6);
-    EXPECT_NEAR(engine.time().time, 0.5, 1e-6);
-    engine.time().timeScale = 1.0f;
-    engine.time().captureFramerate = 30;
-    const double before = engine.time().time;
+    EXPECT_NEAR(engine.Time().unscaledTime, 1.0, 1e-6);
+    EXPECT_NEAR(engine.Time().time, 0.5, 1e-6);
+    engine.Time().timeScale = 1.0f;
+    engine.Time().captureFramerate = 30;
+    const double before = engine.Time().time;
     engine.Step(0.5f);  // real time is ignored
-    EXPECT_NEAR(engine.time().time - before, 1.0 / 30, 1e-6);
-    engine.time().captureFramerate = 0;
+    EXPECT_NEAR(engine.Time().time - before, 1.0 / 30, 1e-6);
+    engine.Time().captureFramerate = 0;
     engine.Step(10.0f);  // clamped to the maximum frame time
-    EXPECT_NEAR(engine.time().deltaTime, engine.time().maximumDeltaTime, 1e-6);
+    EXPECT_NEAR(engine.Time().deltaTime, engine.Time().maximumDeltaTime, 1e-6);
 }
 
 TEST_F(LifecycleTest, FindsComponentsAcrossTheHierarchy) {

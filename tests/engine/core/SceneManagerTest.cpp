@@ -9,7 +9,7 @@ using namespace engine;
 
 TEST(SceneManagerTest, LoadReplacesTheActiveSceneAtTheEndOfTheFrameKeepingSurvivors) {
     Engine e;
-    SceneManager& sm = e.sceneManager();
+    engine::SceneManager& sm = e.SceneManager();
     sm.AddToBuildList("first", [](Scene& s, std::string&) {
         s.CreateObject("first-object");
         return true;
@@ -45,14 +45,14 @@ TEST(SceneManagerTest, ALoadSurvivesTheBuildListGrowingDuringTeardownAndBuild) {
     struct Registrar : Component {
         void OnDestroy() override {
             for (int i = 0; i < 64; ++i)
-                engine().sceneManager().AddToBuildList("added-" + std::to_string(i), nullptr);
+                Engine().SceneManager().AddToBuildList("added-" + std::to_string(i), nullptr);
         }
     };
     Engine e;
-    SceneManager& sm = e.sceneManager();
+    engine::SceneManager& sm = e.SceneManager();
     sm.AddToBuildList("level-with-a-long-name-beyond-small-strings", [](Scene& s, std::string&) {
         s.CreateObject("level-object");
-        for (int i = 0; i < 64; ++i) s.engine().sceneManager().AddToBuildList("built-" + std::to_string(i), nullptr);
+        for (int i = 0; i < 64; ++i) s.Engine().SceneManager().AddToBuildList("built-" + std::to_string(i), nullptr);
         return true;
     });
     e.ActiveScene().CreateObject("old")->AddComponent<Registrar>();
@@ -64,12 +64,12 @@ TEST(SceneManagerTest, ALoadSurvivesTheBuildListGrowingDuringTeardownAndBuild) {
 
 TEST(SceneManagerTest, AFailedBuildIsReported) {
     Engine e;
-    e.sceneManager().AddToBuildList("broken", [](Scene&, std::string& error) {
+    e.SceneManager().AddToBuildList("broken", [](Scene&, std::string& error) {
         error = "broken.scene.json: bad";
         return false;
     });
     std::string error;
-    EXPECT_FALSE(e.sceneManager().LoadSceneNow(0, &error));
+    EXPECT_FALSE(e.SceneManager().LoadSceneNow(0, &error));
     EXPECT_EQ(error, "broken.scene.json: bad");
 }
 

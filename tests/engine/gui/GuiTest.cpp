@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(GuiTest, LabelsOfAPassAreRecordedInCallOrder) {
-    const int h = e.screen().height;
+    const int h = e.Screen().height;
     probe->draw = [&] {
         GUIStyle style;
         style.fontSize = 2 * h / 100;

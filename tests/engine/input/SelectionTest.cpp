@@ -113,7 +113,7 @@ TEST_F(SelectionTest, DisabledOrUnpickableSelectablesAreNotSelected) {
     Lift(0);
     // A finger that started over the UI picks nothing.
     a->SetEnabled(true);
-    s.input.SetPointerOverUiQuery([](glm::vec2) { return true; });
+    s.input.SetPointerOverUIQuery([](glm::vec2) { return true; });
     Tap(0, {-3, 0, 0});
     EXPECT_FALSE(a->IsSelected());
     Lift(0);

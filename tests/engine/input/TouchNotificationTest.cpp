@@ -66,12 +66,12 @@ TEST_F(TouchNotificationTest, ListenerClosingTheGateStopsLaterNotifications) {
     EXPECT_EQ(StepAndTake(), V{"down0"});
 }
 
-TEST_F(TouchNotificationTest, FingerDownDetectorFiresOnPressOnlyAndHonoursTheUiHook) {
+TEST_F(TouchNotificationTest, FingerDownDetectorFiresOnPressOnlyAndHonoursTheUIHook) {
     GameObject* go = s.Create("Detector");
     auto* detector = go->AddComponent<FingerDownDetector>();
     std::vector<int> fingers;
     detector->OnFinger.AddListener([&](Finger* f) { fingers.push_back(f->Index()); });
-    s.input.SetPointerOverUiQuery([](glm::vec2 p) { return p.y > 1000.0f; });
+    s.input.SetPointerOverUIQuery([](glm::vec2 p) { return p.y > 1000.0f; });
 
     s.input.InjectPress(0, {10, 10});
     s.input.InjectPress(1, {10, 1500});  // over the UI

@@ -80,7 +80,7 @@ TEST_F(Contacts, KinematicBodyMovedAtTheStepMeetsStaticTriggerAndStaticCollider)
         EXPECT_NEAR(p.separation, -0.2f, 1e-3f);
         EXPECT_NEAR(p.point.z, -4.6f, 0.11f);
     }
-    const float speed = (-4.2f - 4.25f) / e.time().fixedDeltaTime;
+    const float speed = (-4.2f - 4.25f) / e.Time().fixedDeltaTime;
     EXPECT_NEAR(seen.relativeVelocity.z, -speed, 1e-2f) << "the wall's velocity minus the cradle's";
     const Collision& wallSide = e.FindObject("Wall")->GetComponent<ContactRecorder>()->lastEnter;
     ASSERT_FALSE(wallSide.contacts.empty());
@@ -240,9 +240,9 @@ TEST_F(Contacts, StaysFollowTheAgeOfEachContactSoTheNewestComesLast) {
 }
 
 TEST_F(Contacts, ACallbackThatEndsTheOtherSideBeforeItsEnterGivesThatSideNothing) {
-    const std::pair<const char*, std::function<void(Engine&, Collider&)>> endings[] = {
-        {"disable", [](Engine&, Collider& other) { other.SetEnabled(false); }},
-        {"destroy now", [](Engine& engine, Collider& other) { engine.DestroyImmediate(other.gameObject()); }},
+    const std::pair<const char*, std::function<void(engine::Engine&, Collider&)>> endings[] = {
+        {"disable", [](engine::Engine&, Collider& other) { other.SetEnabled(false); }},
+        {"destroy now", [](engine::Engine& engine, Collider& other) { engine.DestroyImmediate(other.gameObject()); }},
     };
     float x = 0;
     for (const auto& [what, end] : endings) {

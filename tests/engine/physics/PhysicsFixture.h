@@ -84,7 +84,7 @@ protected:
     }
     // Runs n frames of exactly one fixed step each.
     void Fixed(int n = 1) {
-        for (int i = 0; i < n; ++i) e.Step(e.time().fixedDeltaTime);
+        for (int i = 0; i < n; ++i) e.Step(e.Time().fixedDeltaTime);
     }
     // The journal so far, emptied.
     Journal Take() {

@@ -11,7 +11,7 @@ namespace {
 class Rigidbodies : public PhysicsFixture {};
 
 TEST_F(Rigidbodies, DynamicBodiesFollowGravityForcesAndConstraints) {
-    const float dt = e.time().fixedDeltaTime;
+    const float dt = e.Time().fixedDeltaTime;
     Rigidbody* falling = Body(Sphere("Falling", {0, 10, 0})->gameObject(), false);
     Rigidbody* floating = Body(Sphere("Floating", {5, 10, 0})->gameObject(), false);
     floating->useGravity = false;

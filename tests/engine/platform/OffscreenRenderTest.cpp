@@ -66,7 +66,7 @@ protected:
 TEST_F(OffscreenRender, CubeUnderTheCameraShowsItsMaterialColour) {
     engine::platform::Window window(e, {.width = 90, .height = 160, .hidden = true, .audio = false});
     if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
-    EXPECT_EQ(e.screen().width, 90);
+    EXPECT_EQ(e.Screen().width, 90);
     e.Step(1.0f / 60);
     ASSERT_TRUE(window.ReadPixels(width, height, rgba));
     ASSERT_EQ(width, 90);

@@ -54,7 +54,7 @@ protected:
     }
 
     fs::path dir_;
-    std::optional<Engine> engine_;
+    std::optional<engine::Engine> engine_;
 };
 
 TEST_F(PreferencesTest, ValuesOfEachTypeSurviveReopening) {

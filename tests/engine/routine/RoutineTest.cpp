@@ -62,17 +62,17 @@ TEST(RoutineTest, RunsSynchronouslyToTheFirstWaitAndResumesOnSchedule) {
     EXPECT_EQ(t.log.back(), "frame");
     e.Step(0.1f);
     EXPECT_EQ(t.log.back(), "seconds");
-    e.time().timeScale = 0.0f;  // real-time waits ignore the time scale
+    e.Time().timeScale = 0.0f;  // real-time waits ignore the time scale
     e.StepFrames(5, 0.1f);
     EXPECT_EQ(t.log.back(), "realtime");
-    e.time().timeScale = 1.0f;
+    e.Time().timeScale = 1.0f;
     e.Step(0.01f);  // no fixed step yet
     EXPECT_EQ(t.log.back(), "realtime");
     e.Step(0.02f);
     EXPECT_EQ(t.log.back(), "fixed");
     e.Step(0.02f);
     EXPECT_TRUE(t.destroyed);
-    EXPECT_EQ(e.routines().Count(), 0u);
+    EXPECT_EQ(e.Routines().Count(), 0u);
 }
 
 TEST(RoutineTest, EndsWithItsObjectDeactivatedOrDestroyedReleasingLocals) {

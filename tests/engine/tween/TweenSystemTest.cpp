@@ -252,7 +252,7 @@ TEST_F(TweenSystemTest, RotationsTurnTheShortWayOrByEulerAngles) {
 }
 
 TEST_F(TweenSystemTest, UnscaledTweensAndCallsIgnoreTheTimeScale) {
-    e.time().timeScale = 0.0f;
+    e.Time().timeScale = 0.0f;
     int scaledCalls = 0, realCalls = 0;
     Tweens::DelayedCall(0.5f, [&] { ++scaledCalls; });
     Tweens::DelayedCall(0.5f, [&] { ++realCalls; }, /*ignoreTimeScale=*/true);
@@ -261,7 +261,7 @@ TEST_F(TweenSystemTest, UnscaledTweensAndCallsIgnoreTheTimeScale) {
     EXPECT_EQ(scaledCalls, 0);
     EXPECT_EQ(realCalls, 1);
     EXPECT_EQ(t->LocalPosition().x, 1.0f);
-    e.time().timeScale = 2.0f;
+    e.Time().timeScale = 2.0f;
     Frames(2);  // 0.5 s of game time
     EXPECT_EQ(scaledCalls, 1);
 }

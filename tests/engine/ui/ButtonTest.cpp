@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "UiTestScene.h"
+#include "UITestScene.h"
 #include "engine/input/FingerDownDetector.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchInput.h"
@@ -15,7 +15,7 @@
 
 using namespace engine;
 using namespace engine::ui;
-using ui_test::UiTestScene;
+using ui_test::UITestScene;
 
 namespace {
 
@@ -34,7 +34,7 @@ protected:
         s.Step();
     }
 
-    UiTestScene s;
+    UITestScene s;
     InputSystem& input = s.e.GetSystem<InputSystem>();
     Image* image = nullptr;
     Button* button = nullptr;
@@ -80,7 +80,7 @@ TEST_F(ButtonTest, TheTopmostGraphicTakesTheFinger) {
     Tap({600, 960}, {600, 960});
     EXPECT_EQ(clicks, 2);
     // A child graphic of the button passes the press to the button.
-    s.Make<Image>("Label", image->rectTransform(), {0, 0}, {50, 50});
+    s.Make<Image>("Label", image->RectTransform(), {0, 0}, {50, 50});
     Tap({540, 960}, {540, 960});
     EXPECT_EQ(clicks, 3);
 
@@ -113,7 +113,7 @@ TEST_F(ButtonTest, TintFollowsPressedAndDisabledStatesWithoutTouchingTheColour) 
     EXPECT_NEAR(image->DrawColor().a, button->colors.disabledColor.a, 1e-6f);
 }
 
-TEST_F(ButtonTest, FingersOverUiStillReachTouchInputAndCarryTheFlag) {
+TEST_F(ButtonTest, FingersOverUIStillReachTouchInputAndCarryTheFlag) {
     s.e.ActiveScene().CreateObject("Touch")->AddComponent<TouchInput>();
     std::vector<bool> overGui;
     TouchInput::OnFingerDown().Add([&](Finger* f) { overGui.push_back(f->StartedOverGui()); });

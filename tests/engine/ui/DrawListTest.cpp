@@ -2,7 +2,7 @@
 // text items, mask scissors, and what is left out.
 #include <gtest/gtest.h>
 
-#include "UiTestScene.h"
+#include "UITestScene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasText.h"
 #include "engine/ui/Image.h"
@@ -14,7 +14,7 @@ using namespace engine;
 using namespace engine::ui;
 using ui_test::ExpectRectNear;
 using ui_test::ExpectVecNear;
-using ui_test::UiTestScene;
+using ui_test::UITestScene;
 
 namespace {
 
@@ -25,15 +25,15 @@ std::vector<std::string> Names(const UIDrawList& list) {
 }
 
 TEST(DrawListTest, CanvasOrderThenHierarchyOrder) {
-    UiTestScene s;
+    UITestScene s;
     // A second canvas sorted above the first, made first.
     GameObject* topGo = s.e.ActiveScene().CreateObject("Top");
-    auto* top = topGo->AddComponent<Canvas>();
+    auto* top = topGo->AddComponent<engine::ui::Canvas>();
     top->sortingOrder = 1;
-    s.Make<Image>("Popup", top->rectTransform(), {0, 0}, {10, 10});
+    s.Make<Image>("Popup", top->RectTransform(), {0, 0}, {10, 10});
 
     Image* panel = s.Make<Image>("Panel", nullptr, {0, 0}, {400, 400});
-    s.Make<Image>("Icon", panel->rectTransform(), {0, 0}, {10, 10});
+    s.Make<Image>("Icon", panel->RectTransform(), {0, 0}, {10, 10});
     s.Make<Image>("Footer", nullptr, {0, -300}, {10, 10});
     s.Step();
     const UIDrawList& list = s.e.GetSystem<UISystem>().DrawList();
@@ -43,15 +43,15 @@ TEST(DrawListTest, CanvasOrderThenHierarchyOrder) {
 }
 
 TEST(DrawListTest, ItemsCarryGeometryColourSpriteAndText) {
-    UiTestScene s;
-    s.e.screen().width = 540;
-    s.e.screen().height = 960;
+    UITestScene s;
+    s.e.Screen().width = 540;
+    s.e.Screen().height = 960;
     Image* image = s.Make<Image>("Image", nullptr, {0, 0}, {200, 100});
     image->spriteName = "ui/button";
     image->color = Color(1.0f, 0.5f, 0.0f, 1.0f);
     image->SetTint(Color(0.5f, 0.5f, 0.5f, 1.0f));
     image->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
-    auto* text = s.Make<CanvasText>("Text", image->rectTransform(), {0, 0}, {100, 50});
+    auto* text = s.Make<CanvasText>("Text", image->RectTransform(), {0, 0}, {100, 50});
     text->text = "Level 3";
     text->fontSize = 48;
     text->alignment = TextAnchor::MiddleCenter;
@@ -79,12 +79,12 @@ TEST(DrawListTest, ItemsCarryGeometryColourSpriteAndText) {
 }
 
 TEST(DrawListTest, MasksClipMaskableGraphicsAndCanHideTheirOwn) {
-    UiTestScene s;
+    UITestScene s;
     Image* viewport = s.Make<Image>("Viewport", nullptr, {0, 0}, {200, 200});
     auto* mask = viewport->gameObject()->AddComponent<Mask>();
-    Image* inner = s.Make<Image>("Inner", viewport->rectTransform(), {0, 0}, {100, 100});
-    Image* wide = s.Make<Image>("Wide", inner->rectTransform(), {0, 0}, {1000, 50});
-    auto* unmasked = s.Make<Text>("Unmasked", viewport->rectTransform(), {0, 0}, {50, 50});
+    Image* inner = s.Make<Image>("Inner", viewport->RectTransform(), {0, 0}, {100, 100});
+    Image* wide = s.Make<Image>("Wide", inner->RectTransform(), {0, 0}, {1000, 50});
+    auto* unmasked = s.Make<Text>("Unmasked", viewport->RectTransform(), {0, 0}, {50, 50});
     unmasked->text = "x";
     unmasked->maskable = false;
     s.Make<Image>("Clear", nullptr, {0, 0}, {10, 10})->color = Color::Clear();

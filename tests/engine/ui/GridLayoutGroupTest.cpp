@@ -6,13 +6,13 @@
 
 #include <vector>
 
-#include "UiTestScene.h"
+#include "UITestScene.h"
 #include "engine/ui/GridLayoutGroup.h"
 
 using namespace engine;
 using namespace engine::ui;
 using ui_test::ExpectRectNear;
-using ui_test::UiTestScene;
+using ui_test::UITestScene;
 
 namespace {
 
@@ -29,10 +29,10 @@ protected:
         for (int i = 0; i < n; ++i) children.push_back(s.MakeRect("Cell", holder, {0, 0}, {10, 10}));
     }
 
-    UiTestScene s;
-    RectTransform* holder = nullptr;
+    UITestScene s;
+    engine::ui::RectTransform* holder = nullptr;
     GridLayoutGroup* grid = nullptr;
-    std::vector<RectTransform*> children;
+    std::vector<engine::ui::RectTransform*> children;
 };
 
 TEST_F(GridLayoutGroupTest, FixedColumnCountPlacesChildrenRowByRow) {
@@ -82,8 +82,8 @@ class GridAlignment : public ::testing::TestWithParam<AlignmentCase> {};
 
 TEST_P(GridAlignment, PlacesTheBlockOfCells) {
     // Four cells in two columns need 210 x 120 of the 400 x 300 holder.
-    UiTestScene s;
-    RectTransform* holder = s.MakeRect("Holder", nullptr, {0, 0}, {400, 300});
+    UITestScene s;
+    engine::ui::RectTransform* holder = s.MakeRect("Holder", nullptr, {0, 0}, {400, 300});
     auto* grid = holder->gameObject()->AddComponent<GridLayoutGroup>();
     grid->cellSize = {100, 50};
     grid->spacing = {10, 20};
@@ -91,7 +91,7 @@ TEST_P(GridAlignment, PlacesTheBlockOfCells) {
     grid->constraintCount = 2;
     grid->childAlignment = GetParam().alignment;
     grid->startCorner = GetParam().corner;
-    RectTransform* first = s.MakeRect("First", holder, {0, 0}, {1, 1});
+    engine::ui::RectTransform* first = s.MakeRect("First", holder, {0, 0}, {1, 1});
     for (int i = 0; i < 3; ++i) s.MakeRect("Cell", holder, {0, 0}, {1, 1});
     s.Step();
     ExpectRectNear(first->CanvasRect(), GetParam().firstCell);

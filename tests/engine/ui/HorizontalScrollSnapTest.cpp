@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "UiTestScene.h"
+#include "UITestScene.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
@@ -15,7 +15,7 @@
 using namespace engine;
 using namespace engine::ui;
 using ui_test::ExpectRectNear;
-using ui_test::UiTestScene;
+using ui_test::UITestScene;
 
 namespace {
 
@@ -49,9 +49,9 @@ protected:
         for (int i = 0; i < 600 && snap->IsMoving(); ++i) s.Step();
         ASSERT_FALSE(snap->IsMoving());
     }
-    Rect PageRect(int i) { return pages[i]->GetComponent<RectTransform>()->CanvasRect(); }
+    Rect PageRect(int i) { return pages[i]->GetComponent<engine::ui::RectTransform>()->CanvasRect(); }
 
-    UiTestScene s;
+    UITestScene s;
     InputSystem& input = s.e.GetSystem<InputSystem>();
     HorizontalScrollSnap* snap = nullptr;
     std::vector<GameObject*> pages;

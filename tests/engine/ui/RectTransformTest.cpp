@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "UiTestScene.h"
+#include "UITestScene.h"
 #include "engine/core/Log.h"
 
 using namespace engine;
@@ -14,7 +14,7 @@ using namespace engine::ui;
 using ui_test::ExpectRectNear;
 using ui_test::ExpectVecNear;
 using ui_test::Placement;
-using ui_test::UiTestScene;
+using ui_test::UITestScene;
 
 namespace {
 
@@ -31,10 +31,10 @@ void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
 class AnchorsAndPivots : public ::testing::TestWithParam<AnchorCase> {};
 
 TEST_P(AnchorsAndPivots, RectWorldPositionAndTransformAgree) {
-    UiTestScene s;
-    RectTransform* parent = s.MakeRect("Parent", nullptr, {0, 0}, {400, 200});
+    UITestScene s;
+    engine::ui::RectTransform* parent = s.MakeRect("Parent", nullptr, {0, 0}, {400, 200});
     const AnchorCase& c = GetParam();
-    RectTransform* child = s.MakeRect("Child", parent, c.placement);
+    engine::ui::RectTransform* child = s.MakeRect("Child", parent, c.placement);
 
     ExpectRectNear(parent->CanvasRect(), kParent);
     ExpectRectNear(child->CanvasRect(), c.expected);
@@ -63,10 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AnchorCase>& info) { return std::string(info.param.name); });
 
 TEST(RectTransformTest, SizeDeltaChangesReachChildrenAtOnce) {
-    UiTestScene s;
-    RectTransform* parent = s.MakeRect("Parent", nullptr, {0, 0}, {400, 200});
-    RectTransform* stretched = s.MakeRect("Stretched", parent, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}});
-    RectTransform* corner = s.MakeRect("Corner", parent, {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10}});
+    UITestScene s;
+    engine::ui::RectTransform* parent = s.MakeRect("Parent", nullptr, {0, 0}, {400, 200});
+    engine::ui::RectTransform* stretched = s.MakeRect("Stretched", parent, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}});
+    engine::ui::RectTransform* corner = s.MakeRect("Corner", parent, {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10}});
 
     parent->SetSizeDelta({600, 300});
     // Centre stays (540, 960): the parent spans (240, 810) to (840, 1110).
@@ -90,9 +90,9 @@ TEST(RectTransformTest, SizeDeltaChangesReachChildrenAtOnce) {
 }
 
 TEST(RectTransformTest, MovingTheTransformMovesTheRect) {
-    UiTestScene s;
-    RectTransform* parent = s.MakeRect("Parent", nullptr, {0, 0}, {400, 200});
-    RectTransform* child = s.MakeRect("Child", parent, {0, 0}, {50, 50});
+    UITestScene s;
+    engine::ui::RectTransform* parent = s.MakeRect("Parent", nullptr, {0, 0}, {400, 200});
+    engine::ui::RectTransform* child = s.MakeRect("Child", parent, {0, 0}, {50, 50});
 
     // World units under the overlay canvas are screen pixels.
     child->transform()->SetPosition({100, 200, 0});
@@ -109,10 +109,10 @@ TEST(RectTransformTest, MovingTheTransformMovesTheRect) {
 }
 
 TEST(RectTransformTest, ReparentingKeepsWorldPositionOrRectValues) {
-    UiTestScene s;
-    RectTransform* a = s.MakeRect("A", nullptr, {-200, 0}, {200, 200});
-    RectTransform* b = s.MakeRect("B", nullptr, {200, 300}, {300, 100});
-    RectTransform* child = s.MakeRect("Child", a, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {30, 40}, {20, 20}});
+    UITestScene s;
+    engine::ui::RectTransform* a = s.MakeRect("A", nullptr, {-200, 0}, {200, 200});
+    engine::ui::RectTransform* b = s.MakeRect("B", nullptr, {200, 300}, {300, 100});
+    engine::ui::RectTransform* child = s.MakeRect("Child", a, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {30, 40}, {20, 20}});
     const Rect before = child->CanvasRect();
 
     child->transform()->SetParent(b->transform(), true);
@@ -142,14 +142,14 @@ void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 class ScalerFactor : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(ScalerFactor, FollowsTheScreen) {
-    UiTestScene s;
+    UITestScene s;
     const ScaleCase& c = GetParam();
     s.scaler->uiScaleMode = c.mode;
     s.scaler->screenMatchMode = c.match;
     s.scaler->matchWidthOrHeight = c.matchWidthOrHeight;
     s.scaler->scaleFactor = 2.0f;
-    s.e.screen().width = c.width;
-    s.e.screen().height = c.height;
+    s.e.Screen().width = c.width;
+    s.e.Screen().height = c.height;
     EXPECT_NEAR(s.canvas->ScaleFactor(), c.expected, 1e-5f);
     ExpectVecNear(s.canvas->Size(), glm::vec2(c.width, c.height) / c.expected);
 }
@@ -169,13 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 TEST(RectTransformTest, ScreenChangesKeepCanvasLayoutAndScaleWorld) {
-    UiTestScene s;
-    RectTransform* panel = s.MakeRect("Panel", nullptr, {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100}});
+    UITestScene s;
+    engine::ui::RectTransform* panel = s.MakeRect("Panel", nullptr, {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100}});
     ExpectRectNear(panel->CanvasRect(), {870, 1810, 200, 100});
 
     // A half-size window: the layout in canvas units is the same, screen pixels halve.
-    s.e.screen().width = 540;
-    s.e.screen().height = 960;
+    s.e.Screen().width = 540;
+    s.e.Screen().height = 960;
     ExpectRectNear(panel->CanvasRect(), {870, 1810, 200, 100});
     const auto world = panel->GetWorldCorners();
     ExpectVecNear(glm::vec2(world[0]), {435, 905});
@@ -188,7 +188,7 @@ TEST(RectTransformTest, ScreenChangesKeepCanvasLayoutAndScaleWorld) {
 }
 
 TEST(RectTransformTest, BadScalerSettingsLogOnceAndScaleByOne) {
-    UiTestScene s;
+    UITestScene s;
     Log::SetConsoleEnabled(false);
     s.scaler->referenceResolution = {0, 1920};
     EXPECT_FLOAT_EQ(s.canvas->ScaleFactor(), 1.0f);

@@ -2,7 +2,7 @@
 // of rect transforms; kills and target destruction.
 #include <gtest/gtest.h>
 
-#include "UiTestScene.h"
+#include "UITestScene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -11,7 +11,7 @@
 using namespace engine;
 using namespace engine::ui;
 using ui_test::ExpectVecNear;
-using ui_test::UiTestScene;
+using ui_test::UITestScene;
 
 namespace {
 
@@ -24,7 +24,7 @@ void ExpectColorNear(const Color& a, const Color& b) {
 
 class UITweensTest : public ::testing::Test {
 protected:
-    UiTestScene s;
+    UITestScene s;
     Image* image = s.Make<Image>("Image", nullptr, {0, 0}, {100, 100});
 };
 
@@ -46,7 +46,7 @@ TEST_F(UITweensTest, ColourAndAlphaOfImages) {
 }
 
 TEST_F(UITweensTest, CanvasGroupFadeDimsEverythingBelow) {
-    RectTransform* screen = s.MakeRect("Screen", nullptr, {0, 0}, {500, 500});
+    engine::ui::RectTransform* screen = s.MakeRect("Screen", nullptr, {0, 0}, {500, 500});
     auto* group = screen->gameObject()->AddComponent<CanvasGroup>();
     image->transform()->SetParent(screen->transform(), false);
     image->color = Color(1.0f, 1.0f, 1.0f, 0.8f);
@@ -58,7 +58,7 @@ TEST_F(UITweensTest, CanvasGroupFadeDimsEverythingBelow) {
 }
 
 TEST_F(UITweensTest, AnchoredPositionAndSizeOfRects) {
-    RectTransform* rect = image->rectTransform();
+    engine::ui::RectTransform* rect = image->RectTransform();
     UITweens::AnchorPos(rect, {200, -100}, 1.0f).SetEase(Ease::Linear);
     UITweens::SizeDelta(rect, {300, 50}, 1.0f).SetEase(Ease::Linear);
     s.Step(30);
@@ -77,7 +77,7 @@ TEST_F(UITweensTest, AnchoredPositionAndSizeOfRects) {
 }
 
 TEST_F(UITweensTest, KillsAndDestroyedTargetsStopTheTweens) {
-    RectTransform* rect = image->rectTransform();
+    engine::ui::RectTransform* rect = image->RectTransform();
     Tween move = UITweens::AnchorPos(rect, {100, 0}, 1.0f);
     Tween scale = Tweens::Scale(rect->transform(), 2.0f, 1.0f);
     s.Step(10);

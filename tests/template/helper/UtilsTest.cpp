@@ -118,7 +118,7 @@ TEST_F(UtilsTest, WorldToCanvasIsRelativeToTheCanvasCentre) {
     camObject->transform()->SetPosition({0, 0, -10});
     auto* cam = camObject->AddComponent<engine::Camera>();
     auto* canvas = Make("Canvas")->AddComponent<engine::ui::Canvas>();
-    const glm::vec2 s = canvas->rectTransform()->SizeDelta();
+    const glm::vec2 s = canvas->RectTransform()->SizeDelta();
     ASSERT_GT(s.x, 0.0f);
 
     const glm::vec2 centre = Utils::WorldToCanvas(canvas, {0, 0, 0});

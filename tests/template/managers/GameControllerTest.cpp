@@ -19,7 +19,7 @@ protected:
         return Make<GameController>("GameController", setup);
     }
     engine::Preferences& Prefs() { return E().Prefs(); }
-    const std::string& Version() { return E().application().version; }
+    const std::string& Version() { return E().Application().version; }
 };
 
 TEST_F(GameControllerTest, FirstLaunchStartsAtLevelZeroAndReportsLevelOne) {
@@ -206,8 +206,8 @@ TEST_F(GameControllerTest, InputGateOpensOnlyDuringRuns) {
     engine::TouchInput* input = E().ActiveScene().CreateObject("Input")->AddComponent<engine::TouchInput>();
     GameController* game = MakeController([](GameController& g) { g.allowInputOnlyInGameplay = true; });
     EXPECT_FALSE(input->IsEnabled());
-    EXPECT_EQ(E().application().targetFrameRate, 60);
-    EXPECT_EQ(E().application().vSyncCount, 0);
+    EXPECT_EQ(E().Application().targetFrameRate, 60);
+    EXPECT_EQ(E().Application().vSyncCount, 0);
     game->StartGame();
     EXPECT_TRUE(input->IsEnabled());
     game->WinGame();

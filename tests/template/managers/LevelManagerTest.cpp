@@ -429,7 +429,7 @@ class MultiSceneTest : public LevelManagerTest {
 protected:
     // Build list: 0 boot, 1 main (with the managers), 2.. the levels.
     void BuildList(int levels) {
-        engine::SceneManager& sm = E().sceneManager();
+        engine::SceneManager& sm = E().SceneManager();
         sm.AddToBuildList("boot", [](engine::Scene&, std::string&) { return true; });
         sm.AddToBuildList("main", [](engine::Scene&, std::string&) { return true; });
         for (int i = 0; i < levels; ++i)
@@ -448,12 +448,12 @@ protected:
 
 TEST_F(MultiSceneTest, LevelKIsBuildIndexKPlusTwoAndTheManagersSurviveLoads) {
     BuildList(2);
-    ASSERT_TRUE(E().sceneManager().LoadSceneNow(1));
+    ASSERT_TRUE(E().SceneManager().LoadSceneNow(1));
     MakeManagers();
     engine::Ref<GameController> game(game_);
     engine::Ref<LevelManager> manager(manager_);
     E().StepFrames(2);
-    EXPECT_EQ(E().sceneManager().ActiveBuildIndex(), 2);
+    EXPECT_EQ(E().SceneManager().ActiveBuildIndex(), 2);
     EXPECT_EQ(manager->NumberOfTotalLevels(), 2);
     EXPECT_TRUE(Logged(LogLevel::Info, "new scene is laoded!"));
     ASSERT_TRUE(game);
@@ -462,7 +462,7 @@ TEST_F(MultiSceneTest, LevelKIsBuildIndexKPlusTwoAndTheManagersSurviveLoads) {
     game->WinGame();
     game->IncreaseLevel();
     E().Step(1.0f / 60);
-    EXPECT_EQ(E().sceneManager().ActiveBuildIndex(), 3);
+    EXPECT_EQ(E().SceneManager().ActiveBuildIndex(), 3);
     EXPECT_NE(E().FindObject("content1"), nullptr);
     EXPECT_TRUE(manager);
     EXPECT_EQ(Reports(),
@@ -471,13 +471,13 @@ TEST_F(MultiSceneTest, LevelKIsBuildIndexKPlusTwoAndTheManagersSurviveLoads) {
 
 TEST_F(MultiSceneTest, StartingInALevelSceneRaisesNewLevelLoadedWithoutALoad) {
     BuildList(2);
-    ASSERT_TRUE(E().sceneManager().LoadSceneNow(3));
+    ASSERT_TRUE(E().SceneManager().LoadSceneNow(3));
     MakeManagers();
     int loaded = 0;
     game_->OnNewLevelLoaded.Add([&] { ++loaded; });
     E().StepFrames(3);
     EXPECT_EQ(loaded, 1);
-    EXPECT_EQ(E().sceneManager().ActiveBuildIndex(), 3);
+    EXPECT_EQ(E().SceneManager().ActiveBuildIndex(), 3);
     EXPECT_FALSE(Logged(LogLevel::Info, "new scene is laoded!"));
 }
 

@@ -202,8 +202,8 @@ TEST_F(RemoteParametersTest, TheListShowsInDebugModeOnlyWhenSomethingWasOverridd
               "True\nrepeat_level_start: 2\n"
               "level_funnel: a-b");
     EXPECT_EQ(labels[0].rect.y, 50.0f);
-    EXPECT_EQ(labels[0].rect.width, static_cast<float>(E().screen().width));
-    EXPECT_EQ(labels[0].style.fontSize, (2 * E().screen().height) / 100);
+    EXPECT_EQ(labels[0].rect.width, static_cast<float>(E().Screen().width));
+    EXPECT_EQ(labels[0].style.fontSize, (2 * E().Screen().height) / 100);
     EXPECT_EQ(labels[0].style.alignment, engine::TextAnchor::UpperRight);
 }
 
@@ -211,7 +211,7 @@ class RemoteExportTest : public RemoteParametersTest {
 protected:
     void SetUp() override {
         RemoteParametersTest::SetUp();
-        E().application().assetsPath = (dir_ / "assets").string();
+        E().Application().assetsPath = (dir_ / "assets").string();
         std::filesystem::create_directories(dir_ / "assets");
     }
     std::pair<RemoteParameters*, RemoteParameterImporterExporter*> MakeTool() {
@@ -232,7 +232,7 @@ TEST_F(RemoteExportTest, ExportWritesTheFieldsAndImportReadsThemBack) {
     ASSERT_FALSE(path.empty());
     EXPECT_TRUE(Logged(LogLevel::Info, "Remote parameters are exported to " + path));
     const std::string name = std::filesystem::path(path).filename().string();
-    EXPECT_EQ(name.rfind("remote_parameter_v" + E().application().version + "_", 0), 0u) << name;
+    EXPECT_EQ(name.rfind("remote_parameter_v" + E().Application().version + "_", 0), 0u) << name;
     EXPECT_EQ(std::filesystem::path(path).parent_path(), dir_ / "assets" / "RemoteParameters");
 
     std::ifstream in(path);

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "support/UiTestFixture.h"
+#include "support/UITestFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "template/ui/LoadingScreen.h"
@@ -30,10 +30,10 @@ constexpr const char* kCurtainScene = R"({"objects": [
        {"id": "right", "name": "Right", "active": false, "components": [{"type": "RectTransform", "fields": {
           "anchorMin": [1, 0], "anchorMax": [1, 1], "pivot": [1, 0.5], "sizeDelta": [0, 7]}}, {"type": "Image"}]}]}]}]})";
 
-class CurtainTest : public UiTest {
+class CurtainTest : public UITest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        UITest::SetUp();
         ASSERT_NO_FATAL_FAILURE(Load(kCurtainScene));
         curtain = CurtainController::Instance();
         ASSERT_NE(curtain, nullptr);
@@ -46,7 +46,7 @@ protected:
     }
     // Steps until game time reaches t seconds.
     void Until(double t) {
-        while (E().time().time + 1e-6 < t) E().Step(kDt);
+        while (E().Time().time + 1e-6 < t) E().Step(kDt);
     }
     CurtainController* curtain = nullptr;
 };
@@ -92,10 +92,10 @@ TEST_F(CurtainTest, ATransitionToTheStateAlreadyInCallsBackBeforeReturning) {
 
 TEST_F(CurtainTest, ADelayedOpeningHoldsThenSlidesAndCallsBackOnceAfterAboutASecond) {
     E().Step(kDt);
-    const double asked = E().time().time;
+    const double asked = E().Time().time;
     int calls = 0;
     double calledAt = 0.0;
-    curtain->OpenCurtain([&] { ++calls, calledAt = E().time().time; }, 0.5f);
+    curtain->OpenCurtain([&] { ++calls, calledAt = E().Time().time; }, 0.5f);
     Until(asked + 0.48);
     EXPECT_FLOAT_EQ(Widths(), kClosed);  // the start-up's own opening found it opening and did nothing
     Until(asked + 0.75);

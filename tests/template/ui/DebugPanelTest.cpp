@@ -2,7 +2,7 @@
 // (ending a run as a win first), and when the panel is shown.
 #include <memory>
 
-#include "support/UiTestFixture.h"
+#include "support/UITestFixture.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Text.h"
 #include "template/managers/GameController.h"
@@ -28,7 +28,7 @@ constexpr const char* kScene = R"({"objects": [
        "fields": {"debugLevelLabel": {"ref": "label", "component": "Text"}}}],
      "children": [{"id": "label", "name": "Label", "components": [{"type": "Text"}]}]}]}]})";
 
-class DebugPanelTest : public UiTest {
+class DebugPanelTest : public UITest {
 protected:
     // A new launch in (or out of) development mode, with a remote configuration.
     void Build(bool development = true, const std::string& remote = "{}") {

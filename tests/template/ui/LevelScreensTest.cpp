@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "support/UiTestFixture.h"
+#include "support/UITestFixture.h"
 #include "template/managers/GameController.h"
 #include "template/data/LevelData.h"
 #include "template/managers/LevelManager.h"
@@ -55,7 +55,7 @@ std::string SceneText(const Screens& s) {
                        s.autoStart, s.tutorialLevel ? "tutorial" : "plain", s.levelEndInitOnStart);
 }
 
-class LevelScreensTest : public UiTest {
+class LevelScreensTest : public UITest {
 protected:
     void Build(const Screens& setup) {
         engine::AssetDatabase& db = E().GetSystem<engine::AssetDatabase>();

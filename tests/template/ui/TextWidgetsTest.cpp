@@ -2,7 +2,7 @@
 // their notifications, the version label, and the slides of TextSwipeController.
 #include <fmt/format.h>
 
-#include "support/UiTestFixture.h"
+#include "support/UITestFixture.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/CanvasText.h"
 #include "engine/ui/RectTransform.h"
@@ -22,7 +22,7 @@ using TamberTemplate::Managers::GameController;
 using TamberTemplate::UI::TextController;
 using TamberTemplate::UI::TextSwipeController;
 
-class TextWidgetsTest : public UiTest {
+class TextWidgetsTest : public UITest {
 protected:
     std::string LabelText(const char* name) { return Get<engine::ui::Text>(name)->GetText(); }
 };
@@ -100,13 +100,13 @@ TEST_F(TextWidgetsTest, TheVersionLabelShowsInDebugBuildsAndGoesInOthers) {
     for (const bool debugBuild : {true, false}) {
         SCOPED_TRACE(debugBuild ? "debug build" : "release build");
         StartEngine();
-        E().application().isDebugBuild = debugBuild;
+        E().Application().isDebugBuild = debugBuild;
         ASSERT_NO_FATAL_FAILURE(Load(R"({"objects": [{"name": "Version", "components": [{"type": "Text"}, {"type": "VersionUI"}]}]})"));
         E().Step(1.0f / 60);
         engine::GameObject* label = E().ActiveScene().Find("Version");
         if (debugBuild) {
             ASSERT_NE(label, nullptr);
-            EXPECT_EQ(label->GetComponent<engine::ui::Text>()->GetText(), "v " + E().application().version);
+            EXPECT_EQ(label->GetComponent<engine::ui::Text>()->GetText(), "v " + E().Application().version);
         } else {
             EXPECT_EQ(label, nullptr);
         }

@@ -2,7 +2,7 @@
 // that are not initialised, and the state in which scenes are stored.
 #include "template/ui/UIElement.h"
 
-#include "support/UiTestFixture.h"
+#include "support/UITestFixture.h"
 #include "template/ui/UIManager.h"
 
 namespace nestwork_test {
@@ -36,10 +36,10 @@ constexpr const char* kScene = R"({"objects": [
      "uiObjects": [{"ref": "loosePanel", "component": "RectTransform"}]}}],
    "children": [{"id": "loosePanel", "name": "LoosePanel", "components": [{"type": "RectTransform"}]}]}]})";
 
-class UIElementTest : public UiTest {
+class UIElementTest : public UITest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        UITest::SetUp();
         ASSERT_NO_FATAL_FAILURE(Load(kScene));
         E().Step(1.0f / 60);
     }
@@ -98,7 +98,7 @@ TEST_F(UIElementTest, ShowingFollowsActivateWithParentAndHidingReachesEveryChild
     }
 }
 
-TEST_F(UIElementTest, PrepareForBuildStoresOwnObjectsActiveAndUiObjectsHidden) {
+TEST_F(UIElementTest, PrepareForBuildStoresOwnObjectsActiveAndUIObjectsHidden) {
     Element("Screen")->Activate();
     Element("Independent")->Activate();
     Find("Follower")->SetActive(false);

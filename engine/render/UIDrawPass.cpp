@@ -1,4 +1,4 @@
-#include "engine/render/UiDrawPass.h"
+#include "engine/render/UIDrawPass.h"
 
 #include <cmath>
 #include <unordered_map>
@@ -54,8 +54,8 @@ Frame FrameOf(const ui::UIDrawItem& item) {
     return f;
 }
 
-void AddImage(Engine& engine, const ui::UIDrawItem& item, DrawList2D& list) {
-    const Texture* texture = UiDrawPass::ResolveSprite(engine, item);
+void AddImage(engine::Engine& engine, const ui::UIDrawItem& item, DrawList2D& list) {
+    const Texture* texture = UIDrawPass::ResolveSprite(engine, item);
     glm::vec3 corners[4];
     // The list wants lower-left, lower-right, upper-right, upper-left.
     const int order[4] = {0, 3, 2, 1};
@@ -64,8 +64,8 @@ void AddImage(Engine& engine, const ui::UIDrawItem& item, DrawList2D& list) {
     list.AddQuad(corners, uvs, item.color, texture);
 }
 
-void AddCanvasText(Engine& engine, const ui::UIDrawItem& item, DrawList2D& list) {
-    const FontAtlas* atlas = UiDrawPass::ResolveFont(engine, item.font.Get(), item.fontName);
+void AddCanvasText(engine::Engine& engine, const ui::UIDrawItem& item, DrawList2D& list) {
+    const FontAtlas* atlas = UIDrawPass::ResolveFont(engine, item.font.Get(), item.fontName);
     if (!atlas) return;
     const float size = item.fontSize * item.scaleFactor;
     if (size <= 0.0f) return;
@@ -87,7 +87,7 @@ void AddCanvasText(Engine& engine, const ui::UIDrawItem& item, DrawList2D& list)
 
 }  // namespace
 
-UiDrawPass::UiDrawPass(Engine& engine) : engine_(engine) {
+UIDrawPass::UIDrawPass(engine::Engine& engine) : engine_(engine) {
     RenderSystem& rs = engine_.GetSystem<RenderSystem>();
     pass2D_ = rs.Add2DPass(kOrder, [this](DrawList2D& list) {
         // A run without a UI has no draw list to show.
@@ -97,14 +97,14 @@ UiDrawPass::UiDrawPass(Engine& engine) : engine_(engine) {
     worldPass_ = rs.AddWorldPass(kOrder, [this](DrawList2D& list) { AppendWorldTexts(engine_, list); });
 }
 
-UiDrawPass::~UiDrawPass() {
+UIDrawPass::~UIDrawPass() {
     if (auto* rs = engine_.FindSystem<RenderSystem>()) {
         rs->RemovePass(pass2D_);
         rs->RemovePass(worldPass_);
     }
 }
 
-void UiDrawPass::AppendCanvasItems(Engine& engine, const ui::UIDrawList& items, DrawList2D& list) {
+void UIDrawPass::AppendCanvasItems(engine::Engine& engine, const ui::UIDrawList& items, DrawList2D& list) {
     for (const ui::UIDrawItem& item : items.items) {
         if (item.color.a <= 0.0f) continue;
         if (item.clipped) {
@@ -121,7 +121,7 @@ void UiDrawPass::AppendCanvasItems(Engine& engine, const ui::UIDrawList& items, 
     }
 }
 
-void UiDrawPass::AppendWorldTexts(Engine& engine, DrawList2D& list) {
+void UIDrawPass::AppendWorldTexts(engine::Engine& engine, DrawList2D& list) {
     // Enabled world texts on active objects register with the render system (no scene search).
     const RenderSystem* rs = engine.FindSystem<RenderSystem>();
     if (!rs) return;
@@ -137,7 +137,7 @@ void UiDrawPass::AppendWorldTexts(Engine& engine, DrawList2D& list) {
     list.SetMatrix(glm::mat4(1.0f));
 }
 
-const Texture* UiDrawPass::ResolveSprite(Engine& engine, const ui::UIDrawItem& item) {
+const Texture* UIDrawPass::ResolveSprite(engine::Engine& engine, const ui::UIDrawItem& item) {
     if (const Texture* t = item.texture.Get()) return t;
     if (item.spriteName.empty()) return nullptr;
     NameCache& cache = engine.Storage<NameCache>();
@@ -158,7 +158,7 @@ const Texture* UiDrawPass::ResolveSprite(Engine& engine, const ui::UIDrawItem& i
     return found;
 }
 
-const FontAtlas* UiDrawPass::ResolveFont(Engine& engine, const Font* font, const std::string& fontName) {
+const FontAtlas* UIDrawPass::ResolveFont(engine::Engine& engine, const Font* font, const std::string& fontName) {
     if (font) return FontAtlas::ForFont(engine, font);
     const bool isFile = EndsWith(fontName, ".ttf") || EndsWith(fontName, ".otf") || EndsWith(fontName, ".font.json");
     if (!isFile) return FontAtlas::Default(engine);

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "UiTestScene.h"
+#include "UITestScene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ComponentJson.h"
 #include "engine/assets/SceneReader.h"
@@ -43,7 +43,7 @@ constexpr const char* kScene = R"({"objects": [
         {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
         {"type": "CanvasText", "fields": {"text": "Continue", "fontSize": 40, "alignment": "MiddleCenter"}}]}]}]}]})";
 
-TEST(UiTypesTest, ScreensLoadFromSceneDocuments) {
+TEST(UITypesTest, ScreensLoadFromSceneDocuments) {
     RegisterEngineTypes();
     Engine e;
     SceneReader reader(e.GetSystem<AssetDatabase>(), "ui.scene.json");
@@ -54,7 +54,7 @@ TEST(UiTypesTest, ScreensLoadFromSceneDocuments) {
     GameObject* bar = e.FindObject("Bar");
     ASSERT_NE(bar, nullptr);
     // The reference is half the screen, matched by height: scale 2, canvas 540 x 960.
-    ExpectRectNear(bar->GetComponent<RectTransform>()->CanvasRect(), {20, 840, 500, 100});
+    ExpectRectNear(bar->GetComponent<engine::ui::RectTransform>()->CanvasRect(), {20, 840, 500, 100});
     EXPECT_EQ(bar->GetComponent<Image>()->spriteName, "ui/bar");
     EXPECT_FALSE(bar->GetComponent<Image>()->raycastTarget);
     auto* grid = bar->GetComponent<GridLayoutGroup>();
@@ -65,7 +65,7 @@ TEST(UiTypesTest, ScreensLoadFromSceneDocuments) {
     GameObject* label = e.FindObject("Label");
     auto* text = label->GetComponent<CanvasText>();
     EXPECT_EQ(text->text, "Continue");
-    ExpectRectNear(label->GetComponent<RectTransform>()->CanvasRect(), {120, 420, 300, 120});
+    ExpectRectNear(label->GetComponent<engine::ui::RectTransform>()->CanvasRect(), {120, 420, 300, 120});
 
     auto* button = e.FindObject("Continue")->GetComponent<Button>();
     EXPECT_EQ(button->colors.pressedColor, Color(0.5f, 0.5f, 0.5f, 1.0f));
@@ -73,7 +73,7 @@ TEST(UiTypesTest, ScreensLoadFromSceneDocuments) {
     EXPECT_FLOAT_EQ(bar->GetComponent<Image>()->color.a, 0.25f);
 
     // A component's JSON round trip keeps its rect.
-    auto* rect = bar->GetComponent<RectTransform>();
+    auto* rect = bar->GetComponent<engine::ui::RectTransform>();
     const nlohmann::json saved = ComponentToJson(*rect);
     rect->SetAnchoredPosition({7, 7});
     std::string message;

@@ -1,4 +1,4 @@
-#include "engine/ui/UiTypes.h"
+#include "engine/ui/UITypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -17,7 +17,7 @@
 
 namespace engine {
 
-void RegisterUiTypes(TypeRegistry& r) {
+void RegisterUITypes(TypeRegistry& r) {
     using namespace ui;
     constexpr const char* ns = "engine::ui";
     r.Enum<TextAnchor>("TextAnchor",
@@ -37,8 +37,8 @@ void RegisterUiTypes(TypeRegistry& r) {
     r.Record<ColorBlock>("ColorBlock", ns);
     r.Record<RectOffset>("RectOffset", ns);
 
-    r.Component<RectTransform>("RectTransform", ns);
-    r.Component<Canvas>("Canvas", ns);
+    r.Component<engine::ui::RectTransform>("RectTransform", ns);
+    r.Component<engine::ui::Canvas>("Canvas", ns);
     r.Component<CanvasScaler>("CanvasScaler", ns);
     r.Component<CanvasGroup>("CanvasGroup", ns);
     // Bases first, so that their fields are known when the derived types describe themselves.

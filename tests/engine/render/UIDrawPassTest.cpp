@@ -13,7 +13,7 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/TextLayout.h"
-#include "engine/render/UiDrawPass.h"
+#include "engine/render/UIDrawPass.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/WorldText.h"
 
@@ -54,7 +54,7 @@ ui::UIDrawItem TextItem(std::string text, glm::vec2 min, glm::vec2 max, float fo
     return item;
 }
 
-class UiDrawPassTest : public ::testing::Test {
+class UIDrawPassTest : public ::testing::Test {
 protected:
     void SetUp() override { Log::SetConsoleEnabled(false); }
     void TearDown() override { Log::SetConsoleEnabled(true); }
@@ -63,7 +63,7 @@ protected:
         ui::UIDrawList ui;
         ui.items = std::move(items);
         DrawList2D list;
-        UiDrawPass::AppendCanvasItems(e, ui, list);
+        UIDrawPass::AppendCanvasItems(e, ui, list);
         return list;
     }
     const FontAtlas& Atlas() {
@@ -75,7 +75,7 @@ protected:
     Engine e;
 };
 
-TEST_F(UiDrawPassTest, ImagesBecomeQuadsInScreenPixelsWithTheirDrawColour) {
+TEST_F(UIDrawPassTest, ImagesBecomeQuadsInScreenPixelsWithTheirDrawColour) {
     ui::UIDrawItem image = Item(ui::UIDrawKind::Quad, {10, 20}, {110, 70}, 0.5f);
     image.color = Color(0.3f, 0.9f, 0.4f, 0.5f);  // colour x tint x group alpha, as the UI made it
     ui::UIDrawItem hidden = Item(ui::UIDrawKind::Quad, {0, 0}, {5, 5});
@@ -94,7 +94,7 @@ TEST_F(UiDrawPassTest, ImagesBecomeQuadsInScreenPixelsWithTheirDrawColour) {
     EXPECT_FALSE(list.Commands()[0].scissor);
 }
 
-TEST_F(UiDrawPassTest, SpritesByNameAreLookedUpOnceAndUnknownNamesDrawPlainRectangles) {
+TEST_F(UIDrawPassTest, SpritesByNameAreLookedUpOnceAndUnknownNamesDrawPlainRectangles) {
     ui::UIDrawItem tick = Item(ui::UIDrawKind::Quad, {0, 0}, {10, 10});
     tick.spriteName = "ui/tick";  // assets/ui/tick.png
     ui::UIDrawItem missing = tick;
@@ -111,7 +111,7 @@ TEST_F(UiDrawPassTest, SpritesByNameAreLookedUpOnceAndUnknownNamesDrawPlainRecta
     EXPECT_EQ(e.LogRecords().Count(LogLevel::Warning, "sprite 'ui/no_such_sprite' not found"), 1);
 }
 
-TEST_F(UiDrawPassTest, MaskedItemsGetTheirScissorInPixelsAndFullyMaskedOnesAreSkipped) {
+TEST_F(UIDrawPassTest, MaskedItemsGetTheirScissorInPixelsAndFullyMaskedOnesAreSkipped) {
     ui::UIDrawItem inside = Item(ui::UIDrawKind::Quad, {0, 0}, {100, 100}, 2.0f);
     inside.clipped = true;
     inside.scissor = Rect(10, 20, 30, 40);
@@ -127,7 +127,7 @@ TEST_F(UiDrawPassTest, MaskedItemsGetTheirScissorInPixelsAndFullyMaskedOnesAreSk
     EXPECT_FALSE(list.Commands()[1].scissor);
 }
 
-TEST_F(UiDrawPassTest, TextSitsInItsRectangleByEachOfTheNineAlignments) {
+TEST_F(UIDrawPassTest, TextSitsInItsRectangleByEachOfTheNineAlignments) {
     const glm::vec2 lo(100, 200), hi(700, 500);
     const float size = 40.0f;
     struct Case {
@@ -170,7 +170,7 @@ TEST_F(UiDrawPassTest, TextSitsInItsRectangleByEachOfTheNineAlignments) {
     }
 }
 
-TEST_F(UiDrawPassTest, FontSizeIsInCanvasUnitsScaledToPixels) {
+TEST_F(UIDrawPassTest, FontSizeIsInCanvasUnitsScaledToPixels) {
     const DrawList2D full = Draw({TextItem("H", {0, 0}, {400, 200}, 80, TextAnchor::LowerLeft, 1.0f)});
     const DrawList2D half = Draw({TextItem("H", {0, 0}, {400, 200}, 80, TextAnchor::LowerLeft, 0.5f)});
     const float fullHeight = BoundsOf(full).max.y - BoundsOf(full).min.y;
@@ -179,7 +179,7 @@ TEST_F(UiDrawPassTest, FontSizeIsInCanvasUnitsScaledToPixels) {
     EXPECT_NEAR(halfHeight, fullHeight / 2, 0.01f * fullHeight);
 }
 
-TEST_F(UiDrawPassTest, LinesBreakAtNewlinesAndBetweenWordsThatPassTheWidth) {
+TEST_F(UIDrawPassTest, LinesBreakAtNewlinesAndBetweenWordsThatPassTheWidth) {
     const FontAtlas& atlas = Atlas();
     const float size = 30.0f;
     const float twoWords = atlas.MeasureWidth("one two", size);
@@ -213,7 +213,7 @@ TEST_F(UiDrawPassTest, LinesBreakAtNewlinesAndBetweenWordsThatPassTheWidth) {
     EXPECT_LE(b.max.x, twoWords + 2);
 }
 
-TEST_F(UiDrawPassTest, WorldTextsDrawInTheirObjectsPlaneAndOnlyWhenEnabledAndActive) {
+TEST_F(UIDrawPassTest, WorldTextsDrawInTheirObjectsPlaneAndOnlyWhenEnabledAndActive) {
     auto makeText = [&](const char* name, glm::vec3 at) {
         auto* text = e.ActiveScene().CreateObject(name)->AddComponent<ui::WorldText>();
         text->text = "Room";
@@ -227,7 +227,7 @@ TEST_F(UiDrawPassTest, WorldTextsDrawInTheirObjectsPlaneAndOnlyWhenEnabledAndAct
     makeText("Disabled", {0, 0, 0})->SetEnabled(false);
     makeText("Inactive", {0, 0, 0})->gameObject()->SetActive(false);
     DrawList2D list;
-    UiDrawPass::AppendWorldTexts(e, list);
+    UIDrawPass::AppendWorldTexts(e, list);
 
     ASSERT_EQ(list.Commands().size(), 1u);
     EXPECT_EQ(list.QuadCount(), 4);
@@ -240,12 +240,12 @@ TEST_F(UiDrawPassTest, WorldTextsDrawInTheirObjectsPlaneAndOnlyWhenEnabledAndAct
     EXPECT_LT(b.max.y - b.min.y, 1.0f);
 }
 
-TEST_F(UiDrawPassTest, WorldTextsFollowEnablingDeactivationAndDestruction) {
+TEST_F(UIDrawPassTest, WorldTextsFollowEnablingDeactivationAndDestruction) {
     auto* text = e.ActiveScene().CreateObject("Label")->AddComponent<ui::WorldText>();
     text->text = "Room";
     auto drawnCommands = [&] {
         DrawList2D list;
-        UiDrawPass::AppendWorldTexts(e, list);
+        UIDrawPass::AppendWorldTexts(e, list);
         return list.Commands().size();
     };
     ASSERT_EQ(drawnCommands(), 1u);

@@ -1,5 +1,5 @@
 #pragma once
-// UiDrawPass: draws the UI and world-space text of a windowed run. The platform layer makes one
+// UIDrawPass: draws the UI and world-space text of a windowed run. The platform layer makes one
 // when its window is up (engine/platform/Window), so every windowed or screenshot run shows the UI
 // without game code doing anything; headless runs have none and draw nothing.
 //
@@ -34,30 +34,30 @@ struct UIDrawList;
 struct UIDrawItem;
 }  // namespace ui
 
-class UiDrawPass {
+class UIDrawPass {
 public:
     static constexpr int kOrder = 0;
 
     // Registers the 2D and world passes with the engine's RenderSystem; removed on destruction.
-    explicit UiDrawPass(Engine& engine);
-    ~UiDrawPass();
-    UiDrawPass(const UiDrawPass&) = delete;
-    UiDrawPass& operator=(const UiDrawPass&) = delete;
+    explicit UIDrawPass(engine::Engine& engine);
+    ~UIDrawPass();
+    UIDrawPass(const UIDrawPass&) = delete;
+    UIDrawPass& operator=(const UIDrawPass&) = delete;
 
     // Adds the items of a UI draw list to list in screen pixels (origin lower-left), in order.
-    static void AppendCanvasItems(Engine& engine, const ui::UIDrawList& items, DrawList2D& list);
+    static void AppendCanvasItems(engine::Engine& engine, const ui::UIDrawList& items, DrawList2D& list);
     // Adds the enabled WorldText components of the loaded scenes (world units, one matrix each).
-    static void AppendWorldTexts(Engine& engine, DrawList2D& list);
+    static void AppendWorldTexts(engine::Engine& engine, DrawList2D& list);
 
     // The texture an image item shows: its texture asset, else its sprite by name (see above);
     // nullptr for a plain rectangle.
-    static const Texture* ResolveSprite(Engine& engine, const ui::UIDrawItem& item);
+    static const Texture* ResolveSprite(engine::Engine& engine, const ui::UIDrawItem& item);
     // The atlas of a text's font: the font asset, else fontName when it names a font file in the
     // assets (".ttf", ".otf", ".font.json"), else DejaVu Sans; nullptr when no font can be read.
-    static const FontAtlas* ResolveFont(Engine& engine, const Font* font, const std::string& fontName);
+    static const FontAtlas* ResolveFont(engine::Engine& engine, const Font* font, const std::string& fontName);
 
 private:
-    Engine& engine_;
+    engine::Engine& engine_;
     int pass2D_ = 0;
     int worldPass_ = 0;
 };

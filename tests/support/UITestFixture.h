@@ -15,7 +15,7 @@
 
 namespace nestwork_test {
 
-class UiTest : public GameTest {
+class UITest : public GameTest {
 protected:
     // Adds the objects of a scene document to the active scene; they wake at once.
     void Load(const std::string& json) {

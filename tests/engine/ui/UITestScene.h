@@ -26,18 +26,18 @@ struct Placement {
     glm::vec2 size{100.0f, 100.0f};
 };
 
-class UiTestScene {
+class UITestScene {
 public:
     engine::Engine e;
     engine::ui::Canvas* canvas = nullptr;
     engine::ui::CanvasScaler* scaler = nullptr;
     engine::ui::RectTransform* root = nullptr;
 
-    UiTestScene() {
+    UITestScene() {
         engine::GameObject* go = e.ActiveScene().CreateObject("Canvas");
         canvas = go->AddComponent<engine::ui::Canvas>();
         scaler = go->AddComponent<engine::ui::CanvasScaler>();
-        root = canvas->rectTransform();
+        root = canvas->RectTransform();
     }
 
     // A rect under parent (nullptr: the canvas) placed as given.
