@@ -18,6 +18,9 @@
 // (app/autoplay/Autoplayer.h); it exits 0 only when every level was won, else 1. Without
 // --data-dir it plays on a fresh temporary data folder, so it starts at level 1 and never
 // touches the player's saved progress.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -25,10 +28,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-
-#include <unistd.h>
-
-#include <CLI/CLI.hpp>
 
 #include "app/autoplay/Autoplayer.h"
 #include "engine/assets/SceneFiles.h"
@@ -40,8 +39,8 @@
 #include "engine/platform/Window.h"
 #include "engine/prefs/Preferences.h"
 #include "game/GameTypes.h"
-#include "template/sdk/Services.h"
 #include "sdk/analytics/AnalyticsOutbox.h"
+#include "template/sdk/Services.h"
 
 namespace {
 
@@ -68,14 +67,18 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--scene", o.scene, "Scene file to run (relative to assets/, or a file path)");
     cli.add_option("--frames", o.frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
     cli.add_flag("--headless", o.headless, "Run without a window");
-    cli.add_option("--screenshot", o.screenshot, "Render offscreen and write frame N (--frames; default the last) as PNG");
-    cli.add_flag("--analytics-dump", o.analyticsDump, "Print the analytics outbox of --data-dir as JSON lines and exit");
-    cli.add_option("--remote-config", o.remoteConfig, "Remote-configuration JSON file (default: remote_config.json in the data folder)");
+    cli.add_option("--screenshot", o.screenshot,
+                   "Render offscreen and write frame N (--frames; default the last) as PNG");
+    cli.add_flag("--analytics-dump", o.analyticsDump,
+                 "Print the analytics outbox of --data-dir as JSON lines and exit");
+    cli.add_option("--remote-config", o.remoteConfig,
+                   "Remote-configuration JSON file (default: remote_config.json in the data folder)");
     cli.add_option("--data-dir", o.dataDir, "Folder for preferences and other saved data");
     cli.add_flag("--dev", o.dev, "Development mode");
     cli.add_option("--seed", o.seed, "Random seed (0: random)");
     cli.add_flag("--autoplay", o.autoplay, "Play levels automatically through injected fingers");
-    cli.add_option("--levels", o.levels, "Number of levels to play with --autoplay")->check(CLI::PositiveNumber);
+    cli.add_option("--levels", o.levels, "Number of levels to play with --autoplay")
+        ->check(CLI::PositiveNumber);
 }
 
 engine::EngineOptions ToEngineOptions(const AppOptions& o) {
@@ -88,7 +91,9 @@ engine::EngineOptions ToEngineOptions(const AppOptions& o) {
 }
 
 // Types of every folder (engine and game), before any scene is read.
-void RegisterTypes() { RegisterGameTypes(); }
+void RegisterTypes() {
+    RegisterGameTypes();
+}
 
 std::string DataFolder(const AppOptions& o) {
     return o.dataDir.empty() ? engine::Preferences::DefaultDataFolder() : o.dataDir;
@@ -172,9 +177,10 @@ int main(int argc, char** argv) {
     const bool screenshot = !options.screenshot.empty();
     if (!options.headless && !screenshot && !options.autoplay && !engine::platform::HasDisplay()) {
         // Nothing to show a window on: show the game being played instead.
-        std::printf("No display found: running headless, and the automatic player plays %d level%s "
-                    "(set DISPLAY to play in a window)\n",
-                    options.levels, options.levels == 1 ? "" : "s");
+        std::printf(
+            "No display found: running headless, and the automatic player plays %d level%s "
+            "(set DISPLAY to play in a window)\n",
+            options.levels, options.levels == 1 ? "" : "s");
         std::fflush(stdout);
         options.autoplay = true;
     }
@@ -185,7 +191,8 @@ int main(int argc, char** argv) {
     }
     RegisterTypes();
     engine::Engine engine(ToEngineOptions(options));
-    if (!options.remoteConfig.empty()) TamberTemplate::SDK::Services::SetRemoteConfigPath(options.remoteConfig);
+    if (!options.remoteConfig.empty())
+        TamberTemplate::SDK::Services::SetRemoteConfigPath(options.remoteConfig);
     std::string error;
     if (!engine::LoadStartScene(engine, options.scene, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

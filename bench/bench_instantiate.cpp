@@ -1,13 +1,12 @@
 // Cost of copying a template of 200 objects with 3 components each (internal references
 // between them) and of destroying one copy. Aim: each under 3% of a 60 Hz frame (0.5 ms).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <string>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
@@ -45,7 +44,9 @@ public:
     engine::Ref<engine::Transform> root;
     engine::BindableEvent<> onHit;
     static void Describe(engine::TypeBuilder<Link>& t) {
-        t.Field("parentObject", &Link::parentObject).Field("previous", &Link::previous).Field("root", &Link::root);
+        t.Field("parentObject", &Link::parentObject)
+            .Field("previous", &Link::previous)
+            .Field("root", &Link::root);
         t.Field("onHit", &Link::onHit);
         t.Method("Hit", &Link::Hit);
     }
@@ -73,7 +74,8 @@ nlohmann::ordered_json Object(int id, int parentId, int previousId) {
     if (parentId) link["parentObject"] = {{"ref", parentId}};
     if (previousId) {
         link["previous"] = {{"ref", previousId}, {"component", "Link"}};
-        link["onHit"] = nlohmann::ordered_json::array({{{"target", {{"ref", previousId}, {"component", "Link"}}}, {"method", "Hit"}}});
+        link["onHit"] = nlohmann::ordered_json::array(
+            {{{"target", {{"ref", previousId}, {"component", "Link"}}}, {"method", "Hit"}}});
     }
     return {{"id", id},
             {"name", "o" + std::to_string(id)},

@@ -26,9 +26,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/GameTypes.h"
+#include "game/gameplay/GameManager.h"
 #include "template/managers/GameController.h"
 #include "template/managers/LevelManager.h"
-#include "game/gameplay/GameManager.h"
 
 namespace {
 

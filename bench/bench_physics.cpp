@@ -36,7 +36,8 @@ struct Scene {
     void Place(float t) {
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(movers.size()))));
         for (size_t i = 0; i < movers.size(); ++i)
-            movers[i]->SetPosition({(i % side) * 2.0f + std::cos(t + i) * 1.2f, 0, (i / side) * 2.0f + std::sin(t + i) * 1.2f});
+            movers[i]->SetPosition(
+                {(i % side) * 2.0f + std::cos(t + i) * 1.2f, 0, (i / side) * 2.0f + std::sin(t + i) * 1.2f});
     }
 };
 
@@ -51,7 +52,8 @@ void BM_FixedStep(benchmark::State& state) {
     }
     state.counters["contacts"] = static_cast<double>(world.ContactCount());
     state.counters["ns_per_collider"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FixedStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

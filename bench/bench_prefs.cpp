@@ -1,13 +1,12 @@
 // Preferences throughput: durable writes (each one committed and fsynced before it returns) and
 // reads, on a file in the temporary folder, with the in-memory store as the baseline. Each write
 // stores a new value; rewriting an identical value is cheaper, as SQLite then has nothing to sync.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <string>
-
-#include <benchmark/benchmark.h>
-#include <fmt/format.h>
 
 #include "engine/prefs/Preferences.h"
 
@@ -31,7 +30,9 @@ private:
 
 constexpr int kKeys = 64;
 
-std::string KeyOf(int i) { return "key_" + std::to_string(i % kKeys); }
+std::string KeyOf(int i) {
+    return "key_" + std::to_string(i % kKeys);
+}
 
 void BM_DurableSetInt(benchmark::State& state) {
     TempFolder folder;
@@ -85,7 +86,10 @@ BENCHMARK(BM_GetString);
 void BM_InMemorySetInt(benchmark::State& state) {
     TempFolder folder;
     fs::path blocked = fs::path(folder.Path()) / "blocker";
-    { std::FILE* f = std::fopen(blocked.c_str(), "w"); if (f) std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(blocked.c_str(), "w");
+        if (f) std::fclose(f);
+    }
     engine::Preferences prefs((blocked / "data").string());  // cannot open: runs in memory
     int i = 0;
     for (auto _ : state) {

@@ -9,9 +9,12 @@
 //
 // Figures (counters of BM_WindowedFrame): startup_ms (process start to the first presented
 // frame; from /proc, 10 ms resolution), main_to_frame_ms (from main()), rss_mb (resident
-// memory after --warmup=N frames, default 60, in which the game loads its first level) split into rss_anon_mb (private: heap, buffers, JIT code)
-// and rss_file_mb (mapped files: under llvmpipe mostly libLLVM's code, which a phone's GPU driver
-// does not carry), draw_calls. Aims: startup under 400 ms, RSS under 64 MB.
+// memory after --warmup=N frames, default 60, in which the game loads its first level) split into rss_anon_mb
+// (private: heap, buffers, JIT code) and rss_file_mb (mapped files: under llvmpipe mostly libLLVM's code,
+// which a phone's GPU driver does not carry), draw_calls. Aims: startup under 400 ms, RSS under 64 MB.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +24,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
-
-#include <benchmark/benchmark.h>
 
 #include "engine/assets/SceneFiles.h"
 #include "engine/camera/Camera.h"
@@ -106,32 +106,39 @@ void BuildStandInLevel(engine::Engine& e) {
     for (int rx = 0; rx < 3; ++rx)
         for (int rz = 0; rz < 2; ++rz) {
             const glm::vec3 c(-6.0f + rx * 6.0f, 0.0f, rz * 6.0f);
-            Shape(engine::PrimitiveType::Cube, c + glm::vec3(0, 0.05f, 0), {5.6f, 0.1f, 5.6f}, engine::Color(0.8f, 0.7f, 0.5f));
+            Shape(engine::PrimitiveType::Cube, c + glm::vec3(0, 0.05f, 0), {5.6f, 0.1f, 5.6f},
+                  engine::Color(0.8f, 0.7f, 0.5f));
             for (int w = 0; w < 4; ++w) {
-                const glm::vec3 off = w == 0 ? glm::vec3(0, 1, 2.9f) : w == 1 ? glm::vec3(0, 1, -2.9f)
-                                    : w == 2 ? glm::vec3(2.9f, 1, 0) : glm::vec3(-2.9f, 1, 0);
+                const glm::vec3 off = w == 0   ? glm::vec3(0, 1, 2.9f)
+                                      : w == 1 ? glm::vec3(0, 1, -2.9f)
+                                      : w == 2 ? glm::vec3(2.9f, 1, 0)
+                                               : glm::vec3(-2.9f, 1, 0);
                 const glm::vec3 size = w < 2 ? glm::vec3(5.8f, 2, 0.2f) : glm::vec3(0.2f, 2, 5.8f);
                 Shape(engine::PrimitiveType::Cube, c + off, size, engine::Color(0.95f, 0.92f, 0.85f));
             }
             // Plinths and products.
             for (int p = 0; p < 12; ++p) {
                 const glm::vec3 at = c + glm::vec3(-2.0f + (p % 4) * 1.3f, 0.4f, -1.5f + (p / 4) * 1.5f);
-                const auto type = p % 3 == 0 ? engine::PrimitiveType::Sphere
-                                  : p % 3 == 1 ? engine::PrimitiveType::Cylinder : engine::PrimitiveType::Capsule;
-                auto* product = Shape(type, at, glm::vec3(0.6f), engine::Color::FromBytes(60 + p * 15, 120, 220 - p * 12));
-                if (p % 4 == 0) product->AddComponent<engine::Outline>()->outlineColor = engine::Color::Green();
+                const auto type = p % 3 == 0   ? engine::PrimitiveType::Sphere
+                                  : p % 3 == 1 ? engine::PrimitiveType::Cylinder
+                                               : engine::PrimitiveType::Capsule;
+                auto* product = Shape(type, at, glm::vec3(0.6f),
+                                      engine::Color::FromBytes(60 + p * 15, 120, 220 - p * 12));
+                if (p % 4 == 0)
+                    product->AddComponent<engine::Outline>()->outlineColor = engine::Color::Green();
             }
         }
     // Boxes with lids and a vehicle with cradles.
     for (int b = 0; b < 12; ++b) {
         const glm::vec3 at(-8.0f + b * 1.5f, 0.5f, -6.0f);
         Shape(engine::PrimitiveType::Cube, at, glm::vec3(1.0f), engine::Color(0.7f, 0.5f, 0.3f));
-        Shape(engine::PrimitiveType::Cube, at + glm::vec3(0, 0.55f, 0), {1.1f, 0.1f, 1.1f}, engine::Color(0.6f, 0.4f, 0.25f));
+        Shape(engine::PrimitiveType::Cube, at + glm::vec3(0, 0.55f, 0), {1.1f, 0.1f, 1.1f},
+              engine::Color(0.6f, 0.4f, 0.25f));
     }
     Shape(engine::PrimitiveType::Cube, {0, 0.8f, -10}, {6, 1, 2.5f}, engine::Color(0.9f, 0.2f, 0.2f));
     for (int w = 0; w < 4; ++w)
-        Shape(engine::PrimitiveType::Cylinder, {-2.0f + (w % 2) * 4.0f, 0.4f, -11.2f + (w / 2) * 2.4f}, {0.8f, 0.1f, 0.8f},
-              engine::Color(0.1f, 0.1f, 0.1f));
+        Shape(engine::PrimitiveType::Cylinder, {-2.0f + (w % 2) * 4.0f, 0.4f, -11.2f + (w / 2) * 2.4f},
+              {0.8f, 0.1f, 0.8f}, engine::Color(0.1f, 0.1f, 0.1f));
     auto* sparks = e.ActiveScene().CreateObject("Sparks")->AddComponent<engine::ParticleSystem>();
     sparks->transform()->SetPosition({0, 2, 0});
     sparks->transform()->LookAt({0, 5, 0});
@@ -145,7 +152,8 @@ void BuildStandInLevel(engine::Engine& e) {
         list.AddQuad({0, h - 90}, {w, h}, engine::Color(0, 0, 0, 0.4f));
         for (int i = 0; i < 50; ++i) {
             const float x = 20.0f + (i % 10) * 50.0f, y = h - 160.0f - (i / 10) * 14.0f;
-            list.AddQuad({x, y}, {x + 40, y + 10}, i < 23 ? engine::Color::Green() : engine::Color(1, 1, 1, 0.5f));
+            list.AddQuad({x, y}, {x + 40, y + 10},
+                         i < 23 ? engine::Color::Green() : engine::Color(1, 1, 1, 0.5f));
         }
         list.AddQuad({w / 2 - 120, 60}, {w / 2 + 120, 140}, engine::Color(1.0f, 0.6f, 0.1f));
         if (engine::FontAtlas* font = engine::FontAtlas::Default(e)) {
@@ -199,7 +207,8 @@ int main(int argc, char** argv) {
         if (std::strncmp(argv[i], "--scene=", 8) == 0) scene = argv[i] + 8;
         if (std::strncmp(argv[i], "--warmup=", 9) == 0) warmupFrames = std::atoi(argv[i] + 9);
     }
-    if (scene.empty() && std::filesystem::exists(std::string(NESTWORK_ASSETS_DIR) + "/scenes/main.scene.json"))
+    if (scene.empty() &&
+        std::filesystem::exists(std::string(NESTWORK_ASSETS_DIR) + "/scenes/main.scene.json"))
         scene = "scenes/main.scene.json";
 
     Run run;
@@ -216,8 +225,10 @@ int main(int argc, char** argv) {
         run.error = "no offscreen OpenGL: " + run.window->Error();
     } else {
         if (!scene.empty()) {
-            if (engine::LoadStartScene(*run.engine, scene, run.error)) run.level = scene;
-            else std::fprintf(stderr, "bench_render: %s; using the stand-in level\n", run.error.c_str());
+            if (engine::LoadStartScene(*run.engine, scene, run.error))
+                run.level = scene;
+            else
+                std::fprintf(stderr, "bench_render: %s; using the stand-in level\n", run.error.c_str());
         }
         if (run.level == "stand-in") BuildStandInLevel(*run.engine);
         run.window->PollEvents();

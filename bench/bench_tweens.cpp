@@ -10,14 +10,13 @@
 // per_tween is the time of one frame divided by the tween count (seconds, SI prefix). Heap allocations are
 // counted by replacing the global operator new of this program.
 #include <benchmark/benchmark.h>
+#include <tweeny/tweeny.h>
 
 #include <cstdint>  // before tweeny
 #include <cstdlib>
 #include <new>
 #include <random>
 #include <vector>
-
-#include <tweeny/tweeny.h>
 
 #include "engine/core/Engine.h"
 #include "engine/tween/Ease.h"
@@ -35,11 +34,21 @@ void* operator new(size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void* operator new[](size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -67,8 +76,9 @@ const Workload& Work() {
 
 void ReportPerTween(benchmark::State& state) {
     // Seconds per tween, printed with an SI prefix ("2.8n" is 2.8 ns).
-    state.counters["per_tween"] = benchmark::Counter(
-        static_cast<double>(kTweens), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_tween"] =
+        benchmark::Counter(static_cast<double>(kTweens),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void PlainLoop(benchmark::State& state) {
@@ -110,7 +120,9 @@ void RunTweenSystem(benchmark::State& state, Make make) {
 }
 
 void TweenSystemBound(benchmark::State& state) {
-    RunTweenSystem(state, [](float& value, float to, float duration) { return engine::Tweens::Float(value, to, duration); });
+    RunTweenSystem(state, [](float& value, float to, float duration) {
+        return engine::Tweens::Float(value, to, duration);
+    });
 }
 BENCHMARK(TweenSystemBound);
 

@@ -19,8 +19,12 @@ public:
 protected:
     void Update() override;
 };
-__attribute__((noinline)) void Counter::PlainUpdate() { ++ticks; }
-__attribute__((noinline)) void Counter::Update() { ++ticks; }
+__attribute__((noinline)) void Counter::PlainUpdate() {
+    ++ticks;
+}
+__attribute__((noinline)) void Counter::Update() {
+    ++ticks;
+}
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
-#include "game/gameplay/LevelController.h"
 #include "game/gameplay/DragObstacle.h"
+#include "game/gameplay/LevelController.h"
 #include "game/gameplay/Product.h"
 #include "game/gameplay/Room.h"
 

@@ -13,7 +13,8 @@
 
 namespace engine {
 
-AssetDatabase::AssetDatabase(engine::Engine& engine) : engine_(engine), root_(engine.Application().assetsPath) {
+AssetDatabase::AssetDatabase(engine::Engine& engine)
+    : engine_(engine), root_(engine.Application().assetsPath) {
     templateScene_ = std::make_unique<Scene>(engine, "Templates", -1);
     RegisterBuiltInLoaders(*this);
 }
@@ -24,7 +25,9 @@ AssetDatabase::~AssetDatabase() {
     cache_.clear();
 }
 
-void AssetDatabase::SetRoot(std::string absoluteFolder) { root_ = std::move(absoluteFolder); }
+void AssetDatabase::SetRoot(std::string absoluteFolder) {
+    root_ = std::move(absoluteFolder);
+}
 
 bool AssetDatabase::NormalisePath(const std::string& path, std::string& normalised, std::string& error) {
     if (path.empty()) {
@@ -33,7 +36,8 @@ bool AssetDatabase::NormalisePath(const std::string& path, std::string& normalis
     }
     if (path[0] == '/' || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos ||
         (path.size() > 1 && path[1] == ':')) {
-        error = fmt::format("asset path '{}' must be relative to the assets folder, with '/' separators", path);
+        error =
+            fmt::format("asset path '{}' must be relative to the assets folder, with '/' separators", path);
         return false;
     }
     std::vector<std::string> parts;
@@ -69,7 +73,8 @@ void AssetDatabase::Report(const std::string& message, std::string* error) {
         Log::Error(message);
 }
 
-std::string AssetDatabase::WrongTypeMessage(const std::string& path, const Asset& asset, const std::type_info& wanted) {
+std::string AssetDatabase::WrongTypeMessage(const std::string& path, const Asset& asset,
+                                            const std::type_info& wanted) {
     std::string want = detail::DemangledName(wanted);
     if (auto c = want.rfind("::"); c != std::string::npos) want = want.substr(c + 2);
     return fmt::format("asset '{}' is a {}, not a {}", path, asset.TypeName(), want);
@@ -77,7 +82,8 @@ std::string AssetDatabase::WrongTypeMessage(const std::string& path, const Asset
 
 const AssetDatabase::Loader* AssetDatabase::FindLoader(const std::string& path) const {
     for (const auto& [suffix, loader] : loaders_)
-        if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (path.size() >= suffix.size() &&
+            path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
             return &loader;
     return nullptr;
 }
@@ -160,6 +166,8 @@ Template* AssetDatabase::TemplateOf(const GameObject& object) const {
     return nullptr;
 }
 
-AssetDatabase& Assets() { return Engine::Current().GetSystem<AssetDatabase>(); }
+AssetDatabase& Assets() {
+    return Engine::Current().GetSystem<AssetDatabase>();
+}
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // life of the engine, and hands out typed pointers (hold them in fields as Ref<T>).
 //
 //     auto& db = engine.GetSystem<engine::AssetDatabase>();
-//     engine::Texture* wood = db.Load<engine::Texture>("textures/wood.png");   // nullptr + logged error on failure
+//     engine::Texture* wood = db.Load<engine::Texture>("textures/wood.png");   // nullptr + logged error on
+//     failure
 //
 // Loaders by file name ending: .png .jpg .jpeg .bmp .tga (Texture), .ttf .otf .font.json (Font),
 // .wav .ogg (AudioClip), .material.json (Material), .template.json (Template), .asset.json (the
@@ -43,7 +44,8 @@ public:
     // *error when given, else logged as an error.
     Asset* Load(const std::string& path, std::string* error = nullptr);
     // Same, checking the type: a T or nullptr.
-    template <class T> T* Load(const std::string& path, std::string* error = nullptr) {
+    template <class T>
+    T* Load(const std::string& path, std::string* error = nullptr) {
         std::string message;
         Asset* asset = Load(path, &message);
         T* typed = dynamic_cast<T*>(asset);
@@ -75,7 +77,8 @@ public:
     engine::Engine& Engine() const { return engine_; }
 
 private:
-    static std::string WrongTypeMessage(const std::string& path, const Asset& asset, const std::type_info& wanted);
+    static std::string WrongTypeMessage(const std::string& path, const Asset& asset,
+                                        const std::type_info& wanted);
     static void Report(const std::string& message, std::string* error);
     const Loader* FindLoader(const std::string& path) const;
 

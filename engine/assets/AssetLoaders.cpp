@@ -24,7 +24,8 @@ constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype";
 
 // An asset whose type reads its own file: T::LoadFromFile(absolute, message).
 template <class T>
-std::unique_ptr<Asset> LoadFromFile(AssetDatabase&, const std::string& path, const std::string& absolute, std::string& error) {
+std::unique_ptr<Asset> LoadFromFile(AssetDatabase&, const std::string& path, const std::string& absolute,
+                                    std::string& error) {
     auto asset = std::make_unique<T>();
     std::string message;
     if (!asset->LoadFromFile(absolute, message)) {
@@ -34,7 +35,8 @@ std::unique_ptr<Asset> LoadFromFile(AssetDatabase&, const std::string& path, con
     return asset;
 }
 
-std::unique_ptr<Asset> LoadFontJson(AssetDatabase& db, const std::string& path, const std::string& absolute, std::string& error) {
+std::unique_ptr<Asset> LoadFontJson(AssetDatabase& db, const std::string& path, const std::string& absolute,
+                                    std::string& error) {
     json doc;
     std::string message;
     auto fail = [&](std::string field, std::string why) {
@@ -50,18 +52,21 @@ std::unique_ptr<Asset> LoadFontJson(AssetDatabase& db, const std::string& path, 
     if (auto f = doc.find("file"); f != doc.end()) {
         std::string normalised;
         if (!f->is_string()) return fail("file", "expected a path relative to the assets folder");
-        if (!AssetDatabase::NormalisePath(f->get<std::string>(), normalised, message)) return fail("file", message);
+        if (!AssetDatabase::NormalisePath(f->get<std::string>(), normalised, message))
+            return fail("file", message);
         fontFile = db.AbsolutePath(normalised);
     } else if (auto s = doc.find("systemFile"); s != doc.end()) {
         std::string normalised;
         if (!s->is_string()) return fail("systemFile", "expected a path under /usr/share/fonts/truetype");
-        if (!AssetDatabase::NormalisePath(s->get<std::string>(), normalised, message)) return fail("systemFile", message);
+        if (!AssetDatabase::NormalisePath(s->get<std::string>(), normalised, message))
+            return fail("systemFile", message);
         fontFile = (std::filesystem::path(kSystemFontFolder) / normalised).string();
     } else {
         return fail("", "a font needs \"file\" or \"systemFile\"");
     }
     auto font = std::make_unique<Font>();
-    if (!font->LoadFromFile(fontFile, message)) return fail(doc.contains("file") ? "file" : "systemFile", message);
+    if (!font->LoadFromFile(fontFile, message))
+        return fail(doc.contains("file") ? "file" : "systemFile", message);
     if (auto sz = doc.find("size"); sz != doc.end()) {
         if (!sz->is_number_integer() || sz->get<int64_t>() <= 0 || sz->get<int64_t>() > INT32_MAX)
             return fail("size", "expected a whole number of pixels > 0");
@@ -70,7 +75,8 @@ std::unique_ptr<Asset> LoadFontJson(AssetDatabase& db, const std::string& path, 
     return font;
 }
 
-std::unique_ptr<Asset> LoadMaterial(AssetDatabase& db, const std::string& path, const std::string& absolute, std::string& error) {
+std::unique_ptr<Asset> LoadMaterial(AssetDatabase& db, const std::string& path, const std::string& absolute,
+                                    std::string& error) {
     json doc;
     std::string message;
     auto fail = [&](std::string field, std::string why) {
@@ -91,8 +97,9 @@ std::unique_ptr<Asset> LoadMaterial(AssetDatabase& db, const std::string& path, 
         return false;
     };
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        static const char* known[] = {"shader", "color", "mainTexture", "mainTextureScale", "mainTextureOffset",
-                                      "renderQueue", "keywords", "floats", "ints", "colors", "textures"};
+        static const char* known[] = {
+            "shader",   "color",  "mainTexture", "mainTextureScale", "mainTextureOffset", "renderQueue",
+            "keywords", "floats", "ints",        "colors",           "textures"};
         if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }))
             return fail(it.key(), "unknown key (see engine/assets/Material.h for the material keys)");
     }
@@ -121,32 +128,39 @@ std::unique_ptr<Asset> LoadMaterial(AssetDatabase& db, const std::string& path, 
             }
         return true;
     };
-    bool ok = table("floats", [&](const std::string& name, const json& v) {
-        float f = 0;
-        if (!ReadValue(ValueTypeOf<float>(), &f, v, codec, ve)) return false;
-        material->SetFloat(name, f);
-        return true;
-    }) && table("ints", [&](const std::string& name, const json& v) {
-        int i = 0;
-        if (!ReadValue(ValueTypeOf<int>(), &i, v, codec, ve)) return false;
-        material->SetInt(name, i);
-        return true;
-    }) && table("colors", [&](const std::string& name, const json& v) {
-        Color c;
-        if (!ReadValue(ValueTypeOf<Color>(), &c, v, codec, ve)) return false;
-        material->SetColor(name, c);
-        return true;
-    }) && table("textures", [&](const std::string& name, const json& v) {
-        Ref<Texture> t;
-        if (!ReadValue(ValueTypeOf<Ref<Texture>>(), &t, v, codec, ve)) return false;
-        material->SetTexture(name, t.Get());
-        return true;
-    });
+    bool ok = table("floats",
+                    [&](const std::string& name, const json& v) {
+                        float f = 0;
+                        if (!ReadValue(ValueTypeOf<float>(), &f, v, codec, ve)) return false;
+                        material->SetFloat(name, f);
+                        return true;
+                    }) &&
+              table("ints",
+                    [&](const std::string& name, const json& v) {
+                        int i = 0;
+                        if (!ReadValue(ValueTypeOf<int>(), &i, v, codec, ve)) return false;
+                        material->SetInt(name, i);
+                        return true;
+                    }) &&
+              table("colors",
+                    [&](const std::string& name, const json& v) {
+                        Color c;
+                        if (!ReadValue(ValueTypeOf<Color>(), &c, v, codec, ve)) return false;
+                        material->SetColor(name, c);
+                        return true;
+                    }) &&
+              table("textures", [&](const std::string& name, const json& v) {
+                  Ref<Texture> t;
+                  if (!ReadValue(ValueTypeOf<Ref<Texture>>(), &t, v, codec, ve)) return false;
+                  material->SetTexture(name, t.Get());
+                  return true;
+              });
     if (!ok) return nullptr;
     return material;
 }
 
-std::unique_ptr<Asset> LoadTemplate(AssetDatabase& db, const std::string& path, const std::string& absolute, std::string& error) {
+std::unique_ptr<Asset> LoadTemplate(AssetDatabase& db, const std::string& path, const std::string& absolute,
+                                    std::string& error) {
     json doc;
     std::string message;
     if (!ReadJsonFile(absolute, doc, message)) {
@@ -166,7 +180,8 @@ std::unique_ptr<Asset> LoadTemplate(AssetDatabase& db, const std::string& path, 
     return tmpl;
 }
 
-std::unique_ptr<Asset> LoadDataAsset(AssetDatabase& db, const std::string& path, const std::string& absolute, std::string& error) {
+std::unique_ptr<Asset> LoadDataAsset(AssetDatabase& db, const std::string& path, const std::string& absolute,
+                                     std::string& error) {
     json doc;
     std::string message;
     auto fail = [&](std::string component, std::string field, std::string why) {
@@ -177,11 +192,13 @@ std::unique_ptr<Asset> LoadDataAsset(AssetDatabase& db, const std::string& path,
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
         return fail("", "", "a data asset needs {\"type\": \"TypeName\", \"fields\": {...}}");
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "type" && it.key() != "fields") return fail("", it.key(), "unknown key (a data asset has type, fields)");
+        if (it.key() != "type" && it.key() != "fields")
+            return fail("", it.key(), "unknown key (a data asset has type, fields)");
     const std::string typeName = doc["type"].get<std::string>();
     const TypeInfo* type = TypeRegistry::Global().Find(typeName);
     if (!type) return fail(typeName, "", fmt::format("unknown asset type '{}'", typeName));
-    if (type->Category() != TypeCategory::Asset) return fail(typeName, "", fmt::format("'{}' is not a data asset type", typeName));
+    if (type->Category() != TypeCategory::Asset)
+        return fail(typeName, "", fmt::format("'{}' is not a data asset type", typeName));
     std::unique_ptr<Object> made(type->NewObject());
     auto* asset = dynamic_cast<Asset*>(made.get());
     if (!asset) return fail(typeName, "", fmt::format("'{}' cannot be made from a file", typeName));
@@ -189,15 +206,19 @@ std::unique_ptr<Asset> LoadDataAsset(AssetDatabase& db, const std::string& path,
     std::unique_ptr<Asset> owned(asset);
     if (auto f = doc.find("fields"); f != doc.end()) {
         FileRefCodec codec(&db);
-        codec.SetIdsAllowed(false, "a data asset has no object ids: point at templates with {\"template\": path}");
+        codec.SetIdsAllowed(false,
+                            "a data asset has no object ids: point at templates with {\"template\": path}");
         ValueError ve;
-        if (!ReadFields(*type, type->InstanceOf(*owned), *f, codec, ve)) return fail(typeName, ve.field, ve.message);
+        if (!ReadFields(*type, type->InstanceOf(*owned), *f, codec, ve))
+            return fail(typeName, ve.field, ve.message);
     }
     return owned;
 }
 
-std::unique_ptr<Asset> RefuseScene(AssetDatabase&, const std::string& path, const std::string&, std::string& error) {
-    error = fmt::format("'{}' is a scene: load it with LoadSceneFile or the scene manager, not as an asset", path);
+std::unique_ptr<Asset> RefuseScene(AssetDatabase&, const std::string& path, const std::string&,
+                                   std::string& error) {
+    error = fmt::format("'{}' is a scene: load it with LoadSceneFile or the scene manager, not as an asset",
+                        path);
     return nullptr;
 }
 

@@ -1,9 +1,9 @@
 #include "engine/assets/AudioClip.h"
 
+#include <fmt/format.h>
+
 #include <cstring>
 #include <fstream>
-
-#include <fmt/format.h>
 
 // Last: stb_vorbis.h defines short macros that clash with other headers.
 #include <stb/stb_vorbis.h>
@@ -11,8 +11,12 @@
 namespace engine {
 namespace {
 
-uint32_t ReadU32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t ReadU16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t ReadU32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t ReadU16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 bool HasSuffix(const std::string& s, const char* suffix) {
     const size_t n = std::strlen(suffix);
@@ -54,7 +58,8 @@ bool ReadWav(const std::string& path, int64_t& samples, int& channels, int& freq
             samples = size / blockAlign;
             return true;
         } else {
-            in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);  // chunks are word-aligned
+            in.seekg(static_cast<std::streamoff>(size + (size & 1)),
+                     std::ios::cur);  // chunks are word-aligned
         }
     }
     error = fmt::format("'{}' is a damaged WAV file (missing or bad fmt/data chunk)", path);

@@ -16,7 +16,9 @@ public:
     AudioClip(int64_t samples, int channels, int frequency);
 
     // Length in seconds.
-    float Length() const { return frequency_ > 0 ? static_cast<float>(static_cast<double>(samples_) / frequency_) : 0.0f; }
+    float Length() const {
+        return frequency_ > 0 ? static_cast<float>(static_cast<double>(samples_) / frequency_) : 0.0f;
+    }
     // Sample frames (samples per channel).
     int64_t Samples() const { return samples_; }
     int Channels() const { return channels_; }

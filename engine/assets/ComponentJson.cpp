@@ -32,8 +32,9 @@ nlohmann::ordered_json ComponentToJson(const Component& component) {
     const TypeInfo* type = TypeRegistry::Global().TypeOf(component);
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     if (!type) {
-        Log::Error(fmt::format("ComponentToJson: {} is not registered; register it with TypeRegistry::Component",
-                               component.TypeName()));
+        Log::Error(
+            fmt::format("ComponentToJson: {} is not registered; register it with TypeRegistry::Component",
+                        component.TypeName()));
         out["type"] = component.TypeName();
         return out;
     }
@@ -47,13 +48,19 @@ nlohmann::ordered_json ComponentToJson(const Component& component) {
 bool ComponentFromJson(Component& component, const nlohmann::ordered_json& in, std::string* error) {
     const TypeInfo* type = TypeRegistry::Global().TypeOf(component);
     if (!type || !type->newComponent_)
-        return Report(fmt::format("ComponentFromJson: {} is not a registered component type", component.TypeName()), error);
-    if (!in.is_object()) return Report(fmt::format("{}: expected {{\"fields\": {{...}}}}, got {}", type->Name(), in.dump()), error);
+        return Report(
+            fmt::format("ComponentFromJson: {} is not a registered component type", component.TypeName()),
+            error);
+    if (!in.is_object())
+        return Report(fmt::format("{}: expected {{\"fields\": {{...}}}}, got {}", type->Name(), in.dump()),
+                      error);
     for (auto it = in.begin(); it != in.end(); ++it)
         if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields" && it.key() != "id")
-            return Report(fmt::format("{}: unknown key '{}' (type, enabled, fields)", type->Name(), it.key()), error);
+            return Report(fmt::format("{}: unknown key '{}' (type, enabled, fields)", type->Name(), it.key()),
+                          error);
     if (auto t = in.find("type"); t != in.end() && (!t->is_string() || t->get<std::string>() != type->Name()))
-        return Report(fmt::format("{}: the text is for a component of type {}", type->Name(), t->dump()), error);
+        return Report(fmt::format("{}: the text is for a component of type {}", type->Name(), t->dump()),
+                      error);
     auto enabled = in.find("enabled");
     if (enabled != in.end() && !enabled->is_boolean())
         return Report(fmt::format("{}: field 'enabled': expected true or false", type->Name()), error);
@@ -62,7 +69,8 @@ bool ComponentFromJson(Component& component, const nlohmann::ordered_json& in, s
         // Read into a scratch instance first, so a bad text changes nothing.
         std::unique_ptr<Component> scratch(type->NewComponent());
         FileRefCodec codec(DatabaseOf(component));
-        codec.SetIdsAllowed(false, "component JSON has no object ids: references are {\"handle\": [index, generation]}");
+        codec.SetIdsAllowed(
+            false, "component JSON has no object ids: references are {\"handle\": [index, generation]}");
         codec.SetHandlesAllowed(true);
         ValueError ve;
         if (!ReadFields(*type, type->InstanceOf(*scratch), *f, codec, ve))

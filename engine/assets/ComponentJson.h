@@ -4,9 +4,8 @@
 // References to objects are written as live handles (or {"template": path} for template
 // prototypes), assets by path. Reading sets only the fields the text names; the others keep
 // their values. A text that does not fit leaves the component unchanged.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 

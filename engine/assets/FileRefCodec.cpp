@@ -29,13 +29,16 @@ std::string TargetName(const ValueType& refType) {
 }
 
 // Components of an object that are still alive, in order.
-std::vector<Component*> LiveComponents(const GameObject& go) { return go.GetComponents<Component>(); }
+std::vector<Component*> LiveComponents(const GameObject& go) {
+    return go.GetComponents<Component>();
+}
 
 }  // namespace
 
 std::string ObjectPath(const GameObject& object, const GameObject* from) {
     std::string path = object.Name();
-    for (const GameObject* p = object.Parent(); p && p != from; p = p->Parent()) path = p->Name() + "/" + path;
+    for (const GameObject* p = object.Parent(); p && p != from; p = p->Parent())
+        path = p->Name() + "/" + path;
     return path;
 }
 
@@ -67,13 +70,15 @@ bool FileRefCodec::ReadObjectRef(const json& in, const ValueType& refType, Objec
     if (in.is_null()) return true;
     const std::string wanted = TargetName(refType);
     if (!in.is_object()) {
-        error = fmt::format("expected a reference (null, {{\"ref\": id}} or {{\"template\": path}}), got {}", in.dump());
+        error = fmt::format("expected a reference (null, {{\"ref\": id}} or {{\"template\": path}}), got {}",
+                            in.dump());
         return false;
     }
     for (auto it = in.begin(); it != in.end(); ++it)
         if (it.key() != "ref" && it.key() != "template" && it.key() != "handle" && it.key() != "path" &&
             it.key() != "component" && it.key() != "index") {
-            error = fmt::format("unknown key '{}' in a reference (ref, template, path, component, index)", it.key());
+            error = fmt::format("unknown key '{}' in a reference (ref, template, path, component, index)",
+                                it.key());
             return false;
         }
 
@@ -115,7 +120,8 @@ bool FileRefCodec::ReadObjectRef(const json& in, const ValueType& refType, Objec
             error = "live handles only exist at run time: refer to objects of this file with {\"ref\": id}";
             return false;
         }
-        if (!h->is_array() || h->size() != 2 || !(*h)[0].is_number_unsigned() || !(*h)[1].is_number_unsigned()) {
+        if (!h->is_array() || h->size() != 2 || !(*h)[0].is_number_unsigned() ||
+            !(*h)[1].is_number_unsigned()) {
             error = fmt::format("\"handle\" must be [index, generation], got {}", h->dump());
             return false;
         }
@@ -186,7 +192,8 @@ bool FileRefCodec::ReadObjectRef(const json& in, const ValueType& refType, Objec
             }
         }
         if (!candidate) {
-            error = fmt::format("'{}' has no {}{}", go->Name(), type->Name(), index ? fmt::format(" number {}", index) : "");
+            error = fmt::format("'{}' has no {}{}", go->Name(), type->Name(),
+                                index ? fmt::format(" number {}", index) : "");
             return false;
         }
     } else if (comp && base == comp) {
@@ -206,7 +213,8 @@ bool FileRefCodec::ReadObjectRef(const json& in, const ValueType& refType, Objec
 
     if (candidate && !refType.accepts(candidate)) {
         // A component given where an object is wanted stands for its object.
-        if (auto* asComponent = dynamic_cast<Component*>(candidate); asComponent && refType.accepts(asComponent->gameObject()))
+        if (auto* asComponent = dynamic_cast<Component*>(candidate);
+            asComponent && refType.accepts(asComponent->gameObject()))
             candidate = asComponent->gameObject();
         else
             candidate = nullptr;
@@ -238,7 +246,8 @@ bool FileRefCodec::ReadAssetRef(const json& in, const ValueType& refType, Object
         return false;
     }
     if (!refType.accepts(asset)) {
-        error = fmt::format("asset '{}' is a {}, not a {}", asset->Path(), asset->TypeName(), TargetName(refType));
+        error = fmt::format("asset '{}' is a {}, not a {}", asset->Path(), asset->TypeName(),
+                            TargetName(refType));
         return false;
     }
     out = asset;
@@ -285,9 +294,10 @@ json FileRefCodec::WriteAssetRef(const Object* target) {
     const Asset* asset = dynamic_cast<const Asset*>(target);
     if (!asset) return nullptr;
     if (asset->Path().empty()) {
-        Log::Warning(fmt::format("An asset made in code ({}) has no path and is written as null: add it to the "
-                                 "asset database with a path to keep the reference",
-                                 asset->TypeName()));
+        Log::Warning(
+            fmt::format("An asset made in code ({}) has no path and is written as null: add it to the "
+                        "asset database with a path to keep the reference",
+                        asset->TypeName()));
         return nullptr;
     }
     return asset->Path();

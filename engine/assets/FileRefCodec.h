@@ -10,10 +10,9 @@
 //     {"handle": [index, generation]}        a live object (component JSON of a run; refused in files)
 // A reference to a component class without "component" takes the first component that fits.
 // Asset references: "textures/wood.png" (path relative to the assets folder) or null.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/reflect/ValueJson.h"
 
@@ -42,8 +41,10 @@ public:
     // Writing: the id an object is written with ({"ref": id}).
     void AssignWriteId(const Object* object, int id) { writeIds_[object] = id; }
 
-    bool ReadObjectRef(const nlohmann::ordered_json& in, const ValueType& refType, Object*& out, std::string& error) override;
-    bool ReadAssetRef(const nlohmann::ordered_json& in, const ValueType& refType, Object*& out, std::string& error) override;
+    bool ReadObjectRef(const nlohmann::ordered_json& in, const ValueType& refType, Object*& out,
+                       std::string& error) override;
+    bool ReadAssetRef(const nlohmann::ordered_json& in, const ValueType& refType, Object*& out,
+                      std::string& error) override;
     nlohmann::ordered_json WriteObjectRef(const Object* target) override;
     nlohmann::ordered_json WriteAssetRef(const Object* target) override;
 

@@ -1,11 +1,10 @@
 #include "engine/assets/Font.h"
 
-#include <fstream>
-#include <iterator>
-
+#include <fmt/format.h>
 #include <stb/stb_truetype.h>
 
-#include <fmt/format.h>
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 namespace {

@@ -42,9 +42,10 @@ GameObject* CopyObject(const GameObject& original, Scene& scene, GameObject* par
         const TypeInfo* type = registry.TypeOf(*c);
         Component* made = type ? type->NewComponent() : nullptr;
         if (!made) {
-            Log::Warning(fmt::format("Instantiate: '{}' has a component of unregistered type {}; the copy goes without "
-                                     "it (register the type with TypeRegistry::Component)",
-                                     original.Name(), c->TypeName()));
+            Log::Warning(fmt::format(
+                "Instantiate: '{}' has a component of unregistered type {}; the copy goes without "
+                "it (register the type with TypeRegistry::Component)",
+                original.Name(), c->TypeName()));
             continue;
         }
         made->SetEnabled(c->IsEnabled());
@@ -78,7 +79,8 @@ GameObject* CloneStaged(const GameObject& original, Scene& scene, GameObject* pa
 
 Object* CloneMap::Find(const Object* original) const {
     if (!sorted_) {
-        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.original < b.original; });
+        std::sort(entries_.begin(), entries_.end(),
+                  [](const Entry& a, const Entry& b) { return a.original < b.original; });
         sorted_ = true;
     }
     auto it = std::lower_bound(entries_.begin(), entries_.end(), original,
@@ -90,7 +92,8 @@ Component* FindCopy(const CloneMap& map, const Component& original) {
     return dynamic_cast<Component*>(map.Find(&original));
 }
 
-GameObject* InstantiateWithMap(const GameObject& original, GameObject* parent, bool worldPositionStays, CloneMap& map) {
+GameObject* InstantiateWithMap(const GameObject& original, GameObject* parent, bool worldPositionStays,
+                               CloneMap& map) {
     Scene& scene = parent ? *parent->scene() : original.Engine().ActiveScene();
     GameObject* copy = CloneStaged(original, scene, parent, map);
     copy->SetName(original.Name() + "(Clone)");
@@ -130,7 +133,8 @@ GameObject* Instantiate(const GameObject& original, const glm::vec3& position, c
 GameObject* Instantiate(const Template& original, GameObject* parent, bool worldPositionStays) {
     GameObject* root = original.Root();
     if (!root) {
-        Log::Error(fmt::format("Instantiate: template '{}' has no prototype (it failed to load)", original.Path()));
+        Log::Error(
+            fmt::format("Instantiate: template '{}' has no prototype (it failed to load)", original.Path()));
         return nullptr;
     }
     return Instantiate(*root, parent, worldPositionStays);
@@ -140,7 +144,8 @@ GameObject* Instantiate(const Template& original, const glm::vec3& position, con
                         GameObject* parent) {
     GameObject* root = original.Root();
     if (!root) {
-        Log::Error(fmt::format("Instantiate: template '{}' has no prototype (it failed to load)", original.Path()));
+        Log::Error(
+            fmt::format("Instantiate: template '{}' has no prototype (it failed to load)", original.Path()));
         return nullptr;
     }
     return Instantiate(*root, position, rotation, parent);

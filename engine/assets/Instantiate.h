@@ -13,11 +13,10 @@
 //   worldPositionStays it keeps the original's world placement instead.
 // - The copy is named like the original with "(Clone)" appended.
 // Components of unregistered types cannot be made generically: they are skipped with a warning.
-#include <type_traits>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <type_traits>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -28,11 +27,13 @@ namespace engine {
 class Template;
 class Scene;
 
-GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr,
+                        bool worldPositionStays = false);
 // Copies at a world position and rotation (local scale as the original's).
 GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                         GameObject* parent = nullptr);
-GameObject* Instantiate(const Template& original, GameObject* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const Template& original, GameObject* parent = nullptr,
+                        bool worldPositionStays = false);
 GameObject* Instantiate(const Template& original, const glm::vec3& position, const glm::quat& rotation,
                         GameObject* parent = nullptr);
 
@@ -73,18 +74,19 @@ Component* FindCopy(const CloneMap& map, const Component& original);
 
 // Copies the object of a component and returns the copy's matching component.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& original, GameObject* parent = nullptr, bool worldPositionStays = false);
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, GameObject* parent = nullptr,
+                                                        bool worldPositionStays = false);
 
 }  // namespace engine
 
 namespace engine {
 namespace detail {
-GameObject* InstantiateWithMap(const GameObject& original, GameObject* parent, bool worldPositionStays, CloneMap& map);
+GameObject* InstantiateWithMap(const GameObject& original, GameObject* parent, bool worldPositionStays,
+                               CloneMap& map);
 }
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& original, GameObject* parent, bool worldPositionStays) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, GameObject* parent,
+                                                        bool worldPositionStays) {
     detail::CloneMap map;
     if (!detail::InstantiateWithMap(*original.gameObject(), parent, worldPositionStays, map)) return nullptr;
     return dynamic_cast<T*>(detail::FindCopy(map, original));

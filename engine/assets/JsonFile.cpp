@@ -1,9 +1,9 @@
 #include "engine/assets/JsonFile.h"
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <sstream>
-
-#include <fmt/format.h>
 
 namespace engine {
 

@@ -1,8 +1,7 @@
 #pragma once
 // Reading JSON documents from files and text without exceptions escaping.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 

@@ -1,7 +1,8 @@
 #pragma once
 // LoadError: why a data file could not be used: the file, the object path inside it, the
 // component and field, and the reason. ToString gives the one-line message the loaders log:
-//     scenes/level.scene.json: object 'Level/Crate', component 'Spinner', field 'speed': expected a number, got a string
+//     scenes/level.scene.json: object 'Level/Crate', component 'Spinner', field 'speed': expected a number,
+//     got a string
 #include <string>
 
 namespace engine {

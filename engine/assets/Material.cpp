@@ -57,8 +57,8 @@ Texture* Material::GetTexture(const std::string& name) const {
 }
 
 bool Material::HasProperty(const std::string& name) const {
-    return name == kColor || name == kMainTex || floats_.count(name) || ints_.count(name) || colors_.count(name) ||
-           textures_.count(name);
+    return name == kColor || name == kMainTex || floats_.count(name) || ints_.count(name) ||
+           colors_.count(name) || textures_.count(name);
 }
 
 void Material::EnableKeyword(const std::string& keyword) {

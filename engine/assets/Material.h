@@ -9,12 +9,11 @@
 //       "colors": {"_EmissionColor": "#FF8800"}, "textures": {"_BumpMap": "textures/wood_n.png"} }
 // Every key is optional. "_Color" and "_MainTex" name the main colour and texture in the
 // property calls too, so SetColor("_Color", c) and color = c are the same thing.
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Texture.h"

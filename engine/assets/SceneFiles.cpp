@@ -15,19 +15,21 @@ namespace {
 
 // Finds the file of a scene path: inside the assets folder first, then as a file path. Gives
 // the path to show in messages (relative to the assets folder when inside it).
-bool FindSceneFile(const AssetDatabase& db, const std::string& path, std::string& absolute, std::string& shown,
-                   std::string& error) {
+bool FindSceneFile(const AssetDatabase& db, const std::string& path, std::string& absolute,
+                   std::string& shown, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::string normalised, ignored;
-    if (AssetDatabase::NormalisePath(path, normalised, ignored) && fs::is_regular_file(db.AbsolutePath(normalised), ec)) {
+    if (AssetDatabase::NormalisePath(path, normalised, ignored) &&
+        fs::is_regular_file(db.AbsolutePath(normalised), ec)) {
         absolute = db.AbsolutePath(normalised);
         shown = normalised;
         return true;
     }
     if (fs::is_regular_file(path, ec)) {
         absolute = fs::absolute(path, ec).lexically_normal().string();
-        const fs::path rel = fs::path(absolute).lexically_relative(fs::absolute(db.Root(), ec).lexically_normal());
+        const fs::path rel =
+            fs::path(absolute).lexically_relative(fs::absolute(db.Root(), ec).lexically_normal());
         shown = (!rel.empty() && *rel.begin() != "..") ? rel.string() : path;
         return true;
     }

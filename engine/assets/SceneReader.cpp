@@ -22,15 +22,19 @@ using json = nlohmann::ordered_json;
 // The first key of j not among allowed, or nullptr.
 const std::string* UnknownKey(const json& j, std::initializer_list<const char*> allowed) {
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; })) return &it.key();
+        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; }))
+            return &it.key();
     return nullptr;
 }
 
-std::string Join(const std::string& path, const std::string& name) { return path.empty() ? name : path + "/" + name; }
+std::string Join(const std::string& path, const std::string& name) {
+    return path.empty() ? name : path + "/" + name;
+}
 
 }  // namespace
 
-SceneReader::SceneReader(AssetDatabase& db, std::string file) : db_(db), file_(std::move(file)), codec_(&db) {}
+SceneReader::SceneReader(AssetDatabase& db, std::string file)
+    : db_(db), file_(std::move(file)), codec_(&db) {}
 
 bool SceneReader::Fail(std::string object, std::string component, std::string field, std::string message) {
     error_ = LoadError{file_, std::move(object), std::move(component), std::move(field), std::move(message)};
@@ -38,10 +42,13 @@ bool SceneReader::Fail(std::string object, std::string component, std::string fi
 }
 
 bool SceneReader::CheckDocument(const json& doc, const char* mainKey, const char* mainForm) {
-    if (!doc.is_object()) return Fail("", "", "", fmt::format("expected a document {{\"{}\": {}}}", mainKey, mainForm));
+    if (!doc.is_object())
+        return Fail("", "", "", fmt::format("expected a document {{\"{}\": {}}}", mainKey, mainForm));
     if (const std::string* key = UnknownKey(doc, {mainKey, "version"}))
-        return Fail("", "", "", fmt::format("unknown key '{}' at the top of the file (expected \"{}\")", *key, mainKey));
-    if (!doc.contains(mainKey)) return Fail("", "", "", fmt::format("the file needs \"{}\": {}", mainKey, mainForm));
+        return Fail("", "", "",
+                    fmt::format("unknown key '{}' at the top of the file (expected \"{}\")", *key, mainKey));
+    if (!doc.contains(mainKey))
+        return Fail("", "", "", fmt::format("the file needs \"{}\": {}", mainKey, mainForm));
     return true;
 }
 
@@ -49,7 +56,8 @@ bool SceneReader::ReadScene(const json& doc, Scene& scene, LoadError& error) {
     bool ok = false;
     try {
         ok = CheckDocument(doc, "objects", "[objects]");
-        if (ok && !doc["objects"].is_array()) ok = Fail("", "", "", "\"objects\" must be an array of objects");
+        if (ok && !doc["objects"].is_array())
+            ok = Fail("", "", "", "\"objects\" must be an array of objects");
         if (ok)
             for (const json& j : doc["objects"])
                 if (!BuildObject(j, scene, nullptr, "")) {
@@ -100,18 +108,20 @@ void SceneReader::DestroyBuilt() {
     overrides_.clear();
 }
 
-GameObject* SceneReader::BuildObject(const json& j, Scene& scene, GameObject* parent, const std::string& parentPath) {
+GameObject* SceneReader::BuildObject(const json& j, Scene& scene, GameObject* parent,
+                                     const std::string& parentPath) {
     if (!j.is_object()) {
         Fail(parentPath, "", "", fmt::format("expected an object {{\"name\": ...}}, got {}", j.dump()));
         return nullptr;
     }
-    if (const std::string* key = UnknownKey(j, {"id", "name", "tag", "layer", "active", "transform", "components",
-                                                "children", "template", "overrides"})) {
+    if (const std::string* key = UnknownKey(j, {"id", "name", "tag", "layer", "active", "transform",
+                                                "components", "children", "template", "overrides"})) {
         std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "?";
         Fail(Join(parentPath, name), "", "",
-             fmt::format("unknown key '{}' (an object has id, name, tag, layer, active, transform, components, "
-                         "children, template, overrides)",
-                         *key));
+             fmt::format(
+                 "unknown key '{}' (an object has id, name, tag, layer, active, transform, components, "
+                 "children, template, overrides)",
+                 *key));
         return nullptr;
     }
     std::string name = "GameObject";
@@ -128,7 +138,8 @@ GameObject* SceneReader::BuildObject(const json& j, Scene& scene, GameObject* pa
     if (auto t = j.find("template"); t != j.end()) {
         // Unnamed instances take the template root's name, unknown until it loads.
         const std::string path =
-            Join(parentPath, j.contains("name") ? name : (t->is_string() ? "[" + t->get<std::string>() + "]" : "?"));
+            Join(parentPath,
+                 j.contains("name") ? name : (t->is_string() ? "[" + t->get<std::string>() + "]" : "?"));
         if (!t->is_string()) {
             Fail(path, "", "template", fmt::format("expected a template path, got {}", t->dump()));
             return nullptr;
@@ -146,7 +157,8 @@ GameObject* SceneReader::BuildObject(const json& j, Scene& scene, GameObject* pa
         active = tmpl->RootActive();
     } else {
         if (j.contains("overrides")) {
-            Fail(Join(parentPath, name), "", "overrides", "\"overrides\" only applies to template instances (add \"template\")");
+            Fail(Join(parentPath, name), "", "overrides",
+                 "\"overrides\" only applies to template instances (add \"template\")");
             return nullptr;
         }
         go = scene.CreateObject(name, parent);
@@ -187,15 +199,18 @@ bool SceneReader::ReadObjectProperties(const json& j, GameObject& go, const std:
         if (!codec_.DeclareId(*id, &go, message)) return Fail(path, "", "id", message);
     }
     if (auto n = j.find("name"); n != j.end()) {
-        if (!n->is_string()) return Fail(path, "", "name", fmt::format("expected a string, got {}", n->dump()));
+        if (!n->is_string())
+            return Fail(path, "", "name", fmt::format("expected a string, got {}", n->dump()));
         go.SetName(n->get<std::string>());
     }
     if (auto a = j.find("active"); a != j.end()) {
-        if (!a->is_boolean()) return Fail(path, "", "active", fmt::format("expected true or false, got {}", a->dump()));
+        if (!a->is_boolean())
+            return Fail(path, "", "active", fmt::format("expected true or false, got {}", a->dump()));
         active = a->get<bool>();
     }
     if (auto t = j.find("tag"); t != j.end()) {
-        if (!t->is_string()) return Fail(path, "", "tag", fmt::format("expected a string, got {}", t->dump()));
+        if (!t->is_string())
+            return Fail(path, "", "tag", fmt::format("expected a string, got {}", t->dump()));
         go.SetTag(t->get<std::string>());
     }
     if (auto l = j.find("layer"); l != j.end()) {
@@ -211,53 +226,65 @@ bool SceneReader::ReadObjectProperties(const json& j, GameObject& go, const std:
 
 bool SceneReader::ReadTransform(const json& j, GameObject& go, const std::string& path) {
     if (!j.is_object())
-        return Fail(path, "", "transform", fmt::format("expected {{\"position\", \"rotation\", \"scale\"}}, got {}", j.dump()));
+        return Fail(path, "", "transform",
+                    fmt::format("expected {{\"position\", \"rotation\", \"scale\"}}, got {}", j.dump()));
     if (const std::string* key = UnknownKey(j, {"position", "rotation", "scale"}))
         return Fail(path, "", "transform." + *key, "unknown key (a transform has position, rotation, scale)");
     Transform* t = go.transform();
     ValueError error;
     if (auto p = j.find("position"); p != j.end()) {
         glm::vec3 v = t->LocalPosition();
-        if (!ReadValue(ValueTypeOf<glm::vec3>(), &v, *p, codec_, error)) return Fail(path, "", "transform.position", error.message);
+        if (!ReadValue(ValueTypeOf<glm::vec3>(), &v, *p, codec_, error))
+            return Fail(path, "", "transform.position", error.message);
         t->SetLocalPosition(v);
     }
     if (auto r = j.find("rotation"); r != j.end()) {
         glm::quat q = t->LocalRotation();
-        if (!ReadValue(ValueTypeOf<glm::quat>(), &q, *r, codec_, error)) return Fail(path, "", "transform.rotation", error.message);
+        if (!ReadValue(ValueTypeOf<glm::quat>(), &q, *r, codec_, error))
+            return Fail(path, "", "transform.rotation", error.message);
         t->SetLocalRotation(q);
     }
     if (auto s = j.find("scale"); s != j.end()) {
         glm::vec3 v = t->LocalScale();
-        if (!ReadValue(ValueTypeOf<glm::vec3>(), &v, *s, codec_, error)) return Fail(path, "", "transform.scale", error.message);
+        if (!ReadValue(ValueTypeOf<glm::vec3>(), &v, *s, codec_, error))
+            return Fail(path, "", "transform.scale", error.message);
         t->SetLocalScale(v);
     }
     return true;
 }
 
 bool SceneReader::AddComponents(const json& list, GameObject& go, const std::string& path) {
-    if (!list.is_array()) return Fail(path, "", "components", fmt::format("expected an array of components, got {}", list.dump()));
+    if (!list.is_array())
+        return Fail(path, "", "components",
+                    fmt::format("expected an array of components, got {}", list.dump()));
     for (const json& c : list) {
-        if (!c.is_object()) return Fail(path, "", "components", fmt::format("expected a component object, got {}", c.dump()));
+        if (!c.is_object())
+            return Fail(path, "", "components", fmt::format("expected a component object, got {}", c.dump()));
         auto t = c.find("type");
         if (t == c.end() || !t->is_string())
             return Fail(path, "", "", "a component needs \"type\": \"TypeName\"");
         const std::string typeName = t->get<std::string>();
         if (const std::string* key = UnknownKey(c, {"type", "id", "enabled", "fields"}))
-            return Fail(path, typeName, "", fmt::format("unknown key '{}' (a component has type, id, enabled, fields)", *key));
+            return Fail(path, typeName, "",
+                        fmt::format("unknown key '{}' (a component has type, id, enabled, fields)", *key));
         const TypeInfo* type = TypeRegistry::Global().Find(typeName);
         if (!type) return Fail(path, typeName, "", fmt::format("unknown component type '{}'", typeName));
         if (typeName == "Transform")
-            return Fail(path, typeName, "", "the transform is not a listed component: write \"transform\": {...} on the object");
+            return Fail(path, typeName, "",
+                        "the transform is not a listed component: write \"transform\": {...} on the object");
         if (type->Category() != TypeCategory::Component)
             return Fail(path, typeName, "", fmt::format("'{}' is not a component type", typeName));
         if (!type->newComponent_)
-            return Fail(path, typeName, "",
-                        fmt::format("'{}' cannot be created from a file (abstract or not default-constructible)", typeName));
+            return Fail(
+                path, typeName, "",
+                fmt::format("'{}' cannot be created from a file (abstract or not default-constructible)",
+                            typeName));
         Component* made = type->NewComponent();
         if (auto e = c.find("enabled"); e != c.end()) {
             if (!e->is_boolean()) {
                 delete made;
-                return Fail(path, typeName, "enabled", fmt::format("expected true or false, got {}", e->dump()));
+                return Fail(path, typeName, "enabled",
+                            fmt::format("expected true or false, got {}", e->dump()));
             }
             made->SetEnabled(e->get<bool>());
         }
@@ -274,7 +301,8 @@ bool SceneReader::AddComponents(const json& list, GameObject& go, const std::str
 bool SceneReader::ReadPendingFields(const PendingFields& p) {
     ValueError error;
     if (!p.fields->is_object())
-        return Fail(p.object, p.type->Name(), "fields", fmt::format("expected an object of field values, got {}", p.fields->dump()));
+        return Fail(p.object, p.type->Name(), "fields",
+                    fmt::format("expected an object of field values, got {}", p.fields->dump()));
     if (!ReadFields(*p.type, p.type->InstanceOf(*p.component), *p.fields, codec_, error))
         return Fail(p.object, p.type->Name(), error.field, error.message);
     return true;
@@ -282,13 +310,16 @@ bool SceneReader::ReadPendingFields(const PendingFields& p) {
 
 bool SceneReader::ApplyOverrides(const PendingOverrides& p) {
     for (const json& o : *p.overrides) {
-        if (!o.is_object()) return Fail(p.object, "", "overrides", fmt::format("expected an override object, got {}", o.dump()));
-        if (const std::string* key =
-                UnknownKey(o, {"path", "component", "index", "fields", "name", "tag", "layer", "active", "transform"}))
+        if (!o.is_object())
             return Fail(p.object, "", "overrides",
-                        fmt::format("unknown key '{}' (an override has path, component, index, fields, name, tag, "
-                                    "layer, active, transform)",
-                                    *key));
+                        fmt::format("expected an override object, got {}", o.dump()));
+        if (const std::string* key = UnknownKey(
+                o, {"path", "component", "index", "fields", "name", "tag", "layer", "active", "transform"}))
+            return Fail(
+                p.object, "", "overrides",
+                fmt::format("unknown key '{}' (an override has path, component, index, fields, name, tag, "
+                            "layer, active, transform)",
+                            *key));
         std::string rel;
         if (auto path = o.find("path"); path != o.end()) {
             if (!path->is_string()) return Fail(p.object, "", "overrides", "\"path\" must be a string");
@@ -298,7 +329,8 @@ bool SceneReader::ApplyOverrides(const PendingOverrides& p) {
         const std::string objectPath = rel.empty() ? p.object : p.object + "/" + rel;
         if (!rel.empty()) {
             Transform* t = p.root->transform()->Find(rel);
-            if (!t) return Fail(objectPath, "", "", fmt::format("the template instance has no object '{}'", rel));
+            if (!t)
+                return Fail(objectPath, "", "", fmt::format("the template instance has no object '{}'", rel));
             target = t->gameObject();
         }
         bool active = target->ActiveSelf();
@@ -321,13 +353,16 @@ bool SceneReader::ApplyOverrides(const PendingOverrides& p) {
         auto c = o.find("component");
         auto f = o.find("fields");
         if (c == o.end()) {
-            if (f != o.end()) return Fail(objectPath, "", "fields", "an override with \"fields\" needs \"component\": \"TypeName\"");
+            if (f != o.end())
+                return Fail(objectPath, "", "fields",
+                            "an override with \"fields\" needs \"component\": \"TypeName\"");
             continue;
         }
         if (!c->is_string()) return Fail(objectPath, "", "component", "\"component\" must be a type name");
         const std::string typeName = c->get<std::string>();
         const TypeInfo* type = TypeRegistry::Global().Find(typeName);
-        if (!type) return Fail(objectPath, typeName, "", fmt::format("unknown component type '{}'", typeName));
+        if (!type)
+            return Fail(objectPath, typeName, "", fmt::format("unknown component type '{}'", typeName));
         int index = 0;
         if (auto i = o.find("index"); i != o.end()) {
             if (!i->is_number_integer() || i->get<int64_t>() < 0 || i->get<int64_t>() > INT32_MAX)
@@ -343,7 +378,9 @@ bool SceneReader::ApplyOverrides(const PendingOverrides& p) {
                 break;
             }
         }
-        if (!found) return Fail(objectPath, typeName, "", fmt::format("the template instance has no {} here to override", typeName));
+        if (!found)
+            return Fail(objectPath, typeName, "",
+                        fmt::format("the template instance has no {} here to override", typeName));
         if (f == o.end()) continue;
         const TypeInfo* actual = TypeRegistry::Global().TypeOf(*found);
         if (!ReadPendingFields(PendingFields{found, actual, &*f, objectPath})) return false;

@@ -6,10 +6,9 @@
 // destroyed (none had woken, so no lifecycle call runs) and the fault is returned as one
 // LoadError naming the file, the object path, the component and the field. On success the roots
 // of a scene take their active flags, in file order, and their components wake.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/FileRefCodec.h"
 #include "engine/assets/LoadError.h"
@@ -32,7 +31,8 @@ public:
     bool ReadScene(const nlohmann::ordered_json& doc, Scene& scene, LoadError& error);
     // A template document {"root": {...}}: builds the root in scene and leaves it inactive (a
     // prototype); rootActive receives the root's flag from the file. nullptr on failure.
-    GameObject* ReadTemplate(const nlohmann::ordered_json& doc, Scene& scene, bool& rootActive, LoadError& error);
+    GameObject* ReadTemplate(const nlohmann::ordered_json& doc, Scene& scene, bool& rootActive,
+                             LoadError& error);
 
 private:
     struct PendingFields {
@@ -52,8 +52,10 @@ private:
     };
 
     bool CheckDocument(const nlohmann::ordered_json& doc, const char* mainKey, const char* mainForm);
-    GameObject* BuildObject(const nlohmann::ordered_json& j, Scene& scene, GameObject* parent, const std::string& path);
-    bool ReadObjectProperties(const nlohmann::ordered_json& j, GameObject& go, const std::string& path, bool& active);
+    GameObject* BuildObject(const nlohmann::ordered_json& j, Scene& scene, GameObject* parent,
+                            const std::string& path);
+    bool ReadObjectProperties(const nlohmann::ordered_json& j, GameObject& go, const std::string& path,
+                              bool& active);
     bool ReadTransform(const nlohmann::ordered_json& j, GameObject& go, const std::string& path);
     bool AddComponents(const nlohmann::ordered_json& list, GameObject& go, const std::string& path);
     bool ApplyOverrides(const PendingOverrides& pending);

@@ -1,9 +1,9 @@
 #include "engine/assets/SceneWriter.h"
 
 #include "engine/assets/FileRefCodec.h"
-#include "engine/core/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -31,14 +31,16 @@ json WriteObject(const GameObject& go, FileRefCodec& codec, int& next) {
         transform["position"] = WriteValue(ValueTypeOf<glm::vec3>(), &t->LocalPosition(), codec);
     if (t->LocalRotation() != glm::quat(1, 0, 0, 0))
         transform["rotation"] = WriteValue(ValueTypeOf<glm::quat>(), &t->LocalRotation(), codec);
-    if (t->LocalScale() != glm::vec3(1.0f)) transform["scale"] = WriteValue(ValueTypeOf<glm::vec3>(), &t->LocalScale(), codec);
+    if (t->LocalScale() != glm::vec3(1.0f))
+        transform["scale"] = WriteValue(ValueTypeOf<glm::vec3>(), &t->LocalScale(), codec);
     if (!transform.empty()) out["transform"] = std::move(transform);
     json components = json::array();
     for (const Component* c : go.GetComponents<Component>()) {
         if (c == t) continue;
         const TypeInfo* type = TypeRegistry::Global().TypeOf(*c);
         if (!type || type->Category() != TypeCategory::Component) {
-            Log::Warning(fmt::format("'{}' has a component of unregistered type {}: it is not written", go.Name(), c->TypeName()));
+            Log::Warning(fmt::format("'{}' has a component of unregistered type {}: it is not written",
+                                     go.Name(), c->TypeName()));
             continue;
         }
         json jc = json::object();

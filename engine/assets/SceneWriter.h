@@ -3,9 +3,8 @@
 // (format: assets/README.md). Every written object gets an id; references inside the written
 // objects use them, references to template prototypes are written as {"template": path}, others
 // as live handles. Template instances are written expanded (as plain objects).
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace engine {
 

@@ -1,12 +1,13 @@
 #include "engine/assets/Texture.h"
 
-#include <stb/stb_image.h>
-
 #include <fmt/format.h>
+#include <stb/stb_image.h>
 
 namespace engine {
 
-Texture::Texture(int width, int height, std::vector<uint8_t> rgba) { SetPixels(width, height, std::move(rgba)); }
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba) {
+    SetPixels(width, height, std::move(rgba));
+}
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();

@@ -1,9 +1,9 @@
 #include "engine/audio/AudioDevice.h"
 
-#include <algorithm>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include <algorithm>
 
 #include "engine/core/Log.h"
 
@@ -84,8 +84,10 @@ void AudioDevice::Stop(int token) {
 void AudioDevice::Pause(int token, bool paused) {
     const int ch = ChannelOf(token);
     if (ch < 0) return;
-    if (paused) Mix_Pause(ch);
-    else Mix_Resume(ch);
+    if (paused)
+        Mix_Pause(ch);
+    else
+        Mix_Resume(ch);
 }
 
 void AudioDevice::SetVolume(int token, float volume) {

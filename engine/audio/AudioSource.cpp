@@ -9,7 +9,9 @@
 
 namespace engine {
 namespace {
-float Audible(const AudioSource& s) { return s.mute ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f); }
+float Audible(const AudioSource& s) {
+    return s.mute ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f);
+}
 }  // namespace
 
 void AudioSource::OnEnable() {
@@ -25,11 +27,13 @@ void AudioSource::OnDisable() {
 void AudioSource::Play() {
     AudioClip* c = clip.Get();
     if (!c) {
-        Log::Warning(fmt::format("AudioSource on '{}': Play() without a clip; set clip first", gameObject()->Name()));
+        Log::Warning(
+            fmt::format("AudioSource on '{}': Play() without a clip; set clip first", gameObject()->Name()));
         return;
     }
     if (!IsActiveAndEnabled()) {
-        Log::Warning(fmt::format("AudioSource on '{}': cannot play a disabled audio source", gameObject()->Name()));
+        Log::Warning(
+            fmt::format("AudioSource on '{}': cannot play a disabled audio source", gameObject()->Name()));
         return;
     }
     AudioSystem& audio = Engine().GetSystem<AudioSystem>();
@@ -83,8 +87,10 @@ void AudioSource::Advance(float seconds) {
     if (playToken_ > 0) Engine().GetSystem<AudioSystem>().DeviceVolume(playToken_, Audible(*this));
     time_ += seconds * std::max(pitch, 0.0f);
     if (time_ < length) return;
-    if (loop) time_ = std::fmod(time_, length);
-    else Stop();
+    if (loop)
+        time_ = std::fmod(time_, length);
+    else
+        Stop();
 }
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {

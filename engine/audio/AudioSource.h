@@ -13,7 +13,8 @@
 
 namespace engine {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class AudioSource : public Component {
 public:
@@ -21,8 +22,8 @@ public:
     bool playOnAwake = true;  // plays when enabled, if a clip is set
     bool loop = false;
     bool mute = false;
-    float volume = 1.0f;      // 0..1
-    float pitch = 1.0f;       // playback speed; > 0
+    float volume = 1.0f;  // 0..1
+    float pitch = 1.0f;   // playback speed; > 0
 
     // Plays the clip from the start (restarts a playing source). Warns and does nothing
     // without a clip or on a disabled source.

@@ -22,13 +22,17 @@ bool AudioSystem::OpenDevice() {
     return true;
 }
 
-void AudioSystem::CloseDevice() { device_.reset(); }
+void AudioSystem::CloseDevice() {
+    device_.reset();
+}
 
 void AudioSystem::Register(AudioSource* s) {
     if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
 }
 
-void AudioSystem::Unregister(AudioSource* s) { std::erase(sources_, s); }
+void AudioSystem::Unregister(AudioSource* s) {
+    std::erase(sources_, s);
+}
 
 void AudioSystem::StartOneShot(const AudioClip& clip, float volume) {
     ++oneShotCount_;

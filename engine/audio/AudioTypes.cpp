@@ -5,6 +5,8 @@
 
 namespace engine {
 
-void RegisterAudioTypes(TypeRegistry& r) { r.Component<AudioSource>("AudioSource", "engine"); }
+void RegisterAudioTypes(TypeRegistry& r) {
+    r.Component<AudioSource>("AudioSource", "engine");
+}
 
 }  // namespace engine

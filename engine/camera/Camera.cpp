@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -43,12 +42,20 @@ std::vector<Camera*> Camera::AllCameras() {
     return out;
 }
 
-void Camera::OnEnable() { Engine().Storage<CameraRegistry>().cameras.push_back(this); }
+void Camera::OnEnable() {
+    Engine().Storage<CameraRegistry>().cameras.push_back(this);
+}
 
-void Camera::OnDisable() { std::erase(Engine().Storage<CameraRegistry>().cameras, this); }
+void Camera::OnDisable() {
+    std::erase(Engine().Storage<CameraRegistry>().cameras, this);
+}
 
-int Camera::PixelWidth() const { return Engine().Screen().width; }
-int Camera::PixelHeight() const { return Engine().Screen().height; }
+int Camera::PixelWidth() const {
+    return Engine().Screen().width;
+}
+int Camera::PixelHeight() const {
+    return Engine().Screen().height;
+}
 
 float Camera::Aspect() const {
     const engine::Screen& s = Engine().Screen();
@@ -57,7 +64,8 @@ float Camera::Aspect() const {
 
 glm::mat4 Camera::ViewMatrix() const {
     const Transform* t = transform();
-    const glm::mat4 placement = glm::translate(glm::mat4(1.0f), t->Position()) * glm::mat4_cast(t->Rotation());
+    const glm::mat4 placement =
+        glm::translate(glm::mat4(1.0f), t->Position()) * glm::mat4_cast(t->Rotation());
     return kFlipZ * glm::inverse(placement);
 }
 
@@ -109,7 +117,8 @@ glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& screen) const {
 }
 
 glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& viewport) const {
-    return {viewport.x * static_cast<float>(PixelWidth()), viewport.y * static_cast<float>(PixelHeight()), viewport.z};
+    return {viewport.x * static_cast<float>(PixelWidth()), viewport.y * static_cast<float>(PixelHeight()),
+            viewport.z};
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {

@@ -16,9 +16,8 @@
 //     the screen size (0..1). The z of a screen or viewport point is the distance in world units
 //     in front of the camera along Forward() (negative: behind the camera).
 //   - The aspect ratio is Screen::width / Screen::height of the engine (the camera fills the screen).
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/camera/Ray.h"
 #include "engine/core/Color.h"
@@ -26,16 +25,17 @@
 
 namespace engine {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class Camera : public Component {
 public:
-    float fieldOfView = 60.0f;        // vertical field of view, degrees (perspective)
-    float nearClipPlane = 0.3f;       // world units in front of the camera
-    float farClipPlane = 1000.0f;     // world units in front of the camera
+    float fieldOfView = 60.0f;                              // vertical field of view, degrees (perspective)
+    float nearClipPlane = 0.3f;                             // world units in front of the camera
+    float farClipPlane = 1000.0f;                           // world units in front of the camera
     Color backgroundColor = Color::FromBytes(49, 77, 121);  // clear colour of the view
-    bool orthographic = false;        // true: parallel projection of height 2 x orthographicSize
-    float orthographicSize = 5.0f;    // half the view's height in world units (orthographic)
+    bool orthographic = false;      // true: parallel projection of height 2 x orthographicSize
+    float orthographicSize = 5.0f;  // half the view's height in world units (orthographic)
 
     // The main camera: the first enabled camera (in enable order) on an active object tagged
     // "MainCamera"; nullptr when there is none.

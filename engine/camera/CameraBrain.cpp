@@ -42,7 +42,8 @@ void CameraBrain::ManualUpdate(float deltaTime) {
         if (best && !firstLive && defaultBlend > 0.0f) {
             // Blend from what the camera shows now, which may itself be a blend in progress.
             const Transform* t = transform();
-            blendFrom_ = CameraPose{t->Position(), t->Rotation(), camera ? camera->fieldOfView : baseFieldOfView_};
+            blendFrom_ =
+                CameraPose{t->Position(), t->Rotation(), camera ? camera->fieldOfView : baseFieldOfView_};
             blending_ = true;
             blendElapsed_ = 0.0f;
             blendDuration_ = defaultBlend;
@@ -74,8 +75,12 @@ void CameraBrain::Apply(const CameraPose& pose) {
     if (Camera* camera = GetComponent<Camera>()) camera->fieldOfView = pose.fieldOfView;
 }
 
-void CameraBrain::OnEnable() { Engine().GetSystem<CameraSystem>().AddBrain(this); }
+void CameraBrain::OnEnable() {
+    Engine().GetSystem<CameraSystem>().AddBrain(this);
+}
 
-void CameraBrain::OnDisable() { Engine().GetSystem<CameraSystem>().RemoveBrain(this); }
+void CameraBrain::OnDisable() {
+    Engine().GetSystem<CameraSystem>().RemoveBrain(this);
+}
 
 }  // namespace engine

@@ -17,12 +17,13 @@
 
 namespace engine {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class CameraBrain : public Component {
 public:
-    float defaultBlend = 2.0f;      // seconds of a blend between live cameras; <= 0: cut
-    bool ignoreTimeScale = false;   // blend in real (unscaled) time
+    float defaultBlend = 2.0f;     // seconds of a blend between live cameras; <= 0: cut
+    bool ignoreTimeScale = false;  // blend in real (unscaled) time
 
     // The live virtual camera, or nullptr when none has been chosen.
     VirtualCamera* ActiveVirtualCamera() const { return live_.Get(); }

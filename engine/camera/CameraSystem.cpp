@@ -13,7 +13,8 @@ void CameraSystem::Late() {
     // Copies: placement and brains may enable or disable cameras through transforms' owners.
     const std::vector<VirtualCamera*> cameras = virtualCameras_;
     for (VirtualCamera* c : cameras)
-        if (std::find(virtualCameras_.begin(), virtualCameras_.end(), c) != virtualCameras_.end()) c->UpdatePlacement();
+        if (std::find(virtualCameras_.begin(), virtualCameras_.end(), c) != virtualCameras_.end())
+            c->UpdatePlacement();
     const std::vector<CameraBrain*> brains = brains_;
     const engine::Time& time = engine_.Time();
     for (CameraBrain* b : brains)
@@ -27,12 +28,16 @@ uint64_t CameraSystem::AddVirtualCamera(VirtualCamera* camera) {
     return nextSerial_++;
 }
 
-void CameraSystem::RemoveVirtualCamera(VirtualCamera* camera) { std::erase(virtualCameras_, camera); }
+void CameraSystem::RemoveVirtualCamera(VirtualCamera* camera) {
+    std::erase(virtualCameras_, camera);
+}
 
 void CameraSystem::AddBrain(CameraBrain* brain) {
     if (std::find(brains_.begin(), brains_.end(), brain) == brains_.end()) brains_.push_back(brain);
 }
 
-void CameraSystem::RemoveBrain(CameraBrain* brain) { std::erase(brains_, brain); }
+void CameraSystem::RemoveBrain(CameraBrain* brain) {
+    std::erase(brains_, brain);
+}
 
 }  // namespace engine

@@ -19,8 +19,12 @@ CameraPose VirtualCamera::Pose(float baseFieldOfView) const {
     return CameraPose{t->Position(), t->Rotation(), overrideFieldOfView ? fieldOfView : baseFieldOfView};
 }
 
-void VirtualCamera::OnEnable() { enableSerial_ = Engine().GetSystem<CameraSystem>().AddVirtualCamera(this); }
+void VirtualCamera::OnEnable() {
+    enableSerial_ = Engine().GetSystem<CameraSystem>().AddVirtualCamera(this);
+}
 
-void VirtualCamera::OnDisable() { Engine().GetSystem<CameraSystem>().RemoveVirtualCamera(this); }
+void VirtualCamera::OnDisable() {
+    Engine().GetSystem<CameraSystem>().RemoveVirtualCamera(this);
+}
 
 }  // namespace engine

@@ -11,7 +11,6 @@
 // Then each brain makes the enabled virtual camera with the highest priority live (ties: the one
 // enabled most recently) and blends its camera to it.
 #include <cstdint>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -21,7 +20,8 @@
 
 namespace engine {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 enum class VirtualCameraBodyMode { DoNothing = 0, FollowOffset = 1 };
 enum class VirtualCameraAimMode { DoNothing = 0, LookAt = 1 };
@@ -47,15 +47,15 @@ struct CameraPose {
 
 class VirtualCamera : public Component {
 public:
-    int priority = 10;                     // higher wins; ties go to the most recently enabled
-    Ref<Transform> follow;                 // target of the body stage (none: keep position)
-    Ref<Transform> lookAt;                 // target of the aim stage (none: keep rotation)
+    int priority = 10;      // higher wins; ties go to the most recently enabled
+    Ref<Transform> follow;  // target of the body stage (none: keep position)
+    Ref<Transform> lookAt;  // target of the aim stage (none: keep rotation)
     VirtualCameraBodyMode bodyMode = VirtualCameraBodyMode::FollowOffset;
     VirtualCameraBody body;
     VirtualCameraAimMode aimMode = VirtualCameraAimMode::LookAt;
     VirtualCameraAim aim;
-    bool overrideFieldOfView = false;      // true: the live view uses fieldOfView below
-    float fieldOfView = 60.0f;             // vertical, degrees, when overrideFieldOfView
+    bool overrideFieldOfView = false;  // true: the live view uses fieldOfView below
+    float fieldOfView = 60.0f;         // vertical, degrees, when overrideFieldOfView
 
     // Targets (shortcuts for the fields; nullptr clears).
     Transform* Follow() const { return follow.Get(); }

@@ -9,9 +9,13 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_->transform(); }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
 
-engine::Engine& Component::Engine() const { return gameObject_->Engine(); }
+engine::Engine& Component::Engine() const {
+    return gameObject_->Engine();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -53,8 +57,12 @@ RoutineId Component::StartRoutine(Routine routine) {
     return Engine().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { Engine().Routines().Stop(id); }
+void Component::StopRoutine(RoutineId id) {
+    Engine().Routines().Stop(id);
+}
 
-void Component::StopAllRoutines() { Engine().Routines().StopAllOf(*this); }
+void Component::StopAllRoutines() {
+    Engine().Routines().StopAllOf(*this);
+}
 
 }  // namespace engine

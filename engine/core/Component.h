@@ -14,12 +14,11 @@
 // alone does not.
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
-
-#include <typeinfo>
 
 namespace engine {
 
@@ -61,10 +60,14 @@ public:
     void StopAllRoutines();
 
     // Convenience: components on the same object and relatives (see GameObject).
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     bool HasAwoken() const { return awoken_; }
     bool HasStarted() const { return started_; }
@@ -99,7 +102,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyed_ = false;      // OnDestroy ran or is running
     bool pendingDestroy_ = false;
-    bool objectActive_ = false;   // mirror of gameObject_->ActiveInHierarchy() for the dispatch loops
+    bool objectActive_ = false;  // mirror of gameObject_->ActiveInHierarchy() for the dispatch loops
     int32_t hookSlots_[4] = {-1, -1, -1, -1};  // index in each of the engine's dispatch lists
 };
 

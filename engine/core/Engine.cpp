@@ -61,9 +61,13 @@ engine::Engine& Engine::Current() {
     return *g_current;
 }
 
-engine::Engine* Engine::CurrentOrNull() { return g_current; }
+engine::Engine* Engine::CurrentOrNull() {
+    return g_current;
+}
 
-Scene& Engine::ActiveScene() { return sceneManager_->ActiveScene(); }
+Scene& Engine::ActiveScene() {
+    return sceneManager_->ActiveScene();
+}
 
 Preferences& Engine::Prefs() {
     if (!prefs_) prefs_ = std::make_unique<Preferences>(application_.persistentDataPath);
@@ -108,8 +112,6 @@ void Engine::ForEachUpdatable(int hook, F&& f) {
     }
     --updateIterating_;
 }
-
-
 
 void Engine::StepFrames(int n, float dt) {
     for (int i = 0; i < n; ++i) Step(dt);
@@ -209,7 +211,8 @@ void Engine::RegisterHooks(Component& c) {
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
     static Component base;
     auto differs = [&](void (Component::*m)()) {
-        return reinterpret_cast<void (*)(Component*)>(c.*m) != reinterpret_cast<void (*)(Component*)>(base.*m);
+        return reinterpret_cast<void (*)(Component*)>(c.*m) !=
+               reinterpret_cast<void (*)(Component*)>(base.*m);
     };
     uses[kFixedHook] = differs(&Component::FixedUpdate);
     uses[kUpdateHook] = differs(&Component::Update);
@@ -441,9 +444,17 @@ std::vector<GameObject*> Engine::FindObjectsWithTag(const std::string& tag) {
     return out;
 }
 
-void Destroy(GameObject* object, float delaySeconds) { Engine::Current().Destroy(object, delaySeconds); }
-void Destroy(Component* component) { Engine::Current().Destroy(component); }
-void DestroyImmediate(GameObject* object) { Engine::Current().DestroyImmediate(object); }
-engine::Time& GameTime() { return Engine::Current().Time(); }
+void Destroy(GameObject* object, float delaySeconds) {
+    Engine::Current().Destroy(object, delaySeconds);
+}
+void Destroy(Component* component) {
+    Engine::Current().Destroy(component);
+}
+void DestroyImmediate(GameObject* object) {
+    Engine::Current().DestroyImmediate(object);
+}
+engine::Time& GameTime() {
+    return Engine::Current().Time();
+}
 
 }  // namespace engine

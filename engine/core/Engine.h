@@ -63,10 +63,10 @@ public:
 };
 
 struct EngineOptions {
-    std::string dataFolder;     // preferences and saved data; empty: the user's data folder
+    std::string dataFolder;  // preferences and saved data; empty: the user's data folder
     bool headless = true;
     bool developmentMode = false;
-    uint32_t seed = 0;          // 0: random seed
+    uint32_t seed = 0;  // 0: random seed
 };
 
 class Engine {
@@ -100,7 +100,8 @@ public:
     const std::string& DataFolder() const { return application_.persistentDataPath; }
 
     // The system of type T, created on first use.
-    template <class T> T& GetSystem() {
+    template <class T>
+    T& GetSystem() {
         auto it = systems_.find(std::type_index(typeid(T)));
         if (it != systems_.end()) return static_cast<T&>(*it->second);
         auto sys = std::make_unique<T>(*this);
@@ -108,13 +109,15 @@ public:
         InsertSystem(std::type_index(typeid(T)), std::move(sys));
         return ref;
     }
-    template <class T> T* FindSystem() {
+    template <class T>
+    T* FindSystem() {
         auto it = systems_.find(std::type_index(typeid(T)));
         return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
     // Per-run storage for class-wide state of game classes: one T per run, made on first use.
-    template <class T> T& Storage() {
+    template <class T>
+    T& Storage() {
         auto& slot = storage_[std::type_index(typeid(T))];
         if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
         return *static_cast<T*>(slot.get());
@@ -129,7 +132,8 @@ public:
 
     // First T on an active object of the loaded scenes (hierarchy order; the active scene first),
     // or nullptr. With includeInactive, objects that are inactive count too.
-    template <class T> T* FindObjectOfType(bool includeInactive = false) {
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) {
         T* found = nullptr;
         ForEachComponent(includeInactive, [&](Component& c) {
             if (auto* t = dynamic_cast<T*>(&c)) {
@@ -140,7 +144,8 @@ public:
         });
         return found;
     }
-    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
         ForEachComponent(includeInactive, [&](Component& c) {
             if (auto* t = dynamic_cast<T*>(&c)) out.push_back(t);
@@ -175,7 +180,8 @@ public:
 private:
     void InsertSystem(std::type_index type, std::unique_ptr<System> system);
     const std::vector<System*>& Systems();
-    template <class F> void ForEachSystem(F&& f);
+    template <class F>
+    void ForEachSystem(F&& f);
     void RunStartPass();
     void RunFixedStep(float fixedDt);
     void FlushDestroyed();
@@ -183,7 +189,8 @@ private:
     void DestroyComponentNow(Component* component);
     void RemoveFromUpdateList(Component& c);
     void RegisterHooks(Component& c);
-    template <class F> void ForEachUpdatable(int hook, F&& f);
+    template <class F>
+    void ForEachUpdatable(int hook, F&& f);
     static constexpr int kFixedHook = 0, kUpdateHook = 1, kLateHook = 2, kGuiHook = 3;
 
     EngineOptions options_;

@@ -16,26 +16,38 @@ GameObject::GameObject(Scene* scene, std::string name) : name_(std::move(name)),
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(const std::string& name) { return Engine::Current().ActiveScene().CreateObject(name); }
+GameObject* GameObject::Create(const std::string& name) {
+    return Engine::Current().ActiveScene().CreateObject(name);
+}
 
-engine::Engine& GameObject::Engine() const { return scene_->Engine(); }
+engine::Engine& GameObject::Engine() const {
+    return scene_->Engine();
+}
 
-bool GameObject::IsDead(const Component* c) { return c->destroyed_; }
+bool GameObject::IsDead(const Component* c) {
+    return c->destroyed_;
+}
 
 GameObject* GameObject::Parent() const {
     Transform* p = transform_->Parent();
     return p ? p->gameObject() : nullptr;
 }
 
-int GameObject::ChildCount() const { return transform_->ChildCount(); }
+int GameObject::ChildCount() const {
+    return transform_->ChildCount();
+}
 
-GameObject* GameObject::Child(int index) const { return transform_->GetChild(index)->gameObject(); }
+GameObject* GameObject::Child(int index) const {
+    return transform_->GetChild(index)->gameObject();
+}
 
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component) {
     return Attach(std::move(component));
 }
 
-void GameObject::AttachRaw(Component* component) { Attach(std::unique_ptr<Component>(component)); }
+void GameObject::AttachRaw(Component* component) {
+    Attach(std::unique_ptr<Component>(component));
+}
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
@@ -67,7 +79,8 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
         };
         mark(mark, this);
         for (const Ref<GameObject>& go : order)
-            if (GameObject* live = go.Get(); live && live->activeInHierarchy_) Engine().NotifyActiveChanged(*live, true);
+            if (GameObject* live = go.Get(); live && live->activeInHierarchy_)
+                Engine().NotifyActiveChanged(*live, true);
     } else {
         for (Transform* child : std::vector<Transform*>(transform_->Children()))
             child->gameObject()->UpdateActiveInHierarchy(false);

@@ -46,7 +46,8 @@ public:
     engine::Engine& Engine() const;
 
     // Adds a component; it is awoken and enabled at once when the object is active.
-    template <class T, class... Args> T* AddComponent(Args&&... args) {
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
         T* raw = new T(std::forward<Args>(args)...);
         AttachRaw(raw);
         return raw;
@@ -54,19 +55,22 @@ public:
     // Attaches a component made elsewhere (loaders, the type registry).
     Component* AddComponentInstance(std::unique_ptr<Component> component);
 
-    template <class T> T* GetComponent() const {
+    template <class T>
+    T* GetComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(c.get())) return t;
         return nullptr;
     }
-    template <class T> std::vector<T*> GetComponents() const {
+    template <class T>
+    std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(c.get())) out.push_back(t);
         return out;
     }
     // First T on this object or a descendant (depth first); inactive objects only when asked.
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
         T* found = nullptr;
         VisitHierarchy(includeInactive, [&](GameObject& go) {
             found = go.GetComponent<T>();
@@ -74,7 +78,8 @@ public:
         });
         return found;
     }
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         VisitHierarchy(includeInactive, [&](GameObject& go) {
             for (T* t : go.GetComponents<T>()) out.push_back(t);
@@ -83,7 +88,8 @@ public:
         return out;
     }
     // First T on this object or one of its parents.
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
@@ -97,7 +103,8 @@ public:
     GameObject* Child(int index) const;
 
     // Walks this object and its descendants depth first; the visitor returns false to stop.
-    template <class F> bool VisitHierarchy(bool includeInactive, F&& visit) const;
+    template <class F>
+    bool VisitHierarchy(bool includeInactive, F&& visit) const;
 
 private:
     friend class Scene;
@@ -125,7 +132,8 @@ private:
 }  // namespace engine
 
 namespace engine {
-template <class F> bool GameObject::VisitHierarchy(bool includeInactive, F&& visit) const {
+template <class F>
+bool GameObject::VisitHierarchy(bool includeInactive, F&& visit) const {
     if (!includeInactive && !activeInHierarchy_) return true;
     if (!visit(const_cast<GameObject&>(*this))) return false;
     const int n = ChildCount();
@@ -133,7 +141,8 @@ template <class F> bool GameObject::VisitHierarchy(bool includeInactive, F&& vis
         if (!Child(i)->VisitHierarchy(includeInactive, visit)) return false;
     return true;
 }
-template <class T> T* GameObject::GetComponentInParent() const {
+template <class T>
+T* GameObject::GetComponentInParent() const {
     for (const GameObject* go = this; go; go = go->Parent())
         if (T* c = go->GetComponent<T>()) return c;
     return nullptr;
@@ -141,12 +150,20 @@ template <class T> T* GameObject::GetComponentInParent() const {
 }  // namespace engine
 
 namespace engine {
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
     return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return gameObject_->GetComponentsInChildren<T>(includeInactive);
 }
 }  // namespace engine

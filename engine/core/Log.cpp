@@ -27,15 +27,25 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (engine) engine->LogRecords().Add(LogRecord{level, std::string(text), engine->Time().frameCount});
     if (!g_consoleEnabled) return;
     switch (level) {
-        case LogLevel::Info: Console().info("{}", text); break;
-        case LogLevel::Warning: Console().warn("{}", text); break;
-        case LogLevel::Error: Console().error("{}", text); break;
+        case LogLevel::Info:
+            Console().info("{}", text);
+            break;
+        case LogLevel::Warning:
+            Console().warn("{}", text);
+            break;
+        case LogLevel::Error:
+            Console().error("{}", text);
+            break;
     }
 }
 
-void Log::SetConsoleEnabled(bool enabled) { g_consoleEnabled = enabled; }
+void Log::SetConsoleEnabled(bool enabled) {
+    g_consoleEnabled = enabled;
+}
 
-bool LogBook::Contains(LogLevel level, std::string_view text) const { return Count(level, text) > 0; }
+bool LogBook::Contains(LogLevel level, std::string_view text) const {
+    return Count(level, text) > 0;
+}
 
 int LogBook::Count(LogLevel level, std::string_view text) const {
     int n = 0;

@@ -4,12 +4,12 @@
 // Every record goes to the console through spdlog and, when an Engine is current, into that
 // engine's record list, where tests read level, text and frame. Messages fixed by the game's
 // design are logged exactly as written; callers format with fmt before logging.
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace engine {
 

@@ -55,7 +55,9 @@ public:
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
-    bool operator==(const Ref& other) const { return index_ == other.index_ && generation_ == other.generation_; }
+    bool operator==(const Ref& other) const {
+        return index_ == other.index_ && generation_ == other.generation_;
+    }
     bool operator==(const T* other) const { return Get() == other; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     void Reset() { index_ = generation_ = 0; }

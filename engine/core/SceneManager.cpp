@@ -27,20 +27,25 @@ int SceneManager::AddPathToBuildList(const std::string& path) {
     return static_cast<int>(build_.size()) - 1;
 }
 
-void SceneManager::ClearBuildList() { build_.clear(); }
+void SceneManager::ClearBuildList() {
+    build_.clear();
+}
 
 const std::string& SceneManager::BuildSceneName(int index) const {
     static const std::string none;
     return index >= 0 && index < SceneCountInBuildSettings() ? build_[index].name : none;
 }
 
-int SceneManager::ActiveBuildIndex() const { return active_->BuildIndex(); }
+int SceneManager::ActiveBuildIndex() const {
+    return active_->BuildIndex();
+}
 
 bool SceneManager::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings()) {
-        Log::Error(fmt::format("Scene with build index {} couldn't be loaded because it is not in the build list "
-                               "({} scenes)",
-                               buildIndex, SceneCountInBuildSettings()));
+        Log::Error(
+            fmt::format("Scene with build index {} couldn't be loaded because it is not in the build list "
+                        "({} scenes)",
+                        buildIndex, SceneCountInBuildSettings()));
         return false;
     }
     pendingLoad_ = buildIndex;
@@ -85,6 +90,8 @@ bool SceneManager::LoadSceneNow(int buildIndex, std::string* error) {
     return true;
 }
 
-std::vector<Scene*> SceneManager::LoadedScenes() const { return {active_.get(), persistent_.get()}; }
+std::vector<Scene*> SceneManager::LoadedScenes() const {
+    return {active_.get(), persistent_.get()};
+}
 
 }  // namespace engine

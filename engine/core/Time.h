@@ -12,20 +12,20 @@ struct Time {
     double time = 0.0;               // game time (scaled), seconds since start
     double unscaledTime = 0.0;       // unscaled time since start, seconds
     double realtimeSinceStartup = 0.0;
-    double fixedTime = 0.0;          // game time of the last fixed step
+    double fixedTime = 0.0;  // game time of the last fixed step
     float timeScale = 1.0f;
     float maximumDeltaTime = 1.0f / 3.0f;  // scaled frame time is clamped to this
-    int captureFramerate = 0;        // > 0: every frame advances exactly 1 / rate seconds
-    int64_t frameCount = 0;          // frames completed before the current one
+    int captureFramerate = 0;              // > 0: every frame advances exactly 1 / rate seconds
+    int64_t frameCount = 0;                // frames completed before the current one
     bool inFixedTimeStep = false;
-    bool inFrame = false;            // inside Engine::Step
+    bool inFrame = false;  // inside Engine::Step
 };
 
 struct Application {
     std::string version = NESTWORK_VERSION;
-    int targetFrameRate = -1;        // -1: platform default
+    int targetFrameRate = -1;  // -1: platform default
     int vSyncCount = 1;
-    bool isEditor = false;           // development mode (--dev)
+    bool isEditor = false;  // development mode (--dev)
     bool isDebugBuild =
 #ifdef NDEBUG
         false;
@@ -35,7 +35,7 @@ struct Application {
     std::string platform = "Linux";
     bool quitRequested = false;
     int exitCode = 0;
-    std::string persistentDataPath; // folder for saved data
+    std::string persistentDataPath;  // folder for saved data
     std::string assetsPath = NESTWORK_ASSETS_DIR;
 };
 

@@ -4,10 +4,9 @@
 // Conventions: +Z is forward, +Y up, +X right; Euler angles are degrees applied Z, then X,
 // then Y (the usual game-engine order) and read back in [0, 360). World values are derived
 // from the parent chain and cached until something above changes.
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -27,16 +26,16 @@ public:
     void SetPosition(const glm::vec3& position);
     glm::quat Rotation() const;
     void SetRotation(const glm::quat& rotation);
-    glm::vec3 EulerAngles() const;                 // degrees
+    glm::vec3 EulerAngles() const;  // degrees
     void SetEulerAngles(const glm::vec3& degrees);
-    glm::vec3 LossyScale() const;                  // world scale, ignoring shear
+    glm::vec3 LossyScale() const;  // world scale, ignoring shear
 
     // Local placement (relative to the parent).
     const glm::vec3& LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& p);
     const glm::quat& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& q);
-    glm::vec3 LocalEulerAngles() const;            // degrees
+    glm::vec3 LocalEulerAngles() const;  // degrees
     void SetLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& LocalScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& s);
@@ -65,9 +64,9 @@ public:
     // Conversions between this transform's local space and world space.
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
-    glm::vec3 TransformDirection(const glm::vec3& local) const;       // rotation only
+    glm::vec3 TransformDirection(const glm::vec3& local) const;  // rotation only
     glm::vec3 InverseTransformDirection(const glm::vec3& world) const;
-    glm::vec3 TransformVector(const glm::vec3& local) const;          // rotation and scale
+    glm::vec3 TransformVector(const glm::vec3& local) const;  // rotation and scale
     glm::vec3 InverseTransformVector(const glm::vec3& world) const;
     const glm::mat4& LocalToWorldMatrix() const;
     glm::mat4 WorldToLocalMatrix() const;

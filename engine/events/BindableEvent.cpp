@@ -7,8 +7,12 @@ namespace {
 MethodInvoker g_invoker = nullptr;
 }
 
-void SetMethodInvoker(MethodInvoker invoker) { g_invoker = invoker; }
-MethodInvoker GetMethodInvoker() { return g_invoker; }
+void SetMethodInvoker(MethodInvoker invoker) {
+    g_invoker = invoker;
+}
+MethodInvoker GetMethodInvoker() {
+    return g_invoker;
+}
 
 void BindableEventBase::InvokePersistent(const CallArgument* eventArgument) const {
     if (persistent_.empty()) return;
@@ -18,7 +22,8 @@ void BindableEventBase::InvokePersistent(const CallArgument* eventArgument) cons
         Object* target = call.target.Get();
         if (!target) continue;
         if (!g_invoker) {
-            Log::Error(fmt::format("Cannot call '{}' from an event: no method invoker is installed", call.method));
+            Log::Error(
+                fmt::format("Cannot call '{}' from an event: no method invoker is installed", call.method));
             return;
         }
         const CallArgument& arg = (call.passEventArgument && eventArgument) ? *eventArgument : call.argument;

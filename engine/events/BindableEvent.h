@@ -62,10 +62,14 @@ public:
 
     ListenerId AddListener(Function fn) { return listeners_.Add(std::move(fn)); }
     template <class T>
-    ListenerId AddListener(T* object, void (T::*method)(Args...)) { return listeners_.Add(object, method); }
+    ListenerId AddListener(T* object, void (T::*method)(Args...)) {
+        return listeners_.Add(object, method);
+    }
     bool RemoveListener(ListenerId id) { return listeners_.Remove(id); }
     template <class T>
-    bool RemoveListener(T* object, void (T::*method)(Args...)) { return listeners_.Remove(object, method); }
+    bool RemoveListener(T* object, void (T::*method)(Args...)) {
+        return listeners_.Remove(object, method);
+    }
     void RemoveAllListeners() { listeners_.Clear(); }
     int ListenerCount() const { return listeners_.Count(); }
 
@@ -81,7 +85,9 @@ public:
 
 private:
     template <class A, class... Rest>
-    static CallArgument FirstArgument(const A& a, const Rest&...) { return detail::ToCallArgument(a); }
+    static CallArgument FirstArgument(const A& a, const Rest&...) {
+        return detail::ToCallArgument(a);
+    }
     Notification<Args...> listeners_;
 };
 

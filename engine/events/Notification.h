@@ -34,7 +34,8 @@ public:
         Key key = MakeKey(object, method);
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
             Entry& e = **it;
-            if (!e.removed && e.key.object == key.object && std::memcmp(e.key.method, key.method, sizeof key.method) == 0) {
+            if (!e.removed && e.key.object == key.object &&
+                std::memcmp(e.key.method, key.method, sizeof key.method) == 0) {
                 e.removed = true;
                 Compact();
                 return true;
@@ -99,7 +100,7 @@ public:
 private:
     struct Key {
         const void* object = nullptr;
-        unsigned char method[sizeof(void (Key::*)())] = {};
+        unsigned char method[sizeof(void(Key::*)())] = {};
     };
     struct Entry {
         ListenerId id;

@@ -9,9 +9,13 @@ void GuiSystem::Overlay() {
     pending_.clear();
 }
 
-void GuiSystem::InjectClick(const std::string& buttonText) { pending_.push_back(Click{true, buttonText, {}}); }
+void GuiSystem::InjectClick(const std::string& buttonText) {
+    pending_.push_back(Click{true, buttonText, {}});
+}
 
-void GuiSystem::InjectClickAt(glm::vec2 pixelsTopLeft) { pending_.push_back(Click{false, {}, pixelsTopLeft}); }
+void GuiSystem::InjectClickAt(glm::vec2 pixelsTopLeft) {
+    pending_.push_back(Click{false, {}, pixelsTopLeft});
+}
 
 void GuiSystem::RecordLabel(const Rect& rect, const std::string& text, const GUIStyle& style) {
     current_.items.push_back(GuiItem{GuiItemKind::Label, rect, text, style, false});

@@ -9,10 +9,9 @@
 // turning its mouse clicks into them) make the first matching GUI::Button of the next overlay
 // pass return true; a click that no button took in that pass is dropped when the pass ends.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/gui/GUIStyle.h"
@@ -24,7 +23,7 @@ enum class GuiItemKind { Label, Button };
 
 struct GuiItem {
     GuiItemKind kind = GuiItemKind::Label;
-    Rect rect;          // screen pixels, origin top-left, y down
+    Rect rect;  // screen pixels, origin top-left, y down
     std::string text;
     GUIStyle style;
     bool clicked = false;  // Button: it returned true

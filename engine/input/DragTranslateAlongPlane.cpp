@@ -11,7 +11,9 @@
 namespace engine {
 
 // The finger may have moved while this was off: take up from where it is now.
-void DragTranslateAlongPlane::OnEnable() { hasLast_ = false; }
+void DragTranslateAlongPlane::OnEnable() {
+    hasLast_ = false;
+}
 
 void DragTranslateAlongPlane::Start() {
     if (!selectable) selectable = GetComponentInParent<Selectable>();
@@ -20,14 +22,16 @@ void DragTranslateAlongPlane::Start() {
         listening_ = s;
         if (Finger* f = s->SelectingFinger()) HandleSelected(f);
     } else {
-        Log::Warning(fmt::format("DragTranslateAlongPlane on \"{}\": no Selectable on the object or its parents; "
-                                 "add one or set the selectable field",
-                                 gameObject()->Name()));
+        Log::Warning(
+            fmt::format("DragTranslateAlongPlane on \"{}\": no Selectable on the object or its parents; "
+                        "add one or set the selectable field",
+                        gameObject()->Name()));
     }
 }
 
 void DragTranslateAlongPlane::OnDestroy() {
-    if (Selectable* s = listening_.Get()) s->OnSelected.RemoveListener(this, &DragTranslateAlongPlane::HandleSelected);
+    if (Selectable* s = listening_.Get())
+        s->OnSelected.RemoveListener(this, &DragTranslateAlongPlane::HandleSelected);
 }
 
 void DragTranslateAlongPlane::HandleSelected(Finger* finger) {

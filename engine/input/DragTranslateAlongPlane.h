@@ -19,14 +19,15 @@ namespace engine {
 class Camera;
 class Finger;
 class Selectable;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class DragTranslateAlongPlane : public Component {
 public:
-    Ref<Camera> camera;                         // none: the main camera
-    Ref<Selectable> selectable;                 // none: the Selectable on this object or a parent (at Start)
-    glm::vec3 planePoint{0.0f};                 // a world point on the plane (e.g. (0, floor height, 0))
-    glm::vec3 planeNormal{0.0f, 1.0f, 0.0f};    // the plane's normal, world space (need not be unit)
+    Ref<Camera> camera;                       // none: the main camera
+    Ref<Selectable> selectable;               // none: the Selectable on this object or a parent (at Start)
+    glm::vec3 planePoint{0.0f};               // a world point on the plane (e.g. (0, floor height, 0))
+    glm::vec3 planeNormal{0.0f, 1.0f, 0.0f};  // the plane's normal, world space (need not be unit)
 
     // Where a ray meets the plane; false when parallel or behind the ray's origin.
     bool IntersectPlane(const Ray& ray, glm::vec3& point) const;

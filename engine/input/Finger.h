@@ -25,11 +25,11 @@ public:
     glm::vec2 ScreenDelta() const { return screen_ - last_; }
     // Pixels moved since touching down.
     glm::vec2 SwipeScreenDelta() const { return screen_ - start_; }
-    bool IsDown() const { return down_; }             // touched down this frame
-    bool IsUp() const { return up_; }                 // lifted this frame
-    bool IsSet() const { return active_ && !up_; }    // touching (not lifted this frame)
-    bool IsActive() const { return active_; }         // touching or lifted this frame
-    float Age() const { return age_; }                // seconds (unscaled) since touching down
+    bool IsDown() const { return down_; }                    // touched down this frame
+    bool IsUp() const { return up_; }                        // lifted this frame
+    bool IsSet() const { return active_ && !up_; }           // touching (not lifted this frame)
+    bool IsActive() const { return active_; }                // touching or lifted this frame
+    float Age() const { return age_; }                       // seconds (unscaled) since touching down
     bool StartedOverGui() const { return startedOverGui_; }  // the UI hook said so at the press
 
 private:

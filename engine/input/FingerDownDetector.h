@@ -7,7 +7,8 @@
 namespace engine {
 
 class Finger;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class FingerDownDetector : public Component {
 public:

@@ -6,9 +6,8 @@
 // or an injected press of finger 0 is touch 0); touches are listed in finger-index order. States
 // are those of the current frame, set at its Input phase (frame step 2): "Down" and "Up" are true
 // for exactly one frame. Not gated by TouchInput.
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"

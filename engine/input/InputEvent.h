@@ -19,17 +19,17 @@ enum class InputEventKind {
     PointerUp,        // finger lifts (at position when hasPosition, else where it is)
     MouseButtonDown,  // mouse button `button` (1 right, 2 middle; 0 = finger 0 at the mouse position)
     MouseButtonUp,
-    KeyDown,          // key goes down (repeats while held are ignored)
+    KeyDown,  // key goes down (repeats while held are ignored)
     KeyUp,
 };
 
 struct InputEvent {
     InputEventKind kind = InputEventKind::PointerMove;
-    int finger = 0;                 // pointer events
-    glm::vec2 position{0.0f};       // pointer events, pixels
-    bool hasPosition = true;        // PointerUp without a position lifts where the finger is
-    int button = 0;                 // mouse button events, 0..7
-    KeyCode key = KeyCode::None;    // key events
+    int finger = 0;               // pointer events
+    glm::vec2 position{0.0f};     // pointer events, pixels
+    bool hasPosition = true;      // PointerUp without a position lifts where the finger is
+    int button = 0;               // mouse button events, 0..7
+    KeyCode key = KeyCode::None;  // key events
 };
 
 }  // namespace engine

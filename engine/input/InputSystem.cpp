@@ -1,8 +1,8 @@
 #include "engine/input/InputSystem.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/input/Selectable.h"
@@ -19,7 +19,8 @@ constexpr float kMouseAxisSensitivity = 0.1f;
 PickFunction PhysicsPicker(engine::Engine& engine) {
     return [&engine](const Ray& ray, float maxDistance, int layerMask, PickHit& hit) {
         RaycastHit h;
-        if (!engine.GetSystem<PhysicsWorld>().Raycast(ray.origin, ray.direction, maxDistance, layerMask, h)) return false;
+        if (!engine.GetSystem<PhysicsWorld>().Raycast(ray.origin, ray.direction, maxDistance, layerMask, h))
+            return false;
         hit = PickHit{h.gameObject(), h.point, h.distance};
         return true;
     };
@@ -35,16 +36,19 @@ InputSystem::~InputSystem() = default;
 // Injection
 
 void InputSystem::Post(const InputEvent& event) {
-    const bool pointer = event.kind == InputEventKind::PointerDown || event.kind == InputEventKind::PointerMove ||
-                         event.kind == InputEventKind::PointerUp;
+    const bool pointer = event.kind == InputEventKind::PointerDown ||
+                         event.kind == InputEventKind::PointerMove || event.kind == InputEventKind::PointerUp;
     if (pointer && event.finger < 0) {
-        Log::Error(fmt::format("Input: finger index {} is negative; fingers are numbered from 0 (0 is the mouse)",
-                               event.finger));
+        Log::Error(
+            fmt::format("Input: finger index {} is negative; fingers are numbered from 0 (0 is the mouse)",
+                        event.finger));
         return;
     }
-    const bool button = event.kind == InputEventKind::MouseButtonDown || event.kind == InputEventKind::MouseButtonUp;
+    const bool button =
+        event.kind == InputEventKind::MouseButtonDown || event.kind == InputEventKind::MouseButtonUp;
     if (button && (event.button < 0 || event.button >= static_cast<int>(buttonHeld_.size()))) {
-        Log::Error(fmt::format("Input: mouse button {} is out of range 0..{}", event.button, buttonHeld_.size() - 1));
+        Log::Error(fmt::format("Input: mouse button {} is out of range 0..{}", event.button,
+                               buttonHeld_.size() - 1));
         return;
     }
     pending_.push_back(event);
@@ -159,8 +163,10 @@ InputSystem::Apply InputSystem::ApplyEvent(const InputEvent& e) {
             Finger& f = FingerAt(e.finger);
             if (f.up_) return Apply::Defer;  // lifted this frame: the new touch starts next frame
             if (f.active_) {
-                Log::Warning(fmt::format("Input: finger {} pressed while already down; release it first "
-                                         "(treated as a move)", e.finger));
+                Log::Warning(
+                    fmt::format("Input: finger {} pressed while already down; release it first "
+                                "(treated as a move)",
+                                e.finger));
                 f.screen_ = e.position;
                 return Apply::Done;
             }
@@ -261,7 +267,9 @@ void InputSystem::ReleaseSelections(Finger* finger) {
         if (Selectable* s = ref.Get(); s && s->SelectingFinger() == finger) s->ReleaseFinger(finger);
 }
 
-void InputSystem::RegisterTouchInput() { ++touchInputs_; }
+void InputSystem::RegisterTouchInput() {
+    ++touchInputs_;
+}
 
 void InputSystem::UnregisterTouchInput() {
     if (touchInputs_ == 0) return;
@@ -277,8 +285,9 @@ void InputSystem::UnregisterTouchInput() {
 
 Touch InputSystem::GetTouch(int index) const {
     if (index < 0 || index >= TouchCount()) {
-        Log::Error(fmt::format("Input.GetTouch({}) is out of range: there are {} touches; check TouchCount() first",
-                               index, TouchCount()));
+        Log::Error(
+            fmt::format("Input.GetTouch({}) is out of range: there are {} touches; check TouchCount() first",
+                        index, TouchCount()));
         return Touch{};
     }
     const Finger* f = active_[static_cast<size_t>(index)];
@@ -301,7 +310,8 @@ bool InputSystem::GetMouseButton(int button) const {
         const Finger* f = GetFinger(0);
         return f && f->IsSet();
     }
-    return button > 0 && button < static_cast<int>(buttonHeld_.size()) && buttonHeld_[static_cast<size_t>(button)];
+    return button > 0 && button < static_cast<int>(buttonHeld_.size()) &&
+           buttonHeld_[static_cast<size_t>(button)];
 }
 
 bool InputSystem::GetMouseButtonDown(int button) const {
@@ -309,7 +319,8 @@ bool InputSystem::GetMouseButtonDown(int button) const {
         const Finger* f = GetFinger(0);
         return f && f->down_;
     }
-    return button > 0 && button < static_cast<int>(buttonDown_.size()) && buttonDown_[static_cast<size_t>(button)];
+    return button > 0 && button < static_cast<int>(buttonDown_.size()) &&
+           buttonDown_[static_cast<size_t>(button)];
 }
 
 bool InputSystem::GetMouseButtonUp(int button) const {
@@ -317,7 +328,8 @@ bool InputSystem::GetMouseButtonUp(int button) const {
         const Finger* f = GetFinger(0);
         return f && f->up_;
     }
-    return button > 0 && button < static_cast<int>(buttonUp_.size()) && buttonUp_[static_cast<size_t>(button)];
+    return button > 0 && button < static_cast<int>(buttonUp_.size()) &&
+           buttonUp_[static_cast<size_t>(button)];
 }
 
 namespace {
@@ -353,16 +365,19 @@ float InputSystem::GetAxis(const std::string& name) {
         return static_cast<float>((GetKey(KeyCode::UpArrow) || GetKey(KeyCode::W)) -
                                   (GetKey(KeyCode::DownArrow) || GetKey(KeyCode::S)));
     if (unknownAxes_.insert(name).second)
-        Log::Error(fmt::format("Input axis \"{}\" is not set up; the axes are \"Mouse X\", \"Mouse Y\", "
-                               "\"Horizontal\" and \"Vertical\"",
-                               name));
+        Log::Error(
+            fmt::format("Input axis \"{}\" is not set up; the axes are \"Mouse X\", \"Mouse Y\", "
+                        "\"Horizontal\" and \"Vertical\"",
+                        name));
     return 0.0f;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Hooks and selections
 
-void InputSystem::SetPicker(PickFunction picker) { picker_ = picker ? std::move(picker) : PhysicsPicker(engine_); }
+void InputSystem::SetPicker(PickFunction picker) {
+    picker_ = picker ? std::move(picker) : PhysicsPicker(engine_);
+}
 
 bool InputSystem::Pick(const Ray& ray, float maxDistance, int layerMask, PickHit& hit) const {
     return picker_ && picker_(ray, maxDistance, layerMask, hit);

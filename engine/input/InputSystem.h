@@ -21,13 +21,12 @@
 //   closed, so a selection never outlives its finger. When the gate closes, selections made with
 //   a finger are deselected at once.
 #include <array>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -125,7 +124,7 @@ private:
     std::vector<InputEvent> pending_;
     std::set<int> keysHeld_, keysDown_, keysUp_;
     std::array<bool, 8> buttonHeld_{}, buttonDown_{}, buttonUp_{};  // buttons 1..7 (0 is finger 0)
-    glm::vec2 hover_{0.0f};       // mouse position while finger 0 is not touching
+    glm::vec2 hover_{0.0f};  // mouse position while finger 0 is not touching
     glm::vec2 mouse_{0.0f};
     glm::vec2 mouseLast_{0.0f};
     int touchInputs_ = 0;

@@ -4,7 +4,6 @@
 // The input system's default picker is the physics world's closest-hit ray cast; tests and tools
 // may install another with InputSystem::SetPicker.
 #include <functional>
-
 #include <glm/glm.hpp>
 
 #include "engine/camera/Ray.h"
@@ -14,9 +13,9 @@ namespace engine {
 class GameObject;
 
 struct PickHit {
-    GameObject* object = nullptr;   // the object of the collider hit
-    glm::vec3 point{0.0f};          // world point of the hit
-    float distance = 0.0f;          // world units along the ray
+    GameObject* object = nullptr;  // the object of the collider hit
+    glm::vec3 point{0.0f};         // world point of the hit
+    float distance = 0.0f;         // world units along the ray
 };
 
 // Casts `ray` up to `maxDistance` world units against the layers of `layerMask` (bit per layer);

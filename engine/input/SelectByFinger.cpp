@@ -26,16 +26,18 @@ Selectable* SelectByFinger::PickSelectable(glm::vec2 screen) {
     Camera* cam = camera ? camera.Get() : Camera::Main();
     if (!cam) {
         if (!warnedNoCamera_)
-            Log::Warning(fmt::format("SelectByFinger on \"{}\": no camera to pick with; tag a camera \"MainCamera\" "
-                                     "or set the rule's camera",
-                                     gameObject()->Name()));
+            Log::Warning(
+                fmt::format("SelectByFinger on \"{}\": no camera to pick with; tag a camera \"MainCamera\" "
+                            "or set the rule's camera",
+                            gameObject()->Name()));
         warnedNoCamera_ = true;
         return nullptr;
     }
     warnedNoCamera_ = false;
     InputSystem& input = Engine().GetSystem<InputSystem>();
     PickHit hit;
-    if (!input.Pick(cam->ScreenPointToRay(screen), maxDistance, layerMask, hit) || !hit.object) return nullptr;
+    if (!input.Pick(cam->ScreenPointToRay(screen), maxDistance, layerMask, hit) || !hit.object)
+        return nullptr;
     Selectable* s = hit.object->GetComponentInParent<Selectable>();
     return s && s->IsActiveAndEnabled() ? s : nullptr;
 }

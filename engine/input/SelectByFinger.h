@@ -4,9 +4,8 @@
 // cast with the input system's picker (the physics ray cast); the Selectable on the hit
 // collider's object, or else on its nearest parent, is selected with that finger. The selection
 // ends as the Selectable says (select-up when the finger lifts, deselect per deselectOnUp).
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -16,7 +15,8 @@ namespace engine {
 class Camera;
 class Finger;
 class Selectable;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class SelectByFinger : public Component {
 public:

@@ -30,6 +30,8 @@ void Selectable::ReleaseFinger(Finger* finger) {
     if (deselectOnUp && selected_ && finger_ == nullptr) Deselect();
 }
 
-void Selectable::OnDisable() { Deselect(); }
+void Selectable::OnDisable() {
+    Deselect();
+}
 
 }  // namespace engine

@@ -14,11 +14,12 @@
 namespace engine {
 
 class Finger;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class Selectable : public Component {
 public:
-    bool deselectOnUp = true;                // deselect when the selecting finger lifts
+    bool deselectOnUp = true;  // deselect when the selecting finger lifts
 
     BindableEvent<Finger*> OnSelected;
     BindableEvent<Finger*> OnSelectUp;

@@ -12,10 +12,10 @@ enum class TouchPhase {
 };
 
 struct Touch {
-    int fingerId = -1;                 // the finger's index (the mouse is finger 0)
-    glm::vec2 position{0.0f};          // screen pixels, origin bottom-left
-    glm::vec2 deltaPosition{0.0f};     // pixels moved since the last frame
-    float deltaTime = 0.0f;            // seconds (unscaled) since the last frame
+    int fingerId = -1;              // the finger's index (the mouse is finger 0)
+    glm::vec2 position{0.0f};       // screen pixels, origin bottom-left
+    glm::vec2 deltaPosition{0.0f};  // pixels moved since the last frame
+    float deltaTime = 0.0f;         // seconds (unscaled) since the last frame
     TouchPhase phase = TouchPhase::Ended;
 };
 

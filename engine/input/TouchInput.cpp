@@ -5,16 +5,32 @@
 
 namespace engine {
 namespace {
-InputSystem& Sys() { return Engine::Current().GetSystem<InputSystem>(); }
+InputSystem& Sys() {
+    return Engine::Current().GetSystem<InputSystem>();
+}
 }  // namespace
 
-Notification<Finger*>& TouchInput::OnFingerDown() { return Sys().onFingerDown; }
-Notification<Finger*>& TouchInput::OnFingerUpdate() { return Sys().onFingerUpdate; }
-Notification<Finger*>& TouchInput::OnFingerUp() { return Sys().onFingerUp; }
-std::vector<Finger*> TouchInput::GetFingers() { return Sys().ActiveFingers(); }
-bool TouchInput::IsGateOpen() { return Sys().IsTouchEnabled(); }
+Notification<Finger*>& TouchInput::OnFingerDown() {
+    return Sys().onFingerDown;
+}
+Notification<Finger*>& TouchInput::OnFingerUpdate() {
+    return Sys().onFingerUpdate;
+}
+Notification<Finger*>& TouchInput::OnFingerUp() {
+    return Sys().onFingerUp;
+}
+std::vector<Finger*> TouchInput::GetFingers() {
+    return Sys().ActiveFingers();
+}
+bool TouchInput::IsGateOpen() {
+    return Sys().IsTouchEnabled();
+}
 
-void TouchInput::OnEnable() { Engine().GetSystem<InputSystem>().RegisterTouchInput(); }
-void TouchInput::OnDisable() { Engine().GetSystem<InputSystem>().UnregisterTouchInput(); }
+void TouchInput::OnEnable() {
+    Engine().GetSystem<InputSystem>().RegisterTouchInput();
+}
+void TouchInput::OnDisable() {
+    Engine().GetSystem<InputSystem>().UnregisterTouchInput();
+}
 
 }  // namespace engine

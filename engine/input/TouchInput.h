@@ -6,9 +6,8 @@
 // gates touch gameplay (and lets go of what fingers selected). The legacy Input API is not gated.
 // Listeners get the Finger, which stays valid for the whole run. Frame timing and order: see
 // InputSystem.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/events/Notification.h"
@@ -16,14 +15,16 @@
 
 namespace engine {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class TouchInput : public Component {
 public:
     // Notifications of the current engine (Engine::Current()).
-    static Notification<Finger*>& OnFingerDown();    // a finger touched down this frame
-    static Notification<Finger*>& OnFingerUpdate();  // every active finger, every frame (press and release frames too)
-    static Notification<Finger*>& OnFingerUp();      // a finger lifted this frame
+    static Notification<Finger*>& OnFingerDown();  // a finger touched down this frame
+    static Notification<Finger*>&
+    OnFingerUpdate();  // every active finger, every frame (press and release frames too)
+    static Notification<Finger*>& OnFingerUp();  // a finger lifted this frame
     // Active fingers in index order (valid until the next frame's Input phase).
     static std::vector<Finger*> GetFingers();
     // True while some TouchInput is enabled on an active object.

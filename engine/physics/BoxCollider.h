@@ -4,7 +4,8 @@
 
 namespace engine {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class BoxCollider : public Collider {
 public:

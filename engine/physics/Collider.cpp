@@ -17,7 +17,9 @@ Collider::~Collider() {
     if (world_) world_->ForgetCollider(*this);
 }
 
-void Collider::OnEnable() { Engine().GetSystem<PhysicsWorld>().AddCollider(*this); }
+void Collider::OnEnable() {
+    Engine().GetSystem<PhysicsWorld>().AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (world_) world_->RemoveCollider(*this);
@@ -42,11 +44,19 @@ Collider::WorldShape Collider::ComputeWorldShape() const {
     return w;
 }
 
-glm::vec3 Collider::WorldCenter() const { return transform()->TransformPoint(center); }
+glm::vec3 Collider::WorldCenter() const {
+    return transform()->TransformPoint(center);
+}
 
-Transform* Collision::transform() const { return collider ? collider->transform() : nullptr; }
+Transform* Collision::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
 
-GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+GameObject* RaycastHit::gameObject() const {
+    return collider ? collider->gameObject() : nullptr;
+}
+Transform* RaycastHit::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
 
 }  // namespace engine

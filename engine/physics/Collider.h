@@ -15,7 +15,6 @@
 // to every component of the collider's object and, when different, of its rigid body's object;
 // as in common engines they reach disabled components too.
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"

@@ -141,7 +141,8 @@ void ContactTracker::EndContactsOf(uint64_t serial) {
             ++it;
         }
     }
-    std::sort(ended.begin(), ended.end(), [](const auto& x, const auto& y) { return x.first.order < y.first.order; });
+    std::sort(ended.begin(), ended.end(),
+              [](const auto& x, const auto& y) { return x.first.order < y.first.order; });
     for (auto& [pair, departingIsA] : ended) {
         // The surviving side first.
         if (departingIsA) {
@@ -172,7 +173,8 @@ void ContactTracker::DeliverExit(const Pair& p) {
     }
 }
 
-void ContactTracker::Send(Collider& own, Collider& other, Event event, bool trigger, const Collision* collision) {
+void ContactTracker::Send(Collider& own, Collider& other, Event event, bool trigger,
+                          const Collision* collision) {
     GameObject* receivers[2] = {own.gameObject(), nullptr};
     if (Rigidbody* body = own.AttachedRigidbody(); body && body->gameObject() != receivers[0])
         receivers[1] = body->gameObject();
@@ -190,12 +192,17 @@ void ContactTracker::Send(Collider& own, Collider& other, Event event, bool trig
         Collider* o = otherRef.Get();
         if (!o) return;
         if (trigger) {
-            if (event == Event::Enter) c->OnTriggerEnter(*o);
-            else if (event == Event::Stay) c->OnTriggerStay(*o);
-            else c->OnTriggerExit(*o);
+            if (event == Event::Enter)
+                c->OnTriggerEnter(*o);
+            else if (event == Event::Stay)
+                c->OnTriggerStay(*o);
+            else
+                c->OnTriggerExit(*o);
         } else {
-            if (event == Event::Enter) c->OnCollisionEnter(*collision);
-            else if (event == Event::Exit) c->OnCollisionExit(*collision);
+            if (event == Event::Enter)
+                c->OnCollisionEnter(*collision);
+            else if (event == Event::Exit)
+                c->OnCollisionExit(*collision);
         }
     }
 }

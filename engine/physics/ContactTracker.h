@@ -14,10 +14,9 @@
 // enable, disable or destroy colliders; events of pairs ended meanwhile are dropped.
 #include <cstddef>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collision.h"
@@ -28,7 +27,7 @@ class Collider;
 
 // One overlapping pair found by the narrow phase in a fixed step.
 struct ContactOverlap {
-    Collider* a = nullptr;               // either collider; the tracker orders the pair itself
+    Collider* a = nullptr;  // either collider; the tracker orders the pair itself
     Collider* b = nullptr;
     bool trigger = false;
     std::vector<ContactPoint> contacts;  // world points; normals from b towards a (collisions only)
@@ -62,7 +61,7 @@ private:
     struct Pair {
         Ref<Collider> a, b;
         bool trigger = false;
-        uint64_t order = 0;     // when the contact began (smaller: older)
+        uint64_t order = 0;  // when the contact began (smaller: older)
         uint64_t seenStep = 0;
         bool enteredA = false;  // side a got its Enter
         bool enteredB = false;

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-PhysicsWorld& Physics::World() { return Engine::Current().GetSystem<PhysicsWorld>(); }
+PhysicsWorld& Physics::World() {
+    return Engine::Current().GetSystem<PhysicsWorld>();
+}
 
 // Queries do not create the world: a run without one has no collider to find, and creating a
 // system from inside another system's phase (a touch handler's ray cast) is not safe.
@@ -23,12 +25,16 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
 }
 
 std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
-                                           const glm::quat& rotation, int layerMask, QueryTriggerInteraction triggers) {
+                                           const glm::quat& rotation, int layerMask,
+                                           QueryTriggerInteraction triggers) {
     PhysicsWorld* world = Engine::Current().FindSystem<PhysicsWorld>();
-    return world ? world->OverlapBox(center, halfExtents, rotation, layerMask, triggers) : std::vector<Collider*>{};
+    return world ? world->OverlapBox(center, halfExtents, rotation, layerMask, triggers)
+                 : std::vector<Collider*>{};
 }
 
-void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { World().IgnoreLayerCollision(a, b, ignore); }
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    World().IgnoreLayerCollision(a, b, ignore);
+}
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) {
     PhysicsWorld* world = Engine::Current().FindSystem<PhysicsWorld>();

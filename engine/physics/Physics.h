@@ -5,10 +5,9 @@
 //
 //     engine::RaycastHit hit;
 //     if (engine::Physics::Raycast(ray.origin, ray.direction, 100.0f, engine::Physics::kAllLayers, hit)) ...
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -22,12 +21,13 @@ public:
     static PhysicsWorld& World();
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
                         RaycastHit& hit, QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
-    static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask = kAllLayers,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
-    static std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
-                                             const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-                                             int layerMask = kAllLayers,
-                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    static std::vector<Collider*> OverlapSphere(
+        const glm::vec3& center, float radius, int layerMask = kAllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    static std::vector<Collider*> OverlapBox(
+        const glm::vec3& center, const glm::vec3& halfExtents,
+        const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f), int layerMask = kAllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);
 };

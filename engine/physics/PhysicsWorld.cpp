@@ -10,12 +10,12 @@
 // Shapes are resized in place (pointers stay valid for compounds and the broad phase).
 #include "engine/physics/PhysicsWorld.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -28,17 +28,27 @@ namespace engine {
 
 namespace {
 
-constexpr float kMinExtent = 1e-4f;         // smallest half extent / radius given to Bullet
-constexpr float kBoxMargin = 0.04f;          // Bullet's usual margin, shrunk for thin boxes
-constexpr float kTouchTolerance = 1e-5f;     // faces this far into each other only touch
-constexpr float kRestingSlop = 0.005f;       // a dynamic body this close still touches
+constexpr float kMinExtent = 1e-4f;            // smallest half extent / radius given to Bullet
+constexpr float kBoxMargin = 0.04f;            // Bullet's usual margin, shrunk for thin boxes
+constexpr float kTouchTolerance = 1e-5f;       // faces this far into each other only touch
+constexpr float kRestingSlop = 0.005f;         // a dynamic body this close still touches
 constexpr float kQueryTouchTolerance = 1e-5f;  // queries count touching shapes
 
-btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
-btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
-glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
-btTransform ToBt(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(glm::normalize(q)), ToBt(p)); }
+btVector3 ToBt(const glm::vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+btQuaternion ToBt(const glm::quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return glm::vec3(v.x(), v.y(), v.z());
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+btTransform ToBt(const glm::vec3& p, const glm::quat& q) {
+    return btTransform(ToBt(glm::normalize(q)), ToBt(p));
+}
 
 bool SamePose(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, const glm::quat& q1, float eps) {
     const glm::vec3 d = p0 - p1;
@@ -46,7 +56,9 @@ bool SamePose(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, con
     return std::abs(glm::dot(q0, q1)) >= 1.0f - eps;
 }
 
-bool LayerInMask(int layer, int mask) { return ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0; }
+bool LayerInMask(int layer, int mask) {
+    return ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0;
+}
 
 }  // namespace
 
@@ -56,15 +68,15 @@ struct BodyProxy;
 
 struct ColliderProxy {
     Collider* collider = nullptr;
-    size_t index = 0;                       // slot in Impl::colliders
-    btCollisionObject detect;               // in the detection world
-    btCollisionObject blocker;              // in the dynamics world while a static non-trigger
+    size_t index = 0;           // slot in Impl::colliders
+    btCollisionObject detect;   // in the detection world
+    btCollisionObject blocker;  // in the dynamics world while a static non-trigger
     std::unique_ptr<btConvexInternalShape> shape;
     Collider::ShapeKind kind = Collider::ShapeKind::Box;
-    glm::vec3 dims{-1.0f};                  // applied half extents, or (radius, 0, 0)
+    glm::vec3 dims{-1.0f};  // applied half extents, or (radius, 0, 0)
     uint32_t shapeRevision = 0;
     bool inDynamics = false;
-    BodyProxy* body = nullptr;              // attached rigid body, as of the last sync
+    BodyProxy* body = nullptr;  // attached rigid body, as of the last sync
     int layer = 0;
     bool trigger = false;
     bool warnedLayer = false;
@@ -79,20 +91,20 @@ struct ColliderProxy {
 
 struct BodyProxy {
     Rigidbody* rigidbody = nullptr;
-    size_t index = 0;                       // slot in Impl::bodies
+    size_t index = 0;  // slot in Impl::bodies
     btCompoundShape compound{false, 0};
     btEmptyShape empty;
     std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderProxy*> children;   // compound children, in order
+    std::vector<ColliderProxy*> children;  // compound children, in order
     std::vector<uint32_t> childRevisions;
     std::vector<ColliderProxy*> nextChildren;  // gathered during the collider sync
     bool inWorld = false;
     bool kinematic = false;
     float mass = 0.0f;
     bool placed = false;
-    glm::vec3 position{0.0f};               // pose at the end of the last step
+    glm::vec3 position{0.0f};  // pose at the end of the last step
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 pointVelocity{0.0f};          // velocity reported with contacts
+    glm::vec3 pointVelocity{0.0f};  // velocity reported with contacts
 
     bool IsDynamic() const { return inWorld && !kinematic; }
 };
@@ -148,8 +160,10 @@ struct PhysicsWorld::Impl {
         return LayerInMask(p.layer, mask);
     }
 
-    static void DetectNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
-    static void DynamicsNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    static void DetectNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                   const btDispatcherInfo& info);
+    static void DynamicsNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                     const btDispatcherInfo& info);
 
     BodyProxy* FindBody(const GameObject* go) const;
     // Step: everything, and the collider joins its body's compound. Query: shape, pose, layer
@@ -164,7 +178,8 @@ struct PhysicsWorld::Impl {
     void RebuildBody(BodyProxy& b, const btTransform& pose);
     bool StepDynamics(float dt);
     std::vector<ContactOverlap> Detect();
-    std::vector<Collider*> Overlap(btConvexShape& shape, const btTransform& pose, int mask, QueryTriggerInteraction triggers);
+    std::vector<Collider*> Overlap(btConvexShape& shape, const btTransform& pose, int mask,
+                                   QueryTriggerInteraction triggers);
     void DropFromCompounds(ColliderProxy& p);
 };
 
@@ -189,8 +204,10 @@ PhysicsWorld::Impl::~Impl() {
 void PhysicsWorld::Impl::DetectNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                             const btDispatcherInfo& info) {
     auto& d = static_cast<FilteringDispatcher&>(dispatcher);
-    auto* a = static_cast<ColliderProxy*>(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
-    auto* b = static_cast<ColliderProxy*>(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
+    auto* a = static_cast<ColliderProxy*>(
+        static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
+    auto* b = static_cast<ColliderProxy*>(
+        static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
     if (!a || !b || !d.impl->ShouldPair(*a, *b)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
@@ -217,8 +234,9 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, SyncMode mode) {
     int layer = c.gameObject()->Layer();
     if (layer < 0 || layer >= PhysicsWorld::kLayerCount) {
         if (!p.warnedLayer)
-            Log::Warning(fmt::format("Collider on '{}' has layer {}: layers are 0 to 31; it counts as layer 0",
-                                     c.gameObject()->Name(), layer));
+            Log::Warning(
+                fmt::format("Collider on '{}' has layer {}: layers are 0 to 31; it counts as layer 0",
+                            c.gameObject()->Name(), layer));
         p.warnedLayer = true;
         layer = 0;
     }
@@ -253,9 +271,11 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, SyncMode mode) {
 
 void PhysicsWorld::Impl::SyncShapeAndPose(ColliderProxy& p) {
     const Collider::WorldShape s = p.collider->ComputeWorldShape();
-    glm::vec3 dims = s.kind == Collider::ShapeKind::Box ? glm::max(s.halfExtents, glm::vec3(kMinExtent))
-                                                        : glm::vec3(std::max(s.radius, kMinExtent), 0.0f, 0.0f);
-    if (!std::isfinite(dims.x) || !std::isfinite(dims.y) || !std::isfinite(dims.z)) dims = glm::vec3(kMinExtent, 0, 0);
+    glm::vec3 dims = s.kind == Collider::ShapeKind::Box
+                         ? glm::max(s.halfExtents, glm::vec3(kMinExtent))
+                         : glm::vec3(std::max(s.radius, kMinExtent), 0.0f, 0.0f);
+    if (!std::isfinite(dims.x) || !std::isfinite(dims.y) || !std::isfinite(dims.z))
+        dims = glm::vec3(kMinExtent, 0, 0);
     bool shapeChanged = false;
     if (dims != p.dims) {
         if (p.kind == Collider::ShapeKind::Box) {
@@ -307,9 +327,11 @@ void PhysicsWorld::Impl::ApplyMoves() {
 void PhysicsWorld::Impl::RebuildBody(BodyProxy& b, const btTransform& pose) {
     Rigidbody& rb = *b.rigidbody;
     if (b.inWorld) dynWorld.removeRigidBody(b.body.get());
-    while (b.compound.getNumChildShapes() > 0) b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
+    while (b.compound.getNumChildShapes() > 0)
+        b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
     const btTransform inverse = pose.inverse();
-    for (ColliderProxy* c : b.children) b.compound.addChildShape(inverse * ToBt(c->position, c->rotation), c->shape.get());
+    for (ColliderProxy* c : b.children)
+        b.compound.addChildShape(inverse * ToBt(c->position, c->rotation), c->shape.get());
     btCollisionShape* shape = b.children.empty() ? static_cast<btCollisionShape*>(&b.empty) : &b.compound;
 
     const float mass = std::max(rb.mass, 1e-4f);
@@ -323,7 +345,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& b, const btTransform& pose) {
     }
     btRigidBody& body = *b.body;
     body.setCollisionShape(shape);
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.kinematic) {
         body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setMassProps(0.0f, btVector3(0, 0, 0));
@@ -339,7 +362,9 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& b, const btTransform& pose) {
     body.updateInertiaTensor();
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
-    body.setUserIndex(rb.gameObject()->Layer() >= 0 && rb.gameObject()->Layer() < kLayerCount ? rb.gameObject()->Layer() : 0);
+    body.setUserIndex(rb.gameObject()->Layer() >= 0 && rb.gameObject()->Layer() < kLayerCount
+                          ? rb.gameObject()->Layer()
+                          : 0);
     dynWorld.addRigidBody(b.body.get());
     b.inWorld = true;
 }
@@ -399,8 +424,10 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
             body.setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
             body.setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
             const int k = rb.constraints;
-            body.setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
-            body.setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1, k & kFreezeRotationZ ? 0 : 1));
+            body.setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1,
+                                           k & kFreezePositionZ ? 0 : 1));
+            body.setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1,
+                                            k & kFreezeRotationZ ? 0 : 1));
             body.clearForces();
             body.applyCentralForce(ToBt(rb.pendingForce_));
             rb.pendingForce_ = rb.pendingVelocityChange_ = glm::vec3(0.0f);
@@ -434,10 +461,11 @@ bool PhysicsWorld::Impl::StepDynamics(float dt) {
 
 std::vector<ContactOverlap> PhysicsWorld::Impl::Detect() {
     // Fresh points only: the detection world has no solver that would need them to persist.
-    for (int i = 0; i < detectDispatcher.getNumManifolds(); ++i) detectDispatcher.getManifoldByIndexInternal(i)->clearManifold();
+    for (int i = 0; i < detectDispatcher.getNumManifolds(); ++i)
+        detectDispatcher.getManifoldByIndexInternal(i)->clearManifold();
     detectWorld.computeOverlappingPairs();
-    detectDispatcher.dispatchAllCollisionPairs(detectBroadphase.getOverlappingPairCache(), detectWorld.getDispatchInfo(),
-                                               &detectDispatcher);
+    detectDispatcher.dispatchAllCollisionPairs(detectBroadphase.getOverlappingPairCache(),
+                                               detectWorld.getDispatchInfo(), &detectDispatcher);
     std::vector<ContactOverlap> out;
     const int n = detectDispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -447,7 +475,8 @@ std::vector<ContactOverlap> PhysicsWorld::Impl::Detect() {
         auto* b = static_cast<ColliderProxy*>(m->getBody1()->getUserPointer());
         if (!a || !b || !ShouldPair(*a, *b)) continue;
         const bool trigger = a->trigger || b->trigger;
-        const bool resting = !trigger && ((a->body && a->body->IsDynamic()) || (b->body && b->body->IsDynamic()));
+        const bool resting =
+            !trigger && ((a->body && a->body->IsDynamic()) || (b->body && b->body->IsDynamic()));
         const float limit = resting ? kRestingSlop : -kTouchTolerance;
         ContactOverlap o;
         bool overlapping = false;
@@ -481,13 +510,15 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlap(btConvexShape& shape, const b
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide;
         std::vector<ColliderProxy*> hits;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* p = static_cast<ColliderProxy*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+            auto* p = static_cast<ColliderProxy*>(
+                static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
             return p && Impl::Accepts(*p, mask, triggers);
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                                  const btCollisionObjectWrapper* w1, int, int) override {
             if (cp.getDistance() > kQueryTouchTolerance) return 0;
-            const btCollisionObject* other = w0->getCollisionObject() == query ? w1->getCollisionObject() : w0->getCollisionObject();
+            const btCollisionObject* other =
+                w0->getCollisionObject() == query ? w1->getCollisionObject() : w0->getCollisionObject();
             if (auto* p = static_cast<ColliderProxy*>(other->getUserPointer())) hits.push_back(p);
             return 0;
         }
@@ -500,8 +531,9 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlap(btConvexShape& shape, const b
     cb.mask = mask;
     cb.triggers = triggers;
     detectWorld.contactTest(&object, cb);
-    std::sort(cb.hits.begin(), cb.hits.end(),
-              [](const ColliderProxy* x, const ColliderProxy* y) { return x->collider->PhysicsSerial() < y->collider->PhysicsSerial(); });
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const ColliderProxy* x, const ColliderProxy* y) {
+        return x->collider->PhysicsSerial() < y->collider->PhysicsSerial();
+    });
     cb.hits.erase(std::unique(cb.hits.begin(), cb.hits.end()), cb.hits.end());
     std::vector<Collider*> out;
     out.reserve(cb.hits.size());
@@ -547,10 +579,12 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
     w.contacts.Publish(w.Detect());
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->SyncColliders(Impl::SyncMode::Query); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->SyncColliders(Impl::SyncMode::Query);
+}
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
-                           RaycastHit& hit, QueryTriggerInteraction triggers) {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           int layerMask, RaycastHit& hit, QueryTriggerInteraction triggers) {
     hit = RaycastHit{};
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f)) return false;
@@ -564,7 +598,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         int mask = kAllLayers;
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* p = static_cast<ColliderProxy*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+            auto* p = static_cast<ColliderProxy*>(
+                static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
             return p && Impl::Accepts(*p, mask, triggers);
         }
     };
@@ -630,16 +665,24 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     impl_->dynWorld.setGravity(ToBt(gravity));
 }
 
-glm::vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
+glm::vec3 PhysicsWorld::Gravity() const {
+    return impl_->gravity;
+}
 
 Rigidbody* PhysicsWorld::FindRigidbody(const GameObject* object) const {
     BodyProxy* b = impl_->FindBody(object);
     return b ? b->rigidbody : nullptr;
 }
 
-size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size(); }
-size_t PhysicsWorld::RigidbodyCount() const { return impl_->bodies.size(); }
-size_t PhysicsWorld::ContactCount() const { return impl_->contacts.Count(); }
+size_t PhysicsWorld::ColliderCount() const {
+    return impl_->colliders.size();
+}
+size_t PhysicsWorld::RigidbodyCount() const {
+    return impl_->bodies.size();
+}
+size_t PhysicsWorld::ContactCount() const {
+    return impl_->contacts.Count();
+}
 
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.proxy_) return;
@@ -706,7 +749,9 @@ void PhysicsWorld::AddRigidbody(Rigidbody& body) {
     w.bodies.push_back(std::move(proxy));
 }
 
-void PhysicsWorld::RemoveRigidbody(Rigidbody& body) { ForgetRigidbody(body); }
+void PhysicsWorld::RemoveRigidbody(Rigidbody& body) {
+    ForgetRigidbody(body);
+}
 
 void PhysicsWorld::ForgetRigidbody(Rigidbody& body) {
     BodyProxy* b = body.proxy_;

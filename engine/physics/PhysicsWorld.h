@@ -35,19 +35,18 @@
 //
 // Queries (Raycast, OverlapSphere, OverlapBox) first bring every collider up to its transform,
 // so they see the scene as it is at the call (a check per collider, about 12 us for 100
-// colliders and 80 us for 1000 on a desktop core; see bench_physics). They hit triggers unless told otherwise, and take
-// a layer mask (bit n: layer n; kAllLayers: every layer). Results are ordered by collider
+// colliders and 80 us for 1000 on a desktop core; see bench_physics). They hit triggers unless told
+// otherwise, and take a layer mask (bit n: layer n; kAllLayers: every layer). Results are ordered by collider
 // registration (deterministic).
 //
 // Rigid body dynamics are deliberately simple (centre of mass at the object's origin, inertia
 // from collider bounds, no sleeping). Main thread only.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/RaycastHit.h"

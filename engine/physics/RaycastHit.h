@@ -11,11 +11,11 @@ class Rigidbody;
 class Transform;
 
 struct RaycastHit {
-    Collider* collider = nullptr;     // the collider hit, nullptr when nothing was hit
-    Rigidbody* rigidbody = nullptr;   // its attached rigid body, or nullptr
-    glm::vec3 point{0.0f};            // world point on the collider's surface
-    glm::vec3 normal{0.0f};           // unit surface normal at the point, facing the ray's origin side
-    float distance = 0.0f;            // from the ray's origin to point, world units
+    Collider* collider = nullptr;    // the collider hit, nullptr when nothing was hit
+    Rigidbody* rigidbody = nullptr;  // its attached rigid body, or nullptr
+    glm::vec3 point{0.0f};           // world point on the collider's surface
+    glm::vec3 normal{0.0f};          // unit surface normal at the point, facing the ray's origin side
+    float distance = 0.0f;           // from the ray's origin to point, world units
 
     // The hit collider's object and transform (nullptr when nothing was hit).
     GameObject* gameObject() const;

@@ -13,7 +13,9 @@ Rigidbody::~Rigidbody() {
     if (world_) world_->ForgetRigidbody(*this);
 }
 
-void Rigidbody::OnEnable() { Engine().GetSystem<PhysicsWorld>().AddRigidbody(*this); }
+void Rigidbody::OnEnable() {
+    Engine().GetSystem<PhysicsWorld>().AddRigidbody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (world_) world_->RemoveRigidbody(*this);
@@ -22,10 +24,18 @@ void Rigidbody::OnDisable() {
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     const float m = std::max(mass, 1e-4f);
     switch (mode) {
-        case ForceMode::Force: pendingForce_ += force; break;
-        case ForceMode::Acceleration: pendingForce_ += force * m; break;
-        case ForceMode::Impulse: pendingVelocityChange_ += force / m; break;
-        case ForceMode::VelocityChange: pendingVelocityChange_ += force; break;
+        case ForceMode::Force:
+            pendingForce_ += force;
+            break;
+        case ForceMode::Acceleration:
+            pendingForce_ += force * m;
+            break;
+        case ForceMode::Impulse:
+            pendingVelocityChange_ += force / m;
+            break;
+        case ForceMode::VelocityChange:
+            pendingVelocityChange_ += force;
+            break;
     }
 }
 
@@ -39,8 +49,12 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
     hasMoveRotation_ = true;
 }
 
-glm::vec3 Rigidbody::Position() const { return transform()->Position(); }
-glm::quat Rigidbody::Rotation() const { return transform()->Rotation(); }
+glm::vec3 Rigidbody::Position() const {
+    return transform()->Position();
+}
+glm::quat Rigidbody::Rotation() const {
+    return transform()->Rotation();
+}
 
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
     t.Field("mass", &Rigidbody::mass);

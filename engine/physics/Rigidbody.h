@@ -12,7 +12,6 @@
 // is approximated from the colliders' bounds.
 // Registered with the PhysicsWorld while enabled on an active object.
 #include <cstdint>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -21,7 +20,8 @@
 namespace engine {
 
 class PhysicsWorld;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 namespace detail {
 struct BodyProxy;
@@ -54,11 +54,11 @@ public:
     ~Rigidbody() override;
 
     bool isKinematic = false;
-    bool useGravity = true;       // dynamic bodies only
-    float mass = 1.0f;            // kilograms, > 0 (smaller values are raised to 1e-4)
-    float drag = 0.0f;            // linear damping per second, 0..1
-    float angularDrag = 0.05f;    // angular damping per second, 0..1
-    int constraints = kFreezeNone;  // RigidbodyConstraints bits
+    bool useGravity = true;           // dynamic bodies only
+    float mass = 1.0f;                // kilograms, > 0 (smaller values are raised to 1e-4)
+    float drag = 0.0f;                // linear damping per second, 0..1
+    float angularDrag = 0.05f;        // angular damping per second, 0..1
+    int constraints = kFreezeNone;    // RigidbodyConstraints bits
     glm::vec3 velocity{0.0f};         // world units per second (dynamic bodies)
     glm::vec3 angularVelocity{0.0f};  // radians per second about world axes (dynamic bodies)
 

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class SphereCollider : public Collider {
 public:

@@ -1,8 +1,8 @@
 #include "engine/platform/GuiOverlay.h"
 
-#include <cfloat>
-
 #include <imgui.h>
+
+#include <cfloat>
 
 #include "engine/core/Engine.h"
 #include "engine/gui/GuiSystem.h"
@@ -10,7 +10,9 @@
 
 namespace engine::platform {
 namespace {
-ImU32 ToImColor(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+ImU32 ToImColor(const Color& c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
 }  // namespace
 
 GuiOverlay::GuiOverlay(engine::Engine& engine) : engine_(engine) {
@@ -39,10 +41,13 @@ void GuiOverlay::Draw() {
             draw->AddRect(lo, hi, IM_COL32(220, 220, 220, 220), 4.0f);
         }
         if (item.text.empty()) continue;
-        const float size = item.style.fontSize > 0 ? static_cast<float>(item.style.fontSize) : kDefaultFontSize;
+        const float size =
+            item.style.fontSize > 0 ? static_cast<float>(item.style.fontSize) : kDefaultFontSize;
         // Buttons centre their text, as the overlay GUI's buttons do.
-        const TextAnchor anchor = item.kind == GuiItemKind::Button ? TextAnchor::MiddleCenter : item.style.alignment;
-        const ImVec2 textSize = font->CalcTextSizeA(size, FLT_MAX, r.width > 0 ? r.width : 0.0f, item.text.c_str());
+        const TextAnchor anchor =
+            item.kind == GuiItemKind::Button ? TextAnchor::MiddleCenter : item.style.alignment;
+        const ImVec2 textSize =
+            font->CalcTextSizeA(size, FLT_MAX, r.width > 0 ? r.width : 0.0f, item.text.c_str());
         const ImVec2 at(r.x + (r.width - textSize.x) * HorizontalFraction(anchor),
                         r.y + (r.height - textSize.y) * FractionFromTop(anchor));
         draw->PushClipRect(lo, hi, true);

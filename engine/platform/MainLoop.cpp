@@ -1,10 +1,10 @@
 #include "engine/platform/MainLoop.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-
-#include <SDL.h>
 
 #include "engine/core/Engine.h"
 
@@ -18,8 +18,8 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std::function<void(engine::Engine&)>& perFrame,
-                int maxFrames) {
+int RunWindowed(engine::Engine& engine, const WindowOptions& options,
+                const std::function<void(engine::Engine&)>& perFrame, int maxFrames) {
     Window window(engine, options);
     if (!window.IsOpen()) {
         Log::Error(fmt::format("No window: {}", window.Error()));
@@ -28,7 +28,8 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     float dt = 1.0f / 60.0f;
-    for (int frame = 0; (maxFrames < 0 || frame < maxFrames) && !engine.Application().quitRequested; ++frame) {
+    for (int frame = 0; (maxFrames < 0 || frame < maxFrames) && !engine.Application().quitRequested;
+         ++frame) {
         window.PollEvents();
         if (engine.Application().quitRequested) break;
         if (perFrame) perFrame(engine);

@@ -20,8 +20,8 @@ class Engine;
 namespace engine::platform {
 
 // maxFrames < 0: no limit. perFrame (optional) runs before each frame's Step.
-int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std::function<void(engine::Engine&)>& perFrame = {},
-                int maxFrames = -1);
+int RunWindowed(engine::Engine& engine, const WindowOptions& options,
+                const std::function<void(engine::Engine&)>& perFrame = {}, int maxFrames = -1);
 
 // True when a desktop display is reachable (DISPLAY or WAYLAND_DISPLAY is set, or
 // SDL_VIDEODRIVER names a driver other than "dummy" / "offscreen").

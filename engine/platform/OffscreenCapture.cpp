@@ -12,7 +12,8 @@ namespace engine::platform {
 OffscreenCapture::OffscreenCapture(engine::Engine& engine, ScreenshotOptions options)
     : engine_(engine), options_(std::move(options)) {
     const int frames = std::max(options_.frames, 1);
-    capture_ = options_.captureFrame < 0 || options_.captureFrame >= frames ? frames - 1 : options_.captureFrame;
+    capture_ =
+        options_.captureFrame < 0 || options_.captureFrame >= frames ? frames - 1 : options_.captureFrame;
     UseOffscreenVideoDriver();
     WindowOptions wo;
     wo.width = options_.width;
@@ -22,15 +23,17 @@ OffscreenCapture::OffscreenCapture(engine::Engine& engine, ScreenshotOptions opt
     wo.audio = false;
     window_ = std::make_unique<Window>(engine_, wo);
     if (!window_->IsOpen()) {
-        Log::Error(fmt::format("Screenshot: no offscreen OpenGL ({}); nothing written to {}", window_->Error(),
-                               options_.path));
+        Log::Error(fmt::format("Screenshot: no offscreen OpenGL ({}); nothing written to {}",
+                               window_->Error(), options_.path));
         done_ = true;
     }
 }
 
 OffscreenCapture::~OffscreenCapture() = default;
 
-bool OffscreenCapture::IsOpen() const { return window_->IsOpen(); }
+bool OffscreenCapture::IsOpen() const {
+    return window_->IsOpen();
+}
 
 void OffscreenCapture::StepFrame(float dt) {
     if (!window_->IsOpen()) {
@@ -46,7 +49,8 @@ void OffscreenCapture::StepFrame(float dt) {
         std::vector<uint8_t> pixels;
         std::string error;
         if (window_->ReadPixels(w, h, pixels) && WritePng(options_.path, w, h, pixels, error)) {
-            Log::Info(fmt::format("Screenshot: frame {} written to {} ({} x {})", frame, options_.path, w, h));
+            Log::Info(
+                fmt::format("Screenshot: frame {} written to {} ({} x {})", frame, options_.path, w, h));
             written_ = true;
         } else {
             Log::Error(fmt::format("Screenshot: {}", error.empty() ? "cannot read the frame" : error));

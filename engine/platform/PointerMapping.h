@@ -6,7 +6,6 @@
 // with the origin at the lower-left corner, y up. On high-density displays the drawable has more
 // pixels than the window has points.
 #include <algorithm>
-
 #include <glm/glm.hpp>
 
 namespace engine::platform {

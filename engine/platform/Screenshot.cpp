@@ -1,11 +1,11 @@
 #include "engine/platform/Screenshot.h"
 
+#include <SDL.h>
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-
-#include <SDL.h>
-#include <stb_image_write.h>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/OffscreenCapture.h"
@@ -18,7 +18,8 @@ void UseOffscreenVideoDriver() {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
 }
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error) {
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string& error) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
         error = fmt::format("{} bytes do not make a {} x {} RGBA picture", rgba.size(), width, height);
         return false;
@@ -42,7 +43,8 @@ bool RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& options,
         capture.StepFrame(options.frameTime);
     }
     if (!capture.Done())
-        Log::Error(fmt::format("Screenshot: the run quit before frame {}; nothing written", capture.CaptureFrame()));
+        Log::Error(
+            fmt::format("Screenshot: the run quit before frame {}; nothing written", capture.CaptureFrame()));
     return capture.Written();
 }
 

@@ -27,9 +27,9 @@ namespace engine::platform {
 
 struct ScreenshotOptions {
     std::string path = "shot.png";
-    int frames = 60;                 // frames to run (>= 1)
-    int captureFrame = -1;           // 0-based frame to write; -1: the last
-    int width = 540;                 // picture size in pixels
+    int frames = 60;        // frames to run (>= 1)
+    int captureFrame = -1;  // 0-based frame to write; -1: the last
+    int width = 540;        // picture size in pixels
     int height = 960;
     float frameTime = 1.0f / 60.0f;  // seconds per frame
 };
@@ -38,7 +38,8 @@ bool RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& options,
                       const std::function<void(engine::Engine&, int frame)>& beforeFrame = {});
 
 // Writes RGBA8 pixels (top row first) as a PNG; false with a message on failure.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error);
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string& error);
 
 // Selects SDL's offscreen video driver unless SDL_VIDEODRIVER names a real one. Call before
 // opening a Window for offscreen rendering.

@@ -1,14 +1,14 @@
 #include "engine/platform/Window.h"
 
+#include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <unordered_map>
-
-#include <SDL.h>
-#include <epoxy/gl.h>
-#include <imgui.h>
-#include <backends/imgui_impl_sdl.h>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -26,24 +26,41 @@ namespace {
 
 KeyCode MapKey(SDL_Keycode sym) {
     switch (sym) {
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_INSERT: return KeyCode::Insert;
-        case SDLK_HOME: return KeyCode::Home;
-        case SDLK_END: return KeyCode::End;
-        case SDLK_PAGEUP: return KeyCode::PageUp;
-        case SDLK_PAGEDOWN: return KeyCode::PageDown;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_RALT: return KeyCode::RightAlt;
-        default: break;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_INSERT:
+            return KeyCode::Insert;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        default:
+            break;
     }
-    if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
     // Printable keys and a few controls share their values with SDL's key codes.
     if (sym > 0 && sym < 128) {
         const KeyCode k = static_cast<KeyCode>(sym);
@@ -81,7 +98,8 @@ Window::Window(engine::Engine& engine, WindowOptions options)
 
     auto request = [](bool es) {
         SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -95,8 +113,8 @@ Window::Window(engine::Engine& engine, WindowOptions options)
     flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     for (bool es : {false, true}) {
         request(es);
-        impl_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         options_.width, options_.height, flags);
+        impl_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
         if (!impl_->window) continue;
         impl_->context = SDL_GL_CreateContext(impl_->window);
         if (impl_->context) break;
@@ -116,14 +134,15 @@ Window::Window(engine::Engine& engine, WindowOptions options)
         error_ = "the renderer's shaders did not build (see the log)";
         return;
     }
-    Log::Info(fmt::format("Window: {} x {} pixels, {} on {}", drawableWidth_, drawableHeight_, renderer->VersionString(),
-                          VideoDriver()));
+    Log::Info(fmt::format("Window: {} x {} pixels, {} on {}", drawableWidth_, drawableHeight_,
+                          renderer->VersionString(), VideoDriver()));
     if (options_.imgui) {
         IMGUI_CHECKVERSION();
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;  // no imgui.ini in the working folder
-        if (std::filesystem::exists(FontAtlas::kDefaultFontPath)) io.Fonts->AddFontFromFileTTF(FontAtlas::kDefaultFontPath, 18.0f);
+        if (std::filesystem::exists(FontAtlas::kDefaultFontPath))
+            io.Fonts->AddFontFromFileTTF(FontAtlas::kDefaultFontPath, 18.0f);
         impl_->imgui = ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->context);
         if (impl_->imgui) renderer->EnableImGui([] { ImGui_ImplSDL2_NewFrame(); });
     }
@@ -171,28 +190,35 @@ void Window::PollEvents() {
     SDL_GetWindowSize(impl_->window, &map.windowWidth, &map.windowHeight);
     map.drawableWidth = drawableWidth_;
     map.drawableHeight = drawableHeight_;
-    auto pixels = [&](int x, int y) { return map.FromWindowPoint(static_cast<float>(x), static_cast<float>(y)); };
+    auto pixels = [&](int x, int y) {
+        return map.FromWindowPoint(static_cast<float>(x), static_cast<float>(y));
+    };
     auto touch = [&](const SDL_TouchFingerEvent& t) { return map.FromNormalised(t.x, t.y); };
     const bool imguiMouse = impl_->imgui && ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (impl_->imgui) ImGui_ImplSDL2_ProcessEvent(&e);
         switch (e.type) {
-            case SDL_QUIT: engine_.Application().quitRequested = true; break;
+            case SDL_QUIT:
+                engine_.Application().quitRequested = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine_.Application().quitRequested = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) input.InjectMouseMove(pixels(e.motion.x, e.motion.y));
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    input.InjectMouseMove(pixels(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 if (down && imguiMouse) break;  // a click on the overlay is not a touch
-                const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                                   : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+                const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                                   : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                                   : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                          : -1;
                 if (button < 0) break;
                 input.InjectMouseMove(pixels(e.button.x, e.button.y));
                 input.InjectMouseButton(button, down);
@@ -204,7 +230,7 @@ void Window::PollEvents() {
             }
             case SDL_FINGERDOWN: {
                 int index = 1;
-                for (bool taken = true; taken; ) {
+                for (bool taken = true; taken;) {
                     taken = false;
                     for (auto& [id, i] : impl_->fingers)
                         if (i == index) taken = true;
@@ -216,8 +242,7 @@ void Window::PollEvents() {
             }
             case SDL_FINGERMOTION: {
                 auto it = impl_->fingers.find(e.tfinger.fingerId);
-                if (it != impl_->fingers.end())
-                    input.InjectMove(it->second, touch(e.tfinger));
+                if (it != impl_->fingers.end()) input.InjectMove(it->second, touch(e.tfinger));
                 break;
             }
             case SDL_FINGERUP: {
@@ -235,7 +260,8 @@ void Window::PollEvents() {
                 if (k != KeyCode::None) input.InjectKey(k, e.type == SDL_KEYDOWN);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -27,12 +27,12 @@ namespace engine::platform {
 
 struct WindowOptions {
     std::string title = "nestwork";
-    int width = 540;          // window size in screen points
+    int width = 540;  // window size in screen points
     int height = 960;
     bool resizable = true;
-    bool hidden = false;      // offscreen rendering (screenshots, tests)
-    bool imgui = true;        // set up Dear ImGui for the overlay passes
-    bool audio = true;        // open the audio device (SDL_mixer)
+    bool hidden = false;  // offscreen rendering (screenshots, tests)
+    bool imgui = true;    // set up Dear ImGui for the overlay passes
+    bool audio = true;    // open the audio device (SDL_mixer)
 };
 
 class Window {

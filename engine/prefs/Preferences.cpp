@@ -1,11 +1,11 @@
 #include "engine/prefs/Preferences.h"
 
+#include <sqlite3.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
-
-#include <sqlite3.h>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/SqliteDatabase.h"
@@ -25,11 +25,16 @@ constexpr std::string_view kSchema =
 
 const char* StorageName(int storage) {
     switch (storage) {
-        case SQLITE_INTEGER: return "integer";
-        case SQLITE_FLOAT: return "real";
-        case SQLITE_TEXT: return "text";
-        case SQLITE_BLOB: return "blob";
-        default: return "null";
+        case SQLITE_INTEGER:
+            return "integer";
+        case SQLITE_FLOAT:
+            return "real";
+        case SQLITE_TEXT:
+            return "text";
+        case SQLITE_BLOB:
+            return "blob";
+        default:
+            return "null";
     }
 }
 
@@ -48,8 +53,7 @@ Preferences::Preferences(const std::string& dataFolder)
           *db_,
           "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3)"
           " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value")),
-      select_(std::make_unique<SqliteStatement>(
-          *db_, "SELECT type, value FROM preferences WHERE key = ?1")),
+      select_(std::make_unique<SqliteStatement>(*db_, "SELECT type, value FROM preferences WHERE key = ?1")),
       delete_(std::make_unique<SqliteStatement>(*db_, "DELETE FROM preferences WHERE key = ?1")),
       deleteAll_(std::make_unique<SqliteStatement>(*db_, "DELETE FROM preferences")) {}
 
@@ -70,10 +74,16 @@ bool Preferences::Write(std::string_view key, const Stored& stored) {
     upsert_->BindText(1, key);
     upsert_->BindInt(2, static_cast<int64_t>(stored.type));
     switch (stored.type) {
-        case Type::Int: upsert_->BindInt(3, stored.i); break;
+        case Type::Int:
+            upsert_->BindInt(3, stored.i);
+            break;
         // SQLite stores a NaN as NULL; Read() turns a NULL float back into NaN.
-        case Type::Float: upsert_->BindDouble(3, stored.d); break;
-        case Type::String: upsert_->BindText(3, stored.s); break;
+        case Type::Float:
+            upsert_->BindDouble(3, stored.d);
+            break;
+        case Type::String:
+            upsert_->BindText(3, stored.s);
+            break;
     }
     return upsert_->Run("Saving preference", key);
 }
@@ -108,8 +118,8 @@ bool Preferences::Read(std::string_view key, Type type, Stored& out) const {
         }
         case static_cast<int64_t>(Type::Float):
             valid = storage == SQLITE_FLOAT || storage == SQLITE_INTEGER || storage == SQLITE_NULL;
-            out.d = storage == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
-                                           : select_->ColumnDouble(1);
+            out.d =
+                storage == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : select_->ColumnDouble(1);
             break;
         case static_cast<int64_t>(Type::String):
             valid = storage == SQLITE_TEXT;
@@ -119,10 +129,10 @@ bool Preferences::Read(std::string_view key, Type type, Stored& out) const {
             break;
     }
     if (!valid) {
-        Log::Error(fmt::format(
-            "Saved preference '{}' in {} is damaged (type {}, value stored as {}); using the "
-            "default. Setting the key again repairs it.",
-            key, db_->Path(), savedType, StorageName(storage)));
+        Log::Error(
+            fmt::format("Saved preference '{}' in {} is damaged (type {}, value stored as {}); using the "
+                        "default. Setting the key again repairs it.",
+                        key, db_->Path(), savedType, StorageName(storage)));
         return false;
     }
     out.type = static_cast<Type>(savedType);
@@ -162,8 +172,12 @@ bool Preferences::DeleteAll() {
     return deleteAll_->Run("Deleting all preferences");
 }
 
-bool Preferences::IsPersistent() const { return db_->IsPersistent(); }
+bool Preferences::IsPersistent() const {
+    return db_->IsPersistent();
+}
 
-const std::string& Preferences::Path() const { return db_->Path(); }
+const std::string& Preferences::Path() const {
+    return db_->Path();
+}
 
 }  // namespace engine

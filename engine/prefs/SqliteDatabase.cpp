@@ -1,9 +1,9 @@
 #include "engine/prefs/SqliteDatabase.h"
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <system_error>
-
-#include <sqlite3.h>
 
 #include "engine/core/Log.h"
 
@@ -36,12 +36,13 @@ SqliteDatabase::SqliteDatabase(const std::string& folder, const std::string& fil
     if (!persistent_) OpenMemory(schemaSql);
 }
 
-SqliteDatabase::SqliteDatabase(std::string_view schemaSql, std::string_view purpose)
-    : purpose_(purpose) {
+SqliteDatabase::SqliteDatabase(std::string_view schemaSql, std::string_view purpose) : purpose_(purpose) {
     OpenMemory(schemaSql);
 }
 
-SqliteDatabase::~SqliteDatabase() { Close(); }
+SqliteDatabase::~SqliteDatabase() {
+    Close();
+}
 
 void SqliteDatabase::Close() {
     if (db_) {
@@ -58,10 +59,9 @@ bool SqliteDatabase::OpenFile(std::string_view schemaSql) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) {
-        reason = fmt::format("cannot create the folder {} ({})", file.parent_path().string(),
-                             ec.message());
-    } else if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                               nullptr) != SQLITE_OK) {
+        reason = fmt::format("cannot create the folder {} ({})", file.parent_path().string(), ec.message());
+    } else if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+               SQLITE_OK) {
         reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
     } else {
         sqlite3_extended_result_codes(db_, 1);
@@ -71,8 +71,7 @@ bool SqliteDatabase::OpenFile(std::string_view schemaSql) {
             reason = "the file is read-only";
         } else if (!QueryText(db_, "PRAGMA journal_mode=WAL", mode)) {
             reason = sqlite3_errmsg(db_);
-        } else if (sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) !=
-                   SQLITE_OK) {
+        } else if (sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
             reason = sqlite3_errmsg(db_);
         } else if (sqlite3_exec(db_, std::string(schemaSql).c_str(), nullptr, nullptr, nullptr) !=
                    SQLITE_OK) {
@@ -88,18 +87,17 @@ bool SqliteDatabase::OpenFile(std::string_view schemaSql) {
             return true;
         }
     }
-    Log::Warning(fmt::format(
-        "Cannot open the {} file {}: {}. The {} are kept in memory for this run and will not be "
-        "saved; make the folder writable (and the file a valid SQLite database, or move it away) "
-        "and restart.",
-        purpose_, path_, reason, purpose_));
+    Log::Warning(
+        fmt::format("Cannot open the {} file {}: {}. The {} are kept in memory for this run and will not be "
+                    "saved; make the folder writable (and the file a valid SQLite database, or move it away) "
+                    "and restart.",
+                    purpose_, path_, reason, purpose_));
     Close();
     return false;
 }
 
 void SqliteDatabase::OpenMemory(std::string_view schemaSql) {
-    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         // Only out-of-memory gets here; every later call then fails and logs.
         Log::Error(fmt::format("Cannot open an in-memory database for the {}.", purpose_));
         return;
@@ -119,8 +117,7 @@ void SqliteDatabase::OpenMemory(std::string_view schemaSql) {
         }
         sqlite3_close_v2(source);
     }
-    if (sqlite3_exec(db_, std::string(schemaSql).c_str(), nullptr, nullptr, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_exec(db_, std::string(schemaSql).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         // The seeded copy may hold a damaged schema: start empty instead.
         Close();
         sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -135,7 +132,9 @@ bool SqliteDatabase::Exec(std::string_view sql, std::string_view what) {
     return false;
 }
 
-bool SqliteDatabase::Begin(std::string_view what) { return Exec("BEGIN IMMEDIATE", what); }
+bool SqliteDatabase::Begin(std::string_view what) {
+    return Exec("BEGIN IMMEDIATE", what);
+}
 
 bool SqliteDatabase::Commit(std::string_view what) {
     if (Exec("COMMIT", what)) return true;
@@ -144,14 +143,12 @@ bool SqliteDatabase::Commit(std::string_view what) {
 }
 
 void SqliteDatabase::Rollback() {
-    if (db_ && !sqlite3_get_autocommit(db_))
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void SqliteDatabase::LogError(std::string_view what, std::string_view subject) const {
     const std::string quoted = subject.empty() ? std::string() : fmt::format(" '{}'", subject);
-    Log::Error(fmt::format("{}{} failed in {}: {}", what, quoted,
-                           persistent_ ? path_ : std::string("memory"),
+    Log::Error(fmt::format("{}{} failed in {}: {}", what, quoted, persistent_ ? path_ : std::string("memory"),
                            db_ ? sqlite3_errmsg(db_) : "no database"));
 }
 

@@ -23,8 +23,8 @@ class SqliteDatabase {
 public:
     // Opens (creating when missing) `folder`/`fileName` and runs `schemaSql` on it; `purpose`
     // names the data in messages ("preferences"). Falls back to memory as described above.
-    SqliteDatabase(const std::string& folder, const std::string& fileName,
-                   std::string_view schemaSql, std::string_view purpose);
+    SqliteDatabase(const std::string& folder, const std::string& fileName, std::string_view schemaSql,
+                   std::string_view purpose);
     // Opens an in-memory database at once (nothing is kept after it closes, nothing is logged).
     SqliteDatabase(std::string_view schemaSql, std::string_view purpose);
     ~SqliteDatabase();

@@ -15,7 +15,9 @@ SqliteStatement::SqliteStatement(SqliteDatabase& db, std::string_view sql) : db_
     }
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(stmt_);
+}
 
 void SqliteStatement::BindInt(int index, int64_t value) {
     if (stmt_) sqlite3_bind_int64(stmt_, index, value);
@@ -26,9 +28,7 @@ void SqliteStatement::BindDouble(int index, double value) {
 }
 
 void SqliteStatement::BindText(int index, std::string_view value) {
-    if (stmt_)
-        sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT,
-                            SQLITE_UTF8);
+    if (stmt_) sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 bool SqliteStatement::Next(std::string_view what, std::string_view subject) {

@@ -27,23 +27,40 @@ FieldInfo FieldInfo::ThroughUpcast(void* (*upcast)(void*)) const {
 
 const char* FieldKindName(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Bool: return "bool";
-        case FieldKind::Int: return "int";
-        case FieldKind::Float: return "float";
-        case FieldKind::Double: return "double";
-        case FieldKind::String: return "string";
-        case FieldKind::Enum: return "enum";
-        case FieldKind::Vec2: return "vector2";
-        case FieldKind::Vec3: return "vector3";
-        case FieldKind::Vec4: return "vector4";
-        case FieldKind::Quat: return "rotation";
-        case FieldKind::Color: return "colour";
-        case FieldKind::Record: return "record";
-        case FieldKind::ObjectRef: return "object reference";
-        case FieldKind::AssetRef: return "asset reference";
-        case FieldKind::Event: return "event";
-        case FieldKind::List: return "list";
-        case FieldKind::Array: return "array";
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::Int:
+            return "int";
+        case FieldKind::Float:
+            return "float";
+        case FieldKind::Double:
+            return "double";
+        case FieldKind::String:
+            return "string";
+        case FieldKind::Enum:
+            return "enum";
+        case FieldKind::Vec2:
+            return "vector2";
+        case FieldKind::Vec3:
+            return "vector3";
+        case FieldKind::Vec4:
+            return "vector4";
+        case FieldKind::Quat:
+            return "rotation";
+        case FieldKind::Color:
+            return "colour";
+        case FieldKind::Record:
+            return "record";
+        case FieldKind::ObjectRef:
+            return "object reference";
+        case FieldKind::AssetRef:
+            return "asset reference";
+        case FieldKind::Event:
+            return "event";
+        case FieldKind::List:
+            return "list";
+        case FieldKind::Array:
+            return "array";
     }
     return "?";
 }

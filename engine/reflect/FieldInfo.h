@@ -24,7 +24,8 @@ public:
 
 class FieldInfo {
 public:
-    FieldInfo(std::string name, const ValueType& type, uint32_t flags, std::shared_ptr<const detail::FieldAccess> access);
+    FieldInfo(std::string name, const ValueType& type, uint32_t flags,
+              std::shared_ptr<const detail::FieldAccess> access);
 
     const std::string& Name() const { return name_; }
     FieldKind Kind() const { return type_->kind; }
@@ -40,17 +41,20 @@ public:
     const void* Address(const void* instance) const { return access_->Address(const_cast<void*>(instance)); }
 
     // Typed pointer to the value, or nullptr when the member is not exactly a V.
-    template <class V> V* As(void* instance) const {
+    template <class V>
+    V* As(void* instance) const {
         return type_->cppType == typeid(V) ? static_cast<V*>(Address(instance)) : nullptr;
     }
     // Reads the value into out; false (out unchanged) when the member is not a V.
-    template <class V> bool Get(const void* instance, V& out) const {
+    template <class V>
+    bool Get(const void* instance, V& out) const {
         if (type_->cppType != typeid(V)) return false;
         out = *static_cast<const V*>(Address(instance));
         return true;
     }
     // Writes the value; false (nothing written) when the member is not a V.
-    template <class V> bool Set(void* instance, const V& value) const {
+    template <class V>
+    bool Set(void* instance, const V& value) const {
         V* p = As<V>(instance);
         if (!p) return false;
         *p = value;

@@ -9,14 +9,15 @@ namespace engine {
 bool InvokeMethodByName(Object& target, const std::string& method, const CallArgument& argument) {
     const TypeInfo* type = TypeRegistry::Global().TypeOf(target);
     if (!type) {
-        Log::Error(fmt::format("Cannot call '{}': the type {} is not registered with the type registry", method,
-                               detail::DemangledName(typeid(target))));
+        Log::Error(fmt::format("Cannot call '{}': the type {} is not registered with the type registry",
+                               method, detail::DemangledName(typeid(target))));
         return false;
     }
     const MethodInfo* m = type->FindMethod(method);
     if (!m) {
-        Log::Error(fmt::format("Cannot call '{}' on {}: no such invokable method (declare it with t.Method in {}::Describe)",
-                               method, type->Name(), type->Name()));
+        Log::Error(fmt::format(
+            "Cannot call '{}' on {}: no such invokable method (declare it with t.Method in {}::Describe)",
+            method, type->Name(), type->Name()));
         return false;
     }
     std::string error;
@@ -27,6 +28,8 @@ bool InvokeMethodByName(Object& target, const std::string& method, const CallArg
     return true;
 }
 
-void InstallMethodInvoker() { SetMethodInvoker(&InvokeMethodByName); }
+void InstallMethodInvoker() {
+    SetMethodInvoker(&InvokeMethodByName);
+}
 
 }  // namespace engine

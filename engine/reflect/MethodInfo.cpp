@@ -1,8 +1,8 @@
 #include "engine/reflect/MethodInfo.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "engine/core/Component.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -25,12 +25,18 @@ private:
 
 const char* HeldKind(const CallArgument& a) {
     switch (a.index()) {
-        case 0: return "none";
-        case 1: return "bool";
-        case 2: return "int";
-        case 3: return "float";
-        case 4: return "string";
-        default: return "object";
+        case 0:
+            return "none";
+        case 1:
+            return "bool";
+        case 2:
+            return "int";
+        case 3:
+            return "float";
+        case 4:
+            return "string";
+        default:
+            return "object";
     }
 }
 
@@ -50,12 +56,18 @@ MethodInfo MethodInfo::ThroughUpcast(void* (*upcast)(void*)) const {
 
 const char* ArgKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "none";
-        case ArgKind::Bool: return "bool";
-        case ArgKind::Int: return "int";
-        case ArgKind::Float: return "float";
-        case ArgKind::String: return "string";
-        case ArgKind::Object: return "object";
+        case ArgKind::None:
+            return "none";
+        case ArgKind::Bool:
+            return "bool";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::String:
+            return "string";
+        case ArgKind::Object:
+            return "object";
     }
     return "?";
 }
@@ -79,7 +91,8 @@ bool ConvertArgument(const CallArgument& in, int& out, std::string& error) {
         return true;
     }
     // A whole float inside the int range (2^31 itself is a float; casting it would be undefined).
-    if (auto* f = std::get_if<float>(&in); f && std::floor(*f) == *f && *f >= -2147483648.0f && *f < 2147483648.0f) {
+    if (auto* f = std::get_if<float>(&in);
+        f && std::floor(*f) == *f && *f >= -2147483648.0f && *f < 2147483648.0f) {
         out = static_cast<int>(*f);
         return true;
     }

@@ -30,7 +30,8 @@ public:
 
 class MethodInfo {
 public:
-    MethodInfo(std::string name, ArgKind argKind, std::type_index argType, std::shared_ptr<const detail::MethodCall> call);
+    MethodInfo(std::string name, ArgKind argKind, std::type_index argType,
+               std::shared_ptr<const detail::MethodCall> call);
 
     const std::string& Name() const { return name_; }
     ArgKind Argument() const { return argKind_; }

@@ -43,17 +43,24 @@ private:
     M& (*storage_)();
 };
 
-template <class P> constexpr ArgKind ArgKindOf() {
+template <class P>
+constexpr ArgKind ArgKindOf() {
     using D = std::remove_cvref_t<P>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
-    else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<D>>>)
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ArgKind::String;
+    else if constexpr (std::is_pointer_v<D> &&
+                       std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<D>>>)
         return ArgKind::Object;
     else {
-        static_assert(kUnsupported<P>,
-                      "invokable methods take no argument or one bool, int, float, std::string or object pointer");
+        static_assert(
+            kUnsupported<P>,
+            "invokable methods take no argument or one bool, int, float, std::string or object pointer");
         return ArgKind::None;
     }
 }
@@ -113,9 +120,10 @@ public:
 
     // Declares a member field (also one inherited from a base: &T::inheritedMember).
     template <class C, class M>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(const char* name, M C::*member, uint32_t flags = FieldFlags::Public) {
-        static_assert(!std::is_function_v<M>, "Field takes a data member; declare member functions with Method");
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(const char* name, M C::*member,
+                                                        uint32_t flags = FieldFlags::Public) {
+        static_assert(!std::is_function_v<M>,
+                      "Field takes a data member; declare member functions with Method");
         info_.AddField(FieldInfo(name, ValueTypeOf<M>(), flags,
                                  std::make_shared<detail::MemberAccess<T, C, M>>(member)));
         return *this;
@@ -130,13 +138,11 @@ public:
     }
     // Declares a method invokable by name (no argument or one; see the header comment).
     template <class C, class R, class... P>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(const char* name, R (C::*method)(P...)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(const char* name, R (C::*method)(P...)) {
         return AddMethod<R (C::*)(P...), P...>(name, method);
     }
     template <class C, class R, class... P>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(const char* name, R (C::*method)(P...) const) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(const char* name, R (C::*method)(P...) const) {
         return AddMethod<R (C::*)(P...) const, P...>(name, method);
     }
     // Inherits the fields and methods of registered base class B (they come first).
@@ -158,9 +164,12 @@ private:
         if constexpr (sizeof...(P) == 1) {
             kind = (detail::ArgKindOf<P>(), ...);
             if constexpr ((std::is_pointer_v<std::remove_cvref_t<P>> && ...))
-                argType = (std::type_index(typeid(std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<P>>>)), ...);
+                argType =
+                    (std::type_index(typeid(std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<P>>>)),
+                     ...);
         }
-        info_.AddMethod(MethodInfo(name, kind, argType, std::make_shared<detail::MemberCall<T, F, P...>>(method)));
+        info_.AddMethod(
+            MethodInfo(name, kind, argType, std::make_shared<detail::MemberCall<T, F, P...>>(method)));
         return *this;
     }
 

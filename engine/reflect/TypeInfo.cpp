@@ -9,13 +9,21 @@
 namespace engine {
 TypeInfo::TypeInfo(TypeRegistry& registry, std::type_index type, std::string name, std::string ns,
                    TypeCategory category)
-    : registry_(registry), type_(type), name_(std::move(name)), namespace_(std::move(ns)), category_(category) {}
+    : registry_(registry),
+      type_(type),
+      name_(std::move(name)),
+      namespace_(std::move(ns)),
+      category_(category) {}
 
-std::string TypeInfo::QualifiedName() const { return namespace_.empty() ? name_ : namespace_ + "::" + name_; }
+std::string TypeInfo::QualifiedName() const {
+    return namespace_.empty() ? name_ : namespace_ + "::" + name_;
+}
 
 void TypeInfo::AddField(FieldInfo field) {
-    if (std::any_of(ownFields_.begin(), ownFields_.end(), [&](const FieldInfo& f) { return f.Name() == field.Name(); })) {
-        Log::Error(fmt::format("{} declares the field '{}' twice: give each field its own name", name_, field.Name()));
+    if (std::any_of(ownFields_.begin(), ownFields_.end(),
+                    [&](const FieldInfo& f) { return f.Name() == field.Name(); })) {
+        Log::Error(fmt::format("{} declares the field '{}' twice: give each field its own name", name_,
+                               field.Name()));
         return;
     }
     ownFields_.push_back(std::move(field));
@@ -48,9 +56,11 @@ void TypeInfo::Resolve() const {
         for (const MethodInfo& m : base_->Methods()) methods_.push_back(m.ThroughUpcast(upcast_));
     }
     for (const FieldInfo& f : ownFields_) {
-        auto same = std::find_if(fields_.begin(), fields_.end(), [&](const FieldInfo& b) { return b.Name() == f.Name(); });
+        auto same = std::find_if(fields_.begin(), fields_.end(),
+                                 [&](const FieldInfo& b) { return b.Name() == f.Name(); });
         if (same != fields_.end()) {
-            Log::Error(fmt::format("{} declares the field '{}' that its base already declares: rename one", name_, f.Name()));
+            Log::Error(fmt::format("{} declares the field '{}' that its base already declares: rename one",
+                                   name_, f.Name()));
             continue;
         }
         fields_.push_back(f);

@@ -24,7 +24,8 @@ enum class TypeCategory { Component, Record, Asset, Enum, Class };
 
 class TypeInfo {
 public:
-    TypeInfo(TypeRegistry& registry, std::type_index type, std::string name, std::string ns, TypeCategory category);
+    TypeInfo(TypeRegistry& registry, std::type_index type, std::string name, std::string ns,
+             TypeCategory category);
 
     // Class name without namespace ("BoxCollider"), as written in files.
     const std::string& Name() const { return name_; }

@@ -43,8 +43,9 @@ TypeInfo& TypeRegistry::Entry(std::type_index type, const char* name, const char
     TypeInfo* info = types_.back().get();
     byType_.emplace(type, info);
     if (!byName_.emplace(info->Name(), info).second)
-        Log::Error(fmt::format("Two types are registered as '{}' ({} and {}): files find the first; rename one",
-                               info->Name(), byName_[info->Name()]->QualifiedName(), info->QualifiedName()));
+        Log::Error(
+            fmt::format("Two types are registered as '{}' ({} and {}): files find the first; rename one",
+                        info->Name(), byName_[info->Name()]->QualifiedName(), info->QualifiedName()));
     if (!info->Namespace().empty()) byName_.emplace(info->QualifiedName(), info);
     return *info;
 }
@@ -59,7 +60,9 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
-const TypeInfo* TypeRegistry::TypeOf(const Object& object) const { return Find(std::type_index(typeid(object))); }
+const TypeInfo* TypeRegistry::TypeOf(const Object& object) const {
+    return Find(std::type_index(typeid(object)));
+}
 
 std::vector<const TypeInfo*> TypeRegistry::Types() const {
     std::vector<const TypeInfo*> out;

@@ -44,20 +44,35 @@ public:
     // A component class (derives engine::Component); its static Describe(TypeBuilder<T>&), when
     // present, declares fields and methods. Files can create it when it is default-constructible
     // and not abstract (an abstract base is registered for its fields, methods and IsA).
-    template <class T> TypeInfo& Component(const char* name, const char* ns);
-    template <class T> TypeInfo& Component(const char* name = nullptr) { return Component<T>(Named<T>(name)); }
+    template <class T>
+    TypeInfo& Component(const char* name, const char* ns);
+    template <class T>
+    TypeInfo& Component(const char* name = nullptr) {
+        return Component<T>(Named<T>(name));
+    }
     // A plain serialisable struct (default-constructible, copyable) with static Describe.
-    template <class T> TypeInfo& Record(const char* name, const char* ns);
-    template <class T> TypeInfo& Record(const char* name = nullptr) { return Record<T>(Named<T>(name)); }
+    template <class T>
+    TypeInfo& Record(const char* name, const char* ns);
+    template <class T>
+    TypeInfo& Record(const char* name = nullptr) {
+        return Record<T>(Named<T>(name));
+    }
     // A data asset class (derives engine::Asset; default-constructible to be loadable from
     // *.asset.json files).
-    template <class T> TypeInfo& Asset(const char* name, const char* ns);
-    template <class T> TypeInfo& Asset(const char* name = nullptr) { return Asset<T>(Named<T>(name)); }
+    template <class T>
+    TypeInfo& Asset(const char* name, const char* ns);
+    template <class T>
+    TypeInfo& Asset(const char* name = nullptr) {
+        return Asset<T>(Named<T>(name));
+    }
     // Another Object class whose methods are invokable by name (e.g. GameObject::SetActive).
-    template <class T> TypeInfo& Class(const char* name, const char* ns, void (*describe)(TypeBuilder<T>&) = nullptr);
+    template <class T>
+    TypeInfo& Class(const char* name, const char* ns, void (*describe)(TypeBuilder<T>&) = nullptr);
     // An enum written by value name in files.
-    template <class E> TypeInfo& Enum(const char* name, std::vector<std::pair<std::string, int>> values, const char* ns = "");
-    template <class E> TypeInfo& Enum(std::vector<std::pair<std::string, int>> values, const char* name = nullptr) {
+    template <class E>
+    TypeInfo& Enum(const char* name, std::vector<std::pair<std::string, int>> values, const char* ns = "");
+    template <class E>
+    TypeInfo& Enum(std::vector<std::pair<std::string, int>> values, const char* name = nullptr) {
         TypeName n = Named<E>(name);
         return Enum<E>(n.name.c_str(), std::move(values), n.ns.c_str());
     }
@@ -66,7 +81,10 @@ public:
     // nullptr when unknown.
     const TypeInfo* Find(const std::string& name) const;
     const TypeInfo* Find(std::type_index type) const;
-    template <class T> const TypeInfo* Find() const { return Find(std::type_index(typeid(T))); }
+    template <class T>
+    const TypeInfo* Find() const {
+        return Find(std::type_index(typeid(T)));
+    }
     // The registered type of an object's dynamic class, or nullptr.
     const TypeInfo* TypeOf(const Object& object) const;
     // Every registered type, in registration order.
@@ -81,13 +99,26 @@ public:
     static TypeName NameOf(const std::type_info& type, const char* name);
 
 private:
-    template <class T> static TypeName Named(const char* name) { return NameOf(typeid(T), name); }
-    template <class T> TypeInfo& Component(const TypeName& n) { return Component<T>(n.name.c_str(), n.ns.c_str()); }
-    template <class T> TypeInfo& Record(const TypeName& n) { return Record<T>(n.name.c_str(), n.ns.c_str()); }
-    template <class T> TypeInfo& Asset(const TypeName& n) { return Asset<T>(n.name.c_str(), n.ns.c_str()); }
+    template <class T>
+    static TypeName Named(const char* name) {
+        return NameOf(typeid(T), name);
+    }
+    template <class T>
+    TypeInfo& Component(const TypeName& n) {
+        return Component<T>(n.name.c_str(), n.ns.c_str());
+    }
+    template <class T>
+    TypeInfo& Record(const TypeName& n) {
+        return Record<T>(n.name.c_str(), n.ns.c_str());
+    }
+    template <class T>
+    TypeInfo& Asset(const TypeName& n) {
+        return Asset<T>(n.name.c_str(), n.ns.c_str());
+    }
 
     // Returns the entry for type, creating it when new (isNew tells which).
-    TypeInfo& Entry(std::type_index type, const char* name, const char* ns, TypeCategory category, bool& isNew);
+    TypeInfo& Entry(std::type_index type, const char* name, const char* ns, TypeCategory category,
+                    bool& isNew);
 
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
@@ -151,13 +182,16 @@ TypeInfo& TypeRegistry::Class(const char* name, const char* ns, void (*describe)
     if (!isNew) return info;
     info.fromObject_ = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
     TypeBuilder<T> builder(info);
-    if (describe) describe(builder);
-    else if constexpr (detail::HasDescribe<T>) T::Describe(builder);
+    if (describe)
+        describe(builder);
+    else if constexpr (detail::HasDescribe<T>)
+        T::Describe(builder);
     return info;
 }
 
 template <class E>
-TypeInfo& TypeRegistry::Enum(const char* name, std::vector<std::pair<std::string, int>> values, const char* ns) {
+TypeInfo& TypeRegistry::Enum(const char* name, std::vector<std::pair<std::string, int>> values,
+                             const char* ns) {
     static_assert(std::is_enum_v<E>, "Enum<E>: E must be an enum");
     bool isNew = false;
     TypeInfo& info = Entry(typeid(E), name, ns, TypeCategory::Enum, isNew);

@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 
-Object* MapTarget(Object* target, const RefRemap* remap) { return (remap && target) ? remap->Map(target) : target; }
+Object* MapTarget(Object* target, const RefRemap* remap) {
+    return (remap && target) ? remap->Map(target) : target;
+}
 
 void CopyEvent(const ValueType& type, void* dst, const void* src, const RefRemap* remap) {
     BindableEventBase* to = type.event(dst);
@@ -13,7 +15,8 @@ void CopyEvent(const ValueType& type, void* dst, const void* src, const RefRemap
     std::vector<PersistentCall> calls = from->PersistentCalls();
     for (PersistentCall& call : calls) {
         call.target = MapTarget(call.target.Get(), remap);
-        if (auto* object = std::get_if<Ref<Object>>(&call.argument)) *object = MapTarget(object->Get(), remap);
+        if (auto* object = std::get_if<Ref<Object>>(&call.argument))
+            *object = MapTarget(object->Get(), remap);
     }
     to->PersistentCalls() = std::move(calls);
 }
@@ -26,7 +29,8 @@ bool ValueContainsRefs(const ValueType& v) {
     if (v.containsRefs >= 0) return v.containsRefs == 1;
     const bool refs = ComputeContainsRefs(v);
     // A record registered later could still change the answer: cache only settled ones.
-    if (v.kind != FieldKind::Record || TypeRegistry::Global().Find(v.targetType)) v.containsRefs = refs ? 1 : 0;
+    if (v.kind != FieldKind::Record || TypeRegistry::Global().Find(v.targetType))
+        v.containsRefs = refs ? 1 : 0;
     return refs;
 }
 
@@ -35,14 +39,17 @@ bool ComputeContainsRefs(const ValueType& v) {
     switch (v.kind) {
         case FieldKind::ObjectRef:
         case FieldKind::AssetRef:
-        case FieldKind::Event: return true;
+        case FieldKind::Event:
+            return true;
         case FieldKind::List:
-        case FieldKind::Array: return ValueContainsRefs(*v.element);
+        case FieldKind::Array:
+            return ValueContainsRefs(*v.element);
         case FieldKind::Record: {
             const TypeInfo* record = TypeRegistry::Global().Find(v.targetType);
             return record && record->ContainsRefs();
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 }  // namespace
@@ -55,7 +62,9 @@ void CopyValue(const ValueType& type, void* dst, const void* src, const RefRemap
             if (!type.setRef(dst, mapped)) type.setRef(dst, original);
             return;
         }
-        case FieldKind::Event: CopyEvent(type, dst, src, remap); return;
+        case FieldKind::Event:
+            CopyEvent(type, dst, src, remap);
+            return;
         case FieldKind::List:
         case FieldKind::Array: {
             if (type.assign && !ValueContainsRefs(*type.element)) {

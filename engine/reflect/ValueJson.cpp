@@ -1,9 +1,9 @@
 #include "engine/reflect/ValueJson.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <limits>
-
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Transform.h"
@@ -16,15 +16,23 @@ using json = nlohmann::ordered_json;
 
 const char* JsonTypeName(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a bool";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a bool";
         case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "an integer";
-        case json::value_t::number_float: return "a number";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        default: return "an unsupported value";
+        case json::value_t::number_unsigned:
+            return "an integer";
+        case json::value_t::number_float:
+            return "a number";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "an unsupported value";
     }
 }
 
@@ -44,15 +52,17 @@ bool Expected(ValueError& error, const char* what, const json& got) {
     return Fail(error, fmt::format("expected {}, got {}", what, JsonTypeName(got)));
 }
 
-bool ReadFloats(const json& in, float* out, size_t minCount, size_t maxCount, const char* what, ValueError& error,
-                size_t* count = nullptr) {
+bool ReadFloats(const json& in, float* out, size_t minCount, size_t maxCount, const char* what,
+                ValueError& error, size_t* count = nullptr) {
     if (!in.is_array() || in.size() < minCount || in.size() > maxCount) {
         if (in.is_array())
-            return Fail(error, fmt::format("expected {} ({} numbers), got an array of {}", what, maxCount, in.size()));
+            return Fail(error, fmt::format("expected {} ({} numbers), got an array of {}", what, maxCount,
+                                           in.size()));
         return Expected(error, what, in);
     }
     for (size_t i = 0; i < in.size(); ++i) {
-        if (!in[i].is_number()) return Fail(error, fmt::format("expected {}: element {} is {}", what, i, JsonTypeName(in[i])));
+        if (!in[i].is_number())
+            return Fail(error, fmt::format("expected {}: element {} is {}", what, i, JsonTypeName(in[i])));
         out[i] = in[i].get<float>();
     }
     if (count) *count = in.size();
@@ -110,12 +120,14 @@ bool ReadInt(const json& in, int& out, ValueError& error) {
 bool ReadEnum(const ValueType& type, void* value, const json& in, ValueError& error) {
     const TypeInfo* info = TypeRegistry::Global().Find(type.targetType);
     if (in.is_string()) {
-        if (!info) return Fail(error, "the enum type is not registered (register it with TypeRegistry::Enum)");
+        if (!info)
+            return Fail(error, "the enum type is not registered (register it with TypeRegistry::Enum)");
         std::optional<int> v = info->EnumValue(in.get_ref<const std::string&>());
         if (!v) {
             std::string names;
             for (const auto& [n, x] : info->EnumValues()) names += (names.empty() ? "" : ", ") + n;
-            return Fail(error, fmt::format("'{}' is not a value of {} ({})", in.get<std::string>(), info->Name(), names));
+            return Fail(error, fmt::format("'{}' is not a value of {} ({})", in.get<std::string>(),
+                                           info->Name(), names));
         }
         type.setEnum(value, *v);
         return true;
@@ -130,7 +142,8 @@ bool ReadEnum(const ValueType& type, void* value, const json& in, ValueError& er
 }
 
 // A persistent call's argument, typed by the method it goes to (when known).
-bool ReadCallArgument(const json& in, const MethodInfo* method, RefCodec& refs, CallArgument& out, ValueError& error) {
+bool ReadCallArgument(const json& in, const MethodInfo* method, RefCodec& refs, CallArgument& out,
+                      ValueError& error) {
     const ArgKind want = method ? method->Argument() : ArgKind::None;
     if (in.is_null()) {
         out = std::monostate{};
@@ -174,8 +187,8 @@ bool ReadCallArgument(const json& in, const MethodInfo* method, RefCodec& refs, 
         return Fail(error, fmt::format("a call's argument is true or false, a number, a string or an object "
                                        "reference, got {}",
                                        JsonTypeName(in)));
-    return Fail(error, fmt::format("method '{}' takes a {} argument, got {}", method->Name(), ArgKindName(want),
-                                   JsonTypeName(in)));
+    return Fail(error, fmt::format("method '{}' takes a {} argument, got {}", method->Name(),
+                                   ArgKindName(want), JsonTypeName(in)));
 }
 
 bool ReadEvent(const ValueType& type, void* value, const json& in, RefCodec& refs, ValueError& error) {
@@ -189,8 +202,10 @@ bool ReadEvent(const ValueType& type, void* value, const json& in, RefCodec& ref
         };
         if (!c.is_object()) return fail(fmt::format("expected a call object, got {}", JsonTypeName(c)));
         for (auto it = c.begin(); it != c.end(); ++it)
-            if (it.key() != "target" && it.key() != "method" && it.key() != "argument" && it.key() != "dynamic")
-                return fail(fmt::format("unknown key '{}' in a call (target, method, argument, dynamic)", it.key()));
+            if (it.key() != "target" && it.key() != "method" && it.key() != "argument" &&
+                it.key() != "dynamic")
+                return fail(
+                    fmt::format("unknown key '{}' in a call (target, method, argument, dynamic)", it.key()));
         auto m = c.find("method");
         if (m == c.end() || !m->is_string() || m->get_ref<const std::string&>().empty())
             return fail("a call needs \"method\": \"Name\"");
@@ -209,10 +224,12 @@ bool ReadEvent(const ValueType& type, void* value, const json& in, RefCodec& ref
                 return fail(fmt::format("the call's target ({}) is not of a registered type",
                                         detail::DemangledName(typeid(*target))));
             method = targetType->FindMethod(call.method);
-            if (!method) return fail(fmt::format("{} has no invokable method '{}'", targetType->Name(), call.method));
+            if (!method)
+                return fail(fmt::format("{} has no invokable method '{}'", targetType->Name(), call.method));
         }
         if (auto d = c.find("dynamic"); d != c.end()) {
-            if (!d->is_boolean()) return fail(fmt::format("\"dynamic\" must be true or false, got {}", JsonTypeName(*d)));
+            if (!d->is_boolean())
+                return fail(fmt::format("\"dynamic\" must be true or false, got {}", JsonTypeName(*d)));
             call.passEventArgument = d->get<bool>();
         }
         if (auto a = c.find("argument"); a != c.end()) {
@@ -227,12 +244,18 @@ bool ReadEvent(const ValueType& type, void* value, const json& in, RefCodec& ref
 
 json WriteCallArgument(const CallArgument& a, RefCodec& refs) {
     switch (a.index()) {
-        case 1: return std::get<bool>(a);
-        case 2: return std::get<int>(a);
-        case 3: return F(std::get<float>(a));
-        case 4: return std::get<std::string>(a);
-        case 5: return refs.WriteObjectRef(std::get<Ref<Object>>(a).Get());
-        default: return nullptr;
+        case 1:
+            return std::get<bool>(a);
+        case 2:
+            return std::get<int>(a);
+        case 3:
+            return F(std::get<float>(a));
+        case 4:
+            return std::get<std::string>(a);
+        case 5:
+            return refs.WriteObjectRef(std::get<Ref<Object>>(a).Get());
+        default:
+            return nullptr;
     }
 }
 
@@ -244,7 +267,8 @@ bool ReadValue(const ValueType& type, void* value, const json& in, RefCodec& ref
             if (!in.is_boolean()) return Expected(error, "true or false", in);
             *static_cast<bool*>(value) = in.get<bool>();
             return true;
-        case FieldKind::Int: return ReadInt(in, *static_cast<int*>(value), error);
+        case FieldKind::Int:
+            return ReadInt(in, *static_cast<int*>(value), error);
         case FieldKind::Float:
             if (!in.is_number()) return Expected(error, "a number", in);
             *static_cast<float*>(value) = in.get<float>();
@@ -257,25 +281,33 @@ bool ReadValue(const ValueType& type, void* value, const json& in, RefCodec& ref
             if (!in.is_string()) return Expected(error, "a string", in);
             *static_cast<std::string*>(value) = in.get<std::string>();
             return true;
-        case FieldKind::Enum: return ReadEnum(type, value, in, error);
-        case FieldKind::Vec2: return ReadFloats(in, &static_cast<glm::vec2*>(value)->x, 2, 2, "a vector [x, y]", error);
-        case FieldKind::Vec3: return ReadFloats(in, &static_cast<glm::vec3*>(value)->x, 3, 3, "a vector [x, y, z]", error);
-        case FieldKind::Vec4: return ReadFloats(in, &static_cast<glm::vec4*>(value)->x, 4, 4, "a vector [x, y, z, w]", error);
+        case FieldKind::Enum:
+            return ReadEnum(type, value, in, error);
+        case FieldKind::Vec2:
+            return ReadFloats(in, &static_cast<glm::vec2*>(value)->x, 2, 2, "a vector [x, y]", error);
+        case FieldKind::Vec3:
+            return ReadFloats(in, &static_cast<glm::vec3*>(value)->x, 3, 3, "a vector [x, y, z]", error);
+        case FieldKind::Vec4:
+            return ReadFloats(in, &static_cast<glm::vec4*>(value)->x, 4, 4, "a vector [x, y, z, w]", error);
         case FieldKind::Quat: {
             float v[4];
             size_t n = 0;
             if (!ReadFloats(in, v, 3, 4, "a rotation in Euler degrees [x, y, z]", error, &n)) return false;
             if (n == 4 && !(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[3] * v[3] > 0.0f))
                 return Fail(error, "a rotation quaternion [x, y, z, w] must not be all zeros");
-            *static_cast<glm::quat*>(value) =
-                n == 3 ? Transform::EulerToQuat({v[0], v[1], v[2]}) : glm::normalize(glm::quat(v[3], v[0], v[1], v[2]));
+            *static_cast<glm::quat*>(value) = n == 3 ? Transform::EulerToQuat({v[0], v[1], v[2]})
+                                                     : glm::normalize(glm::quat(v[3], v[0], v[1], v[2]));
             return true;
         }
-        case FieldKind::Color: return ReadColor(in, *static_cast<Color*>(value), error);
+        case FieldKind::Color:
+            return ReadColor(in, *static_cast<Color*>(value), error);
         case FieldKind::Record: {
             const TypeInfo* record = TypeRegistry::Global().Find(type.targetType);
-            if (!record) return Fail(error, "the record type is not registered (register it with TypeRegistry::Record)");
-            if (!in.is_object()) return Expected(error, fmt::format("an object of {} fields", record->Name()).c_str(), in);
+            if (!record)
+                return Fail(error,
+                            "the record type is not registered (register it with TypeRegistry::Record)");
+            if (!in.is_object())
+                return Expected(error, fmt::format("an object of {} fields", record->Name()).c_str(), in);
             ValueError inner;
             if (!ReadFields(*record, value, in, refs, inner)) {
                 error.field = "." + inner.field;
@@ -294,12 +326,14 @@ bool ReadValue(const ValueType& type, void* value, const json& in, RefCodec& ref
             if (!type.setRef(value, target)) return Fail(error, "the referenced object is of the wrong type");
             return true;
         }
-        case FieldKind::Event: return ReadEvent(type, value, in, refs, error);
+        case FieldKind::Event:
+            return ReadEvent(type, value, in, refs, error);
         case FieldKind::List:
         case FieldKind::Array: {
             if (!in.is_array()) return Expected(error, "an array", in);
             if (!type.resize(value, in.size()))
-                return Fail(error, fmt::format("expected an array of {} elements, got {}", type.fixedCount, in.size()));
+                return Fail(error, fmt::format("expected an array of {} elements, got {}", type.fixedCount,
+                                               in.size()));
             for (size_t i = 0; i < in.size(); ++i) {
                 ValueError inner;
                 if (!ReadValue(*type.element, type.at(value, i), in[i], refs, inner)) {
@@ -316,11 +350,16 @@ bool ReadValue(const ValueType& type, void* value, const json& in, RefCodec& ref
 
 json WriteValue(const ValueType& type, const void* value, RefCodec& refs) {
     switch (type.kind) {
-        case FieldKind::Bool: return *static_cast<const bool*>(value);
-        case FieldKind::Int: return *static_cast<const int*>(value);
-        case FieldKind::Float: return F(*static_cast<const float*>(value));
-        case FieldKind::Double: return *static_cast<const double*>(value);
-        case FieldKind::String: return *static_cast<const std::string*>(value);
+        case FieldKind::Bool:
+            return *static_cast<const bool*>(value);
+        case FieldKind::Int:
+            return *static_cast<const int*>(value);
+        case FieldKind::Float:
+            return F(*static_cast<const float*>(value));
+        case FieldKind::Double:
+            return *static_cast<const double*>(value);
+        case FieldKind::String:
+            return *static_cast<const std::string*>(value);
         case FieldKind::Enum: {
             const int v = type.getEnum(value);
             const TypeInfo* info = TypeRegistry::Global().Find(type.targetType);
@@ -341,7 +380,8 @@ json WriteValue(const ValueType& type, const void* value, RefCodec& refs) {
         }
         case FieldKind::Quat: {
             // Rounded to 1e-4 degrees: the conversion's float noise (9.999999) would only clutter files.
-            glm::vec3 e = glm::round(Transform::QuatToEuler(*static_cast<const glm::quat*>(value)) * 1e4f) / 1e4f;
+            glm::vec3 e =
+                glm::round(Transform::QuatToEuler(*static_cast<const glm::quat*>(value)) * 1e4f) / 1e4f;
             return json::array({F(e.x), F(e.y), F(e.z)});
         }
         case FieldKind::Color: {
@@ -352,8 +392,10 @@ json WriteValue(const ValueType& type, const void* value, RefCodec& refs) {
             const TypeInfo* record = TypeRegistry::Global().Find(type.targetType);
             return record ? WriteFields(*record, value, refs) : json::object();
         }
-        case FieldKind::ObjectRef: return refs.WriteObjectRef(type.getRef(value));
-        case FieldKind::AssetRef: return refs.WriteAssetRef(type.getRef(value));
+        case FieldKind::ObjectRef:
+            return refs.WriteObjectRef(type.getRef(value));
+        case FieldKind::AssetRef:
+            return refs.WriteAssetRef(type.getRef(value));
         case FieldKind::Event: {
             json out = json::array();
             for (const PersistentCall& call : type.event(const_cast<void*>(value))->PersistentCalls()) {
@@ -370,7 +412,8 @@ json WriteValue(const ValueType& type, const void* value, RefCodec& refs) {
         case FieldKind::Array: {
             json out = json::array();
             const size_t n = type.count(value);
-            for (size_t i = 0; i < n; ++i) out.push_back(WriteValue(*type.element, type.at(const_cast<void*>(value), i), refs));
+            for (size_t i = 0; i < n; ++i)
+                out.push_back(WriteValue(*type.element, type.at(const_cast<void*>(value), i), refs));
             return out;
         }
     }
@@ -387,8 +430,8 @@ bool ReadFields(const TypeInfo& type, void* instance, const json& in, RefCodec& 
         error.field = it.key();
         if (!field) return Fail(error, fmt::format("{} has no field '{}'", type.Name(), it.key()));
         if (!field->IsSerialized())
-            return Fail(error, fmt::format("field '{}' of {} is {} and is not read from files", it.key(), type.Name(),
-                                           field->IsClassWide() ? "class-wide" : "transient"));
+            return Fail(error, fmt::format("field '{}' of {} is {} and is not read from files", it.key(),
+                                           type.Name(), field->IsClassWide() ? "class-wide" : "transient"));
         ValueError inner;
         if (!ReadValue(field->Type(), field->Address(instance), it.value(), refs, inner)) {
             error.field = it.key() + inner.field;

@@ -8,9 +8,8 @@
 //     [{"target": <object reference>, "method": "Play", "argument": 2}]   ("dynamic": true passes
 // the event's own argument). References are read and written by a RefCodec, which knows the
 // context (ids of a file, the asset database).
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "engine/reflect/TypeInfo.h"
 #include "engine/reflect/ValueType.h"
@@ -22,8 +21,10 @@ class RefCodec {
 public:
     virtual ~RefCodec() = default;
     // An object reference; refType.accepts tells whether a candidate fits. out = nullptr for none.
-    virtual bool ReadObjectRef(const nlohmann::ordered_json& in, const ValueType& refType, Object*& out, std::string& error) = 0;
-    virtual bool ReadAssetRef(const nlohmann::ordered_json& in, const ValueType& refType, Object*& out, std::string& error) = 0;
+    virtual bool ReadObjectRef(const nlohmann::ordered_json& in, const ValueType& refType, Object*& out,
+                               std::string& error) = 0;
+    virtual bool ReadAssetRef(const nlohmann::ordered_json& in, const ValueType& refType, Object*& out,
+                              std::string& error) = 0;
     virtual nlohmann::ordered_json WriteObjectRef(const Object* target) = 0;
     virtual nlohmann::ordered_json WriteAssetRef(const Object* target) = 0;
 };
@@ -35,12 +36,14 @@ struct ValueError {
 };
 
 // Reads `in` into the value; false with error filled (the value may be partly written).
-bool ReadValue(const ValueType& type, void* value, const nlohmann::ordered_json& in, RefCodec& refs, ValueError& error);
+bool ReadValue(const ValueType& type, void* value, const nlohmann::ordered_json& in, RefCodec& refs,
+               ValueError& error);
 nlohmann::ordered_json WriteValue(const ValueType& type, const void* value, RefCodec& refs);
 
 // Reads the fields named in `in` (a JSON object) into an instance of `type`; fields it does
 // not name keep their values. Unknown, class-wide and transient field names are errors.
-bool ReadFields(const TypeInfo& type, void* instance, const nlohmann::ordered_json& in, RefCodec& refs, ValueError& error);
+bool ReadFields(const TypeInfo& type, void* instance, const nlohmann::ordered_json& in, RefCodec& refs,
+                ValueError& error);
 // Writes every serialised field (see FieldInfo::IsSerialized), in declaration order.
 nlohmann::ordered_json WriteFields(const TypeInfo& type, const void* instance, RefCodec& refs);
 

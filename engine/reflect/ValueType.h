@@ -17,13 +17,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
@@ -34,7 +33,8 @@ namespace engine {
 class GameObject;
 class Component;
 class Asset;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // Flags of a field; combine with |.
 enum FieldFlags : uint32_t {
@@ -45,10 +45,23 @@ enum FieldFlags : uint32_t {
 };
 
 enum class FieldKind {
-    Bool, Int, Float, Double, String, Enum,
-    Vec2, Vec3, Vec4, Quat, Color,
-    Record, ObjectRef, AssetRef, Event,
-    List, Array,
+    Bool,
+    Int,
+    Float,
+    Double,
+    String,
+    Enum,
+    Vec2,
+    Vec3,
+    Vec4,
+    Quat,
+    Color,
+    Record,
+    ObjectRef,
+    AssetRef,
+    Event,
+    List,
+    Array,
 };
 
 // Readable name of a kind ("float", "list", ...), for messages.
@@ -56,10 +69,10 @@ const char* FieldKindName(FieldKind kind);
 
 struct ValueType {
     FieldKind kind;
-    std::type_index cppType;                   // the member's C++ type
-    std::type_index targetType = typeid(void); // Enum / Record: the type; refs: the referenced class
-    const ValueType* element = nullptr;        // List / Array: the element type
-    size_t fixedCount = 0;                     // Array: N
+    std::type_index cppType;                    // the member's C++ type
+    std::type_index targetType = typeid(void);  // Enum / Record: the type; refs: the referenced class
+    const ValueType* element = nullptr;         // List / Array: the element type
+    size_t fixedCount = 0;                      // Array: N
 
     // Plain assignment *dst = *src (null for events, which are not copy-assignable).
     void (*assign)(void* dst, const void* src) = nullptr;
@@ -85,20 +98,34 @@ struct ValueType {
 
 namespace detail {
 
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
-template <class T> struct IsVector : std::false_type {};
-template <class X, class A> struct IsVector<std::vector<X, A>> : std::true_type { using Element = X; };
-template <class T> struct IsStdArray : std::false_type {};
-template <class X, size_t N> struct IsStdArray<std::array<X, N>> : std::true_type {
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class X, class A>
+struct IsVector<std::vector<X, A>> : std::true_type {
+    using Element = X;
+};
+template <class T>
+struct IsStdArray : std::false_type {};
+template <class X, size_t N>
+struct IsStdArray<std::array<X, N>> : std::true_type {
     using Element = X;
     static constexpr size_t size = N;
 };
 template <class T>
-concept HasDescribe = requires(TypeBuilder<T>& b) { T::Describe(b); };
-template <class> inline constexpr bool kUnsupported = false;
+concept HasDescribe = requires(TypeBuilder<T>& b) {
+    T::Describe(b);
+};
+template <class>
+inline constexpr bool kUnsupported = false;
 
-template <class M> ValueType MakeValueType();
+template <class M>
+ValueType MakeValueType();
 
 }  // namespace detail
 
@@ -116,16 +143,26 @@ ValueType MakeValueType() {
     ValueType v{FieldKind::Bool, typeid(M)};
     if constexpr (std::is_copy_assignable_v<M> && !std::is_base_of_v<BindableEventBase, M>)
         v.assign = [](void* d, const void* s) { *static_cast<M*>(d) = *static_cast<const M*>(s); };
-    if constexpr (std::is_same_v<M, bool>) v.kind = FieldKind::Bool;
-    else if constexpr (std::is_same_v<M, int>) v.kind = FieldKind::Int;
-    else if constexpr (std::is_same_v<M, float>) v.kind = FieldKind::Float;
-    else if constexpr (std::is_same_v<M, double>) v.kind = FieldKind::Double;
-    else if constexpr (std::is_same_v<M, std::string>) v.kind = FieldKind::String;
-    else if constexpr (std::is_same_v<M, glm::vec2>) v.kind = FieldKind::Vec2;
-    else if constexpr (std::is_same_v<M, glm::vec3>) v.kind = FieldKind::Vec3;
-    else if constexpr (std::is_same_v<M, glm::vec4>) v.kind = FieldKind::Vec4;
-    else if constexpr (std::is_same_v<M, glm::quat>) v.kind = FieldKind::Quat;
-    else if constexpr (std::is_same_v<M, Color>) v.kind = FieldKind::Color;
+    if constexpr (std::is_same_v<M, bool>)
+        v.kind = FieldKind::Bool;
+    else if constexpr (std::is_same_v<M, int>)
+        v.kind = FieldKind::Int;
+    else if constexpr (std::is_same_v<M, float>)
+        v.kind = FieldKind::Float;
+    else if constexpr (std::is_same_v<M, double>)
+        v.kind = FieldKind::Double;
+    else if constexpr (std::is_same_v<M, std::string>)
+        v.kind = FieldKind::String;
+    else if constexpr (std::is_same_v<M, glm::vec2>)
+        v.kind = FieldKind::Vec2;
+    else if constexpr (std::is_same_v<M, glm::vec3>)
+        v.kind = FieldKind::Vec3;
+    else if constexpr (std::is_same_v<M, glm::vec4>)
+        v.kind = FieldKind::Vec4;
+    else if constexpr (std::is_same_v<M, glm::quat>)
+        v.kind = FieldKind::Quat;
+    else if constexpr (std::is_same_v<M, Color>)
+        v.kind = FieldKind::Color;
     else if constexpr (std::is_enum_v<M>) {
         v.kind = FieldKind::Enum;
         v.targetType = typeid(M);
@@ -139,7 +176,9 @@ ValueType MakeValueType() {
                       "(include the class's header before describing the field)");
         v.kind = std::is_base_of_v<Asset, T> ? FieldKind::AssetRef : FieldKind::ObjectRef;
         v.targetType = typeid(T);
-        v.getRef = [](const void* p) -> Object* { return static_cast<Object*>(static_cast<const M*>(p)->Get()); };
+        v.getRef = [](const void* p) -> Object* {
+            return static_cast<Object*>(static_cast<const M*>(p)->Get());
+        };
         v.setRef = [](void* p, Object* o) -> bool {
             M& r = *static_cast<M*>(p);
             if (!o) {
@@ -154,10 +193,13 @@ ValueType MakeValueType() {
         v.accepts = [](Object* o) { return o && dynamic_cast<T*>(o) != nullptr; };
     } else if constexpr (std::is_base_of_v<BindableEventBase, M>) {
         v.kind = FieldKind::Event;
-        v.event = [](void* p) -> BindableEventBase* { return static_cast<BindableEventBase*>(static_cast<M*>(p)); };
+        v.event = [](void* p) -> BindableEventBase* {
+            return static_cast<BindableEventBase*>(static_cast<M*>(p));
+        };
     } else if constexpr (IsVector<M>::value) {
         using X = typename IsVector<M>::Element;
-        static_assert(!std::is_same_v<X, bool>, "std::vector<bool> fields are not supported: use std::vector<int>");
+        static_assert(!std::is_same_v<X, bool>,
+                      "std::vector<bool> fields are not supported: use std::vector<int>");
         v.kind = FieldKind::List;
         v.element = &ValueTypeOf<X>();
         v.count = [](const void* p) { return static_cast<const M*>(p)->size(); };
@@ -180,10 +222,11 @@ ValueType MakeValueType() {
         v.kind = FieldKind::Record;
         v.targetType = typeid(M);
     } else {
-        static_assert(kUnsupported<M>,
-                      "unsupported field type: use bool/int/float/double/std::string, a registered enum, glm "
-                      "vectors or quat, engine::Color, engine::Ref<...>, engine::BindableEvent<...>, "
-                      "std::vector/std::array of these, or a struct with static Describe(engine::TypeBuilder<S>&)");
+        static_assert(
+            kUnsupported<M>,
+            "unsupported field type: use bool/int/float/double/std::string, a registered enum, glm "
+            "vectors or quat, engine::Color, engine::Ref<...>, engine::BindableEvent<...>, "
+            "std::vector/std::array of these, or a struct with static Describe(engine::TypeBuilder<S>&)");
     }
     return v;
 }

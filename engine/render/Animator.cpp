@@ -8,10 +8,14 @@ namespace engine {
 namespace {
 const char* TypeLabel(AnimatorParameterType type) {
     switch (type) {
-        case AnimatorParameterType::Float: return "Float";
-        case AnimatorParameterType::Int: return "Int";
-        case AnimatorParameterType::Bool: return "Bool";
-        case AnimatorParameterType::Trigger: return "Trigger";
+        case AnimatorParameterType::Float:
+            return "Float";
+        case AnimatorParameterType::Int:
+            return "Int";
+        case AnimatorParameterType::Bool:
+            return "Bool";
+        case AnimatorParameterType::Trigger:
+            return "Trigger";
     }
     return "?";
 }
@@ -55,7 +59,9 @@ void Animator::SetBool(const std::string& name, bool value) {
 void Animator::SetBool(int id, bool value) {
     if (Parameter* p = Writable(id, "", AnimatorParameterType::Bool)) p->b = value;
 }
-bool Animator::GetBool(const std::string& name) const { return GetBool(StringToHash(name)); }
+bool Animator::GetBool(const std::string& name) const {
+    return GetBool(StringToHash(name));
+}
 bool Animator::GetBool(int id) const {
     const Parameter* p = Find(id);
     return p && (p->type == AnimatorParameterType::Bool || p->type == AnimatorParameterType::Trigger) && p->b;
@@ -67,7 +73,9 @@ void Animator::SetFloat(const std::string& name, float value) {
 void Animator::SetFloat(int id, float value) {
     if (Parameter* p = Writable(id, "", AnimatorParameterType::Float)) p->f = value;
 }
-float Animator::GetFloat(const std::string& name) const { return GetFloat(StringToHash(name)); }
+float Animator::GetFloat(const std::string& name) const {
+    return GetFloat(StringToHash(name));
+}
 float Animator::GetFloat(int id) const {
     const Parameter* p = Find(id);
     return p && p->type == AnimatorParameterType::Float ? p->f : 0.0f;
@@ -79,7 +87,9 @@ void Animator::SetInteger(const std::string& name, int value) {
 void Animator::SetInteger(int id, int value) {
     if (Parameter* p = Writable(id, "", AnimatorParameterType::Int)) p->i = value;
 }
-int Animator::GetInteger(const std::string& name) const { return GetInteger(StringToHash(name)); }
+int Animator::GetInteger(const std::string& name) const {
+    return GetInteger(StringToHash(name));
+}
 int Animator::GetInteger(int id) const {
     const Parameter* p = Find(id);
     return p && p->type == AnimatorParameterType::Int ? p->i : 0;
@@ -97,13 +107,17 @@ void Animator::SetTrigger(int id) {
         ++p->triggerCount;
     }
 }
-void Animator::ResetTrigger(const std::string& name) { ResetTrigger(StringToHash(name)); }
+void Animator::ResetTrigger(const std::string& name) {
+    ResetTrigger(StringToHash(name));
+}
 void Animator::ResetTrigger(int id) {
     // Resetting a trigger that was never set is harmless, as in other engines.
     auto it = parameters_.find(id);
     if (it != parameters_.end() && it->second.type == AnimatorParameterType::Trigger) it->second.b = false;
 }
-int Animator::TriggerCount(const std::string& name) const { return TriggerCount(StringToHash(name)); }
+int Animator::TriggerCount(const std::string& name) const {
+    return TriggerCount(StringToHash(name));
+}
 int Animator::TriggerCount(int id) const {
     const Parameter* p = Find(id);
     return p && p->type == AnimatorParameterType::Trigger ? p->triggerCount : 0;
@@ -116,7 +130,9 @@ bool Animator::AddParameter(const std::string& name, AnimatorParameterType type)
     return Writable(id, name, type) != nullptr;
 }
 
-bool Animator::HasParameter(int id) const { return Find(id) != nullptr; }
+bool Animator::HasParameter(int id) const {
+    return Find(id) != nullptr;
+}
 
 std::string Animator::ParameterName(int id) const {
     const Parameter* p = Find(id);
@@ -127,7 +143,6 @@ AnimatorParameterType Animator::ParameterType(int id) const {
     const Parameter* p = Find(id);
     return p ? p->type : AnimatorParameterType::Float;
 }
-
 
 void Animator::Describe(TypeBuilder<Animator>& t) {
     t.Field("speed", &Animator::speed);

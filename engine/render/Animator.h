@@ -18,7 +18,8 @@
 
 namespace engine {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 enum class AnimatorParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
 
@@ -32,7 +33,7 @@ public:
     void SetBool(const std::string& name, bool value);
     void SetBool(int id, bool value);
     bool GetBool(const std::string& name) const;
-    bool GetBool(int id) const;          // a trigger reads as whether it is set
+    bool GetBool(int id) const;  // a trigger reads as whether it is set
 
     void SetFloat(const std::string& name, float value);
     void SetFloat(int id, float value);

@@ -8,16 +8,17 @@
 
 namespace engine {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
 
 class DirectionalLight : public Component {
 public:
     Color color = Color::White();
-    float intensity = 1.0f;                   // multiplier of color, usually 0..2
+    float intensity = 1.0f;  // multiplier of color, usually 0..2
     LightShadows shadows = LightShadows::Soft;
-    float shadowStrength = 1.0f;              // 0: shadows invisible, 1: full
+    float shadowStrength = 1.0f;  // 0: shadows invisible, 1: full
 
     // Direction the light travels in world space (unit length).
     glm::vec3 Direction() const;

@@ -14,7 +14,9 @@ void DrawList2D::Clear() {
     matrix_ = glm::mat4(1.0f);
 }
 
-void DrawList2D::SetMatrix(const glm::mat4& matrix) { matrix_ = matrix; }
+void DrawList2D::SetMatrix(const glm::mat4& matrix) {
+    matrix_ = matrix;
+}
 
 void DrawList2D::PushScissor(const glm::vec4& rect) {
     glm::vec4 r = rect;
@@ -54,8 +56,8 @@ DrawCommand2D& DrawList2D::Current(const Texture* texture) {
     return commands_.back();
 }
 
-void DrawList2D::AddQuad(glm::vec2 min, glm::vec2 max, const Color& color, const Texture* texture, glm::vec2 uvMin,
-                         glm::vec2 uvMax) {
+void DrawList2D::AddQuad(glm::vec2 min, glm::vec2 max, const Color& color, const Texture* texture,
+                         glm::vec2 uvMin, glm::vec2 uvMax) {
     const glm::vec3 corners[4] = {{min.x, min.y, 0}, {max.x, min.y, 0}, {max.x, max.y, 0}, {min.x, max.y, 0}};
     const glm::vec2 uvs[4] = {{uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
     AddQuad(corners, uvs, color, texture);

@@ -10,9 +10,8 @@
 // passes only) are screen pixels, origin lower-left; pushes intersect with the enclosing one.
 // A null texture means plain colour.
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Color.h"
 
@@ -54,7 +53,8 @@ public:
                  glm::vec2 uvMin = {0, 0}, glm::vec2 uvMax = {1, 1});
     // A quad of four corners in the order lower-left, lower-right, upper-right, upper-left,
     // with a uv per corner (rotated or skewed images, 3D labels).
-    void AddQuad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const Color& color, const Texture* texture);
+    void AddQuad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const Color& color,
+                 const Texture* texture);
 
     const std::vector<Vertex2D>& Vertices() const { return vertices_; }
     const std::vector<uint32_t>& Indices() const { return indices_; }

@@ -1,9 +1,9 @@
 #include "engine/render/FontAtlas.h"
 
+#include <stb_truetype.h>
+
 #include <fstream>
 #include <iterator>
-
-#include <stb_truetype.h>
 
 #include "engine/assets/Font.h"
 #include "engine/assets/Texture.h"
@@ -24,7 +24,8 @@ struct AtlasStorage {
     bool defaultFailed = false;
 };
 
-const uint32_t kSingles[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2122, 0xFFFD};
+const uint32_t kSingles[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
+                             0x2022, 0x2026, 0x20AC, 0x2122, 0xFFFD};
 }  // namespace
 
 FontAtlas::FontAtlas() = default;
@@ -93,7 +94,7 @@ bool FontAtlas::Build(std::vector<uint8_t> ttf, std::string& error) {
         g.y1 = -pc.yoff;
         g.advance = pc.xadvance;
         g.index = stbtt_FindGlyphIndex(&info->font, static_cast<int>(cp));
-        if (g.index == 0 && cp != 0xFFFD) return;  // missing: falls back to '?'
+        if (g.index == 0 && cp != 0xFFFD) return;                   // missing: falls back to '?'
         if (stbtt_IsGlyphEmpty(&info->font, g.index)) g.x1 = g.x0;  // spaces draw no quad
         glyphs_[cp] = g;
     };
@@ -130,8 +131,9 @@ FontAtlas* FontAtlas::Default(engine::Engine& engine) {
     auto atlas = std::make_unique<FontAtlas>();
     std::string error = in ? "" : "cannot read the file";
     if (bytes.empty() || !atlas->Build(std::move(bytes), error)) {
-        Log::Error(fmt::format("FontAtlas: default font {}: {}; texts are not drawn (install fonts-dejavu-core)",
-                               kDefaultFontPath, error));
+        Log::Error(
+            fmt::format("FontAtlas: default font {}: {}; texts are not drawn (install fonts-dejavu-core)",
+                        kDefaultFontPath, error));
         s.defaultFailed = true;
         return nullptr;
     }
@@ -156,11 +158,19 @@ FontAtlas* FontAtlas::ForFont(engine::Engine& engine, const Font* font) {
     return slot.get();
 }
 
-float FontAtlas::Ascent(float size) const { return ascent_ * size / kBakeSize; }
-float FontAtlas::Descent(float size) const { return descent_ * size / kBakeSize; }
-float FontAtlas::LineHeight(float size) const { return (ascent_ - descent_ + lineGap_) * size / kBakeSize; }
+float FontAtlas::Ascent(float size) const {
+    return ascent_ * size / kBakeSize;
+}
+float FontAtlas::Descent(float size) const {
+    return descent_ * size / kBakeSize;
+}
+float FontAtlas::LineHeight(float size) const {
+    return (ascent_ - descent_ + lineGap_) * size / kBakeSize;
+}
 
-bool FontAtlas::HasGlyph(uint32_t codepoint) const { return glyphs_.count(codepoint) != 0; }
+bool FontAtlas::HasGlyph(uint32_t codepoint) const {
+    return glyphs_.count(codepoint) != 0;
+}
 
 const FontAtlas::Glyph* FontAtlas::Find(uint32_t codepoint) const {
     auto it = glyphs_.find(codepoint);
@@ -180,10 +190,14 @@ uint32_t FontAtlas::NextCodepoint(std::string_view s, size_t& i) {
     if (c < 0x80) return c;
     int extra = 0;
     uint32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) extra = 1, cp = c & 0x1F;
-    else if ((c & 0xF0) == 0xE0) extra = 2, cp = c & 0x0F;
-    else if ((c & 0xF8) == 0xF0) extra = 3, cp = c & 0x07;
-    else return 0xFFFD;
+    if ((c & 0xE0) == 0xC0)
+        extra = 1, cp = c & 0x1F;
+    else if ((c & 0xF0) == 0xE0)
+        extra = 2, cp = c & 0x0F;
+    else if ((c & 0xF8) == 0xF0)
+        extra = 3, cp = c & 0x07;
+    else
+        return 0xFFFD;
     for (int k = 0; k < extra; ++k) {
         if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
         cp = (cp << 6) | (byte(i++) & 0x3F);

@@ -8,13 +8,12 @@
 // kBakeSize pixels and scaled to the requested size (bilinear). Sizes are pixels of line
 // height as a font's "pixel height" (ascent - descent). Text is UTF-8; layout is one line.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
 
@@ -58,23 +57,25 @@ public:
 
     // Adds one line of text with its baseline starting at origin (list units, y up), tinted
     // by color. Returns the advance width.
-    float AddText(DrawList2D& list, std::string_view utf8, glm::vec2 origin, float size, const Color& color) const;
+    float AddText(DrawList2D& list, std::string_view utf8, glm::vec2 origin, float size,
+                  const Color& color) const;
 
     // Decodes the next code point of UTF-8 text at i (advancing i); U+FFFD on bad bytes.
     static uint32_t NextCodepoint(std::string_view text, size_t& i);
 
 private:
     struct Glyph {
-        float u0, v0, u1, v1;      // atlas uv (v = 0 at the bottom)
-        float x0, y0, x1, y1;      // quad at bake size relative to the pen, y up
-        float advance;             // at bake size
-        int index;                 // glyph index for kerning
+        float u0, v0, u1, v1;  // atlas uv (v = 0 at the bottom)
+        float x0, y0, x1, y1;  // quad at bake size relative to the pen, y up
+        float advance;         // at bake size
+        int index;             // glyph index for kerning
     };
     const Glyph* Find(uint32_t codepoint) const;
     float Kerning(const Glyph& a, const Glyph& b) const;
     // Walks the first line of text: visit(glyph, pen) for each glyph at its kerned pen position
     // (bake size); returns the line's advance width at bake size.
-    template <class F> float WalkLine(std::string_view text, F&& visit) const;
+    template <class F>
+    float WalkLine(std::string_view text, F&& visit) const;
 
     std::vector<uint8_t> ttf_;
     struct Info;

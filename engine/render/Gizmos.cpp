@@ -29,15 +29,21 @@ void Gizmos::SetMatrix(const glm::mat4& matrix) {
     if (GizmoSystem* s = State()) s->matrix = matrix;
 }
 
-void Gizmos::DrawWireCube(const glm::vec3& center, const glm::vec3& size) { Record(GizmoShape::WireCube, center, size); }
-void Gizmos::DrawCube(const glm::vec3& center, const glm::vec3& size) { Record(GizmoShape::Cube, center, size); }
+void Gizmos::DrawWireCube(const glm::vec3& center, const glm::vec3& size) {
+    Record(GizmoShape::WireCube, center, size);
+}
+void Gizmos::DrawCube(const glm::vec3& center, const glm::vec3& size) {
+    Record(GizmoShape::Cube, center, size);
+}
 void Gizmos::DrawWireSphere(const glm::vec3& center, float radius) {
     Record(GizmoShape::WireSphere, center, glm::vec3(radius, 0, 0));
 }
 void Gizmos::DrawSphere(const glm::vec3& center, float radius) {
     Record(GizmoShape::Sphere, center, glm::vec3(radius, 0, 0));
 }
-void Gizmos::DrawLine(const glm::vec3& from, const glm::vec3& to) { Record(GizmoShape::Line, from, to); }
+void Gizmos::DrawLine(const glm::vec3& from, const glm::vec3& to) {
+    Record(GizmoShape::Line, from, to);
+}
 
 const std::vector<GizmoCommand>& Gizmos::Recorded() {
     GizmoSystem* s = State();

@@ -11,9 +11,8 @@
 //
 // Components that draw their gizmos on request implement GizmoDrawer; the renderer calls their
 // OnDrawGizmos in development mode before drawing (headless: call it yourself).
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Engine.h"
@@ -24,8 +23,8 @@ enum class GizmoShape { WireCube, Cube, WireSphere, Sphere, Line };
 
 struct GizmoCommand {
     GizmoShape shape;
-    glm::vec3 a;       // centre (cubes, spheres) or start (lines)
-    glm::vec3 b;       // size (cubes), end (lines); x is the radius of spheres
+    glm::vec3 a;  // centre (cubes, spheres) or start (lines)
+    glm::vec3 b;  // size (cubes), end (lines); x is the radius of spheres
     Color color;
     glm::mat4 matrix;  // the gizmo matrix in force when drawn
 };
@@ -42,7 +41,9 @@ public:
     static void DrawWireSphere(const glm::vec3& center, float radius);
     static void DrawSphere(const glm::vec3& center, float radius);
     static void DrawLine(const glm::vec3& from, const glm::vec3& to);
-    static void DrawRay(const glm::vec3& from, const glm::vec3& direction) { DrawLine(from, from + direction); }
+    static void DrawRay(const glm::vec3& from, const glm::vec3& direction) {
+        DrawLine(from, from + direction);
+    }
 
     // What was recorded so far in the frame in progress (valid until the next gizmo call).
     static const std::vector<GizmoCommand>& Recorded();

@@ -1,20 +1,20 @@
 #include "engine/render/GlRenderer.h"
 
+#include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <string>
 #include <tuple>
 #include <unordered_map>
-
-#include <epoxy/gl.h>
-#include <glm/gtc/constants.hpp>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
-#include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 
 #include "engine/assets/Material.h"
 #include "engine/assets/Texture.h"
@@ -213,17 +213,28 @@ struct DrawItem {
 // Blend-mode numbers of materials to GL factors.
 GLenum BlendFactor(int mode) {
     switch (mode) {
-        case 0: return GL_ZERO;
-        case 1: return GL_ONE;
-        case 2: return GL_DST_COLOR;
-        case 3: return GL_SRC_COLOR;
-        case 4: return GL_ONE_MINUS_DST_COLOR;
-        case 5: return GL_SRC_ALPHA;
-        case 6: return GL_ONE_MINUS_SRC_COLOR;
-        case 7: return GL_DST_ALPHA;
-        case 8: return GL_ONE_MINUS_DST_ALPHA;
-        case 9: return GL_SRC_ALPHA_SATURATE;
-        case 10: return GL_ONE_MINUS_SRC_ALPHA;
+        case 0:
+            return GL_ZERO;
+        case 1:
+            return GL_ONE;
+        case 2:
+            return GL_DST_COLOR;
+        case 3:
+            return GL_SRC_COLOR;
+        case 4:
+            return GL_ONE_MINUS_DST_COLOR;
+        case 5:
+            return GL_SRC_ALPHA;
+        case 6:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case 7:
+            return GL_DST_ALPHA;
+        case 8:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case 9:
+            return GL_SRC_ALPHA_SATURATE;
+        case 10:
+            return GL_ONE_MINUS_SRC_ALPHA;
     }
     return GL_ONE;
 }
@@ -237,10 +248,13 @@ int IntProperty(const Material& m, const char* name, int fallback) {
     return fallback;
 }
 
-int QueueOf(const Material& m) { return m.renderQueue < 0 ? Material::kQueueGeometry : m.renderQueue; }
+int QueueOf(const Material& m) {
+    return m.renderQueue < 0 ? Material::kQueueGeometry : m.renderQueue;
+}
 
 bool IsUnlit(const Material& m) {
-    return m.shader.rfind("Unlit", 0) == 0 || m.shader.rfind("UI", 0) == 0 || m.shader.rfind("Sprites", 0) == 0;
+    return m.shader.rfind("Unlit", 0) == 0 || m.shader.rfind("UI", 0) == 0 ||
+           m.shader.rfind("Sprites", 0) == 0;
 }
 
 constexpr int kShadowSize = 1024;
@@ -257,12 +271,12 @@ struct GlRenderer::Impl {
     bool es = false;
     std::string header;
     Program mesh, depth, outline, sprite;
-    std::unordered_map<uint32_t, GpuMesh> meshes;      // by Mesh handle index
+    std::unordered_map<uint32_t, GpuMesh> meshes;       // by Mesh handle index
     std::unordered_map<uint32_t, GpuTexture> textures;  // by Texture handle index
     GLuint whiteTexture = 0;
     GLuint dummyShadow = 0;
     GLuint shadowTexture = 0, shadowFbo = 0;
-    GLuint dynVao = 0, dynVbo = 0, dynIbo = 0;          // streamed Vertex2D data
+    GLuint dynVao = 0, dynVbo = 0, dynIbo = 0;  // streamed Vertex2D data
     std::function<void()> imguiNewFrame;
     bool imgui = false;
     int drawCalls = 0;
@@ -322,7 +336,8 @@ struct GlRenderer::Impl {
     void CheckErrors(const char* where) {
         for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError()) {
             const std::string key = fmt::format("{}:{}", where, err);
-            if (errorsLogged[key]++ == 0) Log::Warning(fmt::format("Renderer: GL error 0x{:x} in {}", err, where));
+            if (errorsLogged[key]++ == 0)
+                Log::Warning(fmt::format("Renderer: GL error 0x{:x} in {}", err, where));
         }
     }
 
@@ -345,7 +360,8 @@ struct GlRenderer::Impl {
         // hard-edged meshes stay closed at the corners.
         std::map<std::tuple<int, int, int>, glm::vec3> byPosition;
         auto key = [](const glm::vec3& p) {
-            return std::make_tuple(static_cast<int>(std::lround(p.x * 1e4f)), static_cast<int>(std::lround(p.y * 1e4f)),
+            return std::make_tuple(static_cast<int>(std::lround(p.x * 1e4f)),
+                                   static_cast<int>(std::lround(p.y * 1e4f)),
                                    static_cast<int>(std::lround(p.z * 1e4f)));
         };
         for (size_t i = 0; i < v.size(); ++i) byPosition[key(v[i])] += i < n.size() ? n[i] : glm::vec3(0);
@@ -360,10 +376,12 @@ struct GlRenderer::Impl {
         }
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.Triangles().size() * sizeof(uint32_t)),
-                     m.Triangles().data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(m.Triangles().size() * sizeof(uint32_t)), m.Triangles().data(),
+                     GL_STATIC_DRAW);
         const GLsizei stride = 11 * sizeof(float);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -389,15 +407,17 @@ struct GlRenderer::Impl {
         const int w = t->Width(), h = t->Height();
         std::vector<uint8_t> flipped(t->Pixels().size());
         for (int y = 0; y < h; ++y)
-            std::memcpy(&flipped[static_cast<size_t>(y) * w * 4], &t->Pixels()[static_cast<size_t>(h - 1 - y) * w * 4],
-                        static_cast<size_t>(w) * 4);
+            std::memcpy(&flipped[static_cast<size_t>(y) * w * 4],
+                        &t->Pixels()[static_cast<size_t>(h - 1 - y) * w * 4], static_cast<size_t>(w) * 4);
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
         const bool mips = t->filter == TextureFilter::Trilinear;
         if (mips) glGenerateMipmap(GL_TEXTURE_2D);
         const GLint mag = t->filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
-        const GLint min = t->filter == TextureFilter::Point ? GL_NEAREST : mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+        const GLint min = t->filter == TextureFilter::Point ? GL_NEAREST
+                          : mips                            ? GL_LINEAR_MIPMAP_LINEAR
+                                                            : GL_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
         const GLint wrap = t->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -455,12 +475,12 @@ struct GlRenderer::Impl {
     }
 
     // Streams Vertex2D data and draws it with the sprite program.
-    void DrawVertices(const std::vector<Vertex2D>& vertices, const std::vector<uint32_t>& indices, GLenum mode,
-                      uint32_t first, uint32_t count) {
+    void DrawVertices(const std::vector<Vertex2D>& vertices, const std::vector<uint32_t>& indices,
+                      GLenum mode, uint32_t first, uint32_t count) {
         glBindVertexArray(dynVao);
         glBindBuffer(GL_ARRAY_BUFFER, dynVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex2D)), vertices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex2D)),
+                     vertices.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynIbo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                      indices.data(), GL_STREAM_DRAW);
@@ -480,23 +500,27 @@ struct GlRenderer::Impl {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(Vertex2D)),
                      list.Vertices().data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
-                     list.Indices().data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)), list.Indices().data(),
+                     GL_STREAM_DRAW);
         for (const DrawCommand2D& cmd : list.Commands()) {
             if (cmd.indexCount == 0) continue;
             if (useScissor && cmd.scissor) {
                 if (cmd.scissorRect.z <= 0 || cmd.scissorRect.w <= 0) continue;
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(static_cast<GLint>(std::floor(cmd.scissorRect.x)), static_cast<GLint>(std::floor(cmd.scissorRect.y)),
-                          static_cast<GLsizei>(std::ceil(cmd.scissorRect.z)), static_cast<GLsizei>(std::ceil(cmd.scissorRect.w)));
+                glScissor(static_cast<GLint>(std::floor(cmd.scissorRect.x)),
+                          static_cast<GLint>(std::floor(cmd.scissorRect.y)),
+                          static_cast<GLsizei>(std::ceil(cmd.scissorRect.z)),
+                          static_cast<GLsizei>(std::ceil(cmd.scissorRect.w)));
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
             const glm::mat4 mvp = projection * cmd.matrix;
             glUniformMatrix4fv(sprite.U("uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
             glBindTexture(GL_TEXTURE_2D, TextureId(cmd.texture));
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+                reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
             ++drawCalls;
         }
         glDisable(GL_SCISSOR_TEST);
@@ -519,7 +543,8 @@ struct GlRenderer::Impl {
         const glm::vec3 dir = glm::normalize(light->Direction());
         const Color c = light->color;
         glUniform3f(mesh.U("uLightDir"), dir.x, dir.y, dir.z);
-        glUniform3f(mesh.U("uLightColor"), c.r * light->intensity, c.g * light->intensity, c.b * light->intensity);
+        glUniform3f(mesh.U("uLightColor"), c.r * light->intensity, c.g * light->intensity,
+                    c.b * light->intensity);
         if (light->shadows == LightShadows::None) return;
 
         // Fit an orthographic light frustum around everything drawn.
@@ -594,7 +619,8 @@ struct GlRenderer::Impl {
                     m.mainTextureOffset.y);
         glUniform1i(mesh.U("uLit"), IsUnlit(m) ? 0 : 1);
         glUniform1i(mesh.U("uShadowMode"), it.renderer->receiveShadows ? shadowMode : 0);
-        glUniform1f(mesh.U("uCutoff"), m.IsKeywordEnabled("_ALPHATEST_ON") ? m.GetFloat("_Cutoff", 0.5f) : -1.0f);
+        glUniform1f(mesh.U("uCutoff"),
+                    m.IsKeywordEnabled("_ALPHATEST_ON") ? m.GetFloat("_Cutoff", 0.5f) : -1.0f);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureId(m.mainTexture.Get()));
         glBindVertexArray(g->vao);
@@ -625,7 +651,8 @@ struct GlRenderer::Impl {
                 Mesh* m = r->IsActiveAndEnabled() ? r->GetMesh() : nullptr;
                 if (!m || m->TriangleCount() == 0) continue;
                 GpuMesh* g = Upload(*m);
-                glUniformMatrix4fv(outline.U("uModel"), 1, GL_FALSE, glm::value_ptr(r->transform()->LocalToWorldMatrix()));
+                glUniformMatrix4fv(outline.U("uModel"), 1, GL_FALSE,
+                                   glm::value_ptr(r->transform()->LocalToWorldMatrix()));
                 glBindVertexArray(g->vao);
                 glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
                 ++drawCalls;
@@ -739,7 +766,8 @@ struct GlRenderer::Impl {
 
 // ---------------------------------------------------------------------------------------------
 
-GlRenderer::GlRenderer(engine::Engine& engine, int width, int height) : impl_(std::make_unique<Impl>(engine)) {
+GlRenderer::GlRenderer(engine::Engine& engine, int width, int height)
+    : impl_(std::make_unique<Impl>(engine)) {
     Impl& d = *impl_;
     d.width = width;
     d.height = height;
@@ -747,7 +775,8 @@ GlRenderer::GlRenderer(engine::Engine& engine, int width, int height) : impl_(st
     d.header = d.es ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
                     : "#version 330 core\n";
     d.ok = d.Build(d.mesh, kMeshVs, kMeshFs, "mesh") && d.Build(d.depth, kDepthVs, kDepthFs, "depth") &&
-           d.Build(d.outline, kOutlineVs, kColorFs, "outline") && d.Build(d.sprite, kSpriteVs, kSpriteFs, "sprite");
+           d.Build(d.outline, kOutlineVs, kColorFs, "outline") &&
+           d.Build(d.sprite, kSpriteVs, kSpriteFs, "sprite");
     if (!d.ok) return;
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -773,11 +802,13 @@ GlRenderer::GlRenderer(engine::Engine& engine, int width, int height) : impl_(st
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.dynIbo);
     const GLsizei stride = sizeof(Vertex2D);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex2D, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex2D, color)));
     glBindVertexArray(0);
 
     glUseProgram(d.mesh.id);
@@ -807,16 +838,26 @@ GlRenderer::~GlRenderer() {
         if (p->id) glDeleteProgram(p->id);
 }
 
-bool GlRenderer::Ok() const { return impl_->ok; }
-const char* GlRenderer::VersionString() const { return reinterpret_cast<const char*>(glGetString(GL_VERSION)); }
+bool GlRenderer::Ok() const {
+    return impl_->ok;
+}
+const char* GlRenderer::VersionString() const {
+    return reinterpret_cast<const char*>(glGetString(GL_VERSION));
+}
 
 void GlRenderer::Resize(int width, int height) {
     impl_->width = width;
     impl_->height = height;
 }
-int GlRenderer::Width() const { return impl_->width; }
-int GlRenderer::Height() const { return impl_->height; }
-int GlRenderer::DrawCalls() const { return impl_->drawCalls; }
+int GlRenderer::Width() const {
+    return impl_->width;
+}
+int GlRenderer::Height() const {
+    return impl_->height;
+}
+int GlRenderer::DrawCalls() const {
+    return impl_->drawCalls;
+}
 
 void GlRenderer::EnableImGui(std::function<void()> newFrame) {
     Impl& d = *impl_;
@@ -917,7 +958,8 @@ void GlRenderer::RenderOverlay(RenderSystem& system) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(d.width), 0.0f, static_cast<float>(d.height), -1.0f, 1.0f);
+    const glm::mat4 screen =
+        glm::ortho(0.0f, static_cast<float>(d.width), 0.0f, static_cast<float>(d.height), -1.0f, 1.0f);
     DrawList2D& list = d.overlayList;
     for (const RenderSystem::Pass& p : system.Passes2D()) {
         list.Clear();

@@ -6,16 +6,17 @@
 
 namespace engine {
 
-bool Mesh::SetGeometry(std::vector<glm::vec3> vertices, std::vector<glm::vec3> normals, std::vector<glm::vec2> uv,
-                       std::vector<uint32_t> triangles) {
+bool Mesh::SetGeometry(std::vector<glm::vec3> vertices, std::vector<glm::vec3> normals,
+                       std::vector<glm::vec2> uv, std::vector<uint32_t> triangles) {
     const size_t n = vertices.size();
     if ((!normals.empty() && normals.size() != n) || (!uv.empty() && uv.size() != n)) {
-        Log::Error(fmt::format("Mesh '{}': normals ({}) and uv ({}) must be empty or match the {} vertices", name_,
-                               normals.size(), uv.size(), n));
+        Log::Error(fmt::format("Mesh '{}': normals ({}) and uv ({}) must be empty or match the {} vertices",
+                               name_, normals.size(), uv.size(), n));
         return false;
     }
     if (triangles.size() % 3 != 0) {
-        Log::Error(fmt::format("Mesh '{}': {} indices is not a whole number of triangles", name_, triangles.size()));
+        Log::Error(
+            fmt::format("Mesh '{}': {} indices is not a whole number of triangles", name_, triangles.size()));
         return false;
     }
     for (uint32_t i : triangles) {

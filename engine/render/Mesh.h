@@ -6,10 +6,9 @@
 // without a mirror, so that rule decides what is culled. The renderer uploads the data on first
 // draw and again whenever Version() changes; headless runs never leave the CPU.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/assets/Asset.h"
 
@@ -44,8 +43,8 @@ public:
 
     // Replaces the geometry. Logs an error and keeps the old data when the streams disagree in
     // length, the index count is not a multiple of 3, or an index is out of range.
-    bool SetGeometry(std::vector<glm::vec3> vertices, std::vector<glm::vec3> normals, std::vector<glm::vec2> uv,
-                     std::vector<uint32_t> triangles);
+    bool SetGeometry(std::vector<glm::vec3> vertices, std::vector<glm::vec3> normals,
+                     std::vector<glm::vec2> uv, std::vector<uint32_t> triangles);
     // Computes smooth normals from the triangles (area weighted).
     void RecalculateNormals();
     // Box around the vertices (local space); updated by SetGeometry.

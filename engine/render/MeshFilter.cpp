@@ -1,7 +1,7 @@
 #include "engine/render/MeshFilter.h"
 
-#include "engine/render/PrimitiveMeshes.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/PrimitiveMeshes.h"
 
 namespace engine {
 
@@ -21,7 +21,8 @@ void MeshFilter::SetPrimitive(PrimitiveType type) {
     mesh_.Reset();
 }
 
-
-void MeshFilter::Describe(TypeBuilder<MeshFilter>& t) { t.Field("primitive", &MeshFilter::primitive); }
+void MeshFilter::Describe(TypeBuilder<MeshFilter>& t) {
+    t.Field("primitive", &MeshFilter::primitive);
+}
 
 }  // namespace engine

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class MeshFilter : public Component {
 public:

@@ -23,11 +23,15 @@ Material* MeshRenderer::DefaultMaterial(engine::Engine& engine) {
     return slot.get();
 }
 
-Material* MeshRenderer::SharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0].Get(); }
+Material* MeshRenderer::SharedMaterial() const {
+    return sharedMaterials.empty() ? nullptr : sharedMaterials[0].Get();
+}
 
 void MeshRenderer::SetSharedMaterial(Material* material) {
-    if (sharedMaterials.empty()) sharedMaterials.emplace_back(material);
-    else sharedMaterials[0] = material;
+    if (sharedMaterials.empty())
+        sharedMaterials.emplace_back(material);
+    else
+        sharedMaterials[0] = material;
 }
 
 Material* MeshRenderer::InstanceFor(size_t slot) {
@@ -44,7 +48,9 @@ Material* MeshRenderer::InstanceFor(size_t slot) {
     return instances_[slot].get();
 }
 
-Material* MeshRenderer::GetMaterial() { return InstanceFor(0); }
+Material* MeshRenderer::GetMaterial() {
+    return InstanceFor(0);
+}
 
 std::vector<Material*> MeshRenderer::GetMaterials() {
     std::vector<Material*> out;
@@ -79,8 +85,12 @@ Bounds MeshRenderer::WorldBounds() const {
     return {centre, extents};
 }
 
-void MeshRenderer::OnEnable() { Engine().GetSystem<RenderSystem>().Register(this); }
-void MeshRenderer::OnDisable() { Engine().GetSystem<RenderSystem>().Unregister(this); }
+void MeshRenderer::OnEnable() {
+    Engine().GetSystem<RenderSystem>().Register(this);
+}
+void MeshRenderer::OnDisable() {
+    Engine().GetSystem<RenderSystem>().Unregister(this);
+}
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
     t.Field("sharedMaterials", &MeshRenderer::sharedMaterials);

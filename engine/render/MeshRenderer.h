@@ -17,7 +17,8 @@
 
 namespace engine {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class MeshRenderer : public Component {
 public:

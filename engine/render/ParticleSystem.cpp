@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
-
 #include <glm/gtc/constants.hpp>
+#include <random>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -37,7 +36,9 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) particles_.clear();
 }
 
-void ParticleSystem::Update() { Simulate(Engine().Time().deltaTime); }
+void ParticleSystem::Update() {
+    Simulate(Engine().Time().deltaTime);
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) EmitOne();
@@ -52,9 +53,10 @@ void ParticleSystem::EmitOne() {
     const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
     const float phi = unit(rng) * glm::two_pi<float>();
     const Transform* t = transform();
-    const glm::vec3 dir = t->Forward() * cosTheta + (t->Right() * std::cos(phi) + t->Up() * std::sin(phi)) * sinTheta;
-    particles_.push_back({t->Position(), dir * startSpeed, 0.0f, std::max(startLifetime, 1e-3f), startSize,
-                          startColor});
+    const glm::vec3 dir =
+        t->Forward() * cosTheta + (t->Right() * std::cos(phi) + t->Up() * std::sin(phi)) * sinTheta;
+    particles_.push_back(
+        {t->Position(), dir * startSpeed, 0.0f, std::max(startLifetime, 1e-3f), startSize, startColor});
 }
 
 void ParticleSystem::Simulate(float seconds) {
@@ -93,7 +95,6 @@ void ParticleSystem::Simulate(float seconds) {
     }
     if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
 }
-
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
     t.Field("playOnAwake", &ParticleSystem::playOnAwake);

@@ -12,30 +12,30 @@
 // gravity scaled by `gravityModifier` (9.81 units/s^2 downwards). Simulation uses the scaled
 // frame time, in the component's Update; `playOnAwake` plays when the component is enabled.
 // Random numbers come from the engine's generator, so a seeded run is reproducible.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 
 namespace engine {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class ParticleSystem : public Component {
 public:
     bool playOnAwake = true;
     bool looping = true;
-    float duration = 5.0f;        // seconds of one cycle
-    float rateOverTime = 10.0f;   // particles per second during a cycle
-    int burstCount = 0;           // particles emitted at the start of each cycle
-    float startLifetime = 5.0f;   // seconds
-    float startSpeed = 5.0f;      // units per second
-    float startSize = 1.0f;       // units (quad side)
+    float duration = 5.0f;       // seconds of one cycle
+    float rateOverTime = 10.0f;  // particles per second during a cycle
+    int burstCount = 0;          // particles emitted at the start of each cycle
+    float startLifetime = 5.0f;  // seconds
+    float startSpeed = 5.0f;     // units per second
+    float startSize = 1.0f;      // units (quad side)
     Color startColor = Color::White();
-    bool fadeOut = true;          // alpha goes to 0 over each particle's life
-    float coneAngle = 25.0f;      // degrees around forward; 0: a straight jet
+    bool fadeOut = true;      // alpha goes to 0 over each particle's life
+    float coneAngle = 25.0f;  // degrees around forward; 0: a straight jet
     float gravityModifier = 0.0f;
     int maxParticles = 1000;
 
@@ -45,7 +45,7 @@ public:
         float age;           // seconds
         float lifetime;      // seconds
         float size;
-        Color color;         // current colour (fade applied)
+        Color color;  // current colour (fade applied)
     };
 
     // Starts (or restarts the cycle of) playing; keeps particles already alive.

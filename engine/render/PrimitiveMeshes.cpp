@@ -1,7 +1,6 @@
 #include "engine/render/PrimitiveMeshes.h"
 
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/Engine.h"
@@ -10,13 +9,20 @@ namespace engine {
 
 const char* PrimitiveTypeName(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Sphere: return "Sphere";
-        case PrimitiveType::Capsule: return "Capsule";
-        case PrimitiveType::Cylinder: return "Cylinder";
-        case PrimitiveType::Cube: return "Cube";
-        case PrimitiveType::Plane: return "Plane";
-        case PrimitiveType::Quad: return "Quad";
-        case PrimitiveType::None: return "None";
+        case PrimitiveType::Sphere:
+            return "Sphere";
+        case PrimitiveType::Capsule:
+            return "Capsule";
+        case PrimitiveType::Cylinder:
+            return "Cylinder";
+        case PrimitiveType::Cube:
+            return "Cube";
+        case PrimitiveType::Plane:
+            return "Plane";
+        case PrimitiveType::Quad:
+            return "Quad";
+        case PrimitiveType::None:
+            return "None";
     }
     return "Unknown";
 }
@@ -92,7 +98,8 @@ std::unique_ptr<Mesh> BuildPlane() {
     // Seen from above: right is +X, up is +Z.
     auto at = [&](int ix, int iz) { return first + static_cast<uint32_t>(iz * (cells + 1) + ix); };
     for (int iz = 0; iz < cells; ++iz)
-        for (int ix = 0; ix < cells; ++ix) b.Quad(at(ix, iz + 1), at(ix + 1, iz + 1), at(ix + 1, iz), at(ix, iz));
+        for (int ix = 0; ix < cells; ++ix)
+            b.Quad(at(ix, iz + 1), at(ix + 1, iz + 1), at(ix + 1, iz), at(ix, iz));
     return b.Finish("Plane");
 }
 
@@ -100,8 +107,8 @@ std::unique_ptr<Mesh> BuildPlane() {
 struct Ring {
     float y;
     float radius;
-    float normalY;    // y of the unit normal
-    float normalXZ;   // length of the normal's horizontal part
+    float normalY;   // y of the unit normal
+    float normalXZ;  // length of the normal's horizontal part
     float v;
 };
 
@@ -174,8 +181,10 @@ std::unique_ptr<Mesh> BuildCylinder() {
         // Seen from above the angle grows anticlockwise, so the top cap walks it backwards.
         for (int j = 0; j < segs; ++j) {
             const uint32_t p = first + j, q = first + j + 1;
-            if (side == 0) b.Tri(centre, q, p);
-            else b.Tri(centre, p, q);
+            if (side == 0)
+                b.Tri(centre, q, p);
+            else
+                b.Tri(centre, p, q);
         }
     }
     return b.Finish("Cylinder");
@@ -185,13 +194,20 @@ std::unique_ptr<Mesh> BuildCylinder() {
 
 std::unique_ptr<Mesh> PrimitiveMeshes::Build(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Sphere: return BuildSphere();
-        case PrimitiveType::Capsule: return BuildCapsule();
-        case PrimitiveType::Cylinder: return BuildCylinder();
-        case PrimitiveType::Cube: return BuildCube();
-        case PrimitiveType::Plane: return BuildPlane();
-        case PrimitiveType::Quad: return BuildQuad();
-        case PrimitiveType::None: break;
+        case PrimitiveType::Sphere:
+            return BuildSphere();
+        case PrimitiveType::Capsule:
+            return BuildCapsule();
+        case PrimitiveType::Cylinder:
+            return BuildCylinder();
+        case PrimitiveType::Cube:
+            return BuildCube();
+        case PrimitiveType::Plane:
+            return BuildPlane();
+        case PrimitiveType::Quad:
+            return BuildQuad();
+        case PrimitiveType::None:
+            break;
     }
     return BuildCube();
 }

@@ -13,11 +13,17 @@ namespace engine {
 
 void RegisterRenderTypes(TypeRegistry& r) {
     r.Enum<PrimitiveType>("PrimitiveType",
-                          {{"None", -1}, {"Sphere", 0}, {"Capsule", 1}, {"Cylinder", 2}, {"Cube", 3}, {"Plane", 4}, {"Quad", 5}},
+                          {{"None", -1},
+                           {"Sphere", 0},
+                           {"Capsule", 1},
+                           {"Cylinder", 2},
+                           {"Cube", 3},
+                           {"Plane", 4},
+                           {"Quad", 5}},
                           "engine");
     r.Enum<LightShadows>("LightShadows", {{"None", 0}, {"Hard", 1}, {"Soft", 2}}, "engine");
-    r.Enum<AnimatorParameterType>("AnimatorParameterType", {{"Float", 1}, {"Int", 3}, {"Bool", 4}, {"Trigger", 9}},
-                                  "engine");
+    r.Enum<AnimatorParameterType>("AnimatorParameterType",
+                                  {{"Float", 1}, {"Int", 3}, {"Bool", 4}, {"Trigger", 9}}, "engine");
     r.Asset<Mesh>("Mesh", "engine");
     r.Component<MeshFilter>("MeshFilter", "engine");
     r.Component<MeshRenderer>("MeshRenderer", "engine");

@@ -47,8 +47,8 @@ void WrapParagraph(const FontAtlas& atlas, std::string_view p, float size, float
 
 }  // namespace
 
-std::vector<TextLayout::Line> TextLayout::BreakLines(const FontAtlas& atlas, std::string_view utf8, float size,
-                                                     float maxWidth) {
+std::vector<TextLayout::Line> TextLayout::BreakLines(const FontAtlas& atlas, std::string_view utf8,
+                                                     float size, float maxWidth) {
     std::vector<Line> lines;
     size_t start = 0;
     while (true) {
@@ -61,8 +61,8 @@ std::vector<TextLayout::Line> TextLayout::BreakLines(const FontAtlas& atlas, std
     return lines;
 }
 
-int TextLayout::AddText(DrawList2D& list, const FontAtlas& atlas, std::string_view utf8, glm::vec2 min, glm::vec2 max,
-                        float size, TextAnchor anchor, const Color& color, bool snap) {
+int TextLayout::AddText(DrawList2D& list, const FontAtlas& atlas, std::string_view utf8, glm::vec2 min,
+                        glm::vec2 max, float size, TextAnchor anchor, const Color& color, bool snap) {
     if (size <= 0.0f || utf8.empty()) return 0;
     const std::vector<Line> lines = BreakLines(atlas, utf8, size, max.x - min.x);
     const float ascent = atlas.Ascent(size), descent = atlas.Descent(size), step = atlas.LineHeight(size);

@@ -8,11 +8,10 @@
 // placed by one of the nine alignments: upper puts the first line's ascent at the top, lower the
 // last line's descent at the bottom, middle centres the block; each line is placed left, centred
 // or right on its own. Text that does not fit overflows the box (nothing is clipped here).
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/ui/TextAnchor.h"
@@ -31,13 +30,14 @@ public:
 
     // Splits utf8 into lines at '\n' and where words pass maxWidth (<= 0: no wrapping); the views
     // point into utf8. Trailing spaces of a wrapped line are dropped.
-    static std::vector<Line> BreakLines(const FontAtlas& atlas, std::string_view utf8, float size, float maxWidth);
+    static std::vector<Line> BreakLines(const FontAtlas& atlas, std::string_view utf8, float size,
+                                        float maxWidth);
 
     // Adds the text inside the box [min, max] (list units, y up) at `size` units of line height,
     // aligned by `anchor`, tinted by color. snap: round baselines to whole units (crisp pixels in
     // screen-space lists). Returns the number of lines.
-    static int AddText(DrawList2D& list, const FontAtlas& atlas, std::string_view utf8, glm::vec2 min, glm::vec2 max,
-                       float size, TextAnchor anchor, const Color& color, bool snap);
+    static int AddText(DrawList2D& list, const FontAtlas& atlas, std::string_view utf8, glm::vec2 min,
+                       glm::vec2 max, float size, TextAnchor anchor, const Color& color, bool snap);
 };
 
 }  // namespace engine

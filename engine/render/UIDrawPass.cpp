@@ -1,9 +1,8 @@
 #include "engine/render/UIDrawPass.h"
 
 #include <cmath>
-#include <unordered_map>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <unordered_map>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Font.h"
@@ -50,7 +49,8 @@ Frame FrameOf(const ui::UIDrawItem& item) {
     f.size = {glm::length(x), glm::length(y)};
     f.xAxis = f.size.x > 1e-6f ? x / f.size.x : glm::vec2(1, 0);
     f.yAxis = f.size.y > 1e-6f ? y / f.size.y : glm::vec2(0, 1);
-    f.axisAligned = std::abs(f.xAxis.y) < 1e-4f && std::abs(f.yAxis.x) < 1e-4f && f.xAxis.x > 0 && f.yAxis.y > 0;
+    f.axisAligned =
+        std::abs(f.xAxis.y) < 1e-4f && std::abs(f.yAxis.x) < 1e-4f && f.xAxis.x > 0 && f.yAxis.y > 0;
     return f;
 }
 
@@ -71,7 +71,8 @@ void AddCanvasText(engine::Engine& engine, const ui::UIDrawItem& item, DrawList2
     if (size <= 0.0f) return;
     const Frame f = FrameOf(item);
     if (f.axisAligned) {
-        TextLayout::AddText(list, *atlas, item.text, f.origin, f.origin + f.size, size, item.alignment, item.color, true);
+        TextLayout::AddText(list, *atlas, item.text, f.origin, f.origin + f.size, size, item.alignment,
+                            item.color, true);
         return;
     }
     // A rotated rectangle: lay out in its own frame and map with a matrix.
@@ -158,16 +159,19 @@ const Texture* UIDrawPass::ResolveSprite(engine::Engine& engine, const ui::UIDra
     return found;
 }
 
-const FontAtlas* UIDrawPass::ResolveFont(engine::Engine& engine, const Font* font, const std::string& fontName) {
+const FontAtlas* UIDrawPass::ResolveFont(engine::Engine& engine, const Font* font,
+                                         const std::string& fontName) {
     if (font) return FontAtlas::ForFont(engine, font);
-    const bool isFile = EndsWith(fontName, ".ttf") || EndsWith(fontName, ".otf") || EndsWith(fontName, ".font.json");
+    const bool isFile =
+        EndsWith(fontName, ".ttf") || EndsWith(fontName, ".otf") || EndsWith(fontName, ".font.json");
     if (!isFile) return FontAtlas::Default(engine);
     NameCache& cache = engine.Storage<NameCache>();
     auto it = cache.fonts.find(fontName);
     if (it == cache.fonts.end()) {
         std::string error;
         Font* loaded = engine.GetSystem<AssetDatabase>().Load<Font>(fontName, &error);
-        if (!loaded) Log::Warning(fmt::format("UI: font '{}' not found ({}); using DejaVu Sans", fontName, error));
+        if (!loaded)
+            Log::Warning(fmt::format("UI: font '{}' not found ({}); using DejaVu Sans", fontName, error));
         it = cache.fonts.emplace(fontName, Ref<Font>(loaded)).first;
     }
     return FontAtlas::ForFont(engine, it->second.Get());

@@ -54,7 +54,8 @@ public:
     static const Texture* ResolveSprite(engine::Engine& engine, const ui::UIDrawItem& item);
     // The atlas of a text's font: the font asset, else fontName when it names a font file in the
     // assets (".ttf", ".otf", ".font.json"), else DejaVu Sans; nullptr when no font can be read.
-    static const FontAtlas* ResolveFont(engine::Engine& engine, const Font* font, const std::string& fontName);
+    static const FontAtlas* ResolveFont(engine::Engine& engine, const Font* font,
+                                        const std::string& fontName);
 
 private:
     engine::Engine& engine_;

@@ -115,13 +115,20 @@ void RoutineScheduler::ResumeFrameWaits() {
         if (r->done || r->running || !r->owner) continue;
         bool wake = false;
         switch (r->wait) {
-            case RoutineWait::NextFrame: wake = r->registeredFrame < frame; break;
-            case RoutineWait::Seconds: wake = r->registeredFrame < frame && e.Time().time + 1e-9 >= r->wakeTime; break;
+            case RoutineWait::NextFrame:
+                wake = r->registeredFrame < frame;
+                break;
+            case RoutineWait::Seconds:
+                wake = r->registeredFrame < frame && e.Time().time + 1e-9 >= r->wakeTime;
+                break;
             case RoutineWait::SecondsRealtime:
                 wake = r->registeredFrame < frame && e.Time().unscaledTime + 1e-9 >= r->wakeTime;
                 break;
-            case RoutineWait::Until: wake = r->predicate && r->predicate(); break;
-            default: break;
+            case RoutineWait::Until:
+                wake = r->predicate && r->predicate();
+                break;
+            default:
+                break;
         }
         if (wake) ready.push_back(r.get());
     }

@@ -48,7 +48,9 @@ public:
     struct promise_type {
         RoutineRecord* record = nullptr;
         std::coroutine_handle<> continuation;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -112,12 +114,24 @@ struct RoutineAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline RoutineAwaiter NextFrame() { return {RoutineWait::NextFrame, 0.0, nullptr}; }
-inline RoutineAwaiter WaitForSeconds(double s) { return {RoutineWait::Seconds, s, nullptr}; }
-inline RoutineAwaiter WaitForSecondsRealtime(double s) { return {RoutineWait::SecondsRealtime, s, nullptr}; }
-inline RoutineAwaiter WaitForEndOfFrame() { return {RoutineWait::EndOfFrame, 0.0, nullptr}; }
-inline RoutineAwaiter WaitForFixedUpdate() { return {RoutineWait::FixedUpdate, 0.0, nullptr}; }
-inline RoutineAwaiter WaitUntil(std::function<bool()> p) { return {RoutineWait::Until, 0.0, std::move(p)}; }
+inline RoutineAwaiter NextFrame() {
+    return {RoutineWait::NextFrame, 0.0, nullptr};
+}
+inline RoutineAwaiter WaitForSeconds(double s) {
+    return {RoutineWait::Seconds, s, nullptr};
+}
+inline RoutineAwaiter WaitForSecondsRealtime(double s) {
+    return {RoutineWait::SecondsRealtime, s, nullptr};
+}
+inline RoutineAwaiter WaitForEndOfFrame() {
+    return {RoutineWait::EndOfFrame, 0.0, nullptr};
+}
+inline RoutineAwaiter WaitForFixedUpdate() {
+    return {RoutineWait::FixedUpdate, 0.0, nullptr};
+}
+inline RoutineAwaiter WaitUntil(std::function<bool()> p) {
+    return {RoutineWait::Until, 0.0, std::move(p)};
+}
 inline RoutineAwaiter WaitWhile(std::function<bool()> p) {
     return {RoutineWait::Until, 0.0, [p = std::move(p)] { return !p(); }};
 }
@@ -133,7 +147,7 @@ public:
     void StopAllOf(const Component& owner);
     void StopAllOfObject(const void* gameObject);
     // Resumes routines whose wait is over at this point of the frame.
-    void ResumeFrameWaits();   // next frame, seconds, realtime, until
+    void ResumeFrameWaits();  // next frame, seconds, realtime, until
     void ResumeEndOfFrame();
     void ResumeFixedUpdate();
     void NotifyFixedStep() { ++fixedSteps_; }

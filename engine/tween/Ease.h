@@ -16,16 +16,36 @@ namespace engine {
 
 enum class Ease : uint8_t {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InBack, OutBack, InOutBack,
-    InElastic, OutElastic, InOutElastic,
-    InBounce, OutBounce, InOutBounce,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
 
 inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
@@ -35,17 +55,33 @@ namespace easing {
 inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kBackOvershoot = 1.70158f;
 
-inline float Linear(float t) { return t; }
+inline float Linear(float t) {
+    return t;
+}
 
-inline float InSine(float t) { return 1.0f - std::cos(t * kPi * 0.5f); }
-inline float OutSine(float t) { return std::sin(t * kPi * 0.5f); }
-inline float InOutSine(float t) { return -0.5f * (std::cos(kPi * t) - 1.0f); }
+inline float InSine(float t) {
+    return 1.0f - std::cos(t * kPi * 0.5f);
+}
+inline float OutSine(float t) {
+    return std::sin(t * kPi * 0.5f);
+}
+inline float InOutSine(float t) {
+    return -0.5f * (std::cos(kPi * t) - 1.0f);
+}
 
-inline float InQuad(float t) { return t * t; }
-inline float OutQuad(float t) { return t * (2.0f - t); }
-inline float InOutQuad(float t) { return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t; }
+inline float InQuad(float t) {
+    return t * t;
+}
+inline float OutQuad(float t) {
+    return t * (2.0f - t);
+}
+inline float InOutQuad(float t) {
+    return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+}
 
-inline float InCubic(float t) { return t * t * t; }
+inline float InCubic(float t) {
+    return t * t * t;
+}
 inline float OutCubic(float t) {
     const float u = t - 1.0f;
     return u * u * u + 1.0f;
@@ -56,7 +92,9 @@ inline float InOutCubic(float t) {
     return 0.5f * u * u * u + 1.0f;
 }
 
-inline float InQuart(float t) { return t * t * t * t; }
+inline float InQuart(float t) {
+    return t * t * t * t;
+}
 inline float OutQuart(float t) {
     const float u = t - 1.0f;
     return 1.0f - u * u * u * u;
@@ -67,7 +105,9 @@ inline float InOutQuart(float t) {
     return 1.0f - 8.0f * u * u * u * u;
 }
 
-inline float InQuint(float t) { return t * t * t * t * t; }
+inline float InQuint(float t) {
+    return t * t * t * t * t;
+}
 inline float OutQuint(float t) {
     const float u = t - 1.0f;
     return 1.0f + u * u * u * u * u;
@@ -78,8 +118,12 @@ inline float InOutQuint(float t) {
     return 0.5f * u * u * u * u * u + 1.0f;
 }
 
-inline float InExpo(float t) { return t <= 0.0f ? 0.0f : std::exp2(10.0f * (t - 1.0f)); }
-inline float OutExpo(float t) { return t >= 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t); }
+inline float InExpo(float t) {
+    return t <= 0.0f ? 0.0f : std::exp2(10.0f * (t - 1.0f));
+}
+inline float OutExpo(float t) {
+    return t >= 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
+}
 inline float InOutExpo(float t) {
     if (t <= 0.0f) return 0.0f;
     if (t >= 1.0f) return 1.0f;
@@ -87,7 +131,9 @@ inline float InOutExpo(float t) {
     return 1.0f - 0.5f * std::exp2(-20.0f * t + 10.0f);
 }
 
-inline float InCirc(float t) { return 1.0f - std::sqrt(std::fmax(0.0f, 1.0f - t * t)); }
+inline float InCirc(float t) {
+    return 1.0f - std::sqrt(std::fmax(0.0f, 1.0f - t * t));
+}
 inline float OutCirc(float t) {
     const float u = t - 1.0f;
     return std::sqrt(std::fmax(0.0f, 1.0f - u * u));
@@ -98,7 +144,9 @@ inline float InOutCirc(float t) {
     return 0.5f * (std::sqrt(std::fmax(0.0f, 1.0f - u * u)) + 1.0f);
 }
 
-inline float InBack(float t) { return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot); }
+inline float InBack(float t) {
+    return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot);
+}
 inline float OutBack(float t) {
     const float u = t - 1.0f;
     return u * u * ((kBackOvershoot + 1.0f) * u + kBackOvershoot) + 1.0f;
@@ -153,7 +201,9 @@ inline float OutBounce(float t) {
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
-inline float InBounce(float t) { return 1.0f - OutBounce(1.0f - t); }
+inline float InBounce(float t) {
+    return 1.0f - OutBounce(1.0f - t);
+}
 inline float InOutBounce(float t) {
     return t < 0.5f ? 0.5f * (1.0f - OutBounce(1.0f - 2.0f * t)) : 0.5f * (1.0f + OutBounce(2.0f * t - 1.0f));
 }
@@ -165,37 +215,68 @@ inline float InOutBounce(float t) {
 [[gnu::always_inline]] inline float EaseValue(Ease ease, float t) {
     using namespace easing;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return InSine(t);
-        case Ease::OutSine: return OutSine(t);
-        case Ease::InOutSine: return InOutSine(t);
-        case Ease::InQuad: return InQuad(t);
-        case Ease::OutQuad: return OutQuad(t);
-        case Ease::InOutQuad: return InOutQuad(t);
-        case Ease::InCubic: return InCubic(t);
-        case Ease::OutCubic: return OutCubic(t);
-        case Ease::InOutCubic: return InOutCubic(t);
-        case Ease::InQuart: return InQuart(t);
-        case Ease::OutQuart: return OutQuart(t);
-        case Ease::InOutQuart: return InOutQuart(t);
-        case Ease::InQuint: return InQuint(t);
-        case Ease::OutQuint: return OutQuint(t);
-        case Ease::InOutQuint: return InOutQuint(t);
-        case Ease::InExpo: return InExpo(t);
-        case Ease::OutExpo: return OutExpo(t);
-        case Ease::InOutExpo: return InOutExpo(t);
-        case Ease::InCirc: return InCirc(t);
-        case Ease::OutCirc: return OutCirc(t);
-        case Ease::InOutCirc: return InOutCirc(t);
-        case Ease::InBack: return InBack(t);
-        case Ease::OutBack: return OutBack(t);
-        case Ease::InOutBack: return InOutBack(t);
-        case Ease::InElastic: return InElastic(t);
-        case Ease::OutElastic: return OutElastic(t);
-        case Ease::InOutElastic: return InOutElastic(t);
-        case Ease::InBounce: return InBounce(t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce: return InOutBounce(t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return InSine(t);
+        case Ease::OutSine:
+            return OutSine(t);
+        case Ease::InOutSine:
+            return InOutSine(t);
+        case Ease::InQuad:
+            return InQuad(t);
+        case Ease::OutQuad:
+            return OutQuad(t);
+        case Ease::InOutQuad:
+            return InOutQuad(t);
+        case Ease::InCubic:
+            return InCubic(t);
+        case Ease::OutCubic:
+            return OutCubic(t);
+        case Ease::InOutCubic:
+            return InOutCubic(t);
+        case Ease::InQuart:
+            return InQuart(t);
+        case Ease::OutQuart:
+            return OutQuart(t);
+        case Ease::InOutQuart:
+            return InOutQuart(t);
+        case Ease::InQuint:
+            return InQuint(t);
+        case Ease::OutQuint:
+            return OutQuint(t);
+        case Ease::InOutQuint:
+            return InOutQuint(t);
+        case Ease::InExpo:
+            return InExpo(t);
+        case Ease::OutExpo:
+            return OutExpo(t);
+        case Ease::InOutExpo:
+            return InOutExpo(t);
+        case Ease::InCirc:
+            return InCirc(t);
+        case Ease::OutCirc:
+            return OutCirc(t);
+        case Ease::InOutCirc:
+            return InOutCirc(t);
+        case Ease::InBack:
+            return InBack(t);
+        case Ease::OutBack:
+            return OutBack(t);
+        case Ease::InOutBack:
+            return InOutBack(t);
+        case Ease::InElastic:
+            return InElastic(t);
+        case Ease::OutElastic:
+            return OutElastic(t);
+        case Ease::InOutElastic:
+            return InOutElastic(t);
+        case Ease::InBounce:
+            return InBounce(t);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InOutBounce:
+            return InOutBounce(t);
     }
     return t;
 }

@@ -24,9 +24,8 @@ public:
     InlineFunction(std::nullptr_t) {}
 
     // Stores a copy of (or moves in) the callable f.
-    template <class F,
-              class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, InlineFunction> &&
-                                       std::is_invocable_r_v<R, std::decay_t<F>&, Args...>>>
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, InlineFunction> &&
+                                                std::is_invocable_r_v<R, std::decay_t<F>&, Args...>>>
     InlineFunction(F&& f) {  // NOLINT: implicit, like std::function
         Assign(std::forward<F>(f));
     }
@@ -87,8 +86,10 @@ private:
 
     void MoveFrom(InlineFunction& other) {
         if (!other.invoke_) return;
-        if (other.manage_) other.manage_(storage_, other.storage_);
-        else std::memcpy(storage_, other.storage_, Capacity);
+        if (other.manage_)
+            other.manage_(storage_, other.storage_);
+        else
+            std::memcpy(storage_, other.storage_, Capacity);
         invoke_ = other.invoke_;
         manage_ = other.manage_;
         other.invoke_ = nullptr;

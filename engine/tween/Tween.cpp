@@ -12,12 +12,14 @@ void SetFlag(uint16_t& flags, uint16_t flag, bool on) {
 }
 }  // namespace
 
-TweenSystem* Tween::System() const { return TweenSystem::FromSerial(system_); }
+TweenSystem* Tween::System() const {
+    return TweenSystem::FromSerial(system_);
+}
 
 // Resolves the handle into (system, slot) or returns `fallback` from the calling function.
-#define ENGINE_TWEEN_RESOLVE(fallback)                     \
-    TweenSystem* sys = System();                           \
-    if (!sys) return fallback;                             \
+#define ENGINE_TWEEN_RESOLVE(fallback)                       \
+    TweenSystem* sys = System();                             \
+    if (!sys) return fallback;                               \
     TweenSystem::Hot* h = sys->Resolve(index_, generation_); \
     if (!h) return fallback;
 
@@ -124,7 +126,8 @@ void Tween::PlayForward() {
 
 void Tween::PlayBackwards() {
     ENGINE_TWEEN_RESOLVE()
-    h->flags = static_cast<uint16_t>((h->flags | TweenSystem::kBackwards | TweenSystem::kPlaying) & ~TweenSystem::kComplete);
+    h->flags = static_cast<uint16_t>((h->flags | TweenSystem::kBackwards | TweenSystem::kPlaying) &
+                                     ~TweenSystem::kComplete);
 }
 
 void Tween::Rewind() {
@@ -147,7 +150,8 @@ bool Tween::IsActive() const {
 
 bool Tween::IsPlaying() const {
     ENGINE_TWEEN_RESOLVE(false)
-    return (h->flags & (TweenSystem::kPlaying | TweenSystem::kComplete)) == TweenSystem::kPlaying && sys->TargetAlive(index_);
+    return (h->flags & (TweenSystem::kPlaying | TweenSystem::kComplete)) == TweenSystem::kPlaying &&
+           sys->TargetAlive(index_);
 }
 
 bool Tween::IsComplete() const {

@@ -59,9 +59,18 @@ public:
     Tween SetDuration(float seconds);
 
     // Callbacks (see the timing above). Setting one replaces the previous one.
-    template <class F> Tween OnStart(F&& f) { return SetCallback(0, TweenCallback(std::forward<F>(f))); }
-    template <class F> Tween OnUpdate(F&& f) { return SetCallback(1, TweenCallback(std::forward<F>(f))); }
-    template <class F> Tween OnComplete(F&& f) { return SetCallback(2, TweenCallback(std::forward<F>(f))); }
+    template <class F>
+    Tween OnStart(F&& f) {
+        return SetCallback(0, TweenCallback(std::forward<F>(f)));
+    }
+    template <class F>
+    Tween OnUpdate(F&& f) {
+        return SetCallback(1, TweenCallback(std::forward<F>(f)));
+    }
+    template <class F>
+    Tween OnComplete(F&& f) {
+        return SetCallback(2, TweenCallback(std::forward<F>(f)));
+    }
 
     // Stops the tween; with complete it first jumps to its end (calling OnStart if it had not
     // started, then OnUpdate and OnComplete).
@@ -95,11 +104,12 @@ public:
 private:
     friend class TweenSystem;
     friend class Tweens;
-    Tween(uint32_t system, uint32_t index, uint32_t generation) : system_(system), index_(index), generation_(generation) {}
+    Tween(uint32_t system, uint32_t index, uint32_t generation)
+        : system_(system), index_(index), generation_(generation) {}
     Tween SetCallback(int which, TweenCallback&& callback);
     TweenSystem* System() const;
 
-    uint32_t system_ = 0;      // serial of the owning TweenSystem (0: none)
+    uint32_t system_ = 0;  // serial of the owning TweenSystem (0: none)
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
 };

@@ -50,7 +50,9 @@ void TweenAnimation::Start() {
     if (autoPlay && !controlledBeforeStart_) PlayForward();
 }
 
-void TweenAnimation::OnDestroy() { tween_.Kill(); }
+void TweenAnimation::OnDestroy() {
+    tween_.Kill();
+}
 
 void TweenAnimation::PlayForward() {
     if (!HasStarted()) controlledBeforeStart_ = true;
@@ -101,10 +103,12 @@ void TweenAnimation::Complete() {
 bool TweenAnimation::ResolveColorAccess() {
     if (colorAccess_.get && colorAccess_.set) return true;
     const ColorResolver& resolver = Engine().Storage<ColorResolverStore>().resolver;
-    if (resolver && resolver(*gameObject(), colorAccess_) && colorAccess_.get && colorAccess_.set) return true;
-    Log::Error(fmt::format("TweenAnimation on '{}': a {} animation needs a graphic colour; add a graphic to the "
-                           "object or call SetColorAccess",
-                           gameObject()->Name(), kind == TweenAnimationKind::Fade ? "Fade" : "Color"));
+    if (resolver && resolver(*gameObject(), colorAccess_) && colorAccess_.get && colorAccess_.set)
+        return true;
+    Log::Error(
+        fmt::format("TweenAnimation on '{}': a {} animation needs a graphic colour; add a graphic to the "
+                    "object or call SetColorAccess",
+                    gameObject()->Name(), kind == TweenAnimationKind::Fade ? "Fade" : "Color"));
     return false;
 }
 
@@ -113,23 +117,35 @@ Tween TweenAnimation::EnsureTween() {
     Transform* tr = transform();
     Tween t;
     switch (kind) {
-        case TweenAnimationKind::Move: t = Tweens::Move(tr, endValue, duration); break;
-        case TweenAnimationKind::LocalMove: t = Tweens::LocalMove(tr, endValue, duration); break;
-        case TweenAnimationKind::Rotate: t = Tweens::Rotate(tr, endValue, duration, rotateMode); break;
-        case TweenAnimationKind::LocalRotate: t = Tweens::LocalRotate(tr, endValue, duration, rotateMode); break;
-        case TweenAnimationKind::Scale: t = Tweens::Scale(tr, endValue, duration); break;
+        case TweenAnimationKind::Move:
+            t = Tweens::Move(tr, endValue, duration);
+            break;
+        case TweenAnimationKind::LocalMove:
+            t = Tweens::LocalMove(tr, endValue, duration);
+            break;
+        case TweenAnimationKind::Rotate:
+            t = Tweens::Rotate(tr, endValue, duration, rotateMode);
+            break;
+        case TweenAnimationKind::LocalRotate:
+            t = Tweens::LocalRotate(tr, endValue, duration, rotateMode);
+            break;
+        case TweenAnimationKind::Scale:
+            t = Tweens::Scale(tr, endValue, duration);
+            break;
         case TweenAnimationKind::PunchPosition:
             t = Tweens::PunchLocalPosition(tr, endValue, duration, vibrato, elasticity);
             break;
-        case TweenAnimationKind::PunchScale: t = Tweens::PunchScale(tr, endValue, duration, vibrato, elasticity); break;
+        case TweenAnimationKind::PunchScale:
+            t = Tweens::PunchScale(tr, endValue, duration, vibrato, elasticity);
+            break;
         case TweenAnimationKind::PunchRotation:
             t = Tweens::PunchRotation(tr, endValue, duration, vibrato, elasticity);
             break;
         case TweenAnimationKind::Fade:
             if (!ResolveColorAccess()) return Tween();
             t = Tweens::Float([this] { return colorAccess_.get().a; },
-                              [this](float a) { colorAccess_.set(colorAccess_.get().WithAlpha(a)); }, endAlpha,
-                              duration);
+                              [this](float a) { colorAccess_.set(colorAccess_.get().WithAlpha(a)); },
+                              endAlpha, duration);
             break;
         case TweenAnimationKind::Color:
             if (!ResolveColorAccess()) return Tween();

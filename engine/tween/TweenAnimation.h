@@ -13,7 +13,6 @@
 // Fade and Color animate the colour of the object's graphic, reached through a ColorAccess: set
 // one with SetColorAccess, or let the per-run resolver that the UI module installs find it.
 #include <functional>
-
 #include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
@@ -24,12 +23,22 @@
 
 namespace engine {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // What a TweenAnimation animates. Transform kinds use endValue; Fade uses endAlpha; Color uses
 // endColor. Punch kinds punch by endValue (rotation: Euler degrees) with vibrato and elasticity.
 enum class TweenAnimationKind : uint8_t {
-    Move, LocalMove, Rotate, LocalRotate, Scale, PunchPosition, PunchScale, PunchRotation, Fade, Color,
+    Move,
+    LocalMove,
+    Rotate,
+    LocalRotate,
+    Scale,
+    PunchPosition,
+    PunchScale,
+    PunchRotation,
+    Fade,
+    Color,
 };
 
 class TweenAnimation : public Component {
@@ -46,18 +55,18 @@ public:
     glm::vec3 endValue{0.0f};
     float endAlpha = 0.0f;
     engine::Color endColor = engine::Color::White();
-    float duration = 1.0f;         // seconds of one loop
-    float delay = 0.0f;            // seconds waited by PlayForward from the start and by Restart
+    float duration = 1.0f;  // seconds of one loop
+    float delay = 0.0f;     // seconds waited by PlayForward from the start and by Restart
     Ease ease = Ease::OutQuad;
-    bool relative = false;         // endValue is an offset from the start value
-    bool autoPlay = true;          // PlayForward at Start
-    bool autoKill = false;         // kill the tween when it completes (later plays make a new one)
-    int loops = 1;                 // -1: forever
+    bool relative = false;  // endValue is an offset from the start value
+    bool autoPlay = true;   // PlayForward at Start
+    bool autoKill = false;  // kill the tween when it completes (later plays make a new one)
+    int loops = 1;          // -1: forever
     LoopType loopType = LoopType::Restart;
     bool ignoreTimeScale = false;  // advance in real time
     RotateMode rotateMode = RotateMode::Shortest;
-    int vibrato = 10;              // punch kinds: swings
-    float elasticity = 1.0f;       // punch kinds: 0 to 1
+    int vibrato = 10;         // punch kinds: swings
+    float elasticity = 1.0f;  // punch kinds: 0 to 1
 
     static void Describe(TypeBuilder<TweenAnimation>& t);
 

@@ -26,7 +26,9 @@ Registry& Systems() {
     return registry;
 }
 
-float Snap(float v) { return std::round(v); }
+float Snap(float v) {
+    return std::round(v);
+}
 
 // Height factor of the jump arcs at progress p: count parabolas of height 1.
 float JumpArc(float p, int count) {
@@ -67,10 +69,13 @@ TweenSystem::TweenSystem(engine::Engine&) {
 
 TweenSystem::~TweenSystem() {
     auto& list = Systems().systems;
-    list.erase(std::remove_if(list.begin(), list.end(), [this](auto& e) { return e.second == this; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [this](auto& e) { return e.second == this; }),
+               list.end());
 }
 
-TweenSystem& TweenSystem::Current() { return Engine::Current().GetSystem<TweenSystem>(); }
+TweenSystem& TweenSystem::Current() {
+    return Engine::Current().GetSystem<TweenSystem>();
+}
 
 TweenSystem* TweenSystem::FromSerial(uint32_t serial) {
     if (serial == 0) return nullptr;
@@ -127,8 +132,10 @@ void TweenSystem::Release(uint32_t index) {
 void TweenSystem::Compact() {
     size_t w = 0;
     for (uint32_t index : active_) {
-        if (hot_[index].flags & kAlive) active_[w++] = index;
-        else free_.push_back(index);
+        if (hot_[index].flags & kAlive)
+            active_[w++] = index;
+        else
+            free_.push_back(index);
     }
     deadListed_ -= static_cast<int>(active_.size() - w);
     active_.resize(w);
@@ -173,7 +180,9 @@ const TweenSystem::Hot* TweenSystem::Resolve(uint32_t index, uint32_t generation
     return const_cast<TweenSystem*>(this)->Resolve(index, generation);
 }
 
-bool TweenSystem::Alive(uint32_t index, uint32_t generation) const { return Resolve(index, generation) != nullptr; }
+bool TweenSystem::Alive(uint32_t index, uint32_t generation) const {
+    return Resolve(index, generation) != nullptr;
+}
 
 bool TweenSystem::TargetAlive(uint32_t index) const {
     if (!(hot_[index].flags & kHasTarget)) return true;
@@ -187,8 +196,10 @@ void TweenSystem::SetTarget(uint32_t index, const Object* target) {
     Cold& c = ColdAt(index);
     c.targetIndex = target ? target->HandleIndex() : 0;
     c.targetGeneration = target ? target->HandleGeneration() : 0;
-    if (c.targetIndex != 0 || c.transform.Index() != 0) h.flags |= kHasTarget;
-    else h.flags &= ~kHasTarget;
+    if (c.targetIndex != 0 || c.transform.Index() != 0)
+        h.flags |= kHasTarget;
+    else
+        h.flags &= ~kHasTarget;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -241,7 +252,8 @@ void TweenSystem::Tweens(float deltaTime, float unscaledDeltaTime) {
         return std::array<std::array<Run, sizeof...(I)>, 2>{
             std::array<Run, sizeof...(I)>{&FastRun<static_cast<Ease>(I), false>...},
             std::array<Run, sizeof...(I)>{&FastRun<static_cast<Ease>(I), true>...}};
-    }(std::make_index_sequence<kEaseCount>{});
+    }
+    (std::make_index_sequence<kEaseCount>{});
 
     inPass_ = true;
     // active_ does not change during the pass (new tweens go to pending_); hot_ may grow when
@@ -463,10 +475,17 @@ bool TweenSystem::Apply(uint32_t index) {
     auto write = [&](glm::vec3 v) {
         if (snap) v = glm::round(v);
         switch (c.channel) {
-            case Channel::Position: tr->SetPosition(v); break;
-            case Channel::LocalPosition: tr->SetLocalPosition(v); break;
-            case Channel::LocalScale: tr->SetLocalScale(v); break;
-            default: break;
+            case Channel::Position:
+                tr->SetPosition(v);
+                break;
+            case Channel::LocalPosition:
+                tr->SetLocalPosition(v);
+                break;
+            case Channel::LocalScale:
+                tr->SetLocalScale(v);
+                break;
+            default:
+                break;
         }
     };
     const glm::vec3 from(c.from);
@@ -494,8 +513,10 @@ bool TweenSystem::Apply(uint32_t index) {
             break;
         case Kind::PunchRotation: {
             const glm::quat q = c.qFrom * Transform::EulerToQuat(to * PunchWave(p, c.count, c.elasticity));
-            if (c.channel == Channel::Rotation) tr->SetRotation(q);
-            else tr->SetLocalRotation(q);
+            if (c.channel == Channel::Rotation)
+                tr->SetRotation(q);
+            else
+                tr->SetLocalRotation(q);
             break;
         }
         case Kind::Path: {
@@ -519,10 +540,14 @@ bool TweenSystem::Apply(uint32_t index) {
         }
         case Kind::Rotate: {
             glm::quat q;
-            if (c.rotateMode == RotateMode::Shortest) q = glm::slerp(c.qFrom, c.qTo, p);
-            else q = Transform::EulerToQuat(from + (to - from) * p);
-            if (c.channel == Channel::Rotation) tr->SetRotation(q);
-            else tr->SetLocalRotation(q);
+            if (c.rotateMode == RotateMode::Shortest)
+                q = glm::slerp(c.qFrom, c.qTo, p);
+            else
+                q = Transform::EulerToQuat(from + (to - from) * p);
+            if (c.channel == Channel::Rotation)
+                tr->SetRotation(q);
+            else
+                tr->SetLocalRotation(q);
             break;
         }
         default:
@@ -558,8 +583,10 @@ void TweenSystem::CompleteNow(uint32_t index) {
     Cold& c = ColdAt(index);
     h->flags &= ~kBackwards;
     h->position = h->duration;
-    if (c.loops > 0) c.completedLoops = c.loops - 1;
-    else if (c.loopType == LoopType::Yoyo) c.completedLoops &= ~1;  // forever yoyo: end on a forward leg
+    if (c.loops > 0)
+        c.completedLoops = c.loops - 1;
+    else if (c.loopType == LoopType::Yoyo)
+        c.completedLoops &= ~1;  // forever yoyo: end on a forward leg
     if (!Apply(index)) return;
     if (hot_[index].flags & kHasOnUpdate) {
         Fire(index, kOnUpdate);
@@ -583,7 +610,8 @@ void TweenSystem::Fire(uint32_t index, int which) {
     TweenCallback callback = std::move(c.callbacks[which]);
     callback();
     Cold& after = ColdAt(index);
-    if (after.generation == generation && !after.callbacks[which]) after.callbacks[which] = std::move(callback);
+    if (after.generation == generation && !after.callbacks[which])
+        after.callbacks[which] = std::move(callback);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -598,7 +626,8 @@ int TweenSystem::Kill(const Object* target, bool complete) {
         for (uint32_t index : list) {
             const Hot& h = hot_[index];
             const Cold& c = ColdAt(index);
-            if ((h.flags & kAlive) && (h.flags & kHasTarget) && c.targetIndex == ti && c.targetGeneration == tg)
+            if ((h.flags & kAlive) && (h.flags & kHasTarget) && c.targetIndex == ti &&
+                c.targetGeneration == tg)
                 matches.emplace_back(index, ColdAt(index).generation);
         }
     };
@@ -656,17 +685,23 @@ void TweenSystem::Rewind(uint32_t index) {
 void TweenSystem::SetDuration(uint32_t index, float seconds) {
     Hot& h = hot_[index];
     seconds = std::max(0.0f, seconds);
-    if (h.flags & kComplete) h.position = seconds;
-    else h.position = h.duration > 0.0f ? h.position / h.duration * seconds : 0.0f;
+    if (h.flags & kComplete)
+        h.position = seconds;
+    else
+        h.position = h.duration > 0.0f ? h.position / h.duration * seconds : 0.0f;
     h.duration = seconds;
 }
 
 glm::vec3 TweenSystem::ReadChannel(const Transform& t, Channel channel) {
     switch (channel) {
-        case Channel::Position: return t.Position();
-        case Channel::LocalPosition: return t.LocalPosition();
-        case Channel::LocalScale: return t.LocalScale();
-        default: return glm::vec3(0.0f);
+        case Channel::Position:
+            return t.Position();
+        case Channel::LocalPosition:
+            return t.LocalPosition();
+        case Channel::LocalScale:
+            return t.LocalScale();
+        default:
+            return glm::vec3(0.0f);
     }
 }
 

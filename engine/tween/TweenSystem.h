@@ -27,11 +27,10 @@
 // while user code runs. Runs of such tweens with the same ease go through a loop specialised
 // for that ease.
 #include <cstdint>
-#include <memory>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -79,37 +78,37 @@ private:
 
     // Slot flags (Hot::flags).
     static constexpr uint16_t kAlive = 1 << 0;
-    static constexpr uint16_t kPlaying = 1 << 1;     // not paused
-    static constexpr uint16_t kStarted = 1 << 2;     // start values read, OnStart called
-    static constexpr uint16_t kComplete = 1 << 3;    // at its end
+    static constexpr uint16_t kPlaying = 1 << 1;   // not paused
+    static constexpr uint16_t kStarted = 1 << 2;   // start values read, OnStart called
+    static constexpr uint16_t kComplete = 1 << 3;  // at its end
     static constexpr uint16_t kBackwards = 1 << 4;
-    static constexpr uint16_t kWaiting = 1 << 5;     // delay not over
+    static constexpr uint16_t kWaiting = 1 << 5;  // delay not over
     static constexpr uint16_t kUnscaled = 1 << 6;
-    static constexpr uint16_t kHasTarget = 1 << 7;   // check the target and transform handles
+    static constexpr uint16_t kHasTarget = 1 << 7;  // check the target and transform handles
     static constexpr uint16_t kHasOnUpdate = 1 << 8;
     static constexpr uint16_t kSnapping = 1 << 9;
     static constexpr uint16_t kRelative = 1 << 10;
     static constexpr uint16_t kAutoKill = 1 << 11;
-    static constexpr uint16_t kRepeat = 1 << 12;     // loops forever with LoopType::Restart
-    static constexpr uint16_t kFloat = 1 << 13;      // FloatRef or FloatSink
-    static constexpr uint16_t kBound = 1 << 14;      // FloatRef
+    static constexpr uint16_t kRepeat = 1 << 12;  // loops forever with LoopType::Restart
+    static constexpr uint16_t kFloat = 1 << 13;   // FloatRef or FloatSink
+    static constexpr uint16_t kBound = 1 << 14;   // FloatRef
     // A plain float tween in the middle of a loop: everything it needs is in its Hot record.
     static constexpr uint16_t kFastMask = kAlive | kPlaying | kStarted | kComplete | kBackwards | kWaiting |
                                           kHasTarget | kHasOnUpdate | kSnapping | kFloat;
     static constexpr uint16_t kFastWant = kAlive | kPlaying | kStarted | kFloat;
 
     enum class Kind : uint8_t {
-        FloatRef,    // writes a bound float
-        FloatSink,   // calls a small inline float setter
-        Values,      // 1 to 4 floats through a getter and a setter
-        Vector3,     // lerps a transform channel
-        Blend,       // adds its eased offset to a transform channel
-        Jump,        // lerp plus jump arcs on the channel's y
-        Punch,       // decaying vibration around the start of a channel
+        FloatRef,   // writes a bound float
+        FloatSink,  // calls a small inline float setter
+        Values,     // 1 to 4 floats through a getter and a setter
+        Vector3,    // lerps a transform channel
+        Blend,      // adds its eased offset to a transform channel
+        Jump,       // lerp plus jump arcs on the channel's y
+        Punch,      // decaying vibration around the start of a channel
         PunchRotation,
-        Path,        // constant speed along straight segments
-        Rotate,      // rotation channel, shortest or Euler
-        Call,        // delayed call: no value
+        Path,    // constant speed along straight segments
+        Rotate,  // rotation channel, shortest or Euler
+        Call,    // delayed call: no value
     };
     enum class Channel : uint8_t { None, Position, LocalPosition, LocalScale, Rotation, LocalRotation };
 
@@ -125,9 +124,9 @@ private:
 
     // Per-frame state of a slot, scanned every frame.
     struct Hot {
-        float position = 0.0f;   // seconds into the current loop
-        float duration = 0.0f;   // seconds of one loop
-        float from = 0.0f;       // float kinds: start and end values
+        float position = 0.0f;  // seconds into the current loop
+        float duration = 0.0f;  // seconds of one loop
+        float from = 0.0f;      // float kinds: start and end values
         float to = 0.0f;
         uint16_t flags = 0;
         Kind kind = Kind::Call;
@@ -139,7 +138,7 @@ private:
         uint32_t generation = 1;
         uint32_t targetIndex = 0;  // handle of the target (0: none)
         uint32_t targetGeneration = 0;
-        float delayLeft = 0.0f;    // seconds of delay still to wait
+        float delayLeft = 0.0f;  // seconds of delay still to wait
         Ref<Transform> transform;
         Channel channel = Channel::None;
         RotateMode rotateMode = RotateMode::Shortest;
@@ -147,18 +146,18 @@ private:
         uint8_t components = 0;  // Values: number of floats
         int loops = 1;           // -1: forever
         int completedLoops = 0;
-        float delay = 0.0f;      // as set; waited again after Rewind and Restart
+        float delay = 0.0f;  // as set; waited again after Rewind and Restart
         glm::vec4 from{0.0f};
         glm::vec4 to{0.0f};
-        glm::vec3 applied{0.0f}; // Blend: offset applied so far
+        glm::vec3 applied{0.0f};  // Blend: offset applied so far
         glm::quat qFrom{1.0f, 0.0f, 0.0f, 0.0f};
         glm::quat qTo{1.0f, 0.0f, 0.0f, 0.0f};
-        float power = 0.0f;      // Jump: height
-        int count = 0;           // Jump: jumps; Punch: vibrations
-        float elasticity = 0.0f; // Punch
-        std::vector<glm::vec3> path;        // Path: path[0] is the start (read when it starts), then the points
-        std::vector<float> pathDistance;    // Path: distance from the start to each point
-        TweenCallback callbacks[3];         // start, update, complete
+        float power = 0.0f;               // Jump: height
+        int count = 0;                    // Jump: jumps; Punch: vibrations
+        float elasticity = 0.0f;          // Punch
+        std::vector<glm::vec3> path;      // Path: path[0] is the start (read when it starts), then the points
+        std::vector<float> pathDistance;  // Path: distance from the start to each point
+        TweenCallback callbacks[3];       // start, update, complete
         ValueGetter getter;
         ValueSetter setter;
     };
@@ -174,7 +173,9 @@ private:
     void Release(uint32_t index);
     void Compact();
     Cold& ColdAt(uint32_t index) { return blocks_[index >> kBlockShift]->slots[index & (kBlockSize - 1)]; }
-    const Cold& ColdAt(uint32_t index) const { return blocks_[index >> kBlockShift]->slots[index & (kBlockSize - 1)]; }
+    const Cold& ColdAt(uint32_t index) const {
+        return blocks_[index >> kBlockShift]->slots[index & (kBlockSize - 1)];
+    }
     Hot* Resolve(uint32_t index, uint32_t generation);
     const Hot* Resolve(uint32_t index, uint32_t generation) const;
     bool TargetAlive(uint32_t index) const;
@@ -189,10 +190,11 @@ private:
         Hot* hot;        // hot_.data(), refreshed after user code
         size_t k;        // next entry to visit
         size_t n;
-        size_t w;        // entries kept so far
-        float dt[2];     // scaled, unscaled
+        size_t w;     // entries kept so far
+        float dt[2];  // scaled, unscaled
     };
-    template <Ease E, bool Unscaled> static void FastRun(TweenSystem& system, Pass& pass);
+    template <Ease E, bool Unscaled>
+    static void FastRun(TweenSystem& system, Pass& pass);
     void Advance(uint32_t index, float dt);
     bool StartNow(uint32_t index);
     bool Apply(uint32_t index);
@@ -215,7 +217,7 @@ private:
     std::vector<uint32_t> pending_;  // made during the tween phase; join active_ after it
     std::vector<uint32_t> free_;
     int activeCount_ = 0;
-    int deadListed_ = 0;             // dead slots still in active_ or pending_
+    int deadListed_ = 0;  // dead slots still in active_ or pending_
     bool inPass_ = false;
 };
 

@@ -17,8 +17,15 @@ void RegisterTweenTypes(TypeRegistry& r) {
     r.Enum<LoopType>("LoopType", {{"Restart", 0}, {"Yoyo", 1}}, "engine");
     r.Enum<RotateMode>("RotateMode", {{"Shortest", 0}, {"Euler", 1}}, "engine");
     r.Enum<TweenAnimationKind>("TweenAnimationKind",
-                               {{"Move", 0}, {"LocalMove", 1}, {"Rotate", 2}, {"LocalRotate", 3}, {"Scale", 4},
-                                {"PunchPosition", 5}, {"PunchScale", 6}, {"PunchRotation", 7}, {"Fade", 8},
+                               {{"Move", 0},
+                                {"LocalMove", 1},
+                                {"Rotate", 2},
+                                {"LocalRotate", 3},
+                                {"Scale", 4},
+                                {"PunchPosition", 5},
+                                {"PunchScale", 6},
+                                {"PunchRotation", 7},
+                                {"Fade", 8},
                                 {"Color", 9}},
                                "engine");
     r.Component<TweenAnimation>("TweenAnimation", "engine");

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-Tween Tweens::MakeTransform(const char* what, Transform* transform, Kind kind, Channel channel, const glm::vec3& to,
-                            float duration) {
+Tween Tweens::MakeTransform(const char* what, Transform* transform, Kind kind, Channel channel,
+                            const glm::vec3& to, float duration) {
     if (!transform) {
         Log::Error(fmt::format("Tweens::{} was given no transform: pass the transform to animate", what));
         return Tween();
@@ -32,7 +32,8 @@ Tween Tweens::BlendableMoveBy(Transform* transform, const glm::vec3& by, float d
 }
 
 Tween Tweens::BlendableLocalMoveBy(Transform* transform, const glm::vec3& by, float duration) {
-    return MakeTransform("BlendableLocalMoveBy", transform, Kind::Blend, Channel::LocalPosition, by, duration);
+    return MakeTransform("BlendableLocalMoveBy", transform, Kind::Blend, Channel::LocalPosition, by,
+                         duration);
 }
 
 TweenSystem::Cold* Tweens::ColdOf(const Tween& t) {
@@ -57,29 +58,32 @@ Tween Tweens::WithJump(Tween t, float power, int count) {
 }
 
 Tween Tweens::Jump(Transform* transform, const glm::vec3& to, float power, int count, float duration) {
-    return WithJump(MakeTransform("Jump", transform, Kind::Jump, Channel::Position, to, duration), power, count);
+    return WithJump(MakeTransform("Jump", transform, Kind::Jump, Channel::Position, to, duration), power,
+                    count);
 }
 
 Tween Tweens::LocalJump(Transform* transform, const glm::vec3& to, float power, int count, float duration) {
-    return WithJump(MakeTransform("LocalJump", transform, Kind::Jump, Channel::LocalPosition, to, duration), power,
-                    count);
+    return WithJump(MakeTransform("LocalJump", transform, Kind::Jump, Channel::LocalPosition, to, duration),
+                    power, count);
 }
 
 Tween Tweens::PunchLocalPosition(Transform* transform, const glm::vec3& punch, float duration, int vibrato,
                                  float elasticity) {
-    Tween t = MakeTransform("PunchLocalPosition", transform, Kind::Punch, Channel::LocalPosition, punch, duration);
+    Tween t =
+        MakeTransform("PunchLocalPosition", transform, Kind::Punch, Channel::LocalPosition, punch, duration);
     return WithPunch(t, vibrato, elasticity);
 }
 
-Tween Tweens::PunchScale(Transform* transform, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
+Tween Tweens::PunchScale(Transform* transform, const glm::vec3& punch, float duration, int vibrato,
+                         float elasticity) {
     Tween t = MakeTransform("PunchScale", transform, Kind::Punch, Channel::LocalScale, punch, duration);
     return WithPunch(t, vibrato, elasticity);
 }
 
 Tween Tweens::PunchRotation(Transform* transform, const glm::vec3& punchDegrees, float duration, int vibrato,
                             float elasticity) {
-    Tween t = MakeTransform("PunchRotation", transform, Kind::PunchRotation, Channel::LocalRotation, punchDegrees,
-                            duration);
+    Tween t = MakeTransform("PunchRotation", transform, Kind::PunchRotation, Channel::LocalRotation,
+                            punchDegrees, duration);
     return WithPunch(t, vibrato, elasticity);
 }
 
@@ -99,7 +103,8 @@ Tween Tweens::Rotate(Transform* transform, const glm::vec3& degrees, float durat
 }
 
 Tween Tweens::LocalRotate(Transform* transform, const glm::vec3& degrees, float duration, RotateMode mode) {
-    Tween t = MakeTransform("LocalRotate", transform, Kind::Rotate, Channel::LocalRotation, degrees, duration);
+    Tween t =
+        MakeTransform("LocalRotate", transform, Kind::Rotate, Channel::LocalRotation, degrees, duration);
     if (TweenSystem::Cold* c = ColdOf(t)) c->rotateMode = mode;
     return t;
 }
@@ -113,12 +118,14 @@ Tween Tweens::Scale(Transform* transform, float to, float duration) {
 }
 
 Tween Tweens::Path(Transform* transform, std::span<const glm::vec3> points, float duration) {
-    return WithPath(MakeTransform("Path", transform, Kind::Path, Channel::Position, glm::vec3(0.0f), duration), points);
+    return WithPath(
+        MakeTransform("Path", transform, Kind::Path, Channel::Position, glm::vec3(0.0f), duration), points);
 }
 
 Tween Tweens::LocalPath(Transform* transform, std::span<const glm::vec3> points, float duration) {
-    return WithPath(MakeTransform("LocalPath", transform, Kind::Path, Channel::LocalPosition, glm::vec3(0.0f), duration),
-                    points);
+    return WithPath(
+        MakeTransform("LocalPath", transform, Kind::Path, Channel::LocalPosition, glm::vec3(0.0f), duration),
+        points);
 }
 
 Tween Tweens::Float(float& value, float to, float duration) {
@@ -141,7 +148,8 @@ Tween Tweens::MakeFloatSink(ValueGetter&& getter, const FloatSink& sink, float t
     return t;
 }
 
-Tween Tweens::MakeValues(int components, ValueGetter&& getter, ValueSetter&& setter, const float* to, float duration) {
+Tween Tweens::MakeValues(int components, ValueGetter&& getter, ValueSetter&& setter, const float* to,
+                         float duration) {
     TweenSystem& sys = TweenSystem::Current();
     Tween t = sys.Create(Kind::Values, duration, nullptr, Channel::None);
     TweenSystem::Cold& c = sys.ColdAt(t.index_);
@@ -160,10 +168,16 @@ Tween Tweens::MakeCall(float seconds, TweenCallback&& callback, bool ignoreTimeS
     return t;
 }
 
-int Tweens::Kill(const Object* target, bool complete) { return TweenSystem::Current().Kill(target, complete); }
+int Tweens::Kill(const Object* target, bool complete) {
+    return TweenSystem::Current().Kill(target, complete);
+}
 
-int Tweens::KillAll(bool complete) { return TweenSystem::Current().KillAll(complete); }
+int Tweens::KillAll(bool complete) {
+    return TweenSystem::Current().KillAll(complete);
+}
 
-bool Tweens::IsTweening(const Object* target) { return TweenSystem::Current().IsTweening(target); }
+bool Tweens::IsTweening(const Object* target) {
+    return TweenSystem::Current().IsTweening(target);
+}
 
 }  // namespace engine

@@ -11,12 +11,11 @@
 // stop without callbacks when the transform's object is destroyed. A null transform logs an
 // error and returns an empty handle.
 #include <cstring>
+#include <glm/glm.hpp>
 #include <new>
 #include <span>
 #include <type_traits>
 #include <utility>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/tween/Tween.h"
@@ -43,13 +42,13 @@ public:
     static Tween LocalJump(Transform* transform, const glm::vec3& to, float power, int count, float duration);
     // Punches the local position by `punch` and vibrates back to the start: `vibrato` is the
     // number of swings over the duration, `elasticity` (0 to 1) how far swings go past the start.
-    static Tween PunchLocalPosition(Transform* transform, const glm::vec3& punch, float duration, int vibrato = 10,
-                                    float elasticity = 1.0f);
+    static Tween PunchLocalPosition(Transform* transform, const glm::vec3& punch, float duration,
+                                    int vibrato = 10, float elasticity = 1.0f);
     // The same for the local scale and for the local rotation (punch in Euler degrees).
     static Tween PunchScale(Transform* transform, const glm::vec3& punch, float duration, int vibrato = 10,
                             float elasticity = 1.0f);
-    static Tween PunchRotation(Transform* transform, const glm::vec3& punchDegrees, float duration, int vibrato = 10,
-                               float elasticity = 1.0f);
+    static Tween PunchRotation(Transform* transform, const glm::vec3& punchDegrees, float duration,
+                               int vibrato = 10, float elasticity = 1.0f);
     // World / local rotation to the Euler angles `degrees` (engine convention, see Transform).
     static Tween Rotate(Transform* transform, const glm::vec3& degrees, float duration,
                         RotateMode mode = RotateMode::Shortest);
@@ -100,8 +99,9 @@ private:
 
     // Setters small and simple enough to live in the per-frame record.
     template <class S>
-    static constexpr bool kInlineSetter = std::is_trivially_copyable_v<S> && std::is_trivially_destructible_v<S> &&
-                                          sizeof(S) <= 8 && alignof(S) <= 8 && std::is_invocable_v<const S&, float>;
+    static constexpr bool kInlineSetter =
+        std::is_trivially_copyable_v<S>&& std::is_trivially_destructible_v<S> && sizeof(S) <= 8 &&
+        alignof(S) <= 8 && std::is_invocable_v<const S&, float>;
 
     static Tween MakeFloatSink(ValueGetter&& getter, const FloatSink& sink, float to, float duration);
     static Tween MakeValues(int components, ValueGetter&& getter, ValueSetter&& setter, const float* to,
@@ -121,7 +121,9 @@ private:
 template <class Getter, class Setter>
 Tween Tweens::Float(Getter&& getter, Setter&& setter, float to, float duration) {
     using S = std::decay_t<Setter>;
-    ValueGetter get = [g = std::forward<Getter>(getter)](float* out) mutable { out[0] = static_cast<float>(g()); };
+    ValueGetter get = [g = std::forward<Getter>(getter)](float* out) mutable {
+        out[0] = static_cast<float>(g());
+    };
     if constexpr (kInlineSetter<S>) {
         FloatSink sink;
         const S stored(std::forward<Setter>(setter));
@@ -146,7 +148,9 @@ Tween Tweens::Vector(Getter&& getter, Setter&& setter, const glm::vec2& to, floa
         out[0] = v.x;
         out[1] = v.y;
     };
-    ValueSetter set = [s = std::forward<Setter>(setter)](const float* v) mutable { s(glm::vec2(v[0], v[1])); };
+    ValueSetter set = [s = std::forward<Setter>(setter)](const float* v) mutable {
+        s(glm::vec2(v[0], v[1]));
+    };
     const float end[2] = {to.x, to.y};
     return MakeValues(2, std::move(get), std::move(set), end, duration);
 }
@@ -159,7 +163,9 @@ Tween Tweens::Vector(Getter&& getter, Setter&& setter, const glm::vec3& to, floa
         out[1] = v.y;
         out[2] = v.z;
     };
-    ValueSetter set = [s = std::forward<Setter>(setter)](const float* v) mutable { s(glm::vec3(v[0], v[1], v[2])); };
+    ValueSetter set = [s = std::forward<Setter>(setter)](const float* v) mutable {
+        s(glm::vec3(v[0], v[1], v[2]));
+    };
     const float end[3] = {to.x, to.y, to.z};
     return MakeValues(3, std::move(get), std::move(set), end, duration);
 }

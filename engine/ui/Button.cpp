@@ -23,7 +23,8 @@ void Button::OnEnable() {
 void Button::OnDisable() {
     pressCount_ = 0;
     Engine().GetSystem<UISystem>().UnregisterButton(*this);
-    if (Graphic* g = targetGraphic.Get(); g && transition == Transition::ColorTint) g->SetTint(Color::White());
+    if (Graphic* g = targetGraphic.Get(); g && transition == Transition::ColorTint)
+        g->SetTint(Color::White());
     tintStarted_ = false;
 }
 
@@ -45,9 +46,14 @@ bool Button::Click() {
 Color Button::StateColor() const {
     Color c = colors.normalColor;
     switch (CurrentState()) {
-        case State::Pressed: c = colors.pressedColor; break;
-        case State::Disabled: c = colors.disabledColor; break;
-        case State::Normal: break;
+        case State::Pressed:
+            c = colors.pressedColor;
+            break;
+        case State::Disabled:
+            c = colors.disabledColor;
+            break;
+        case State::Normal:
+            break;
     }
     const float m = colors.colorMultiplier;
     return {std::clamp(c.r * m, 0.0f, 1.0f), std::clamp(c.g * m, 0.0f, 1.0f), std::clamp(c.b * m, 0.0f, 1.0f),

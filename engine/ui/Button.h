@@ -20,7 +20,8 @@
 #include "engine/events/BindableEvent.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace engine::ui {
@@ -45,11 +46,11 @@ public:
 
     std::string TypeName() const override { return "Button"; }
 
-    BindableEvent<> onClick;          // editor and code listeners
-    bool interactable = true;         // editor
+    BindableEvent<> onClick;                        // editor and code listeners
+    bool interactable = true;                       // editor
     Transition transition = Transition::ColorTint;  // editor
-    ColorBlock colors;                // editor
-    Ref<Graphic> targetGraphic;       // editor; none: the graphic on the own object (taken at creation)
+    ColorBlock colors;                              // editor
+    Ref<Graphic> targetGraphic;  // editor; none: the graphic on the own object (taken at creation)
 
     // interactable, active and enabled, and every canvas group above lets it interact.
     bool IsInteractable() const;

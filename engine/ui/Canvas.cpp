@@ -27,12 +27,17 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnDestroy() {
-    if (engine::ui::RectTransform* rect = rect_.Get(); rect && rect->parts_.canvas == this) rect->parts_.canvas = nullptr;
+    if (engine::ui::RectTransform* rect = rect_.Get(); rect && rect->parts_.canvas == this)
+        rect->parts_.canvas = nullptr;
 }
 
-void Canvas::OnEnable() { Engine().GetSystem<UISystem>().RegisterCanvas(*this); }
+void Canvas::OnEnable() {
+    Engine().GetSystem<UISystem>().RegisterCanvas(*this);
+}
 
-void Canvas::OnDisable() { Engine().GetSystem<UISystem>().UnregisterCanvas(*this); }
+void Canvas::OnDisable() {
+    Engine().GetSystem<UISystem>().UnregisterCanvas(*this);
+}
 
 engine::ui::RectTransform* Canvas::RectTransform() const {
     engine::ui::RectTransform* rect = rect_.Get();
@@ -72,9 +77,13 @@ glm::vec2 Canvas::Size() const {
     return ScreenSize() / ScaleFactor();
 }
 
-glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screenPixels) const { return screenPixels / ScaleFactor(); }
+glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screenPixels) const {
+    return screenPixels / ScaleFactor();
+}
 
-glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasUnits) const { return canvasUnits * ScaleFactor(); }
+glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasUnits) const {
+    return canvasUnits * ScaleFactor();
+}
 
 void engine::ui::Canvas::DriveRect(engine::ui::RectTransform& rect) const {
     const glm::vec2 screen = ScreenSize();
@@ -91,7 +100,8 @@ void engine::ui::Canvas::DriveRect(engine::ui::RectTransform& rect) const {
         t->SetPosition(centre);
     }
     if (t->LocalScale() != glm::vec3(scale)) t->SetLocalScale(glm::vec3(scale));
-    if (t->LocalRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) t->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (t->LocalRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
+        t->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     rect.anchoredPosition_ = glm::vec2(t->LocalPosition());
     rect.syncedLocal_ = t->LocalPosition();
     rect.syncedParent_ = t->Parent();

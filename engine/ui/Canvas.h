@@ -7,21 +7,21 @@
 // Transform at the centre of the screen in pixels with a uniform scale of the scale factor and no
 // rotation (the scale is set as its local scale: keep the parents of a root canvas unscaled, or
 // better, keep it a root of the scene). So world units below a root canvas are screen pixels,
-// origin at the lower-left corner of the screen, y up. The scale factor comes from a CanvasScaler on the same object (1 without).
-// A canvas below another canvas is an ordinary rect of its parent's tree.
+// origin at the lower-left corner of the screen, y up. The scale factor comes from a CanvasScaler on the same
+// object (1 without). A canvas below another canvas is an ordinary rect of its parent's tree.
 //
 // Canvases draw in order of sortingOrder (lower first), then in the order they were enabled;
 // inside a canvas, parents draw before children and children in sibling order.
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace engine::ui {

@@ -24,7 +24,8 @@ void CanvasGroup::Awake() {
 }
 
 void CanvasGroup::OnDestroy() {
-    if (engine::ui::RectTransform* rect = RectTransform::Of(*gameObject()); rect && rect->parts_.group == this)
+    if (engine::ui::RectTransform* rect = RectTransform::Of(*gameObject());
+        rect && rect->parts_.group == this)
         rect->parts_.group = nullptr;
 }
 

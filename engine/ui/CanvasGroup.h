@@ -10,7 +10,8 @@
 #include "engine/core/Component.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace engine::ui {
@@ -36,7 +37,8 @@ protected:
 
 private:
     // Visits the enabled groups from `object` upwards until one ignores its parents.
-    template <class F> static void ForEachGroup(const GameObject& object, F&& visit);
+    template <class F>
+    static void ForEachGroup(const GameObject& object, F&& visit);
 };
 
 }  // namespace engine::ui

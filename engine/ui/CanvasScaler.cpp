@@ -15,23 +15,27 @@ void CanvasScaler::Awake() {
 }
 
 void CanvasScaler::OnDestroy() {
-    if (auto* canvas = GetComponent<engine::ui::Canvas>(); canvas && canvas->scaler_ == this) canvas->scaler_ = nullptr;
+    if (auto* canvas = GetComponent<engine::ui::Canvas>(); canvas && canvas->scaler_ == this)
+        canvas->scaler_ = nullptr;
 }
 
 float CanvasScaler::ComputeScaleFactor(glm::vec2 screen) const {
     Memo& m = memo_;
-    if (m.screen == screen && m.mode == uiScaleMode && m.scaleFactor == scaleFactor && m.reference == referenceResolution &&
-        m.match == screenMatchMode && m.matchWidthOrHeight == matchWidthOrHeight)
+    if (m.screen == screen && m.mode == uiScaleMode && m.scaleFactor == scaleFactor &&
+        m.reference == referenceResolution && m.match == screenMatchMode &&
+        m.matchWidthOrHeight == matchWidthOrHeight)
         return m.result;
     const float result = Compute(screen);
-    m = Memo{screen, uiScaleMode, scaleFactor, referenceResolution, screenMatchMode, matchWidthOrHeight, result};
+    m = Memo{screen,          uiScaleMode,        scaleFactor, referenceResolution,
+             screenMatchMode, matchWidthOrHeight, result};
     return result;
 }
 
 float CanvasScaler::Compute(glm::vec2 screen) const {
     auto bad = [&](const char* what) {
         if (!reportedBadSettings_)
-            Log::Error(fmt::format("CanvasScaler on '{}': {}; using scale factor 1", gameObject()->Name(), what));
+            Log::Error(
+                fmt::format("CanvasScaler on '{}': {}; using scale factor 1", gameObject()->Name(), what));
         reportedBadSettings_ = true;
         return 1.0f;
     };
@@ -45,8 +49,10 @@ float CanvasScaler::Compute(glm::vec2 screen) const {
     const float a = screen.x / referenceResolution.x;
     const float b = screen.y / referenceResolution.y;
     switch (screenMatchMode) {
-        case ScreenMatchMode::Expand: return std::min(a, b);
-        case ScreenMatchMode::Shrink: return std::max(a, b);
+        case ScreenMatchMode::Expand:
+            return std::min(a, b);
+        case ScreenMatchMode::Shrink:
+            return std::max(a, b);
         case ScreenMatchMode::MatchWidthOrHeight:
         default: {
             const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

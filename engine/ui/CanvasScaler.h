@@ -6,14 +6,14 @@
 // so match 0 scales with the width, 1 with the height, 0.5 with the geometric mean. Expand takes
 // min(a, b) (the whole reference area stays visible), Shrink max(a, b). ConstantPixelSize uses
 // scaleFactor as given. The reference resolution is 1080 x 1920 (portrait) unless set.
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/Component.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace engine::ui {
@@ -26,11 +26,11 @@ public:
 
     std::string TypeName() const override { return "CanvasScaler"; }
 
-    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;           // editor
-    float scaleFactor = 1.0f;                                         // editor; ConstantPixelSize
-    glm::vec2 referenceResolution{1080.0f, 1920.0f};                  // editor; canvas units
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;                 // editor
+    float scaleFactor = 1.0f;                                               // editor; ConstantPixelSize
+    glm::vec2 referenceResolution{1080.0f, 1920.0f};                        // editor; canvas units
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;  // editor
-    float matchWidthOrHeight = 0.0f;                                  // editor; 0 width .. 1 height
+    float matchWidthOrHeight = 0.0f;                                        // editor; 0 width .. 1 height
 
     // The factor for a screen of this size in pixels. Bad settings (a reference or factor
     // not above 0) log an error once and give 1.

@@ -4,6 +4,8 @@
 
 namespace engine::ui {
 
-void CanvasText::Describe(TypeBuilder<CanvasText>& t) { t.Base<TextGraphic>(); }
+void CanvasText::Describe(TypeBuilder<CanvasText>& t) {
+    t.Base<TextGraphic>();
+}
 
 }  // namespace engine::ui

@@ -7,7 +7,9 @@
 
 namespace engine::ui {
 
-Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 void Graphic::Awake() {
     engine::ui::RectTransform* rect = RectTransform::Ensure(*gameObject());
@@ -16,7 +18,8 @@ void Graphic::Awake() {
 }
 
 void Graphic::OnDestroy() {
-    if (engine::ui::RectTransform* rect = rect_.Get(); rect && rect->parts_.graphic == this) rect->parts_.graphic = nullptr;
+    if (engine::ui::RectTransform* rect = rect_.Get(); rect && rect->parts_.graphic == this)
+        rect->parts_.graphic = nullptr;
 }
 
 engine::ui::RectTransform* Graphic::RectTransform() const {
@@ -29,7 +32,9 @@ engine::ui::Canvas* Graphic::Canvas() const {
     return rect ? rect->RootCanvas() : nullptr;
 }
 
-float Graphic::GroupAlpha() const { return CanvasGroup::AlphaAt(*gameObject()); }
+float Graphic::GroupAlpha() const {
+    return CanvasGroup::AlphaAt(*gameObject());
+}
 
 Color Graphic::DrawColor() const {
     Color c = Multiply(color, tint_);

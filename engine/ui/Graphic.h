@@ -14,7 +14,8 @@
 #include "engine/core/Object.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace engine::ui {

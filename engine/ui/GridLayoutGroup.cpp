@@ -17,7 +17,8 @@ void GridLayoutGroup::Awake() {
 }
 
 void GridLayoutGroup::OnDestroy() {
-    if (engine::ui::RectTransform* rect = RectTransform::Of(*gameObject()); rect && rect->parts_.grid == this) rect->parts_.grid = nullptr;
+    if (engine::ui::RectTransform* rect = RectTransform::Of(*gameObject()); rect && rect->parts_.grid == this)
+        rect->parts_.grid = nullptr;
 }
 
 std::vector<engine::ui::RectTransform*> GridLayoutGroup::LayoutChildren() const {
@@ -92,7 +93,8 @@ void GridLayoutGroup::ApplyLayout() {
     const glm::vec2 required(columns * cellSize.x + (columns - 1) * spacing.x,
                              rows * cellSize.y + (rows - 1) * spacing.y);
     // Offset of the block from the upper-left corner, x right and y down.
-    const glm::vec2 surplus(size.x - padding.Horizontal() - required.x, size.y - padding.Vertical() - required.y);
+    const glm::vec2 surplus(size.x - padding.Horizontal() - required.x,
+                            size.y - padding.Vertical() - required.y);
     const glm::vec2 start(padding.left + surplus.x * HorizontalFraction(childAlignment),
                           padding.top + surplus.y * FractionFromTop(childAlignment));
     const int corner = static_cast<int>(startCorner);

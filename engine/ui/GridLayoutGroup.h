@@ -12,16 +12,16 @@
 //   Flexible:         as many columns as fit the width (at least 1), rows as needed.
 // The block of used cells is placed in the free space by childAlignment (e.g. UpperCenter
 // centres it horizontally); a block larger than the free space overflows the same way.
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/ui/TextAnchor.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace engine::ui {
@@ -49,14 +49,14 @@ public:
 
     std::string TypeName() const override { return "GridLayoutGroup"; }
 
-    RectOffset padding;                                // editor
-    glm::vec2 cellSize{100.0f, 100.0f};                // editor; canvas units
-    glm::vec2 spacing{0.0f, 0.0f};                     // editor; canvas units between cells
-    Corner startCorner = Corner::UpperLeft;            // editor
-    Axis startAxis = Axis::Horizontal;                 // editor; fill rows first (Horizontal) or columns
-    TextAnchor childAlignment = TextAnchor::UpperLeft; // editor
-    Constraint constraint = Constraint::Flexible;      // editor
-    int constraintCount = 2;                           // editor; at least 1 (smaller counts as 1)
+    RectOffset padding;                                 // editor
+    glm::vec2 cellSize{100.0f, 100.0f};                 // editor; canvas units
+    glm::vec2 spacing{0.0f, 0.0f};                      // editor; canvas units between cells
+    Corner startCorner = Corner::UpperLeft;             // editor
+    Axis startAxis = Axis::Horizontal;                  // editor; fill rows first (Horizontal) or columns
+    TextAnchor childAlignment = TextAnchor::UpperLeft;  // editor
+    Constraint constraint = Constraint::Flexible;       // editor
+    int constraintCount = 2;                            // editor; at least 1 (smaller counts as 1)
 
     // Places the children now.
     void SetLayout();

@@ -23,7 +23,8 @@ void HorizontalScrollSnap::Awake() {
 }
 
 void HorizontalScrollSnap::OnDestroy() {
-    if (engine::ui::RectTransform* self = RectTransform::Of(*gameObject()); self && self->parts_.snap == this) self->parts_.snap = nullptr;
+    if (engine::ui::RectTransform* self = RectTransform::Of(*gameObject()); self && self->parts_.snap == this)
+        self->parts_.snap = nullptr;
 }
 
 void HorizontalScrollSnap::Start() {
@@ -58,8 +59,9 @@ void HorizontalScrollSnap::SetCurrent(int page) {
 void HorizontalScrollSnap::AddChild(GameObject* page) {
     engine::ui::RectTransform* row = content.Get();
     if (!page || !row) {
-        Log::Error(fmt::format("HorizontalScrollSnap on '{}': AddChild needs a page object and a content rect",
-                               gameObject()->Name()));
+        Log::Error(
+            fmt::format("HorizontalScrollSnap on '{}': AddChild needs a page object and a content rect",
+                        gameObject()->Name()));
         return;
     }
     page->transform()->SetParent(row->transform(), false);
@@ -73,8 +75,8 @@ bool HorizontalScrollSnap::RemoveChild(int index, GameObject*& removed) {
     removed = nullptr;
     const int count = PageCount();
     if (index < 0 || index >= count) {
-        Log::Error(fmt::format("HorizontalScrollSnap on '{}': no page {} to remove (it has {})", gameObject()->Name(),
-                               index, count));
+        Log::Error(fmt::format("HorizontalScrollSnap on '{}': no page {} to remove (it has {})",
+                               gameObject()->Name(), index, count));
         return false;
     }
     Transform* page = content->transform()->GetChild(index);
@@ -178,7 +180,8 @@ void HorizontalScrollSnap::LayoutPages(bool sync) {
         auto* rect = RectTransform::Of(*page);
         if (!rect) continue;
         rect->pivot_ = {0.0f, 0.5f};
-        rect->SetLayoutValues({0.0f, 0.0f}, {0.0f, 1.0f}, {static_cast<float>(i) * width, 0.0f}, {width, 0.0f});
+        rect->SetLayoutValues({0.0f, 0.0f}, {0.0f, 1.0f}, {static_cast<float>(i) * width, 0.0f},
+                              {width, 0.0f});
     }
     row->pivot_ = {0.0f, 0.5f};
     const float x = (moving_ || dragging_) ? ContentX() : -static_cast<float>(current_) * width;

@@ -18,17 +18,17 @@
 // once within half a unit.
 // onPageChanged is raised with the new page whenever CurrentPage changes (by a swipe, GoToScreen,
 // or removing pages); onSelectionChangeEnd when a snap motion has arrived.
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/events/BindableEvent.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace engine::ui {
@@ -40,10 +40,10 @@ public:
     static void Describe(TypeBuilder<HorizontalScrollSnap>& t);
     std::string TypeName() const override { return "HorizontalScrollSnap"; }
 
-    int startingScreen = 0;          // editor; page shown at start
-    float transitionSpeed = 7.5f;    // editor; fraction of the remaining distance per second
-    float swipeThreshold = 50.0f;    // editor; canvas units a drag must cover to change page
-    Ref<engine::ui::RectTransform> content;      // editor; the row of pages
+    int startingScreen = 0;                   // editor; page shown at start
+    float transitionSpeed = 7.5f;             // editor; fraction of the remaining distance per second
+    float swipeThreshold = 50.0f;             // editor; canvas units a drag must cover to change page
+    Ref<engine::ui::RectTransform> content;   // editor; the row of pages
     BindableEvent<int> onPageChanged;         // page index
     BindableEvent<int> onSelectionChangeEnd;  // page index
 

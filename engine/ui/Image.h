@@ -8,7 +8,8 @@
 #include "engine/ui/MaskableGraphic.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace engine::ui {
@@ -18,8 +19,8 @@ public:
     static void Describe(TypeBuilder<Image>& t);
     std::string TypeName() const override { return "Image"; }
 
-    Ref<Texture> sprite;        // editor; the texture drawn, or none
-    std::string spriteName;     // editor; used when `sprite` is none (a sprite asset path or name)
+    Ref<Texture> sprite;          // editor; the texture drawn, or none
+    std::string spriteName;       // editor; used when `sprite` is none (a sprite asset path or name)
     bool preserveAspect = false;  // editor; a hint for the renderer
 
     // True when either a texture or a sprite name is set.

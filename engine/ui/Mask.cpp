@@ -12,9 +12,12 @@ void Mask::Awake() {
 }
 
 void Mask::OnDestroy() {
-    if (engine::ui::RectTransform* rect = RectTransform::Of(*gameObject()); rect && rect->parts_.mask == this) rect->parts_.mask = nullptr;
+    if (engine::ui::RectTransform* rect = RectTransform::Of(*gameObject()); rect && rect->parts_.mask == this)
+        rect->parts_.mask = nullptr;
 }
 
-void Mask::Describe(TypeBuilder<Mask>& t) { t.Field("showMaskGraphic", &Mask::showMaskGraphic); }
+void Mask::Describe(TypeBuilder<Mask>& t) {
+    t.Field("showMaskGraphic", &Mask::showMaskGraphic);
+}
 
 }  // namespace engine::ui

@@ -9,7 +9,8 @@
 #include "engine/core/Component.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace engine::ui {

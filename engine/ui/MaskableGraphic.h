@@ -4,7 +4,8 @@
 #include "engine/ui/Graphic.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace engine::ui {

@@ -6,14 +6,13 @@
 // (y down, origin at the top-left corner of the screen). The struct itself has no orientation:
 // "min" is the corner with the smallest x and y.
 #include <algorithm>
-
 #include <glm/glm.hpp>
 
 namespace engine {
 
 struct Rect {
-    float x = 0.0f;       // minimum x
-    float y = 0.0f;       // minimum y
+    float x = 0.0f;  // minimum x
+    float y = 0.0f;  // minimum y
     float width = 0.0f;
     float height = 0.0f;
 

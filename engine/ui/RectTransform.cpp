@@ -53,11 +53,17 @@ engine::ui::RectTransform* RectTransform::Ensure(GameObject& object) {
     return rect ? rect : object.AddComponent<engine::ui::RectTransform>();
 }
 
-void RectTransform::Awake() { WriteTransform(); }
+void RectTransform::Awake() {
+    WriteTransform();
+}
 
-RectTransform::RectTransform() { ++g_rectEpoch; }
+RectTransform::RectTransform() {
+    ++g_rectEpoch;
+}
 
-RectTransform::~RectTransform() { ++g_rectEpoch; }
+RectTransform::~RectTransform() {
+    ++g_rectEpoch;
+}
 
 void RectTransform::OnDestroy() {
     dead_ = true;
@@ -69,7 +75,9 @@ engine::ui::Canvas* RectTransform::DrivingCanvas() const {
     return canvas && canvas->IsRootCanvas() ? canvas : nullptr;
 }
 
-void RectTransform::Refresh() const { const_cast<engine::ui::RectTransform*>(this)->RefreshNow(); }
+void RectTransform::Refresh() const {
+    const_cast<engine::ui::RectTransform*>(this)->RefreshNow();
+}
 
 void RectTransform::RefreshNow() {
     if (engine::ui::Canvas* canvas = DrivingCanvas()) {
@@ -122,11 +130,14 @@ void RectTransform::SyncTree() {
     SyncChildrenOf(*transform());
 }
 
-void RectTransform::ForceUpdateRectTransforms() { SyncTree(); }
+void RectTransform::ForceUpdateRectTransforms() {
+    SyncTree();
+}
 
 void RectTransform::SyncChain() const {
     std::vector<engine::ui::RectTransform*> chain;
-    for (const engine::ui::RectTransform* r = this; r; r = r->ParentRect()) chain.push_back(const_cast<engine::ui::RectTransform*>(r));
+    for (const engine::ui::RectTransform* r = this; r; r = r->ParentRect())
+        chain.push_back(const_cast<engine::ui::RectTransform*>(r));
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         (*it)->RefreshNow();
         (*it)->WriteTransform();
@@ -225,7 +236,8 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 Rect RectTransform::GetRect() const {
-    if (engine::ui::Canvas* canvas = DrivingCanvas()) canvas->DriveRect(const_cast<engine::ui::RectTransform&>(*this));
+    if (engine::ui::Canvas* canvas = DrivingCanvas())
+        canvas->DriveRect(const_cast<engine::ui::RectTransform&>(*this));
     const engine::ui::RectTransform* parent = ParentRect();
     const glm::vec2 parentSize = parent ? parent->GetRect().Size() : glm::vec2(0.0f);
     const glm::vec2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
@@ -260,8 +272,10 @@ bool RectTransform::ContainsWorldPointNow(glm::vec2 p) const {
         const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
         if (cross == 0.0f) continue;
         const int s = cross > 0.0f ? 1 : -1;
-        if (sign == 0) sign = s;
-        else if (s != sign) return false;
+        if (sign == 0)
+            sign = s;
+        else if (s != sign)
+            return false;
     }
     return true;
 }
@@ -313,7 +327,8 @@ engine::ui::Canvas* RectTransform::RootCanvas() const {
     engine::ui::Canvas* found = nullptr;
     for (const GameObject* go = gameObject(); go; go = go->Parent()) {
         const engine::ui::RectTransform* rect = Of(*go);
-        if (engine::ui::Canvas* c = rect ? rect->parts_.canvas : go->GetComponent<engine::ui::Canvas>()) found = c;
+        if (engine::ui::Canvas* c = rect ? rect->parts_.canvas : go->GetComponent<engine::ui::Canvas>())
+            found = c;
     }
     return found;
 }

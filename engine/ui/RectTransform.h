@@ -29,9 +29,8 @@
 // The rectangle of a root canvas is driven by the canvas; values set on it are overwritten.
 #include <array>
 #include <cstdint>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/ui/Rect.h"
@@ -41,7 +40,8 @@ class Transform;
 }
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace engine::ui {
@@ -165,7 +165,8 @@ private:
     // The anchor reference point in the parent's local space.
     glm::vec2 AnchorReference() const;
     // Sets the layout values without syncing (layout groups sync once afterwards).
-    void SetLayoutValues(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 anchoredPosition, glm::vec2 sizeDelta);
+    void SetLayoutValues(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 anchoredPosition,
+                         glm::vec2 sizeDelta);
 
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};
@@ -173,14 +174,14 @@ private:
     glm::vec2 anchoredPosition_{0.0f, 0.0f};
     glm::vec2 sizeDelta_{100.0f, 100.0f};
     Parts parts_;
-    bool dead_ = false;                  // OnDestroy ran
+    bool dead_ = false;  // OnDestroy ran
     // ParentRect() cache: valid while the parent Transform and the rect epoch (bumped whenever
     // any RectTransform is made or destroyed) are those it was looked up with.
     mutable const Transform* parentKey_ = nullptr;
     mutable uint64_t parentEpoch_ = 0;
     mutable engine::ui::RectTransform* parentRect_ = nullptr;
-    Ref<Transform> syncedParent_;        // parent at the last write
-    glm::vec3 syncedLocal_{0.0f};        // Transform local position at the last write
+    Ref<Transform> syncedParent_;  // parent at the last write
+    glm::vec3 syncedLocal_{0.0f};  // Transform local position at the last write
     bool synced_ = false;
 };
 

@@ -4,6 +4,8 @@
 
 namespace engine::ui {
 
-void Text::Describe(TypeBuilder<Text>& t) { t.Base<TextGraphic>(); }
+void Text::Describe(TypeBuilder<Text>& t) {
+    t.Base<TextGraphic>();
+}
 
 }  // namespace engine::ui

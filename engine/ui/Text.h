@@ -6,7 +6,8 @@
 #include "engine/ui/TextGraphic.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace engine::ui {

@@ -3,9 +3,8 @@
 //
 // The numbering is fixed (data files may store the number): row (upper, middle, lower) times 3
 // plus column (left, centre, right).
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 namespace engine {
 
@@ -22,11 +21,17 @@ enum class TextAnchor {
 };
 
 // Horizontal fraction of the alignment: 0 left, 0.5 centre, 1 right.
-inline float HorizontalFraction(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
+inline float HorizontalFraction(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
 // Fraction from the top: 0 upper, 0.5 middle, 1 lower.
-inline float FractionFromTop(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+inline float FractionFromTop(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
 // The anchor's point inside a unit square with y up: (0, 1) for UpperLeft, (1, 0) for LowerRight.
-inline glm::vec2 AnchorPoint(TextAnchor a) { return {HorizontalFraction(a), 1.0f - FractionFromTop(a)}; }
+inline glm::vec2 AnchorPoint(TextAnchor a) {
+    return {HorizontalFraction(a), 1.0f - FractionFromTop(a)};
+}
 
 // "UpperLeft" … "LowerRight".
 const char* TextAnchorName(TextAnchor a);

@@ -10,7 +10,8 @@
 #include "engine/ui/TextAnchor.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace engine::ui {
@@ -18,10 +19,10 @@ namespace engine::ui {
 class TextGraphic : public MaskableGraphic {
 public:
     static void Describe(TypeBuilder<TextGraphic>& t);
-    std::string text;                        // editor
-    Ref<Font> font;                          // editor; none: the font named by fontName
-    std::string fontName = "DejaVuSans";     // editor
-    float fontSize = 14.0f;                  // editor; canvas units
+    std::string text;                              // editor
+    Ref<Font> font;                                // editor; none: the font named by fontName
+    std::string fontName = "DejaVuSans";           // editor
+    float fontSize = 14.0f;                        // editor; canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;  // editor
 
     // Shortcuts for game code.

@@ -5,10 +5,9 @@
 // canvas and y up; multiply by scaleFactor for screen pixels (origin lower-left).
 #include <array>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/assets/Font.h"
 #include "engine/assets/Texture.h"
@@ -30,19 +29,19 @@ struct UIDrawItem {
     UIDrawKind kind = UIDrawKind::Quad;
     // Lower-left, upper-left, upper-right, lower-right (a rotated rect gives a rotated quad).
     std::array<glm::vec2, 4> corners{};
-    Color color = Color::White();   // final colour: graphic colour x tint, alpha x canvas groups
-    Ref<Texture> texture;           // Quad: the sprite texture, or none
-    std::string spriteName;         // Quad: sprite by name when texture is none
-    std::string text;               // Text
-    Ref<Font> font;                 // Text: the font asset, or none (use fontName)
-    std::string fontName;           // Text
-    float fontSize = 0.0f;          // Text: canvas units
+    Color color = Color::White();  // final colour: graphic colour x tint, alpha x canvas groups
+    Ref<Texture> texture;          // Quad: the sprite texture, or none
+    std::string spriteName;        // Quad: sprite by name when texture is none
+    std::string text;              // Text
+    Ref<Font> font;                // Text: the font asset, or none (use fontName)
+    std::string fontName;          // Text
+    float fontSize = 0.0f;         // Text: canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;  // Text
-    bool clipped = false;           // true: draw only inside `scissor`
-    Rect scissor;                   // canvas units; the intersection of the masks above
-    float scaleFactor = 1.0f;       // screen pixels per canvas unit of the item's canvas
-    int sortingOrder = 0;           // of the item's canvas
-    Ref<Graphic> graphic;           // the component that made the item
+    bool clipped = false;                          // true: draw only inside `scissor`
+    Rect scissor;                                  // canvas units; the intersection of the masks above
+    float scaleFactor = 1.0f;                      // screen pixels per canvas unit of the item's canvas
+    int sortingOrder = 0;                          // of the item's canvas
+    Ref<Graphic> graphic;                          // the component that made the item
 
     // A corner in screen pixels (origin lower-left).
     glm::vec2 ScreenCorner(int i) const { return corners[static_cast<size_t>(i)] * scaleFactor; }

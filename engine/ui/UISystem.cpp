@@ -1,7 +1,6 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -49,7 +48,8 @@ void UISystem::WalkGraphics(GameObject& go, MaskStack& masks, F& visit) {
     if (rect) {
         mask = rect->parts_.mask;
         if (mask && !mask->IsEnabled()) mask = nullptr;
-        if (Graphic* graphic = rect->parts_.graphic; graphic && graphic->IsEnabled()) visit(*graphic, *rect, masks, mask);
+        if (Graphic* graphic = rect->parts_.graphic; graphic && graphic->IsEnabled())
+            visit(*graphic, *rect, masks, mask);
     }
     if (mask) masks.push_back(rect);
     Transform* t = go.transform();
@@ -70,20 +70,27 @@ void UISystem::RegisterCanvas(engine::ui::Canvas& canvas) {
     canvases_.emplace_back(&canvas);
 }
 
-void UISystem::UnregisterCanvas(engine::ui::Canvas& canvas) { Forget(canvases_, canvas); }
+void UISystem::UnregisterCanvas(engine::ui::Canvas& canvas) {
+    Forget(canvases_, canvas);
+}
 
 void UISystem::RegisterButton(Button& button) {
     Forget(buttons_, button);
     buttons_.emplace_back(&button);
 }
 
-void UISystem::UnregisterButton(Button& button) { Forget(buttons_, button); }
+void UISystem::UnregisterButton(Button& button) {
+    Forget(buttons_, button);
+}
 
 std::vector<engine::ui::Canvas*> UISystem::Canvases() const {
     std::vector<engine::ui::Canvas*> out;
     for (const Ref<engine::ui::Canvas>& r : canvases_)
-        if (engine::ui::Canvas* c = r.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](engine::ui::Canvas* a, engine::ui::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        if (engine::ui::Canvas* c = r.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas())
+            out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](engine::ui::Canvas* a, engine::ui::Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     return out;
 }
 
@@ -99,8 +106,10 @@ void UISystem::UpdateLayout() {
                 rect->RefreshNow();
                 rect->WriteTransform();
                 if (go->ActiveInHierarchy()) {
-                    if (GridLayoutGroup* grid = rect->parts_.grid; grid && grid->IsEnabled()) grid->ApplyLayout();
-                    if (HorizontalScrollSnap* snap = rect->parts_.snap; snap && snap->IsEnabled()) snap->LayoutPages(false);
+                    if (GridLayoutGroup* grid = rect->parts_.grid; grid && grid->IsEnabled())
+                        grid->ApplyLayout();
+                    if (HorizontalScrollSnap* snap = rect->parts_.snap; snap && snap->IsEnabled())
+                        snap->LayoutPages(false);
                 }
             }
             Transform* t = go->transform();
@@ -137,8 +146,9 @@ void UISystem::BuildDrawList() {
         const int order = canvas->sortingOrder;
         // World to canvas units (origin at the canvas's lower-left corner), once per canvas.
         const engine::ui::RectTransform* canvasRect = canvas->RectTransform();
-        const glm::mat4 toCanvas = glm::translate(glm::mat4(1.0f), glm::vec3(-canvasRect->GetRect().Min(), 0.0f)) *
-                                   glm::inverse(canvasRect->transform()->LocalToWorldMatrix());
+        const glm::mat4 toCanvas =
+            glm::translate(glm::mat4(1.0f), glm::vec3(-canvasRect->GetRect().Min(), 0.0f)) *
+            glm::inverse(canvasRect->transform()->LocalToWorldMatrix());
         auto corners = [&](const engine::ui::RectTransform& r) {
             std::array<glm::vec2, 4> out{};
             const std::array<glm::vec3, 4> world = r.WorldCornersNow();
@@ -154,7 +164,8 @@ void UISystem::BuildDrawList() {
             }
             return Rect::MinMax(lo, hi);
         };
-        auto visit = [&](Graphic& g, const engine::ui::RectTransform& rect, const MaskStack& above, const Mask* own) {
+        auto visit = [&](Graphic& g, const engine::ui::RectTransform& rect, const MaskStack& above,
+                         const Mask* own) {
             if (own && !own->showMaskGraphic) return;
             const Color color = g.DrawColor();
             if (color.a <= 0.0f) return;  // fully transparent: nothing to draw (it may still be hit)
@@ -176,7 +187,8 @@ void UISystem::BuildDrawList() {
             if (g.IsMaskable() && !above.empty()) {
                 item.clipped = true;
                 item.scissor = bounds(*above.front());
-                for (size_t i = 1; i < above.size(); ++i) item.scissor = item.scissor.Intersect(bounds(*above[i]));
+                for (size_t i = 1; i < above.size(); ++i)
+                    item.scissor = item.scissor.Intersect(bounds(*above[i]));
             }
             item.scaleFactor = scale;
             item.sortingOrder = order;
@@ -193,7 +205,8 @@ std::vector<Graphic*> UISystem::RaycastAll(glm::vec2 p) {
     std::vector<Graphic*> hits;
     MaskStack masks;
     for (engine::ui::Canvas* canvas : Canvases()) {
-        auto visit = [&](Graphic& g, const engine::ui::RectTransform& rect, const MaskStack& above, const Mask*) {
+        auto visit = [&](Graphic& g, const engine::ui::RectTransform& rect, const MaskStack& above,
+                         const Mask*) {
             if (!g.IsRaycastable() || !rect.ContainsWorldPointNow(p)) return;
             for (const engine::ui::RectTransform* m : above)
                 if (!m->ContainsWorldPointNow(p)) return;

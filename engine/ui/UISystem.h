@@ -22,10 +22,9 @@
 // setting), and other listeners may check the flag. This keeps a joystick or a swipe working
 // when it starts on a decorative image, and lets taps on buttons not select 3D objects.
 #include <functional>
+#include <glm/glm.hpp>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -86,9 +85,9 @@ public:
 
 private:
     struct Pointer {
-        Ref<Button> press;                // the button the press went to (may be not interactable)
-        bool pressCounted = false;        // the button shows it as pressed
-        Ref<HorizontalScrollSnap> drag;   // the scroll control that may take a drag
+        Ref<Button> press;               // the button the press went to (may be not interactable)
+        bool pressCounted = false;       // the button shows it as pressed
+        Ref<HorizontalScrollSnap> drag;  // the scroll control that may take a drag
         glm::vec2 downAt{0.0f};
         bool dragging = false;
     };
@@ -96,11 +95,12 @@ private:
     void ReleasePress(Pointer& p);
     void BuildDrawList();
     // Visits the enabled graphics below `object` in draw order (see the .cpp).
-    template <class F> static void WalkGraphics(GameObject& object, MaskStack& masks, F& visit);
+    template <class F>
+    static void WalkGraphics(GameObject& object, MaskStack& masks, F& visit);
 
     engine::Engine& engine_;
     UISettings settings_;
-    std::vector<Ref<engine::ui::Canvas>> canvases_;   // in enable order
+    std::vector<Ref<engine::ui::Canvas>> canvases_;  // in enable order
     std::vector<Ref<Button>> buttons_;
     std::unordered_map<int, Pointer> pointers_;
     UIDrawList drawList_;

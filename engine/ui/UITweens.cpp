@@ -19,21 +19,22 @@ bool Missing(const void* target, const char* what) {
 
 Tween UITweens::Color(ui::Graphic* graphic, const engine::Color& to, float duration) {
     if (Missing(graphic, "Color")) return {};
-    return Tweens::Color([graphic] { return graphic->color; }, [graphic](const engine::Color& c) { graphic->color = c; },
-                         to, duration)
+    return Tweens::Color([graphic] { return graphic->color; },
+                         [graphic](const engine::Color& c) { graphic->color = c; }, to, duration)
         .SetTarget(graphic);
 }
 
 Tween UITweens::Fade(ui::Graphic* graphic, float to, float duration) {
     if (Missing(graphic, "Fade")) return {};
-    return Tweens::Float([graphic] { return graphic->color.a; }, [graphic](float a) { graphic->color.a = a; }, to,
-                         duration)
+    return Tweens::Float([graphic] { return graphic->color.a; }, [graphic](float a) { graphic->color.a = a; },
+                         to, duration)
         .SetTarget(graphic);
 }
 
 Tween UITweens::Fade(ui::CanvasGroup* group, float to, float duration) {
     if (Missing(group, "Fade")) return {};
-    return Tweens::Float([group] { return group->alpha; }, [group](float a) { group->alpha = a; }, to, duration)
+    return Tweens::Float([group] { return group->alpha; }, [group](float a) { group->alpha = a; }, to,
+                         duration)
         .SetTarget(group);
 }
 
@@ -47,21 +48,27 @@ Tween UITweens::AnchorPos(ui::RectTransform* rect, glm::vec2 to, float duration)
 Tween UITweens::AnchorPosX(ui::RectTransform* rect, float to, float duration) {
     if (Missing(rect, "AnchorPosX")) return {};
     return Tweens::Float([rect] { return rect->AnchoredPosition().x; },
-                         [rect](float x) { rect->SetAnchoredPosition({x, rect->AnchoredPosition().y}); }, to, duration)
+                         [rect](float x) {
+                             rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
+                         },
+                         to, duration)
         .SetTarget(rect);
 }
 
 Tween UITweens::AnchorPosY(ui::RectTransform* rect, float to, float duration) {
     if (Missing(rect, "AnchorPosY")) return {};
     return Tweens::Float([rect] { return rect->AnchoredPosition().y; },
-                         [rect](float y) { rect->SetAnchoredPosition({rect->AnchoredPosition().x, y}); }, to, duration)
+                         [rect](float y) {
+                             rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
+                         },
+                         to, duration)
         .SetTarget(rect);
 }
 
 Tween UITweens::SizeDelta(ui::RectTransform* rect, glm::vec2 to, float duration) {
     if (Missing(rect, "SizeDelta")) return {};
-    return Tweens::Vector([rect] { return rect->SizeDelta(); }, [rect](const glm::vec2& s) { rect->SetSizeDelta(s); },
-                          to, duration)
+    return Tweens::Vector([rect] { return rect->SizeDelta(); },
+                          [rect](const glm::vec2& s) { rect->SetSizeDelta(s); }, to, duration)
         .SetTarget(rect);
 }
 

@@ -21,16 +21,24 @@ void RegisterUITypes(TypeRegistry& r) {
     using namespace ui;
     constexpr const char* ns = "engine::ui";
     r.Enum<TextAnchor>("TextAnchor",
-                       {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
-                        {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}},
+                       {{"UpperLeft", 0},
+                        {"UpperCenter", 1},
+                        {"UpperRight", 2},
+                        {"MiddleLeft", 3},
+                        {"MiddleCenter", 4},
+                        {"MiddleRight", 5},
+                        {"LowerLeft", 6},
+                        {"LowerCenter", 7},
+                        {"LowerRight", 8}},
                        "engine");
     r.Enum<Canvas::RenderMode>("CanvasRenderMode", {{"ScreenSpaceOverlay", 0}}, ns);
-    r.Enum<CanvasScaler::ScaleMode>("CanvasScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}}, ns);
-    r.Enum<CanvasScaler::ScreenMatchMode>("ScreenMatchMode", {{"MatchWidthOrHeight", 0}, {"Expand", 1}, {"Shrink", 2}},
-                                          ns);
+    r.Enum<CanvasScaler::ScaleMode>("CanvasScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}},
+                                    ns);
+    r.Enum<CanvasScaler::ScreenMatchMode>("ScreenMatchMode",
+                                          {{"MatchWidthOrHeight", 0}, {"Expand", 1}, {"Shrink", 2}}, ns);
     r.Enum<Button::Transition>("ButtonTransition", {{"None", 0}, {"ColorTint", 1}}, ns);
-    r.Enum<GridLayoutGroup::Corner>("GridCorner",
-                                    {{"UpperLeft", 0}, {"UpperRight", 1}, {"LowerLeft", 2}, {"LowerRight", 3}}, ns);
+    r.Enum<GridLayoutGroup::Corner>(
+        "GridCorner", {{"UpperLeft", 0}, {"UpperRight", 1}, {"LowerLeft", 2}, {"LowerRight", 3}}, ns);
     r.Enum<GridLayoutGroup::Axis>("GridAxis", {{"Horizontal", 0}, {"Vertical", 1}}, ns);
     r.Enum<GridLayoutGroup::Constraint>("GridConstraint",
                                         {{"Flexible", 0}, {"FixedColumnCount", 1}, {"FixedRowCount", 2}}, ns);

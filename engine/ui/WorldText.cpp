@@ -16,7 +16,9 @@ void WorldText::Describe(TypeBuilder<WorldText>& t) {
     t.Method("SetText", &WorldText::SetText);
 }
 
-void WorldText::OnEnable() { Engine().GetSystem<RenderSystem>().Register(this); }
+void WorldText::OnEnable() {
+    Engine().GetSystem<RenderSystem>().Register(this);
+}
 
 void WorldText::OnDisable() {
     if (auto* rs = Engine().FindSystem<RenderSystem>()) rs->Unregister(this);

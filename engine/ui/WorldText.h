@@ -2,9 +2,8 @@
 // WorldText: text placed in the 3D world (not on a canvas): drawn by the renderer at its
 // object's Transform, facing the Transform's forward axis, inside a box of `size` world units
 // centred on the object. It is not a Graphic: the UI neither lays it out, draws it nor hits it.
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/assets/Font.h"
 #include "engine/core/Color.h"
@@ -13,7 +12,8 @@
 #include "engine/ui/TextAnchor.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace engine::ui {

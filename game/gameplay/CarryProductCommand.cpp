@@ -15,8 +15,12 @@ namespace Nestwork {
 
 CarryProductCommand::CarryProductCommand(Worker* worker, Cradle* cradle) : _worker(worker), _cradle(cradle) {}
 
-bool CarryProductCommand::IsWorkerCarryingProduct() const { return _worker && _worker->isCarryingProduct; }
-bool CarryProductCommand::IsFinished() const { return _worker && _worker->hasReachedTarget; }
+bool CarryProductCommand::IsWorkerCarryingProduct() const {
+    return _worker && _worker->isCarryingProduct;
+}
+bool CarryProductCommand::IsFinished() const {
+    return _worker && _worker->hasReachedTarget;
+}
 
 void CarryProductCommand::Execute(WorkCompleted onWorkCompleted) {
     if (_isExecuting) return;
@@ -29,8 +33,9 @@ void CarryProductCommand::Execute(WorkCompleted onWorkCompleted) {
     _box = cradle->productBox;
     CollectPoint* point = _collectPoint.Get();
     if (!point || !point->carrierPoint) {
-        engine::Log::Error(fmt::format("Cradle '{}' has no collectPoint with a carrierPoint: its box cannot be carried",
-                                       cradle->gameObject()->Name()));
+        engine::Log::Error(
+            fmt::format("Cradle '{}' has no collectPoint with a carrierPoint: its box cannot be carried",
+                        cradle->gameObject()->Name()));
         return;
     }
 
@@ -39,9 +44,9 @@ void CarryProductCommand::Execute(WorkCompleted onWorkCompleted) {
     worker->SetRunning(true);
     engine::Tweens::Move(worker->transform(), carrier, cradle->rotateDuration).SetEase(engine::Ease::Linear);
     std::weak_ptr<CarryProductCommand> weak = weak_from_this();
-    engine::Tweens::LocalRotate(cradle->transform(),
-                                glm::vec3(static_cast<float>(cradle->MoveDirection()) * 22.5f, euler.y, euler.z),
-                                cradle->rotateDuration, engine::RotateMode::Shortest)
+    engine::Tweens::LocalRotate(
+        cradle->transform(), glm::vec3(static_cast<float>(cradle->MoveDirection()) * 22.5f, euler.y, euler.z),
+        cradle->rotateDuration, engine::RotateMode::Shortest)
         .SetEase(engine::Ease::Linear)
         .OnComplete([weak] {
             if (auto self = weak.lock()) self->OnTilted();
@@ -74,21 +79,25 @@ void CarryProductCommand::OnSlidOff() {
         if (p) path.push_back(p->Position());
     const float walkTime = point->exitPathStepDuration * static_cast<float>(point->exitPath.size());
 
-    box->transform()->SetParent(worker->productHolder ? worker->productHolder.Get() : worker->transform(), true);
+    box->transform()->SetParent(worker->productHolder ? worker->productHolder.Get() : worker->transform(),
+                                true);
     engine::Tweens::LocalMove(box->transform(), glm::vec3(0.0f), 0.25f).SetEase(engine::Ease::Linear);
     engine::Tweens::LocalRotate(box->transform(), glm::vec3(0.0f), 0.25f).SetEase(engine::Ease::Linear);
     if (Cradle* cradle = _cradle.Get()) cradle->Destroy();
 
     std::weak_ptr<CarryProductCommand> weak = weak_from_this();
     if (path.empty()) {
-        engine::Log::Error(fmt::format("CollectPoint '{}' has an empty exitPath: the box is left at the carrier point",
-                                       point->gameObject()->Name()));
+        engine::Log::Error(
+            fmt::format("CollectPoint '{}' has an empty exitPath: the box is left at the carrier point",
+                        point->gameObject()->Name()));
         OnWalked();
         return;
     }
-    engine::Tweens::Path(worker->transform(), path, walkTime).SetEase(engine::Ease::Linear).OnComplete([weak] {
-        if (auto self = weak.lock()) self->OnWalked();
-    });
+    engine::Tweens::Path(worker->transform(), path, walkTime)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([weak] {
+            if (auto self = weak.lock()) self->OnWalked();
+        });
 }
 
 void CarryProductCommand::OnWalked() {

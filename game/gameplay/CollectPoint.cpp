@@ -1,8 +1,8 @@
 #include "game/gameplay/CollectPoint.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace Nestwork {

@@ -1,6 +1,5 @@
 #include "game/gameplay/Cradle.h"
 
-#include "engine/reflect/Registration.h"
 #include <algorithm>
 
 #include "engine/camera/Camera.h"
@@ -11,15 +10,16 @@
 #include "engine/input/Finger.h"
 #include "engine/input/Selectable.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
-#include "template/data/LevelData.h"
-#include "template/managers/LevelManager.h"
 #include "game/gameplay/CollectPoint.h"
 #include "game/gameplay/ProductBox.h"
 #include "game/gameplay/WorkerManager.h"
-#include "template/sdk/RemoteParameters.h"
 #include "sdk/haptics/Haptics.h"
+#include "template/data/LevelData.h"
+#include "template/managers/LevelManager.h"
+#include "template/sdk/RemoteParameters.h"
 #include "template/ui/SwipeTutorial.h"
 #include "template/ui/UIManager.h"
 
@@ -37,7 +37,8 @@ std::vector<engine::Ref<Cradle>>& Cradle::SelectedCradles() {
 
 bool Cradle::IsSelectedCradle(const Cradle* cradle) {
     auto& list = SelectedCradles();
-    return std::any_of(list.begin(), list.end(), [cradle](const engine::Ref<Cradle>& c) { return c.Get() == cradle; });
+    return std::any_of(list.begin(), list.end(),
+                       [cradle](const engine::Ref<Cradle>& c) { return c.Get() == cradle; });
 }
 
 void Cradle::Awake() {
@@ -48,10 +49,13 @@ void Cradle::Awake() {
         s->OnSelected.AddListener(this, &Cradle::OnSelect);
         s->OnSelectUp.AddListener(this, &Cradle::OnFingerUp);
     } else {
-        engine::Log::Warning(fmt::format("Cradle '{}' has no Selectable: it cannot be swiped", gameObject()->Name()));
+        engine::Log::Warning(
+            fmt::format("Cradle '{}' has no Selectable: it cannot be swiped", gameObject()->Name()));
     }
-    if (engine::BoxCollider* plate = plateCollider.Get()) _plateHalfSize = plate->size.z;
-    else engine::Log::Warning(fmt::format("Cradle '{}' has no plateCollider", gameObject()->Name()));
+    if (engine::BoxCollider* plate = plateCollider.Get())
+        _plateHalfSize = plate->size.z;
+    else
+        engine::Log::Warning(fmt::format("Cradle '{}' has no plateCollider", gameObject()->Name()));
 }
 
 void Cradle::OnDestroy() {
@@ -141,18 +145,25 @@ void Cradle::Empty() {
     SetCollidersEnabled(false);
     if (ProductBox* box = productBox.Get()) box->DisableColliders();
     sdk::Haptics::Play(sdk::HapticPreset::Success);
-    if (auto* workers = WorkerManager::Instance()) workers->AddCollectProductCommand(this);
-    else engine::Log::Error("Cradle.Empty: there is no WorkerManager to carry the box");
+    if (auto* workers = WorkerManager::Instance())
+        workers->AddCollectProductCommand(this);
+    else
+        engine::Log::Error("Cradle.Empty: there is no WorkerManager to carry the box");
 
     auto* levels = TamberTemplate::Managers::LevelManager::Instance();
     TamberTemplate::Data::LevelData* data = levels ? levels->ActiveLevelData() : nullptr;
     if (data && data->hasTutorial)
-        if (auto* ui = TamberTemplate::UI::UIManager::Instance(); ui && ui->swipeTutorial) ui->swipeTutorial->NextFinger();
+        if (auto* ui = TamberTemplate::UI::UIManager::Instance(); ui && ui->swipeTutorial)
+            ui->swipeTutorial->NextFinger();
 }
 
-engine::BoxCollider* Cradle::PlateCollider() const { return plateCollider.Get(); }
+engine::BoxCollider* Cradle::PlateCollider() const {
+    return plateCollider.Get();
+}
 
-void Cradle::Destroy() { engine::Destroy(gameObject()); }
+void Cradle::Destroy() {
+    engine::Destroy(gameObject());
+}
 
 void Cradle::Describe(engine::TypeBuilder<Cradle>& t) {
     t.Field("productBoxStumbleAmount", &Cradle::productBoxStumbleAmount, engine::FieldFlags::Private);

@@ -10,9 +10,8 @@
 //
 // SelectedCradles (per run) holds every cradle selected at least once and not emptied or
 // destroyed since; only those stumble.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -24,7 +23,8 @@ class BoxCollider;
 class Camera;
 class Finger;
 class Selectable;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace TamberTemplate::SDK {
@@ -43,12 +43,12 @@ public:
     int stumbleVibrato = 4;                 // editor; vibrations of the punch
     float stumbleElasticity = 0.5f;         // editor; 0 to 1
     float rotateDuration = 0.3f;            // seconds of the tilt when a worker takes the box
-    engine::Ease cradleStumbleEasing = engine::Ease::OutElastic;  // editor; ease of the spring-back
-    engine::Ease jiggleProductEasing = engine::Ease::OutBounce;   // editor; ease of the punch
-    engine::Ref<ProductBox> productBox;                    // the box standing on this cradle
-    engine::Ref<CollectPoint> collectPoint;                // the entrance its box is carried to
+    engine::Ease cradleStumbleEasing = engine::Ease::OutElastic;    // editor; ease of the spring-back
+    engine::Ease jiggleProductEasing = engine::Ease::OutBounce;     // editor; ease of the punch
+    engine::Ref<ProductBox> productBox;                             // the box standing on this cradle
+    engine::Ref<CollectPoint> collectPoint;                         // the entrance its box is carried to
     std::vector<engine::Ref<engine::BoxCollider>> cradleColliders;  // editor; switched with the plate
-    engine::Ref<engine::BoxCollider> plateCollider;        // editor; the plate's collider
+    engine::Ref<engine::BoxCollider> plateCollider;                 // editor; the plate's collider
 
     // Springs back to the level's place and jiggles the box. Only for a cradle in
     // SelectedCradles that is not already stumbling.

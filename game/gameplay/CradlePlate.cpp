@@ -1,15 +1,17 @@
 #include "game/gameplay/CradlePlate.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collision.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/ProductBox.h"
 
 namespace Nestwork {
 
-void CradlePlate::Awake() { _cradle = GetComponentInParent<Cradle>(); }
+void CradlePlate::Awake() {
+    _cradle = GetComponentInParent<Cradle>();
+}
 
 void CradlePlate::OnCollisionEnter(const engine::Collision& collision) {
     if (isSideCollider) return;

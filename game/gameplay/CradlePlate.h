@@ -6,7 +6,8 @@
 
 namespace engine {
 struct Collision;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace Nestwork {

@@ -1,22 +1,22 @@
 #include "game/gameplay/GameManager.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "template/controllers/CameraController.h"
-#include "template/managers/GameController.h"
-#include "game/gameplay/LevelController.h"
-#include "template/managers/LevelManager.h"
 #include "game/gameplay/ArgumentOutOfRangeError.h"
 #include "game/gameplay/House.h"
+#include "game/gameplay/LevelController.h"
 #include "game/gameplay/Product.h"
 #include "game/gameplay/ProductBox.h"
-#include "game/ui/UINodeHolder.h"
 #include "game/gameplay/WorkerManager.h"
-#include "template/sdk/Services.h"
+#include "game/ui/UINodeHolder.h"
 #include "sdk/haptics/Haptics.h"
+#include "template/controllers/CameraController.h"
+#include "template/managers/GameController.h"
+#include "template/managers/LevelManager.h"
+#include "template/sdk/Services.h"
 
 namespace Nestwork {
 
@@ -47,7 +47,9 @@ void GameManager::OnDestroy() {
     }
 }
 
-void GameManager::OnGameWin() { sdk::Haptics::Play(sdk::HapticPreset::Success); }
+void GameManager::OnGameWin() {
+    sdk::Haptics::Play(sdk::HapticPreset::Success);
+}
 
 void GameManager::OnRunStarted() {
     try {
@@ -74,7 +76,9 @@ void GameManager::SetState(GameState state) {
         throw ArgumentOutOfRangeError("state", "Unknown game state");
 
     LevelController* level = ActiveLevel();
-    if (!level) engine::Log::Warning("GameManager.SetState: no level is loaded; camera, roof and progress bar stay as they are");
+    if (!level)
+        engine::Log::Warning(
+            "GameManager.SetState: no level is loaded; camera, roof and progress bar stay as they are");
     CameraController* cameras = CameraController::Instance();
     UINodeHolder* bar = UINodeHolder::Instance();
     House* house = level ? level->house() : nullptr;
@@ -105,8 +109,9 @@ void GameManager::PlaceProductBoxes(const std::vector<engine::Ref<ProductBox>>& 
             box->transform()->SetLocalPosition(glm::vec3(0.0f));
             box->transform()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         } else {
-            engine::Log::Error(fmt::format("ProductBox '{}' has no boxPlacement: it stays where it was carried",
-                                           box->gameObject()->Name()));
+            engine::Log::Error(
+                fmt::format("ProductBox '{}' has no boxPlacement: it stays where it was carried",
+                            box->gameObject()->Name()));
         }
         box->EnableColliders();
     }

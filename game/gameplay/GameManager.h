@@ -8,17 +8,18 @@
 //
 // The level is the level manager's ActiveLevelController; without one the level's parts of a
 // phase change (camera, roof, progress bar) are skipped with a warning.
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/events/Notification.h"
 #include "engine/render/DirectionalLight.h"
+#include "game/gameplay/GameState.h"
 #include "template/managers/LevelMoneySource.h"
 #include "template/managers/Singleton.h"
-#include "game/gameplay/GameState.h"
-
-#include <vector>
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 namespace TamberTemplate::Managers {
 class GameController;

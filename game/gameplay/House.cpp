@@ -1,14 +1,14 @@
 #include "game/gameplay/House.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/assets/Material.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
-#include "template/controllers/CameraController.h"
 #include "game/gameplay/LevelController.h"
+#include "template/controllers/CameraController.h"
 
 namespace Nestwork {
 
@@ -39,8 +39,9 @@ void House::SetRoofOpen(bool value) {
     _hasRoofDefault = true;
     _roofTween.Kill();
     engine::Ref<engine::GameObject> roofObject = r->gameObject();
-    const glm::vec3 target =
-        value ? _roofDefaultLocalPosition + glm::vec3(0.0f, 1.0f, 0.0f) * roofHiddenHeight : _roofDefaultLocalPosition;
+    const glm::vec3 target = value
+                                 ? _roofDefaultLocalPosition + glm::vec3(0.0f, 1.0f, 0.0f) * roofHiddenHeight
+                                 : _roofDefaultLocalPosition;
     _roofTween = engine::Tweens::LocalMove(r, target, hideRoofDuration)
                      .OnStart([roofObject] {
                          if (roofObject) roofObject->SetActive(true);

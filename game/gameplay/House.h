@@ -13,18 +13,19 @@
 namespace engine {
 class Material;
 class Transform;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace Nestwork {
 
 class House : public engine::Component {
 public:
-    engine::Ref<engine::Transform> roof;                 // editor; the roof object
-    engine::Ref<engine::Material> defaultPlinthMaterial; // plinths of an idle room
-    engine::Ref<engine::Material> activePlinthMaterial;  // plinths of a room a dragged product belongs in
-    float roofHiddenHeight = 20.0f;                      // editor; units the roof rises when opening
-    float hideRoofDuration = 1.0f;                       // editor; seconds of the roof tween
+    engine::Ref<engine::Transform> roof;                  // editor; the roof object
+    engine::Ref<engine::Material> defaultPlinthMaterial;  // plinths of an idle room
+    engine::Ref<engine::Material> activePlinthMaterial;   // plinths of a room a dragged product belongs in
+    float roofHiddenHeight = 20.0f;                       // editor; units the roof rises when opening
+    float hideRoofDuration = 1.0f;                        // editor; seconds of the roof tween
 
     // Opens (lifts and then hides the roof) or closes (shows it and brings it down). Asking for
     // the current state does nothing.

@@ -2,11 +2,11 @@
 
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "template/data/LevelData.h"
-#include "template/managers/LevelManager.h"
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/House.h"
 #include "game/gameplay/Vehicle.h"
+#include "template/data/LevelData.h"
+#include "template/managers/LevelManager.h"
 #include "template/ui/SwipeTutorial.h"
 #include "template/ui/UIManager.h"
 

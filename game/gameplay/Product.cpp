@@ -1,6 +1,5 @@
 #include "game/gameplay/Product.h"
 
-#include "engine/reflect/Registration.h"
 #include <algorithm>
 
 #include "engine/assets/Material.h"
@@ -11,19 +10,20 @@
 #include "engine/input/DragTranslateAlongPlane.h"
 #include "engine/input/Selectable.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
-#include "game/gameplay/LevelController.h"
-#include "template/managers/LevelManager.h"
 #include "game/gameplay/DragObstacle.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/House.h"
+#include "game/gameplay/LevelController.h"
 #include "game/gameplay/Room.h"
 #include "sdk/haptics/Haptics.h"
+#include "template/managers/LevelManager.h"
 
 namespace Nestwork {
 
@@ -35,14 +35,16 @@ void Product::Awake() {
         trigger->isTrigger = true;
         _defaultColliderSize = trigger->size;
     } else {
-        engine::Log::Error(fmt::format("Product '{}' has no BoxCollider below its outline: it cannot judge rooms",
-                                       gameObject()->Name()));
+        engine::Log::Error(
+            fmt::format("Product '{}' has no BoxCollider below its outline: it cannot judge rooms",
+                        gameObject()->Name()));
     }
     _lastPosition = transform()->Position();
 
     if (engine::MeshRenderer* plane = projectionPlane.Get()) {
         engine::Transform* t = plane->transform();
-        t->SetLocalScale({_defaultColliderSize.x * 0.1f, t->LocalScale().y * 0.1f, _defaultColliderSize.z * 0.1f});
+        t->SetLocalScale(
+            {_defaultColliderSize.x * 0.1f, t->LocalScale().y * 0.1f, _defaultColliderSize.z * 0.1f});
         plane->SetEnabled(false);
     }
     if (outline) outline->SetOutlineColor(defaultColor);
@@ -59,7 +61,8 @@ void Product::Awake() {
         s->OnSelected.AddListener(this, &Product::OnSelected);
         s->OnDeselected.AddListener(this, &Product::OnDeselected);
     } else {
-        engine::Log::Warning(fmt::format("Product '{}' has no Selectable: it cannot be picked up", gameObject()->Name()));
+        engine::Log::Warning(
+            fmt::format("Product '{}' has no Selectable: it cannot be picked up", gameObject()->Name()));
     }
 }
 
@@ -70,9 +73,13 @@ void Product::OnDestroy() {
     }
 }
 
-engine::BoxCollider* Product::Trigger() const { return _productBoxCollider.Get(); }
+engine::BoxCollider* Product::Trigger() const {
+    return _productBoxCollider.Get();
+}
 
-float Product::RiseDuration() const { return riseAnimation ? riseAnimation->duration : 0.0f; }
+float Product::RiseDuration() const {
+    return riseAnimation ? riseAnimation->duration : 0.0f;
+}
 
 void Product::SetGrounded(bool value) {
     if (engine::BoxCollider* trigger = _productBoxCollider.Get()) {
@@ -81,8 +88,10 @@ void Product::SetGrounded(bool value) {
                                           _defaultColliderSize.z);
     }
     if (engine::TweenAnimation* rise = riseAnimation.Get()) {
-        if (value) rise->PlayBackwards();
-        else rise->PlayForward();
+        if (value)
+            rise->PlayBackwards();
+        else
+            rise->PlayForward();
     }
     if (value) collidingObstacles.clear();
     if (projectionPlane) projectionPlane->SetEnabled(!value);
@@ -112,16 +121,23 @@ void Product::SetLegendary(bool value) {
 }
 
 void Product::PlaySpawnParticles() {
-    engine::ParticleSystem* particles = _isLegendary ? legendarySpawnParticles.Get() : commonSpawnParticles.Get();
+    engine::ParticleSystem* particles =
+        _isLegendary ? legendarySpawnParticles.Get() : commonSpawnParticles.Get();
     if (particles) particles->Play();
 }
 
 void Product::SetOutlineState(OutlineState state) {
     if (!outline) return;
     switch (state) {
-        case OutlineState::Default: outline->SetOutlineColor(defaultColor); break;
-        case OutlineState::Correct: outline->SetOutlineColor(correctColor); break;
-        case OutlineState::Incorrect: outline->SetOutlineColor(incorrectColor); break;
+        case OutlineState::Default:
+            outline->SetOutlineColor(defaultColor);
+            break;
+        case OutlineState::Correct:
+            outline->SetOutlineColor(correctColor);
+            break;
+        case OutlineState::Incorrect:
+            outline->SetOutlineColor(incorrectColor);
+            break;
     }
 }
 
@@ -181,7 +197,8 @@ void Product::OnTriggerEnter(engine::Collider& other) {
     if (Room* room = other.gameObject()->GetComponent<Room>()) _roomContacts.emplace_back(room);
     if (_isGrounded) return;
     DragObstacle* obstacle = other.gameObject()->GetComponentInParent<DragObstacle>();
-    if (obstacle && !HasObstacle(obstacle->gameObject())) collidingObstacles.emplace_back(obstacle->gameObject());
+    if (obstacle && !HasObstacle(obstacle->gameObject()))
+        collidingObstacles.emplace_back(obstacle->gameObject());
 }
 
 void Product::OnTriggerExit(engine::Collider& other) {
@@ -200,7 +217,8 @@ void Product::OnTriggerExit(engine::Collider& other) {
     if (_isGrounded) return;
     if (DragObstacle* obstacle = other.gameObject()->GetComponentInParent<DragObstacle>()) {
         const engine::GameObject* o = obstacle->gameObject();
-        std::erase_if(collidingObstacles, [o](const engine::Ref<engine::GameObject>& x) { return !x || x.Get() == o; });
+        std::erase_if(collidingObstacles,
+                      [o](const engine::Ref<engine::GameObject>& x) { return !x || x.Get() == o; });
     }
 }
 

@@ -4,10 +4,10 @@
 // The player picks it up (select), carries it and puts it down (deselect); the engine's drag
 // behaviour (DragTranslateAlongPlane on the same object) moves it with the finger while it is
 // selected, on the floor plane of the House above it (set at creation: the house's origin and up
-// axis), and riseAnimation lifts it (best on a child, e.g. the model that carries the outline). It counts for the house while it
-// rests on the ground (IsGrounded) in one of its target rooms (IsInCorrectRoom). Put down over
-// an obstacle (a collider with a DragObstacle at or above it), or after it has left the house,
-// it slides back to where it was picked up.
+// axis), and riseAnimation lifts it (best on a child, e.g. the model that carries the outline). It counts for
+// the house while it rests on the ground (IsGrounded) in one of its target rooms (IsInCorrectRoom). Put down
+// over an obstacle (a collider with a DragObstacle at or above it), or after it has left the house, it slides
+// back to where it was picked up.
 //
 // Contacts: the trigger (the first BoxCollider at or below the outline's object) reports through
 // the product's rigid body, so the product's root carries a (kinematic) Rigidbody. While lifted
@@ -20,9 +20,8 @@
 // IsInCorrectRoom is the verdict of the room whose stay contact came last (so over two
 // overlapping rooms the newer contact decides). Once the trigger has left every room (a
 // corridor of the house) the verdict is false: a product counts only inside one of its rooms.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -41,7 +40,8 @@ class Outline;
 class ParticleSystem;
 class Selectable;
 class TweenAnimation;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace Nestwork {
@@ -50,20 +50,23 @@ class Room;
 
 class Product : public engine::Component {
 public:
-    float dropCheckHeight = 10.0f;                                  // editor; trigger height factor while lifted
-    engine::Color defaultColor{1.0f, 1.0f, 1.0f, 0.0f};             // editor; outline of Default (invisible)
-    engine::Color correctColor{0.0f, 1.0f, 0.0f, 1.0f};             // editor; outline of Correct
-    engine::Color incorrectColor{1.0f, 0.0f, 0.0f, 1.0f};           // editor; outline of Incorrect
-    engine::Ref<engine::Material> defaultProjectionMaterial;        // editor; lifted, free, not in a right room
-    engine::Ref<engine::Material> correctProjectionMaterial;        // editor; lifted, free, in a right room
-    engine::Ref<engine::Material> incorrectProjectionMaterial;      // editor; lifted over an obstacle
-    engine::Ref<engine::ParticleSystem> commonSpawnParticles;       // played when an ordinary product is released
-    engine::Ref<engine::ParticleSystem> legendarySpawnParticles;    // played when a legendary product is released
-    engine::Ref<engine::MeshRenderer> projectionPlane;              // editor; the projection under it, shown while lifted
-    glm::vec3 dragOffset{0.0f};                                     // editor; local offset added when picked up
-    engine::Ref<engine::TweenAnimation> riseAnimation;              // editor; forward when picked up, backward when grounded
-    engine::Ref<engine::Outline> outline;                           // editor; the outline drawn in the state's colour
-    std::vector<engine::Ref<engine::GameObject>> collidingObstacles;  // obstacles the lifted product overlaps (no duplicates)
+    float dropCheckHeight = 10.0f;                              // editor; trigger height factor while lifted
+    engine::Color defaultColor{1.0f, 1.0f, 1.0f, 0.0f};         // editor; outline of Default (invisible)
+    engine::Color correctColor{0.0f, 1.0f, 0.0f, 1.0f};         // editor; outline of Correct
+    engine::Color incorrectColor{1.0f, 0.0f, 0.0f, 1.0f};       // editor; outline of Incorrect
+    engine::Ref<engine::Material> defaultProjectionMaterial;    // editor; lifted, free, not in a right room
+    engine::Ref<engine::Material> correctProjectionMaterial;    // editor; lifted, free, in a right room
+    engine::Ref<engine::Material> incorrectProjectionMaterial;  // editor; lifted over an obstacle
+    engine::Ref<engine::ParticleSystem> commonSpawnParticles;   // played when an ordinary product is released
+    engine::Ref<engine::ParticleSystem>
+        legendarySpawnParticles;                        // played when a legendary product is released
+    engine::Ref<engine::MeshRenderer> projectionPlane;  // editor; the projection under it, shown while lifted
+    glm::vec3 dragOffset{0.0f};                         // editor; local offset added when picked up
+    engine::Ref<engine::TweenAnimation>
+        riseAnimation;                     // editor; forward when picked up, backward when grounded
+    engine::Ref<engine::Outline> outline;  // editor; the outline drawn in the state's colour
+    std::vector<engine::Ref<engine::GameObject>>
+        collidingObstacles;  // obstacles the lifted product overlaps (no duplicates)
 
     // Called by the box that releases the product, in this order:
     // The rooms it belongs in (a copy); ignored for a legendary product.

@@ -1,6 +1,5 @@
 #include "game/gameplay/ProductBox.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
@@ -9,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Selectable.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
@@ -25,15 +25,21 @@ void ProductBox::Awake() {
         if (c->IsEnabled()) _colliders.emplace_back(c);
     DisableColliders();
     SetShaking(false);
-    if (engine::Selectable* s = _touchSelectable.Get()) s->OnSelected.AddListener(this, &ProductBox::OnSelected);
-    else engine::Log::Warning(fmt::format("ProductBox '{}' has no Selectable: it cannot be tapped open", gameObject()->Name()));
+    if (engine::Selectable* s = _touchSelectable.Get())
+        s->OnSelected.AddListener(this, &ProductBox::OnSelected);
+    else
+        engine::Log::Warning(
+            fmt::format("ProductBox '{}' has no Selectable: it cannot be tapped open", gameObject()->Name()));
 }
 
 void ProductBox::OnDestroy() {
-    if (engine::Selectable* s = _touchSelectable.Get()) s->OnSelected.RemoveListener(this, &ProductBox::OnSelected);
+    if (engine::Selectable* s = _touchSelectable.Get())
+        s->OnSelected.RemoveListener(this, &ProductBox::OnSelected);
 }
 
-void ProductBox::OnSelected(engine::Finger*) { Unbox(); }
+void ProductBox::OnSelected(engine::Finger*) {
+    Unbox();
+}
 
 void ProductBox::SetShaking(bool value) {
     engine::TweenAnimation* shake = shakeAnimation.Get();
@@ -51,8 +57,12 @@ void ProductBox::SetCollidersEnabled(bool value) {
         if (c) c->SetEnabled(value);
 }
 
-void ProductBox::EnableColliders() { SetCollidersEnabled(true); }
-void ProductBox::DisableColliders() { SetCollidersEnabled(false); }
+void ProductBox::EnableColliders() {
+    SetCollidersEnabled(true);
+}
+void ProductBox::DisableColliders() {
+    SetCollidersEnabled(false);
+}
 
 void ProductBox::Unbox() {
     if (_isBoxOpened) return;
@@ -81,15 +91,17 @@ void ProductBox::ReleaseProduct() {
     engine::Destroy(gameObject());
     engine::Template* prefab = productPrefab.Get();
     if (!prefab) {
-        engine::Log::Error(fmt::format("ProductBox '{}' has no productPrefab: the box opens empty", gameObject()->Name()));
+        engine::Log::Error(
+            fmt::format("ProductBox '{}' has no productPrefab: the box opens empty", gameObject()->Name()));
         return;
     }
     engine::Transform* holder = productHolder ? productHolder.Get() : transform();
     engine::Transform* parent = transform()->Parent();
-    engine::GameObject* productObject =
-        engine::Instantiate(*prefab, holder->Position(), holder->Rotation(), parent ? parent->gameObject() : nullptr);
+    engine::GameObject* productObject = engine::Instantiate(*prefab, holder->Position(), holder->Rotation(),
+                                                            parent ? parent->gameObject() : nullptr);
     if (!productObject) {
-        engine::Log::Error(fmt::format("ProductBox '{}': its productPrefab could not be created", gameObject()->Name()));
+        engine::Log::Error(
+            fmt::format("ProductBox '{}': its productPrefab could not be created", gameObject()->Name()));
         return;
     }
     engine::Transform* t = productObject->transform();
@@ -101,7 +113,8 @@ void ProductBox::ReleaseProduct() {
     engine::Tweens::LocalJump(t, glm::vec3(0.0f, 1.0f, 0.0f), initialJumpPower, 1, half)
         .OnComplete([productTransform, half] {
             if (!productTransform) return;
-            engine::Tweens::LocalMove(productTransform.Get(), glm::vec3(0.0f), half).SetEase(engine::Ease::OutElastic);
+            engine::Tweens::LocalMove(productTransform.Get(), glm::vec3(0.0f), half)
+                .SetEase(engine::Ease::OutElastic);
             if (GameManager* manager = GameManager::Instance()) manager->CheckHouseCompleted();
         });
 
@@ -110,7 +123,8 @@ void ProductBox::ReleaseProduct() {
         product->SetLegendary(containsLegendaryProduct);
         product->PlaySpawnParticles();
     } else {
-        engine::Log::Error(fmt::format("ProductBox '{}': its productPrefab has no Product", gameObject()->Name()));
+        engine::Log::Error(
+            fmt::format("ProductBox '{}': its productPrefab has no Product", gameObject()->Name()));
     }
 }
 

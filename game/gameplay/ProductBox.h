@@ -16,7 +16,8 @@ class Selectable;
 class Template;
 class Transform;
 class TweenAnimation;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace Nestwork {
@@ -25,16 +26,17 @@ class Room;
 
 class ProductBox : public engine::Component {
 public:
-    std::vector<engine::Ref<engine::TweenAnimation>> upperLidAnimations;  // editor; one per lid, in opening order
-    float lidOpenDuration = 0.5f;       // editor; seconds each lid takes to open
-    float initialJumpPower = 2.0f;      // editor; height of the product's jump out of the box
-    float initialJumpDuration = 0.5f;   // editor; seconds of the product's growth (jump and settle: half each)
-    engine::Ref<engine::Template> productPrefab;  // the product inside
-    engine::Ref<engine::Transform> productHolder; // editor; where the product is created
-    bool containsLegendaryProduct = false;        // editor; the product belongs in every room
+    std::vector<engine::Ref<engine::TweenAnimation>>
+        upperLidAnimations;            // editor; one per lid, in opening order
+    float lidOpenDuration = 0.5f;      // editor; seconds each lid takes to open
+    float initialJumpPower = 2.0f;     // editor; height of the product's jump out of the box
+    float initialJumpDuration = 0.5f;  // editor; seconds of the product's growth (jump and settle: half each)
+    engine::Ref<engine::Template> productPrefab;         // the product inside
+    engine::Ref<engine::Transform> productHolder;        // editor; where the product is created
+    bool containsLegendaryProduct = false;               // editor; the product belongs in every room
     engine::Ref<engine::TweenAnimation> shakeAnimation;  // editor; the inviting shake
-    std::vector<engine::Ref<Room>> targetRooms;   // editor; the rooms the product belongs in
-    engine::Ref<engine::Transform> boxPlacement;  // the box's place in the house
+    std::vector<engine::Ref<Room>> targetRooms;          // editor; the rooms the product belongs in
+    engine::Ref<engine::Transform> boxPlacement;         // the box's place in the house
 
     // true plays the shake; false rewinds it to its start and pauses it.
     void SetShaking(bool value);

@@ -1,10 +1,10 @@
 #include "game/gameplay/Room.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/assets/Material.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/House.h"
@@ -33,8 +33,10 @@ void Room::SetPlinthsActive(bool value) {
 void Room::Describe(engine::TypeBuilder<Room>& t) {
     t.Field("plinthMeshRenderers", &Room::plinthMeshRenderers, engine::FieldFlags::Private);
     t.Field("fadeWallsContainer", &Room::fadeWallsContainer, engine::FieldFlags::Private);
-    t.Field("_defaultPlinthMaterial", &Room::_defaultPlinthMaterial, engine::FieldFlags::Private | engine::FieldFlags::Transient);
-    t.Field("_activePlinthMaterial", &Room::_activePlinthMaterial, engine::FieldFlags::Private | engine::FieldFlags::Transient);
+    t.Field("_defaultPlinthMaterial", &Room::_defaultPlinthMaterial,
+            engine::FieldFlags::Private | engine::FieldFlags::Transient);
+    t.Field("_activePlinthMaterial", &Room::_activePlinthMaterial,
+            engine::FieldFlags::Private | engine::FieldFlags::Transient);
     t.Method("SetPlinthsActive", &Room::SetPlinthsActive);
 }
 

@@ -10,7 +10,8 @@ namespace engine {
 class Material;
 class MeshRenderer;
 class Transform;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace Nestwork {
@@ -18,7 +19,7 @@ namespace Nestwork {
 class Room : public engine::Component {
 public:
     std::vector<engine::Ref<engine::MeshRenderer>> plinthMeshRenderers;  // editor; the room's plinths
-    engine::Ref<engine::Transform> fadeWallsContainer;                    // editor; parent of the fade walls
+    engine::Ref<engine::Transform> fadeWallsContainer;                   // editor; parent of the fade walls
 
     // Lights the room up (true) or dims it (false).
     void SetPlinthsActive(bool value);

@@ -1,15 +1,15 @@
 #include "game/gameplay/Vehicle.h"
 
-#include "engine/reflect/Registration.h"
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "template/controllers/CameraController.h"
-#include "game/gameplay/LevelController.h"
 #include "game/gameplay/Cradle.h"
+#include "game/gameplay/LevelController.h"
 #include "game/gameplay/ProductBox.h"
+#include "template/controllers/CameraController.h"
 
 namespace Nestwork {
 
@@ -27,7 +27,8 @@ void Vehicle::CollectProduct(engine::GameObject* cradlePlate) {
     if (!cradle) return;
     ProductBox* box = cradle->productBox.Get();
     if (!box) {
-        engine::Log::Error(fmt::format("Vehicle: cradle '{}' has no productBox to collect", cradle->gameObject()->Name()));
+        engine::Log::Error(
+            fmt::format("Vehicle: cradle '{}' has no productBox to collect", cradle->gameObject()->Name()));
         return;
     }
     if (std::any_of(_collectedProducts.begin(), _collectedProducts.end(),
@@ -38,7 +39,8 @@ void Vehicle::CollectProduct(engine::GameObject* cradlePlate) {
 }
 
 void Vehicle::Describe(engine::TypeBuilder<Vehicle>& t) {
-    t.Field("_collectedProducts", &Vehicle::_collectedProducts, engine::FieldFlags::Private | engine::FieldFlags::Transient);
+    t.Field("_collectedProducts", &Vehicle::_collectedProducts,
+            engine::FieldFlags::Private | engine::FieldFlags::Transient);
     t.Method("CollectProduct", &Vehicle::CollectProduct);
 }
 

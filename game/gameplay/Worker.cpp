@@ -1,12 +1,12 @@
 #include "game/gameplay/Worker.h"
 
-#include "engine/reflect/Registration.h"
 #include <glm/gtx/norm.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Animator.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Animator.h"
 #include "game/gameplay/ProductBox.h"
 
 namespace Nestwork {
@@ -24,9 +24,13 @@ glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
 }
 }  // namespace
 
-ProductBox* Worker::GetProductBox() const { return _productBox.Get(); }
+ProductBox* Worker::GetProductBox() const {
+    return _productBox.Get();
+}
 
-void Worker::Awake() { _animator = GetComponent<engine::Animator>(); }
+void Worker::Awake() {
+    _animator = GetComponent<engine::Animator>();
+}
 
 void Worker::SetHolding(ProductBox* box) {
     _productBox = box;

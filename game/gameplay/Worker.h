@@ -11,7 +11,8 @@
 namespace engine {
 class Animator;
 class Transform;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace Nestwork {
@@ -20,9 +21,9 @@ class ProductBox;
 
 class Worker : public engine::Component {
 public:
-    float rotationSpeed = 720.0f;           // degrees per second
-    bool isCarryingProduct = false;         // set when a box is handed over; never cleared again
-    bool hasReachedTarget = false;          // set at the end of the exit path
+    float rotationSpeed = 720.0f;                  // degrees per second
+    bool isCarryingProduct = false;                // set when a box is handed over; never cleared again
+    bool hasReachedTarget = false;                 // set at the end of the exit path
     engine::Ref<engine::Transform> productHolder;  // editor; the point in the hands the box hangs on
 
     // The box held, or nullptr.

@@ -1,22 +1,22 @@
 #include "game/gameplay/WorkerManager.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "template/managers/GameController.h"
-#include "game/gameplay/LevelController.h"
-#include "template/managers/LevelManager.h"
 #include "game/gameplay/ArgumentOutOfRangeError.h"
 #include "game/gameplay/CarryProductCommand.h"
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelController.h"
 #include "game/gameplay/ProductBox.h"
 #include "game/gameplay/Worker.h"
+#include "template/managers/GameController.h"
+#include "template/managers/LevelManager.h"
 
 namespace Nestwork {
 
@@ -25,12 +25,15 @@ using TamberTemplate::Managers::LevelManager;
 
 void WorkerManager::Start() {
     _gameController = GameController::Instance();
-    if (GameController* gc = _gameController.Get()) gc->OnNewLevelLoaded.Add(this, &WorkerManager::OnNewLevelLoaded);
-    else engine::Log::Warning("WorkerManager: there is no GameController; arrivals are not counted");
+    if (GameController* gc = _gameController.Get())
+        gc->OnNewLevelLoaded.Add(this, &WorkerManager::OnNewLevelLoaded);
+    else
+        engine::Log::Warning("WorkerManager: there is no GameController; arrivals are not counted");
 }
 
 void WorkerManager::OnDestroy() {
-    if (GameController* gc = _gameController.Get()) gc->OnNewLevelLoaded.Remove(this, &WorkerManager::OnNewLevelLoaded);
+    if (GameController* gc = _gameController.Get())
+        gc->OnNewLevelLoaded.Remove(this, &WorkerManager::OnNewLevelLoaded);
 }
 
 void WorkerManager::AddCollectProductCommand(Cradle* cradle) {
@@ -39,7 +42,8 @@ void WorkerManager::AddCollectProductCommand(Cradle* cradle) {
     engine::GameObject* workerObject = prefab ? engine::Instantiate(*prefab, gameObject()) : nullptr;
     Worker* worker = workerObject ? workerObject->GetComponent<Worker>() : nullptr;
     if (!worker) {
-        engine::Log::Error("WorkerManager: workerPrefab is missing or has no Worker; the box cannot be carried");
+        engine::Log::Error(
+            "WorkerManager: workerPrefab is missing or has no Worker; the box cannot be carried");
         if (workerObject) engine::Destroy(workerObject);
         return;
     }
@@ -98,7 +102,8 @@ void WorkerManager::OnNewLevelLoaded() {
 
 void WorkerManager::Describe(engine::TypeBuilder<WorkerManager>& t) {
     t.Field("workerPrefab", &WorkerManager::workerPrefab, engine::FieldFlags::Private);
-    t.Field("_boxCount", &WorkerManager::_boxCount, engine::FieldFlags::Private | engine::FieldFlags::Transient);
+    t.Field("_boxCount", &WorkerManager::_boxCount,
+            engine::FieldFlags::Private | engine::FieldFlags::Transient);
     t.Method("ClearWorkers", &WorkerManager::ClearWorkers);
 }
 

@@ -13,7 +13,8 @@
 
 namespace engine {
 class Template;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 namespace TamberTemplate::Managers {
 class GameController;

@@ -1,8 +1,8 @@
 #include "game/ui/UINode.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"

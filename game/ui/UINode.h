@@ -7,7 +7,8 @@
 
 namespace engine {
 class Transform;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 namespace ui {
 class Image;
 }
@@ -17,12 +18,12 @@ namespace Nestwork {
 
 class UINode : public engine::Component {
 public:
-    engine::Ref<engine::Transform> completeTick;    // editor; shown while complete
-    engine::Ref<engine::Transform> incompleteTick;  // editor; shown while incomplete
-    engine::Ref<engine::ui::Image> backgroundImage; // editor; tinted by state
-    engine::Color completeColor = engine::Color::Green();  // editor
-    engine::Color incompleteColor = engine::Color::White(); // editor
-    float transitionDuration = 0.25f;               // editor; seconds of the colour tween
+    engine::Ref<engine::Transform> completeTick;             // editor; shown while complete
+    engine::Ref<engine::Transform> incompleteTick;           // editor; shown while incomplete
+    engine::Ref<engine::ui::Image> backgroundImage;          // editor; tinted by state
+    engine::Color completeColor = engine::Color::Green();    // editor
+    engine::Color incompleteColor = engine::Color::White();  // editor
+    float transitionDuration = 0.25f;                        // editor; seconds of the colour tween
 
     // Shows the tick of the state and tweens the background to its colour (a later call
     // replaces a running colour tween).

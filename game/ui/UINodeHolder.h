@@ -12,7 +12,8 @@
 
 namespace engine {
 class Template;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 namespace ui {
 class Button;
 class GridLayoutGroup;
@@ -21,10 +22,11 @@ class GridLayoutGroup;
 
 namespace Nestwork {
 
-class UINodeHolder : public TamberTemplate::Managers::Singleton<UINodeHolder, TamberTemplate::UI::ProgressBar> {
+class UINodeHolder
+    : public TamberTemplate::Managers::Singleton<UINodeHolder, TamberTemplate::UI::ProgressBar> {
 public:
-    engine::Ref<engine::Template> nodePrefab;          // editor; the node template
-    engine::Ref<engine::ui::Button> continueButton;    // editor; shown only while every node is complete
+    engine::Ref<engine::Template> nodePrefab;        // editor; the node template
+    engine::Ref<engine::ui::Button> continueButton;  // editor; shown only while every node is complete
 
     // Clears the bar, then creates `capacity` incomplete nodes (negative: none).
     void SetCapacity(int capacity);

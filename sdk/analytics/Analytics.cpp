@@ -47,8 +47,7 @@ void Analytics::LevelFailed(int levelNumber) {
     outbox_->LevelFailed(levelNumber);
 }
 
-void Analytics::CustomEvent(std::string_view name, int levelNumber,
-                            const AnalyticsParams* params) {
+void Analytics::CustomEvent(std::string_view name, int levelNumber, const AnalyticsParams* params) {
     WarnIfNotOpen();
     outbox_->CustomEvent(name, levelNumber, params);
 }

@@ -40,8 +40,7 @@ public:
     void LevelCompleted(int levelNumber);
     void LevelFailed(int levelNumber);
     // A custom event with optional parameters (null: none).
-    void CustomEvent(std::string_view name, int levelNumber,
-                     const AnalyticsParams* params = nullptr);
+    void CustomEvent(std::string_view name, int levelNumber, const AnalyticsParams* params = nullptr);
 
     // The remote configuration; valid for the life of this object.
     RemoteConfig& Remote() { return remote_; }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -38,8 +37,7 @@ std::string DumpJson(const Json& j) {
 }  // namespace
 
 AnalyticsOutbox::AnalyticsOutbox(const std::string& dataFolder, int capacity)
-    : db_(std::make_unique<engine::SqliteDatabase>(dataFolder, kFileName, kSchema,
-                                                   "analytics reports")),
+    : db_(std::make_unique<engine::SqliteDatabase>(dataFolder, kFileName, kSchema, "analytics reports")),
       capacity_(std::max(1, capacity)) {
     Prepare();
 }
@@ -75,13 +73,12 @@ bool AnalyticsOutbox::LevelFailed(int levelNumber) {
     return Report(kLevelFailed, {}, levelNumber, nullptr);
 }
 
-bool AnalyticsOutbox::CustomEvent(std::string_view name, int levelNumber,
-                                  const AnalyticsParams* params) {
+bool AnalyticsOutbox::CustomEvent(std::string_view name, int levelNumber, const AnalyticsParams* params) {
     if (name.empty()) {
-        engine::Log::Error(fmt::format(
-            "Analytics custom event at level {} has no name and was not recorded; pass the event "
-            "name.",
-            levelNumber));
+        engine::Log::Error(
+            fmt::format("Analytics custom event at level {} has no name and was not recorded; pass the event "
+                        "name.",
+                        levelNumber));
         return false;
     }
     return Report(kCustom, name, levelNumber, params);
@@ -91,10 +88,10 @@ bool AnalyticsOutbox::Report(const char* kind, std::string_view name, int levelN
                              const AnalyticsParams* params) {
     if (levelNumber < 1) {
         // Recorded anyway: the report is not lost, and the warning points at the caller.
-        engine::Log::Warning(fmt::format(
-            "Analytics report '{}' has level number {}; level numbers start at 1 (saved level "
-            "index + 1).",
-            name.empty() ? std::string_view(kind) : name, levelNumber));
+        engine::Log::Warning(
+            fmt::format("Analytics report '{}' has level number {}; level numbers start at 1 (saved level "
+                        "index + 1).",
+                        name.empty() ? std::string_view(kind) : name, levelNumber));
     }
     AnalyticsRecord record;
     record.time = NowUnixSeconds();
@@ -139,10 +136,10 @@ bool AnalyticsOutbox::Append(const AnalyticsRecord& record) {
     count_ = newCount;
     if (excess > 0 && !capWarned_) {
         capWarned_ = true;
-        engine::Log::Warning(fmt::format(
-            "The analytics outbox {} holds its maximum of {} reports; the oldest reports are "
-            "dropped from now on. Send or clear the outbox to keep every report.",
-            db_->IsPersistent() ? db_->Path() : std::string("(in memory)"), capacity_));
+        engine::Log::Warning(
+            fmt::format("The analytics outbox {} holds its maximum of {} reports; the oldest reports are "
+                        "dropped from now on. Send or clear the outbox to keep every report.",
+                        db_->IsPersistent() ? db_->Path() : std::string("(in memory)"), capacity_));
     }
     return true;
 }
@@ -161,10 +158,10 @@ std::vector<AnalyticsRecord> AnalyticsOutbox::Records() const {
         const std::string text = selectAll_->ColumnText(5);
         const auto params = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
         if (!params.is_object()) {
-            engine::Log::Error(fmt::format(
-                "Analytics report {} in {} has damaged parameters '{}'; reading it without "
-                "parameters.",
-                r.seq, db_->Path(), text));
+            engine::Log::Error(
+                fmt::format("Analytics report {} in {} has damaged parameters '{}'; reading it without "
+                            "parameters.",
+                            r.seq, db_->Path(), text));
             continue;
         }
         for (const auto& [key, value] : params.items())
@@ -190,8 +187,12 @@ std::string AnalyticsOutbox::DumpJsonLines() const {
     return out;
 }
 
-bool AnalyticsOutbox::IsPersistent() const { return db_->IsPersistent(); }
+bool AnalyticsOutbox::IsPersistent() const {
+    return db_->IsPersistent();
+}
 
-const std::string& AnalyticsOutbox::Path() const { return db_->Path(); }
+const std::string& AnalyticsOutbox::Path() const {
+    return db_->Path();
+}
 
 }  // namespace sdk

@@ -73,8 +73,7 @@ public:
 
 private:
     void Prepare();
-    bool Report(const char* kind, std::string_view name, int levelNumber,
-                const AnalyticsParams* params);
+    bool Report(const char* kind, std::string_view name, int levelNumber, const AnalyticsParams* params);
 
     std::unique_ptr<engine::SqliteDatabase> db_;
     std::unique_ptr<engine::SqliteStatement> insert_;

@@ -6,11 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <type_traits>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
@@ -37,14 +36,13 @@ std::optional<double> ParseDouble(std::string_view text) {
 }
 
 std::optional<int32_t> FromInt64(int64_t i) {
-    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
-        return {};
+    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return {};
     return static_cast<int32_t>(i);
 }
 
 std::optional<int32_t> FromDouble(std::optional<double> d) {
-    if (!d || !std::isfinite(*d) || std::trunc(*d) != *d ||
-        *d < std::numeric_limits<int32_t>::min() || *d > std::numeric_limits<int32_t>::max())
+    if (!d || !std::isfinite(*d) || std::trunc(*d) != *d || *d < std::numeric_limits<int32_t>::min() ||
+        *d > std::numeric_limits<int32_t>::max())
         return {};
     return static_cast<int32_t>(*d);
 }
@@ -143,16 +141,16 @@ bool RemoteConfig::LoadFile(const std::string& path) {
     Clear();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        engine::Log::Info(fmt::format(
-            "No remote configuration file at {}; every remote value takes its default.", path));
+        engine::Log::Info(
+            fmt::format("No remote configuration file at {}; every remote value takes its default.", path));
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     if (!std::filesystem::is_regular_file(path, ec) || !in.is_open()) {
-        engine::Log::Warning(fmt::format(
-            "Cannot read the remote configuration file {}; no remote values are used. Make it a "
-            "readable file or remove it.",
-            path));
+        engine::Log::Warning(
+            fmt::format("Cannot read the remote configuration file {}; no remote values are used. Make it a "
+                        "readable file or remove it.",
+                        path));
         return false;
     }
     std::ostringstream text;
@@ -166,33 +164,35 @@ bool RemoteConfig::LoadText(std::string_view text, std::string_view origin) {
     std::string problem;
     try {
         parsed = json::parse(text.begin(), text.end());
-        if (!parsed.is_object())
-            problem = fmt::format("its top level is a JSON {}", parsed.type_name());
+        if (!parsed.is_object()) problem = fmt::format("its top level is a JSON {}", parsed.type_name());
     } catch (const json::exception& e) {
         problem = e.what();
     }
     if (!problem.empty()) {
-        engine::Log::Warning(fmt::format(
-            "Remote configuration {} is not a JSON object ({}); no remote values are used. Write "
-            "it as {{\"key\": value, ...}}.",
-            origin, problem));
+        engine::Log::Warning(
+            fmt::format("Remote configuration {} is not a JSON object ({}); no remote values are used. Write "
+                        "it as {{\"key\": value, ...}}.",
+                        origin, problem));
         return false;
     }
     values_->object = std::move(parsed);
     return true;
 }
 
-void RemoteConfig::Clear() { values_->object = json::object(); }
+void RemoteConfig::Clear() {
+    values_->object = json::object();
+}
 
 bool RemoteConfig::HasKey(std::string_view key) const {
     return values_->object.contains(std::string(key));
 }
 
-size_t RemoteConfig::Size() const { return values_->object.size(); }
+size_t RemoteConfig::Size() const {
+    return values_->object.size();
+}
 
 std::string RemoteConfig::GetString(std::string_view key, std::string_view defaultValue) const {
-    return Lookup<std::string>(values_->object, key, std::string(defaultValue), "a string",
-                               ToString);
+    return Lookup<std::string>(values_->object, key, std::string(defaultValue), "a string", ToString);
 }
 
 int32_t RemoteConfig::GetInt(std::string_view key, int32_t defaultValue) const {

@@ -15,7 +15,8 @@ struct HapticsRecord {
 }  // namespace
 
 void Haptics::Play(HapticPreset preset) {
-    if (engine::Engine* e = engine::Engine::CurrentOrNull()) e->Storage<HapticsRecord>().played.push_back(preset);
+    if (engine::Engine* e = engine::Engine::CurrentOrNull())
+        e->Storage<HapticsRecord>().played.push_back(preset);
     engine::Log::Info(fmt::format("Haptics: {}", PresetName(preset)));
 }
 
@@ -31,10 +32,14 @@ void Haptics::ClearPlayed() {
 
 const char* Haptics::PresetName(HapticPreset preset) {
     switch (preset) {
-        case HapticPreset::Selection: return "Selection";
-        case HapticPreset::Success: return "Success";
-        case HapticPreset::Failure: return "Failure";
-        case HapticPreset::RigidImpact: return "RigidImpact";
+        case HapticPreset::Selection:
+            return "Selection";
+        case HapticPreset::Success:
+            return "Success";
+        case HapticPreset::Failure:
+            return "Failure";
+        case HapticPreset::RigidImpact:
+            return "RigidImpact";
     }
     return "Unknown";
 }

@@ -1,11 +1,11 @@
 #include "template/controllers/CameraController.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "template/managers/GameController.h"
 

@@ -1,10 +1,10 @@
 #include "template/controllers/CameraRatioAligner.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "template/managers/GameController.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "template/managers/GameController.h"
 #include "template/data/LevelData.h"
+#include "template/managers/GameController.h"
 #include "template/managers/LevelManager.h"
 
 namespace TamberTemplate::Controllers {

@@ -1,11 +1,11 @@
 #include "template/controllers/TargetFollower.h"
 
-#include "engine/reflect/Registration.h"
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace TamberTemplate::Controllers {

@@ -1,8 +1,8 @@
 #include "template/data/TamberSettings.h"
 
-#include "engine/reflect/Registration.h"
 #include <cstdlib>
 
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace TamberTemplate::Data {

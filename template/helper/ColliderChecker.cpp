@@ -1,10 +1,10 @@
 #include "template/helper/ColliderChecker.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Gizmos.h"
 
@@ -16,10 +16,11 @@ void ColliderChecker::Start() {
 
 void ColliderChecker::Update() {
     engine::GameObject* centre = colliderTrigger ? colliderTrigger.Get() : gameObject();
-    isThereCollider = colliderLayer != 0 &&
-                      !Engine().GetSystem<engine::PhysicsWorld>()
-                           .OverlapSphere(centre->transform()->Position(), checkRadius, colliderLayer)
-                           .empty();
+    isThereCollider =
+        colliderLayer != 0 && !Engine()
+                                   .GetSystem<engine::PhysicsWorld>()
+                                   .OverlapSphere(centre->transform()->Position(), checkRadius, colliderLayer)
+                                   .empty();
 }
 
 void ColliderChecker::OnDrawGizmosSelected() {

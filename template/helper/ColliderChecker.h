@@ -6,14 +6,15 @@
 
 namespace engine {
 class GameObject;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace TamberTemplate::Helper {
 
 class ColliderChecker : public engine::Component {
 public:
-    int colliderLayer = 0;                            // editor; layer mask (bit n: layer n); 0: nothing counts
+    int colliderLayer = 0;  // editor; layer mask (bit n: layer n); 0: nothing counts
     engine::Ref<engine::GameObject> colliderTrigger;  // editor; centre of the sphere; none: the own object
     float checkRadius = 1.0f;                         // editor; radius, world units
     bool isThereCollider = false;                     // the result, renewed every frame (triggers count too)

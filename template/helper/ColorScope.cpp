@@ -8,6 +8,8 @@ ColorScope::ColorScope(const engine::Color& color) : oldColor(engine::Gizmos::Ge
     engine::Gizmos::SetColor(color == engine::Color::Clear() ? oldColor : color);
 }
 
-ColorScope::~ColorScope() { engine::Gizmos::SetColor(oldColor); }
+ColorScope::~ColorScope() {
+    engine::Gizmos::SetColor(oldColor);
+}
 
 }  // namespace TamberTemplate::Helper

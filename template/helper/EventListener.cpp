@@ -65,10 +65,14 @@ void EventListener::ForwardDroppingValue(int) {
     Event.Invoke();
 }
 
-NESTWORK_REGISTER(r.Enum<EventListener::EventTypes>({{"OnGameStarted", 0}, {"OnGameWin", 1}, {"OnGameLost", 2},
-                                    {"OnGameRestarted", 3}, {"OnNewLevelLoaded", 4}, {"OnLevelChanged", 5},
-                                    {"OnMoneyChanged", 6}},
-                                   "EventListener.EventTypes"));
+NESTWORK_REGISTER(r.Enum<EventListener::EventTypes>({{"OnGameStarted", 0},
+                                                     {"OnGameWin", 1},
+                                                     {"OnGameLost", 2},
+                                                     {"OnGameRestarted", 3},
+                                                     {"OnNewLevelLoaded", 4},
+                                                     {"OnLevelChanged", 5},
+                                                     {"OnMoneyChanged", 6}},
+                                                    "EventListener.EventTypes"));
 NESTWORK_REGISTER(r.Component<EventListener>());
 
 }  // namespace TamberTemplate::Helper

@@ -1,10 +1,10 @@
 #include "template/helper/OnCollision.h"
 
-#include "engine/reflect/Registration.h"
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collision.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace TamberTemplate::Helper {

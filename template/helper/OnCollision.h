@@ -10,7 +10,8 @@
 
 namespace engine {
 struct Collision;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace TamberTemplate::Helper {

@@ -1,10 +1,10 @@
 #include "template/helper/OnTrigger.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace TamberTemplate::Helper {
@@ -58,7 +58,8 @@ void OnTrigger::Describe(engine::TypeBuilder<OnTrigger>& t) {
     t.Field("tags", &OnTrigger::tags);
     t.Field("printOnTrigger", &OnTrigger::printOnTrigger);
     t.Field("delay", &OnTrigger::delay);
-    t.Field("_ignoredColliders", &OnTrigger::_ignoredColliders, engine::FieldFlags::Private | engine::FieldFlags::Transient);
+    t.Field("_ignoredColliders", &OnTrigger::_ignoredColliders,
+            engine::FieldFlags::Private | engine::FieldFlags::Transient);
     t.Method("AddIgnoredCollider", &OnTrigger::AddIgnoredCollider);
 }
 

@@ -16,7 +16,8 @@
 
 namespace engine {
 class Collider;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace TamberTemplate::Helper {

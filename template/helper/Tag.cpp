@@ -5,7 +5,9 @@
 
 namespace TamberTemplate::Helper {
 
-void Tag::Describe(engine::TypeBuilder<Tag>& t) { t.Field("value", &Tag::value); }
+void Tag::Describe(engine::TypeBuilder<Tag>& t) {
+    t.Field("value", &Tag::value);
+}
 
 NESTWORK_REGISTER(r.Record<Tag>());
 

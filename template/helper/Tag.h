@@ -3,7 +3,8 @@
 #include <string>
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace TamberTemplate::Helper {

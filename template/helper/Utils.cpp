@@ -1,9 +1,7 @@
 #include "template/helper/Utils.h"
 
-#include "engine/reflect/Registration.h"
-#include <random>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <random>
 
 #include "engine/assets/Material.h"
 #include "engine/camera/Camera.h"
@@ -12,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/reflect/Registration.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/Primitives.h"
 #include "engine/ui/Canvas.h"
@@ -67,7 +66,8 @@ engine::GameObject* Utils::TestPosition(const glm::vec3& position) {
     return cube;
 }
 
-void Utils::DrawBoxCollider(const engine::Color& gizmoColor, engine::BoxCollider* boxCollider, float alphaForInsides) {
+void Utils::DrawBoxCollider(const engine::Color& gizmoColor, engine::BoxCollider* boxCollider,
+                            float alphaForInsides) {
     if (!boxCollider) return;
     const engine::Transform* t = boxCollider->transform();
     const glm::mat4 matrix = glm::translate(glm::mat4(1.0f), t->Position()) * glm::mat4_cast(t->Rotation()) *
@@ -122,7 +122,8 @@ glm::vec3 Utils::GetRandomVector3Between(const glm::vec3& min, const glm::vec3& 
     return GetRandomVector3Between(narrowedMin, narrowedMax);
 }
 
-glm::vec2 Utils::WorldToCanvas(engine::ui::Canvas* canvas, const glm::vec3& worldPosition, engine::Camera* camera) {
+glm::vec2 Utils::WorldToCanvas(engine::ui::Canvas* canvas, const glm::vec3& worldPosition,
+                               engine::Camera* camera) {
     if (!camera) camera = engine::Camera::Main();
     if (!canvas || !camera) {
         engine::Log::Error("Utils.WorldToCanvas needs a canvas and a camera (none given and no main camera)");

@@ -5,9 +5,8 @@
 // world position to a canvas position.
 //
 // The component itself only anchors the holder object made by Request(); it has no behaviour.
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -33,7 +32,8 @@ public:
 
     // Depth-first search below `parent` (not tested itself), children in order: the first
     // descendant whose tag equals `tag` exactly; nullptr when none (or parent is nullptr).
-    static engine::GameObject* FindSceneObjectInChildWithTag(engine::GameObject* parent, const std::string& tag);
+    static engine::GameObject* FindSceneObjectInChildWithTag(engine::GameObject* parent,
+                                                             const std::string& tag);
 
     // Makes `mat` draw opaque: _SrcBlend 1, _DstBlend 0, _ZWrite 1, the alpha keywords off and
     // the shader's own render queue (-1). A null material is logged and ignored.

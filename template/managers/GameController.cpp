@@ -1,6 +1,5 @@
 #include "template/managers/GameController.h"
 
-#include "engine/reflect/Registration.h"
 #include <fmt/format.h>
 
 #include <climits>
@@ -11,6 +10,7 @@
 #include "engine/gui/GUI.h"
 #include "engine/input/TouchInput.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "template/managers/LevelManager.h"
 #include "template/sdk/RemoteParameters.h"
@@ -176,9 +176,13 @@ void GameController::StartGame() {
     if (allowInputOnlyInGameplay) SetInputEnabled(true);
 }
 
-void GameController::WinGame() { EndRun(/*won=*/true); }
+void GameController::WinGame() {
+    EndRun(/*won=*/true);
+}
 
-void GameController::LostGame() { EndRun(/*won=*/false); }
+void GameController::LostGame() {
+    EndRun(/*won=*/false);
+}
 
 void GameController::EndRun(bool won) {
     if (!_isGameStarted || _changingRunState) {
@@ -191,8 +195,10 @@ void GameController::EndRun(bool won) {
     if (ended.Count() > 0) ended.Raise();
     _changingRunState = false;
     _isGameStarted = false;
-    if (won) SDK::Services::Analytics().LevelCompleted(_level + 1);
-    else SDK::Services::Analytics().LevelFailed(_level + 1);
+    if (won)
+        SDK::Services::Analytics().LevelCompleted(_level + 1);
+    else
+        SDK::Services::Analytics().LevelFailed(_level + 1);
     if (allowInputOnlyInGameplay) SetInputEnabled(false);
 }
 

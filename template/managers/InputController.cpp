@@ -1,7 +1,7 @@
 #include "template/managers/InputController.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/input/FingerDownDetector.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "template/managers/GameController.h"
 

@@ -1,6 +1,5 @@
 #include "template/managers/LevelManager.h"
 
-#include "engine/reflect/Registration.h"
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -14,9 +13,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "template/managers/GameController.h"
 #include "template/data/LevelData.h"
+#include "template/managers/GameController.h"
 #include "template/sdk/RemoteParameters.h"
 #include "template/sdk/Services.h"
 #include "template/ui/CurtainController.h"

@@ -67,7 +67,8 @@ public:
     int NumberOfTotalLevels() const { return _numberOfTotalLevels; }
     // Root component of the loaded level as the game's level class T (nullptr when no level is
     // loaded or its root is not a T), and the loaded level's data, or nullptr.
-    template <class T = LevelRoot> T* ActiveLevelController() const {
+    template <class T = LevelRoot>
+    T* ActiveLevelController() const {
         return dynamic_cast<T*>(_activeLevelController.Get());
     }
     Data::LevelData* ActiveLevelData() const;

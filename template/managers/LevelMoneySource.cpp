@@ -9,7 +9,9 @@ namespace {
 struct Registration {
     engine::Ref<LevelMoneySource> source;
 };
-engine::Ref<LevelMoneySource>& Slot() { return engine::Engine::Current().Storage<Registration>().source; }
+engine::Ref<LevelMoneySource>& Slot() {
+    return engine::Engine::Current().Storage<Registration>().source;
+}
 }  // namespace
 
 LevelMoneySource* LevelMoneySource::Request() {

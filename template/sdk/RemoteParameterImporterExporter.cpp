@@ -1,6 +1,5 @@
 #include "template/sdk/RemoteParameterImporterExporter.h"
 
-#include "engine/reflect/Registration.h"
 #include <fmt/format.h>
 
 #include <chrono>
@@ -14,6 +13,7 @@
 #include "engine/assets/ComponentJson.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "template/sdk/RemoteParameters.h"
 

@@ -1,6 +1,5 @@
 #include "template/sdk/RemoteParameters.h"
 
-#include "engine/reflect/Registration.h"
 #include <fmt/format.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/gui/GUI.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "template/managers/GameController.h"
 #include "template/sdk/Services.h"

@@ -1,9 +1,9 @@
 #include "template/ui/CurtainController.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
@@ -23,7 +23,9 @@ void CurtainController::Describe(engine::TypeBuilder<CurtainController>& t) {
     t.Method("CloseCurtainDirectly", &CurtainController::CloseCurtainDirectly);
 }
 
-void CurtainController::Start() { StartRoutine(StartUp()); }
+void CurtainController::Start() {
+    StartRoutine(StartUp());
+}
 
 engine::Routine CurtainController::StartUp() {
     _uiManager = UIManager::Request();
@@ -46,11 +48,14 @@ void CurtainController::setWidth(engine::ui::RectTransform* rectTransform, float
 bool CurtainController::HasPanels() const {
     if (leftCurtain && rightCurtain) return true;
     engine::Log::Error(
-        "CurtainController: leftCurtain and rightCurtain must both be set; the curtain changes state without moving");
+        "CurtainController: leftCurtain and rightCurtain must both be set; the curtain changes state without "
+        "moving");
     return false;
 }
 
-bool CurtainController::IsSliding() const { return _leftTween.IsActive() || _rightTween.IsActive(); }
+bool CurtainController::IsSliding() const {
+    return _leftTween.IsActive() || _rightTween.IsActive();
+}
 
 void CurtainController::FinishRunningSlide() {
     // A callback may start another transition; that one is finished too, so that whatever comes
@@ -127,7 +132,8 @@ void CurtainController::Slide(float width, float delay, TamberCallback callback)
     auto slide = [&](const engine::Ref<engine::ui::RectTransform>& panel) {
         engine::Ref<engine::ui::RectTransform> rect = panel;
         return engine::Tweens::Float([rect] { return rect ? rect->SizeDelta().x : 0.0f; },
-                                     [rect](float value) { setWidth(rect.Get(), value); }, width, curtainAnimDuration)
+                                     [rect](float value) { setWidth(rect.Get(), value); }, width,
+                                     curtainAnimDuration)
             .SetDelay(delay)
             .SetTarget(this);
     };

@@ -27,7 +27,8 @@
 #include "template/ui/TamberCallback.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 namespace ui {
 class RectTransform;
 }
@@ -39,8 +40,9 @@ class UIManager;
 
 class CurtainController : public Managers::Singleton<CurtainController> {
 public:
-    float curtainAnimDuration = 0.5f;       // editor; seconds of each closing or opening slide
-    float curtainLevelLoadDuration = 0.5f;  // editor; the delay the level manager passes to OpenCurtain after a load
+    float curtainAnimDuration = 0.5f;  // editor; seconds of each closing or opening slide
+    float curtainLevelLoadDuration =
+        0.5f;  // editor; the delay the level manager passes to OpenCurtain after a load
 
     // Width of the UIManager's rectangle in canvas units (the screen width without one).
     float GetCanvasWidth() const;

@@ -1,12 +1,12 @@
 #include "template/ui/DebugPanelController.h"
 
-#include "engine/reflect/Registration.h"
+#include <fmt/format.h>
+
 #include <charconv>
 #include <climits>
 
-#include <fmt/format.h>
-
 #include "engine/core/Log.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "template/managers/GameController.h"
@@ -69,8 +69,10 @@ void DebugPanelController::GoDebugLevelField() {
     std::optional<int> n = LabelValue();
     if (!n) return;
     if (*n < 0) {
-        engine::Log::Error(fmt::format(
-            "DebugPanelController: there is no level {}; levels start at 0 (step the label up and jump again)", *n));
+        engine::Log::Error(
+            fmt::format("DebugPanelController: there is no level {}; levels start at 0 (step the label up "
+                        "and jump again)",
+                        *n));
         return;
     }
     EndRunAsWin();

@@ -5,14 +5,15 @@
 // (optional sign, nothing else); a label that does not parse makes the step and jump operations
 // do nothing. A reset or jump during a run ends the run as a win first. A jump to a negative
 // index is refused with an error (before any run is ended).
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-
 #include <optional>
 #include <string>
 
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 namespace ui {
 class Text;
 }

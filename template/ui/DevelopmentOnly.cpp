@@ -1,9 +1,9 @@
 #include "template/ui/DevelopmentOnly.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "template/managers/GameController.h"
 
@@ -21,7 +21,8 @@ bool DevelopmentOnly::ShouldShow() const {
 void DevelopmentOnly::Start() {
     engine::GameObject* object = target.Get();
     if (!object) {
-        engine::Log::Warning("DevelopmentOnly on " + gameObject()->Name() + ": set target to the object to show");
+        engine::Log::Warning("DevelopmentOnly on " + gameObject()->Name() +
+                             ": set target to the object to show");
         return;
     }
     object->SetActive(ShouldShow());

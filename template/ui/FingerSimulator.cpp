@@ -1,6 +1,5 @@
 #include "template/ui/FingerSimulator.h"
 
-#include "engine/reflect/Registration.h"
 #include <algorithm>
 
 #include "engine/core/Engine.h"
@@ -8,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"

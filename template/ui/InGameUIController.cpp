@@ -1,9 +1,9 @@
 #include "template/ui/InGameUIController.h"
 
-#include "engine/reflect/Registration.h"
-#include "engine/core/Log.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/Registration.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "template/ui/ProgressBar.h"
 
 namespace TamberTemplate::UI {
@@ -24,10 +24,15 @@ void InGameUIController::Initialize() {
 }
 
 void InGameUIController::PassLevel() {
-    if (ProgressBar* bar = engine::Engine::Current().FindObjectOfType<ProgressBar>()) bar->ClearLayout();
-    else engine::Log::Warning("InGameUIController: there is no progress bar (UINodeHolder) to clear");
-    if (Managers::GameController* game = Managers::GameController::Instance()) game->WinGame();
-    else engine::Log::Error("InGameUIController: there is no GameController in the scene; the level cannot be passed");
+    if (ProgressBar* bar = engine::Engine::Current().FindObjectOfType<ProgressBar>())
+        bar->ClearLayout();
+    else
+        engine::Log::Warning("InGameUIController: there is no progress bar (UINodeHolder) to clear");
+    if (Managers::GameController* game = Managers::GameController::Instance())
+        game->WinGame();
+    else
+        engine::Log::Error(
+            "InGameUIController: there is no GameController in the scene; the level cannot be passed");
 }
 
 NESTWORK_REGISTER(r.Component<InGameUIController>());

@@ -5,7 +5,8 @@
 #include "template/ui/UIElement.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace TamberTemplate::UI {

@@ -1,8 +1,8 @@
 #include "template/ui/LevelEndUIController.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace TamberTemplate::UI {
@@ -42,14 +42,19 @@ void LevelEndUIController::PrepareForBuild() {
 
 void LevelEndUIController::NextLevel() {
     Deactivate();
-    if (Managers::GameController* game = GameController.Get()) game->IncreaseLevel();
-    else engine::Log::Error("LevelEndUIController: there is no GameController; the next level cannot be loaded");
+    if (Managers::GameController* game = GameController.Get())
+        game->IncreaseLevel();
+    else
+        engine::Log::Error(
+            "LevelEndUIController: there is no GameController; the next level cannot be loaded");
 }
 
 void LevelEndUIController::RestartLevel() {
     Deactivate();
-    if (Managers::GameController* game = GameController.Get()) game->ReloadLevel();
-    else engine::Log::Error("LevelEndUIController: there is no GameController; the level cannot be restarted");
+    if (Managers::GameController* game = GameController.Get())
+        game->ReloadLevel();
+    else
+        engine::Log::Error("LevelEndUIController: there is no GameController; the level cannot be restarted");
 }
 
 void LevelEndUIController::LevelWin() {

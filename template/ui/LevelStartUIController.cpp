@@ -1,12 +1,14 @@
 #include "template/ui/LevelStartUIController.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace TamberTemplate::UI {
 
-void LevelStartUIController::Describe(engine::TypeBuilder<LevelStartUIController>& t) { t.Base<UIElement>(); }
+void LevelStartUIController::Describe(engine::TypeBuilder<LevelStartUIController>& t) {
+    t.Base<UIElement>();
+}
 
 void LevelStartUIController::Initialize() {
     UIElement::Initialize();

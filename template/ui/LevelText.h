@@ -5,7 +5,8 @@
 #include "template/ui/TextController.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 namespace TamberTemplate::Managers {
 class GameController;

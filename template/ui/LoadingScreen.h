@@ -14,7 +14,8 @@
 #include "template/managers/Singleton.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 namespace ui {
 class MaskableGraphic;
 }

@@ -1,8 +1,8 @@
 #include "template/ui/MoneyText.h"
 
-#include "engine/reflect/Registration.h"
 #include <string>
 
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "template/managers/GameController.h"
 #include "template/managers/LevelMoneySource.h"
@@ -37,7 +37,9 @@ void MoneyText::OnDestroy() {
         manager->levelMoneyChanged.Remove(this, &MoneyText::MoneyIsChanged);
 }
 
-void MoneyText::MoneyIsChanged(int amount) { UpdateText(std::to_string(amount)); }
+void MoneyText::MoneyIsChanged(int amount) {
+    UpdateText(std::to_string(amount));
+}
 
 NESTWORK_REGISTER(r.Enum<MoneyText::Types>({{"TotalMoney", 0}, {"LevelMoney", 1}}, "MoneyText.Types"));
 NESTWORK_REGISTER(r.Component<MoneyText>());

@@ -8,12 +8,13 @@
 #include "template/ui/TextController.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 namespace TamberTemplate::Managers {
 class GameController;
 class LevelMoneySource;
-}
+}  // namespace TamberTemplate::Managers
 
 namespace TamberTemplate::UI {
 

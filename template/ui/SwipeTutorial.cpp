@@ -1,8 +1,8 @@
 #include "template/ui/SwipeTutorial.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace TamberTemplate::UI {

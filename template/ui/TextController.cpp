@@ -1,7 +1,7 @@
 #include "template/ui/TextController.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/CanvasText.h"
 #include "engine/ui/Text.h"
@@ -23,10 +23,14 @@ void TextController::Awake() {
 
 void TextController::UpdateText(std::string text) {
     std::string s = prefix + text + suffix;
-    if (engine::ui::Text* label = _textUI.Get()) label->SetText(std::move(s));
-    else if (engine::ui::WorldText* world = _textMesh.Get()) world->SetText(std::move(s));
-    else if (engine::ui::CanvasText* canvas = _textMeshUI.Get()) canvas->SetText(std::move(s));
-    else engine::Log::Error("There are no any text component on this object!");
+    if (engine::ui::Text* label = _textUI.Get())
+        label->SetText(std::move(s));
+    else if (engine::ui::WorldText* world = _textMesh.Get())
+        world->SetText(std::move(s));
+    else if (engine::ui::CanvasText* canvas = _textMeshUI.Get())
+        canvas->SetText(std::move(s));
+    else
+        engine::Log::Error("There are no any text component on this object!");
 }
 
 NESTWORK_REGISTER(r.Component<TextController>());

@@ -9,7 +9,8 @@
 #include "engine/core/Object.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 namespace ui {
 class CanvasText;
 class Text;

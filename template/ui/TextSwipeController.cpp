@@ -1,9 +1,9 @@
 #include "template/ui/TextSwipeController.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITweens.h"
@@ -35,10 +35,14 @@ glm::vec2 TextSwipeController::OffScreenPosition(bool entering) const {
     // Entering comes from the side opposite to the motion; leaving goes over the side ahead.
     const float sign = entering ? -1.0f : 1.0f;
     switch (swipdeDirection) {
-        case SwipeDirections::Left: return {-sign * w, rest.y};
-        case SwipeDirections::Right: return {sign * w, rest.y};
-        case SwipeDirections::Up: return {rest.x, sign * h};
-        case SwipeDirections::Down: return {rest.x, -sign * h};
+        case SwipeDirections::Left:
+            return {-sign * w, rest.y};
+        case SwipeDirections::Right:
+            return {sign * w, rest.y};
+        case SwipeDirections::Up:
+            return {rest.x, sign * h};
+        case SwipeDirections::Down:
+            return {rest.x, -sign * h};
     }
     return rest;
 }

@@ -17,7 +17,8 @@
 #include "template/ui/SwipeDirections.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 namespace ui {
 class RectTransform;
 }
@@ -27,9 +28,9 @@ namespace TamberTemplate::UI {
 
 class TextSwipeController : public engine::Component {
 public:
-    float swipeSpeed = 0.0f;   // slides per second (a slide takes 1 / swipeSpeed seconds); set above 0
-    float offset = 10.0f;      // editor; how far beyond the screen's half size the off-screen position lies
-    bool swipeIn = true;       // editor; true: slide in to the rest position; false: slide out from it
+    float swipeSpeed = 0.0f;  // slides per second (a slide takes 1 / swipeSpeed seconds); set above 0
+    float offset = 10.0f;     // editor; how far beyond the screen's half size the off-screen position lies
+    bool swipeIn = true;      // editor; true: slide in to the rest position; false: slide out from it
     SwipeDirections swipdeDirection = SwipeDirections::Left;  // editor; the direction of motion
 
     // Starts one slide (see above).

@@ -7,7 +7,9 @@
 
 namespace TamberTemplate::UI {
 
-void TutorialUIController::Describe(engine::TypeBuilder<TutorialUIController>& t) { t.Base<UIElement>(); }
+void TutorialUIController::Describe(engine::TypeBuilder<TutorialUIController>& t) {
+    t.Base<UIElement>();
+}
 
 void TutorialUIController::Initialize() {
     UIElement::Initialize();

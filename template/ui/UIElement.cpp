@@ -1,8 +1,8 @@
 #include "template/ui/UIElement.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "template/managers/LevelManager.h"
@@ -28,13 +28,16 @@ void UIElement::Start() {
     if (activateOnStart) SetActive(true);
 }
 
-void UIElement::OnDestroy() { RemoveListeners(); }
+void UIElement::OnDestroy() {
+    RemoveListeners();
+}
 
 void UIElement::Initialize() {
     if (isInitialized) {
-        engine::Log::Error(gameObject()->Name() +
-                           " is already initialized. It is being tried to be initialized more than once which may "
-                           "cause unpredictable issue.");
+        engine::Log::Error(
+            gameObject()->Name() +
+            " is already initialized. It is being tried to be initialized more than once which may "
+            "cause unpredictable issue.");
         return;
     }
     isInitialized = true;
@@ -48,22 +51,29 @@ void UIElement::Initialize() {
         if (engine::ui::RectTransform* rect = object.Get()) rect->gameObject()->SetActive(false);
 }
 
-void UIElement::Activate() { SetActive(true); }
+void UIElement::Activate() {
+    SetActive(true);
+}
 
-void UIElement::Deactivate() { SetActive(false); }
+void UIElement::Deactivate() {
+    SetActive(false);
+}
 
 void UIElement::SetActive(bool activate) {
     if (!isInitialized) {
         // The object's printed form: its name and its kind.
-        engine::Log::Error("UI Element " + gameObject()->Name() +
-                           " (GameObject) couldn't be activated or deactivated because it is not initialized yet.");
+        engine::Log::Error(
+            "UI Element " + gameObject()->Name() +
+            " (GameObject) couldn't be activated or deactivated because it is not initialized yet.");
         return;
     }
     for (const engine::Ref<UIElement>& child : subUIElements) {
         UIElement* element = child.Get();
         if (!element) continue;
-        if (!activate) element->SetActive(false);
-        else if (element->activateWithParent) element->SetActive(true);
+        if (!activate)
+            element->SetActive(false);
+        else if (element->activateWithParent)
+            element->SetActive(true);
     }
     for (const engine::Ref<engine::ui::RectTransform>& object : uiObjects)
         if (engine::ui::RectTransform* rect = object.Get()) rect->gameObject()->SetActive(activate);
@@ -83,9 +93,10 @@ void UIElement::Listen(Managers::GameController* game, engine::Notification<>& n
     if (!game) return;
     // The element may be gone before the controller (a destroyed component that never woke has
     // no OnDestroy), so the call checks it is still there.
-    const engine::ListenerId id = notification.Add([self = engine::Ref<UIElement>(this), fn = std::move(listener)] {
-        if (self) fn();
-    });
+    const engine::ListenerId id =
+        notification.Add([self = engine::Ref<UIElement>(this), fn = std::move(listener)] {
+            if (self) fn();
+        });
     _subscriptions.push_back(Subscription{game, &notification, id});
 }
 

@@ -24,7 +24,8 @@
 #include "template/managers/GameController.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 namespace ui {
 class RectTransform;
 }
@@ -72,17 +73,20 @@ protected:
 
     // Adds `listener` to `notification` (a notification of `game`) and remembers it, so that
     // OnDestroy removes it again from that controller if it still exists. No-op without game.
-    void Listen(Managers::GameController* game, engine::Notification<>& notification, std::function<void()> listener);
+    void Listen(Managers::GameController* game, engine::Notification<>& notification,
+                std::function<void()> listener);
     // Removes every listener added with Listen from the controllers that still exist.
     void RemoveListeners();
 
-    std::vector<engine::Ref<engine::ui::RectTransform>> uiObjects;  // editor; shown and hidden by this element
-    std::vector<engine::Ref<UIElement>> subUIElements;              // editor; initialised, shown, hidden with it
+    std::vector<engine::Ref<engine::ui::RectTransform>>
+        uiObjects;                                      // editor; shown and hidden by this element
+    std::vector<engine::Ref<UIElement>> subUIElements;  // editor; initialised, shown, hidden with it
     bool isInitialized = false;
     bool isActive = false;
     engine::Ref<Managers::LevelManager> _levelManager;
     engine::Ref<UIManager> _uiManager;
-    engine::Ref<Managers::GameController> GameController;  // Request()ed by Initialize; subclasses subscribe through it
+    engine::Ref<Managers::GameController>
+        GameController;  // Request()ed by Initialize; subclasses subscribe through it
 
 private:
     struct Subscription {

@@ -1,8 +1,8 @@
 #include "template/ui/UIManager.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -18,11 +18,14 @@ namespace TamberTemplate::UI {
 void UIManager::Describe(engine::TypeBuilder<UIManager>& t) {
     t.Field("mainCanvas", &UIManager::mainCanvas, engine::FieldFlags::Public | engine::FieldFlags::Transient);
 #ifdef NESTWORK_HAS_SWIPE_TUTORIAL
-    t.Field("swipeTutorial", &UIManager::swipeTutorial, engine::FieldFlags::Public | engine::FieldFlags::Transient);
+    t.Field("swipeTutorial", &UIManager::swipeTutorial,
+            engine::FieldFlags::Public | engine::FieldFlags::Transient);
 #endif
 }
 
-engine::ui::RectTransform* UIManager::RectTransform() const { return engine::ui::RectTransform::Of(*gameObject()); }
+engine::ui::RectTransform* UIManager::RectTransform() const {
+    return engine::ui::RectTransform::Of(*gameObject());
+}
 
 void UIManager::Start() {
     engine::GameObject* self = gameObject();

@@ -8,7 +8,8 @@
 #include "template/managers/Singleton.h"
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 namespace ui {
 class Canvas;
 class RectTransform;
@@ -22,7 +23,8 @@ class SwipeTutorial;
 class UIManager : public Managers::Singleton<UIManager> {
 public:
     engine::Ref<engine::ui::Canvas> mainCanvas;  // set before the first frame: the canvas on this object
-    engine::Ref<SwipeTutorial> swipeTutorial;    // set before the first frame: the first active one in this hierarchy, or none
+    engine::Ref<SwipeTutorial>
+        swipeTutorial;  // set before the first frame: the first active one in this hierarchy, or none
 
     // The manager's own rectangle (the canvas rectangle), or nullptr when the object has none.
     engine::ui::RectTransform* RectTransform() const;

@@ -1,8 +1,8 @@
 #include "template/ui/VersionUI.h"
 
-#include "engine/reflect/Registration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Text.h"
 
@@ -18,7 +18,8 @@ void VersionUI::Start() {
     }
     engine::ui::Text* label = GetComponent<engine::ui::Text>();
     if (!label) {
-        engine::Log::Error("VersionUI: add a Text component to " + gameObject()->Name() + " to show the version");
+        engine::Log::Error("VersionUI: add a Text component to " + gameObject()->Name() +
+                           " to show the version");
         return;
     }
     label->SetText("v " + app.version);

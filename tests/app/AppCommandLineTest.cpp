@@ -1,18 +1,19 @@
 // The game app's command line: it runs the sample scene by default, prints its summary line,
 // and exits with status 2 and the loader's error when the first scene is broken.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace {
 
-const std::filesystem::path kApp = std::filesystem::path(NESTWORK_TEST_BINARY_DIR) / ".." / "app" / "nestwork";
+const std::filesystem::path kApp =
+    std::filesystem::path(NESTWORK_TEST_BINARY_DIR) / ".." / "app" / "nestwork";
 
 struct AppRun {
     int status = -1;
@@ -55,10 +56,12 @@ TEST_F(AppCommandLineTest, RunsTheSampleSceneAndPrintsItsSummary) {
 TEST_F(AppCommandLineTest, ABrokenFirstSceneExitsWithTheLoadersError) {
     const std::filesystem::path bad = folder / "bad.scene.json";
     std::ofstream(bad) << R"({"objects": [{"name": "A", "components": [{"type": "NoSuchComponent"}]}]})";
-    AppRun run = RunApp("--headless --frames 10 --data-dir '" + folder.string() + "' --scene '" + bad.string() + "'");
+    AppRun run =
+        RunApp("--headless --frames 10 --data-dir '" + folder.string() + "' --scene '" + bad.string() + "'");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.output.find("object 'A', component 'NoSuchComponent': unknown component type 'NoSuchComponent'"),
-              std::string::npos)
+    EXPECT_NE(
+        run.output.find("object 'A', component 'NoSuchComponent': unknown component type 'NoSuchComponent'"),
+        std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("frames:"), std::string::npos);
     run = RunApp("--headless --data-dir '" + folder.string() + "' --scene scenes/none.scene.json");

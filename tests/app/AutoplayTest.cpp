@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "support/GameTestFixture.h"
 #include "app/autoplay/Autoplayer.h"
 #include "app/autoplay/YardPlanner.h"
 #include "engine/assets/AssetDatabase.h"
@@ -17,11 +16,12 @@
 #include "engine/assets/SceneFiles.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Transform.h"
-#include "template/managers/GameController.h"
-#include "game/gameplay/LevelController.h"
-#include "template/data/LevelData.h"
-#include "template/managers/LevelManager.h"
 #include "game/gameplay/Cradle.h"
+#include "game/gameplay/LevelController.h"
+#include "support/GameTestFixture.h"
+#include "template/data/LevelData.h"
+#include "template/managers/GameController.h"
+#include "template/managers/LevelManager.h"
 
 namespace nestwork_test {
 namespace {

@@ -7,17 +7,17 @@
 #include <tuple>
 #include <vector>
 
-#include "support/GameTestFixture.h"
 #include "app/autoplay/Autoplayer.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "template/managers/GameController.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameState.h"
 #include "game/ui/UINodeHolder.h"
+#include "support/GameTestFixture.h"
+#include "template/managers/GameController.h"
 
 namespace nestwork_test {
 namespace {
@@ -30,7 +30,9 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
     bool Empty() const { return rgba.empty(); }
-    const uint8_t* At(int x, int yFromTop) const { return &rgba[(static_cast<size_t>(yFromTop) * width + x) * 4]; }
+    const uint8_t* At(int x, int yFromTop) const {
+        return &rgba[(static_cast<size_t>(yFromTop) * width + x) * 4];
+    }
 };
 
 // Screen pixels of a UI object (x0, y0 from the top, x1, y1), from its world corners (world units
@@ -55,7 +57,8 @@ float ShareNear(const Picture& p, const Region& r, int red, int green, int blue,
     for (int y = std::max(r.y0, 0); y < std::min(r.y1, p.height); ++y)
         for (int x = std::max(r.x0, 0); x < std::min(r.x1, p.width); ++x) {
             const uint8_t* c = p.At(x, y);
-            near += std::abs(c[0] - red) <= tolerance && std::abs(c[1] - green) <= tolerance && std::abs(c[2] - blue) <= tolerance;
+            near += std::abs(c[0] - red) <= tolerance && std::abs(c[1] - green) <= tolerance &&
+                    std::abs(c[2] - blue) <= tolerance;
             ++all;
         }
     return all ? static_cast<float>(near) / static_cast<float>(all) : 0.0f;
@@ -65,7 +68,8 @@ float ShareNear(const Picture& p, const Region& r, int red, int green, int blue,
 // the number of quantised colours that cover at least 0.1 % of it.
 std::pair<float, int> ColourSpread(const Picture& p) {
     std::map<std::tuple<int, int, int>, int> counts;
-    for (size_t i = 0; i + 3 < p.rgba.size(); i += 4) ++counts[{p.rgba[i] / 8, p.rgba[i + 1] / 8, p.rgba[i + 2] / 8}];
+    for (size_t i = 0; i + 3 < p.rgba.size(); i += 4)
+        ++counts[{p.rgba[i] / 8, p.rgba[i + 1] / 8, p.rgba[i + 2] / 8}];
     const int total = p.width * p.height;
     int top = 0, common = 0;
     for (const auto& [colour, n] : counts) {
@@ -102,7 +106,8 @@ TEST_F(LevelPictureTest, FirstLevelIsDrawnAndTheContinueButtonShowsWhenTheBarIsF
         auto* game = TamberTemplate::Managers::GameController::Instance();
         auto* manager = Nestwork::GameManager::Instance();
         if (started.Empty() && game && game->IsGameStarted()) read(started);
-        if (houseBegun.Empty() && manager && manager->State() == Nestwork::GameState::House && bar->NodeCount() > 0)
+        if (houseBegun.Empty() && manager && manager->State() == Nestwork::GameState::House &&
+            bar->NodeCount() > 0)
             read(houseBegun);
         // The frame after the button shows (it may be switched on late in the frame it shows in).
         const bool shown = button->gameObject()->ActiveInHierarchy();

@@ -15,8 +15,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "game/GameTypes.h"
-#include "template/sdk/Services.h"
 #include "sdk/analytics/Analytics.h"
+#include "template/sdk/Services.h"
 
 namespace nestwork_test {
 

@@ -8,7 +8,8 @@
 namespace nestwork_test {
 
 TempFolder::TempFolder(const std::string& label) {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("nestwork_" + label + "_XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("nestwork_" + label + "_XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) {
         ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
         return;

@@ -2,16 +2,15 @@
 // The game-UI tests' fixture: the game-core fixture (headless engine, fresh data folder, game
 // types) plus scenes read from small documents written in the tests, so that every screen is set
 // up with the same field names as the game's scene files, and a few look-ups by object name.
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "support/GameTestFixture.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneReader.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
+#include "support/GameTestFixture.h"
 
 namespace nestwork_test {
 
@@ -21,14 +20,16 @@ protected:
     void Load(const std::string& json) {
         engine::SceneReader reader(E().GetSystem<engine::AssetDatabase>(), "test.scene.json");
         engine::LoadError error;
-        ASSERT_TRUE(reader.ReadScene(nlohmann::ordered_json::parse(json), E().ActiveScene(), error)) << error.ToString();
+        ASSERT_TRUE(reader.ReadScene(nlohmann::ordered_json::parse(json), E().ActiveScene(), error))
+            << error.ToString();
     }
     engine::GameObject* Find(const std::string& name) {
         engine::GameObject* go = E().ActiveScene().Find(name);
         EXPECT_NE(go, nullptr) << "no object " << name;
         return go;
     }
-    template <class T> T* Get(const std::string& name) {
+    template <class T>
+    T* Get(const std::string& name) {
         engine::GameObject* go = Find(name);
         return go ? go->GetComponent<T>() : nullptr;
     }

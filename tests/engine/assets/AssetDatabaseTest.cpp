@@ -1,9 +1,9 @@
 // The asset database: loading by path, caching, typed look-ups, path rules, and each asset kind.
+#include <stb/stb_image_write.h>
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
-
-#include <stb/stb_image_write.h>
 
 #include "AssetsTestFixture.h"
 #include "engine/assets/AudioClip.h"
@@ -72,7 +72,8 @@ TEST_F(AssetDatabaseTest, TexturesLoadThroughStbAndAreCachedByNormalisedPath) {
 }
 
 TEST_F(AssetDatabaseTest, PathsMustStayInsideTheAssetsFolder) {
-    const char* refused[] = {"", "/etc/passwd", "../outside.png", "a/../../b.png", "textures\\x.png", "C:/x.png", "./"};
+    const char* refused[] = {"",         "/etc/passwd", "../outside.png", "a/../../b.png", "textures\\x.png",
+                             "C:/x.png", "./"};
     for (const char* path : refused) {
         SCOPED_TRACE(path);
         std::string error;
@@ -140,7 +141,8 @@ TEST_F(AssetDatabaseTest, TruncatedFontFilesAreRefusedBeforeTheyAreRead) {
 
 TEST_F(AssetDatabaseTest, MaterialsReadEveryProperty) {
     db().Add("textures/wood.png", std::make_unique<Texture>(1, 1, std::vector<uint8_t>{0, 0, 0, 255}));
-    Write("materials/wood.material.json", R"({"shader": "Unlit", "color": "#FF8000", "mainTexture": "textures/wood.png",
+    Write("materials/wood.material.json",
+          R"({"shader": "Unlit", "color": "#FF8000", "mainTexture": "textures/wood.png",
         "mainTextureScale": [2, 3], "renderQueue": 3000, "keywords": ["_EMISSION"],
         "floats": {"_Glossiness": 0.25}, "ints": {"_Mode": 2}, "colors": {"_EmissionColor": [1, 0, 0]},
         "textures": {"_BumpMap": "textures/wood.png"}})");
@@ -167,7 +169,8 @@ TEST_F(AssetDatabaseTest, MaterialsReadEveryProperty) {
     Write("materials/bad.material.json", R"({"floats": {"_Glossiness": "shiny"}})");
     std::string error;
     EXPECT_EQ(db().Load<Material>("materials/bad.material.json", &error), nullptr);
-    EXPECT_EQ(error, "materials/bad.material.json: field 'floats._Glossiness': expected a number, got a string");
+    EXPECT_EQ(error,
+              "materials/bad.material.json: field 'floats._Glossiness': expected a number, got a string");
 }
 
 TEST_F(AssetDatabaseTest, DataAssetsNameTheirTypeAndReferenceTemplates) {
@@ -190,12 +193,15 @@ TEST_F(AssetDatabaseTest, DataAssetsNameTheirTypeAndReferenceTemplates) {
         const char* error;
     };
     const Bad bad[] = {
-        {R"({"type": "NoSuchData"})", "levels/bad.asset.json: component 'NoSuchData': unknown asset type 'NoSuchData'"},
-        {R"({"type": "Receiver"})", "levels/bad.asset.json: component 'Receiver': 'Receiver' is not a data asset type"},
+        {R"({"type": "NoSuchData"})",
+         "levels/bad.asset.json: component 'NoSuchData': unknown asset type 'NoSuchData'"},
+        {R"({"type": "Receiver"})",
+         "levels/bad.asset.json: component 'Receiver': 'Receiver' is not a data asset type"},
         {R"({"type": "LevelData", "fields": {"moves": 1.5}})",
          "levels/bad.asset.json: component 'LevelData', field 'moves': expected an integer, got 1.5"},
         {R"({"type": "LevelData", "fields": {"prefabRoot": {"ref": 1}}})",
-         "levels/bad.asset.json: component 'LevelData', field 'prefabRoot': a data asset has no object ids: point at "
+         "levels/bad.asset.json: component 'LevelData', field 'prefabRoot': a data asset has no object ids: "
+         "point at "
          "templates with {\"template\": path}"},
     };
     for (const Bad& b : bad) {
@@ -208,7 +214,8 @@ TEST_F(AssetDatabaseTest, DataAssetsNameTheirTypeAndReferenceTemplates) {
 }
 
 TEST_F(AssetDatabaseTest, AssetsMadeInCodeAreCachedUnderTheirPath) {
-    Asset* added = db().Add("generated/white.png", std::make_unique<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255}));
+    Asset* added = db().Add("generated/white.png",
+                            std::make_unique<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255}));
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(db().Load<Texture>("generated/white.png"), added);
     EXPECT_EQ(db().Add("generated/white.png", std::make_unique<Texture>()), nullptr);

@@ -1,12 +1,12 @@
 #pragma once
 // Fixture of the asset tests: a headless engine whose asset database reads a fresh temporary
 // folder that the test fills with files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "../reflect/ReflectTestTypes.h"
 #include "engine/assets/AssetDatabase.h"

@@ -17,7 +17,8 @@ struct BadFile {
 // Level (fine) / Box (the fault).
 std::string SceneWith(const std::string& components) {
     return R"({"objects": [{"id": 1, "name": "Level", "components": [{"type": "Receiver"}], "children": [
-        {"id": 2, "name": "Box", "components": )" + components + "}]}]}";
+        {"id": 2, "name": "Box", "components": )" +
+           components + "}]}]}";
 }
 
 const BadFile kBadFiles[] = {
@@ -30,35 +31,51 @@ const BadFile kBadFiles[] = {
     {"wrong type deep in a list", R"([{"type": "AllKinds", "fields": {"statsList": [{}, {"hp": [1]}]}}])",
      "object 'Level/Box', component 'AllKinds', field 'statsList[1].hp': expected an integer, got an array"},
     {"wrong vector size", R"([{"type": "AllKinds", "fields": {"v3": [1, 2]}}])",
-     "object 'Level/Box', component 'AllKinds', field 'v3': expected a vector [x, y, z] (3 numbers), got an array of 2"},
+     "object 'Level/Box', component 'AllKinds', field 'v3': expected a vector [x, y, z] (3 numbers), got an "
+     "array of 2"},
     {"unknown enum name", R"([{"type": "AllKinds", "fields": {"mood": "Furious"}}])",
-     "object 'Level/Box', component 'AllKinds', field 'mood': 'Furious' is not a value of Mood (Calm, Angry, Sleepy)"},
+     "object 'Level/Box', component 'AllKinds', field 'mood': 'Furious' is not a value of Mood (Calm, Angry, "
+     "Sleepy)"},
     {"enum number out of range", R"([{"type": "AllKinds", "fields": {"mood": 4294967301}}])",
      "object 'Level/Box', component 'AllKinds', field 'mood': 4294967301 does not fit an int"},
     {"dangling id", R"([{"type": "AllKinds", "fields": {"object": {"ref": 42}}}])",
-     "object 'Level/Box', component 'AllKinds', field 'object': no object or component with id 42 in this file"},
+     "object 'Level/Box', component 'AllKinds', field 'object': no object or component with id 42 in this "
+     "file"},
     {"reference to the wrong component", R"([{"type": "AllKinds", "fields": {"receiver": {"ref": 2}}}])",
      "object 'Level/Box', component 'AllKinds', field 'receiver': 'Box' (id 2) has no Receiver"},
     {"missing asset", R"([{"type": "AllKinds", "fields": {"texture": "textures/none.png"}}])",
-     "object 'Level/Box', component 'AllKinds', field 'texture': missing asset 'textures/none.png' (no such file in the assets folder)"},
-    {"asset of the wrong type", R"([{"type": "AllKinds", "fields": {"texture": "templates/ok.template.json"}}])",
-     "object 'Level/Box', component 'AllKinds', field 'texture': asset 'templates/ok.template.json' is a Template, not a Texture"},
+     "object 'Level/Box', component 'AllKinds', field 'texture': missing asset 'textures/none.png' (no such "
+     "file in the assets folder)"},
+    {"asset of the wrong type",
+     R"([{"type": "AllKinds", "fields": {"texture": "templates/ok.template.json"}}])",
+     "object 'Level/Box', component 'AllKinds', field 'texture': asset 'templates/ok.template.json' is a "
+     "Template, not a Texture"},
     {"asset path leaving the folder", R"([{"type": "AllKinds", "fields": {"texture": "../secret.png"}}])",
-     "object 'Level/Box', component 'AllKinds', field 'texture': asset path '../secret.png' leaves the assets folder ('..' is not allowed)"},
+     "object 'Level/Box', component 'AllKinds', field 'texture': asset path '../secret.png' leaves the "
+     "assets folder ('..' is not allowed)"},
     {"class-wide field", R"([{"type": "AllKinds", "fields": {"instances": 3}}])",
-     "object 'Level/Box', component 'AllKinds', field 'instances': field 'instances' of AllKinds is class-wide and is not read from files"},
-    {"unknown event method", R"([{"type": "AllKinds", "fields": {"onValue": [{"target": {"ref": 1, "component": "Receiver"}, "method": "Explode"}]}}])",
-     "object 'Level/Box', component 'AllKinds', field 'onValue[0]': Receiver has no invokable method 'Explode'"},
-    {"event argument of the wrong type", R"([{"type": "AllKinds", "fields": {"onValue": [{"target": {"ref": 1, "component": "Receiver"}, "method": "SetFlag", "argument": "yes"}]}}])",
-     "object 'Level/Box', component 'AllKinds', field 'onValue[0]': method 'SetFlag' takes a bool argument, got a string"},
-    {"event argument of no kind, without a target", R"([{"type": "AllKinds", "fields": {"onValue": [{"method": "SetFlag", "argument": [1]}]}}])",
-     "object 'Level/Box', component 'AllKinds', field 'onValue[0]': a call's argument is true or false, a number, a string or "
+     "object 'Level/Box', component 'AllKinds', field 'instances': field 'instances' of AllKinds is "
+     "class-wide and is not read from files"},
+    {"unknown event method",
+     R"([{"type": "AllKinds", "fields": {"onValue": [{"target": {"ref": 1, "component": "Receiver"}, "method": "Explode"}]}}])",
+     "object 'Level/Box', component 'AllKinds', field 'onValue[0]': Receiver has no invokable method "
+     "'Explode'"},
+    {"event argument of the wrong type",
+     R"([{"type": "AllKinds", "fields": {"onValue": [{"target": {"ref": 1, "component": "Receiver"}, "method": "SetFlag", "argument": "yes"}]}}])",
+     "object 'Level/Box', component 'AllKinds', field 'onValue[0]': method 'SetFlag' takes a bool argument, "
+     "got a string"},
+    {"event argument of no kind, without a target",
+     R"([{"type": "AllKinds", "fields": {"onValue": [{"method": "SetFlag", "argument": [1]}]}}])",
+     "object 'Level/Box', component 'AllKinds', field 'onValue[0]': a call's argument is true or false, a "
+     "number, a string or "
      "an object reference, got an array"},
     {"live handle in a file", R"([{"type": "AllKinds", "fields": {"object": {"handle": [1, 1]}}}])",
-     "object 'Level/Box', component 'AllKinds', field 'object': live handles only exist at run time: refer to "
+     "object 'Level/Box', component 'AllKinds', field 'object': live handles only exist at run time: refer "
+     "to "
      "objects of this file with {\"ref\": id}"},
     {"transform listed as a component", R"([{"type": "Transform"}])",
-     "object 'Level/Box', component 'Transform': the transform is not a listed component: write \"transform\": {...} on the object"},
+     "object 'Level/Box', component 'Transform': the transform is not a listed component: write "
+     "\"transform\": {...} on the object"},
 };
 
 class BadFilesTest : public AssetsTest {
@@ -66,9 +83,14 @@ protected:
     void SetUp() override {
         AssetsTest::SetUp();
         Write("templates/ok.template.json", R"({"root": {"name": "Ok"}})");
-        Write("templates/a.template.json", R"({"root": {"name": "A", "children": [{"template": "templates/b.template.json"}]}})");
-        Write("templates/b.template.json", R"({"root": {"name": "B", "children": [{"name": "Deep", "children": [{"template": "templates/a.template.json"}]}]}})");
-        Write("templates/broken.template.json", R"({"root": {"name": "Broken", "components": [{"type": "Receiver", "fields": {"sum": true}}]}})");
+        Write("templates/a.template.json",
+              R"({"root": {"name": "A", "children": [{"template": "templates/b.template.json"}]}})");
+        Write(
+            "templates/b.template.json",
+            R"({"root": {"name": "B", "children": [{"name": "Deep", "children": [{"template": "templates/a.template.json"}]}]}})");
+        Write(
+            "templates/broken.template.json",
+            R"({"root": {"name": "Broken", "components": [{"type": "Receiver", "fields": {"sum": true}}]}})");
         e.ActiveScene().CreateObject("Survivor");
     }
     // Loads, expects exactly this error and an untouched scene.
@@ -80,7 +102,7 @@ protected:
         EXPECT_EQ(e.ActiveScene().ObjectCount(), 1);
         EXPECT_EQ(e.ActiveScene().RootObjects()[0]->Name(), "Survivor");
         EXPECT_LE(db().TemplateScene().ObjectCount(), prototypes + 1);  // at most the good template, once
-        e.Step(1.0f / 60);  // nothing left behind to trip over
+        e.Step(1.0f / 60);                                              // nothing left behind to trip over
     }
 };
 
@@ -100,37 +122,49 @@ TEST_F(BadFilesTest, BrokenDocumentsAndTemplates) {
     };
     const Case cases[] = {
         {"not JSON", R"({"objects": [{"name": "A",, }]})",
-         "scenes/bad.scene.json: not valid JSON: parse error at line 1, column 27: syntax error while parsing object key - "
+         "scenes/bad.scene.json: not valid JSON: parse error at line 1, column 27: syntax error while "
+         "parsing object key - "
          "unexpected ','; expected string literal"},
-        {"no objects", R"({"roots": []})", "scenes/bad.scene.json: unknown key 'roots' at the top of the file (expected \"objects\")"},
+        {"no objects", R"({"roots": []})",
+         "scenes/bad.scene.json: unknown key 'roots' at the top of the file (expected \"objects\")"},
         {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})",
-         "scenes/bad.scene.json: object 'A': unknown key 'colour' (an object has id, name, tag, layer, active, transform, "
+         "scenes/bad.scene.json: object 'A': unknown key 'colour' (an object has id, name, tag, layer, "
+         "active, transform, "
          "components, children, template, overrides)"},
         {"bad layer", R"({"objects": [{"name": "A", "children": [{"name": "B", "layer": 40}]}]})",
          "scenes/bad.scene.json: object 'A/B', field 'layer': expected a layer number 0..31, got 40"},
         {"layer that would wrap into range", R"({"objects": [{"name": "A", "layer": 4294967301}]})",
          "scenes/bad.scene.json: object 'A', field 'layer': expected a layer number 0..31, got 4294967301"},
         {"bad position", R"({"objects": [{"name": "A", "transform": {"position": [0, "up", 0]}}]})",
-         "scenes/bad.scene.json: object 'A', field 'transform.position': expected a vector [x, y, z]: element 1 is a string"},
+         "scenes/bad.scene.json: object 'A', field 'transform.position': expected a vector [x, y, z]: "
+         "element 1 is a string"},
         {"zero quaternion", R"({"objects": [{"name": "A", "transform": {"rotation": [0, 0, 0, 0]}}]})",
-         "scenes/bad.scene.json: object 'A', field 'transform.rotation': a rotation quaternion [x, y, z, w] must not be all zeros"},
+         "scenes/bad.scene.json: object 'A', field 'transform.rotation': a rotation quaternion [x, y, z, w] "
+         "must not be all zeros"},
         {"duplicate id", R"({"objects": [{"id": 1, "name": "A"}, {"id": 1, "name": "B"}]})",
          "scenes/bad.scene.json: object 'B', field 'id': id 1 is used twice in this file"},
         {"missing template", R"({"objects": [{"name": "A", "template": "templates/none.template.json"}]})",
-         "scenes/bad.scene.json: object 'A', field 'template': missing asset 'templates/none.template.json' (no such file in the assets folder)"},
+         "scenes/bad.scene.json: object 'A', field 'template': missing asset 'templates/none.template.json' "
+         "(no such file in the assets folder)"},
         {"broken template", R"({"objects": [{"name": "A", "template": "templates/broken.template.json"}]})",
-         "scenes/bad.scene.json: object 'A', field 'template': templates/broken.template.json: object 'Broken', "
+         "scenes/bad.scene.json: object 'A', field 'template': templates/broken.template.json: object "
+         "'Broken', "
          "component 'Receiver', field 'sum': expected an integer, got a bool"},
         {"template cycle", R"({"objects": [{"name": "Start", "template": "templates/a.template.json"}]})",
-         "scenes/bad.scene.json: object 'Start', field 'template': templates/a.template.json: object 'A/[templates/b.template.json]', field "
-         "'template': templates/b.template.json: object 'B/Deep/[templates/a.template.json]', field 'template': template cycle: "
+         "scenes/bad.scene.json: object 'Start', field 'template': templates/a.template.json: object "
+         "'A/[templates/b.template.json]', field "
+         "'template': templates/b.template.json: object 'B/Deep/[templates/a.template.json]', field "
+         "'template': template cycle: "
          "templates/a.template.json -> templates/b.template.json -> templates/a.template.json"},
-        {"override of a missing object", R"({"objects": [{"name": "A", "template": "templates/ok.template.json",
+        {"override of a missing object",
+         R"({"objects": [{"name": "A", "template": "templates/ok.template.json",
             "overrides": [{"path": "Nope", "active": false}]}]})",
          "scenes/bad.scene.json: object 'A/Nope': the template instance has no object 'Nope'"},
-        {"override of a missing component", R"({"objects": [{"name": "A", "template": "templates/ok.template.json",
+        {"override of a missing component",
+         R"({"objects": [{"name": "A", "template": "templates/ok.template.json",
             "overrides": [{"component": "Receiver", "fields": {"sum": 1}}]}]})",
-         "scenes/bad.scene.json: object 'A', component 'Receiver': the template instance has no Receiver here to override"},
+         "scenes/bad.scene.json: object 'A', component 'Receiver': the template instance has no Receiver "
+         "here to override"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -169,8 +169,9 @@ TEST_F(InstantiateTest, SceneTemplateInstancesTakeOverridesAndReferences) {
     auto* knobLinker = knob->GetComponent<Linker>();
     EXPECT_FALSE(knob->ActiveSelf());
     EXPECT_EQ(knobLinker->value, 7);
-    EXPECT_EQ(knobLinker->other.Get(), Find("Holder"));                 // override pointing outside
-    EXPECT_EQ(knobLinker->peer.Get(), door->GetComponent<Linker>());    // inside: the instance's, not the prototype's
+    EXPECT_EQ(knobLinker->other.Get(), Find("Holder"));  // override pointing outside
+    EXPECT_EQ(knobLinker->peer.Get(),
+              door->GetComponent<Linker>());  // inside: the instance's, not the prototype's
     EXPECT_EQ(door->GetComponent<Linker>()->other.Get(), knob);
     EXPECT_EQ(door->GetComponent<Linker>()->value, 2);
     EXPECT_NE(door->GetComponent<Receiver>(), nullptr);

@@ -12,7 +12,9 @@ using namespace reflect_test;
 
 namespace {
 
-bool SameRotation(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-6f; }
+bool SameRotation(const glm::quat& a, const glm::quat& b) {
+    return std::abs(glm::dot(a, b)) > 1.0f - 1e-6f;
+}
 
 class RoundTripTest : public AssetsTest {
 protected:
@@ -23,9 +25,10 @@ protected:
         b = e.ActiveScene().CreateObject("B", a);
         k = a->AddComponent<AllKinds>();
         rb = b->AddComponent<Receiver>();
-        texture = static_cast<Texture*>(db().Add("textures/generated.png", std::make_unique<Texture>(
-                                                                             1, 1, std::vector<uint8_t>{1, 2, 3, 4})));
-        material = static_cast<Material*>(db().Add("materials/generated.material.json", std::make_unique<Material>()));
+        texture = static_cast<Texture*>(db().Add(
+            "textures/generated.png", std::make_unique<Texture>(1, 1, std::vector<uint8_t>{1, 2, 3, 4})));
+        material = static_cast<Material*>(
+            db().Add("materials/generated.material.json", std::make_unique<Material>()));
         crate = db().Load<Template>("templates/crate.template.json");
         ASSERT_NE(crate, nullptr);
 
@@ -157,16 +160,20 @@ TEST_F(RoundTripTest, ComponentJsonRoundTripKeepsLiveReferences) {
 
 TEST_F(RoundTripTest, ComponentJsonSetsOnlyNamedFieldsAndABadTextChangesNothing) {
     std::string error;
-    ASSERT_TRUE(ComponentFromJson(*k, nlohmann::ordered_json::parse(R"({"fields": {"i": 5, "mood": "Angry"}})"), &error)) << error;
+    ASSERT_TRUE(ComponentFromJson(
+        *k, nlohmann::ordered_json::parse(R"({"fields": {"i": 5, "mood": "Angry"}})"), &error))
+        << error;
     EXPECT_EQ(k->i, 5);
     EXPECT_EQ(k->mood, Mood::Angry);
     EXPECT_EQ(k->s, "quote \" and unicode é");  // not named: kept
     EXPECT_EQ(k->object.Get(), b);
 
-    EXPECT_FALSE(ComponentFromJson(*k, nlohmann::ordered_json::parse(R"({"fields": {"i": 6, "f": "fast"}})"), &error));
+    EXPECT_FALSE(
+        ComponentFromJson(*k, nlohmann::ordered_json::parse(R"({"fields": {"i": 6, "f": "fast"}})"), &error));
     EXPECT_EQ(error, "AllKinds: field 'f': expected a number, got a string");
     EXPECT_EQ(k->i, 5);
-    EXPECT_FALSE(ComponentFromJson(*k, nlohmann::ordered_json::parse(R"({"type": "Receiver", "fields": {}})"), &error));
+    EXPECT_FALSE(ComponentFromJson(*k, nlohmann::ordered_json::parse(R"({"type": "Receiver", "fields": {}})"),
+                                   &error));
 }
 
 TEST_F(RoundTripTest, FloatsAreWrittenShortAndValuesInTheirFileForms) {
@@ -180,7 +187,9 @@ TEST_F(RoundTripTest, FloatsAreWrittenShortAndValuesInTheirFileForms) {
     EXPECT_FALSE(j.contains("instances"));
     // Colours are also read from hex, rotations also from quaternions.
     std::string error;
-    ASSERT_TRUE(ComponentFromJson(*k, nlohmann::ordered_json::parse(R"({"fields": {"color": "#FF000080", "q": [0, 0, 0, 1]}})"), &error));
+    ASSERT_TRUE(ComponentFromJson(
+        *k, nlohmann::ordered_json::parse(R"({"fields": {"color": "#FF000080", "q": [0, 0, 0, 1]}})"),
+        &error));
     EXPECT_EQ(k->color, Color::FromBytes(255, 0, 0, 128));
     EXPECT_TRUE(SameRotation(k->q, glm::quat(1, 0, 0, 0)));
 }

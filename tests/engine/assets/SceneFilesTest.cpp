@@ -37,7 +37,8 @@ TEST_F(SceneFilesTest, DataBoundEventCallsMethodsByNameWithAndWithoutArguments) 
 }
 
 TEST_F(SceneFilesTest, StartSceneLoadsIntoTheActiveSceneAndReloadsThroughTheSceneManager) {
-    Write("scenes/start.scene.json", R"({"objects": [{"name": "Hero", "components": [{"type": "Linker"}]}]})");
+    Write("scenes/start.scene.json",
+          R"({"objects": [{"name": "Hero", "components": [{"type": "Linker"}]}]})");
     std::string error;
     ASSERT_TRUE(LoadStartScene(e, "scenes/start.scene.json", error)) << error;
     EXPECT_EQ(e.ActiveScene().Path(), "scenes/start.scene.json");
@@ -59,7 +60,8 @@ TEST_F(SceneFilesTest, StartSceneLoadsIntoTheActiveSceneAndReloadsThroughTheScen
 }
 
 TEST_F(SceneFilesTest, SceneFilesOutsideTheAssetsFolderLoadByFilePath) {
-    const std::filesystem::path outside = root.parent_path() / (root.filename().string() + "_outside.scene.json");
+    const std::filesystem::path outside =
+        root.parent_path() / (root.filename().string() + "_outside.scene.json");
     std::ofstream(outside) << R"({"objects": [{"name": "Far"}]})";
     EXPECT_EQ(Load(outside.string()), "");
     EXPECT_NE(Find("Far"), nullptr);

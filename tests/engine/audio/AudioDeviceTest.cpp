@@ -1,11 +1,11 @@
 // The mixer on SDL's silent dummy device: real sound files play, the engine clock still rules
 // playback time, and a stale play token never stops the sound that reused its channel.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"

@@ -1,8 +1,6 @@
 // Virtual cameras and the brain: stages, choosing the live camera, and blending.
 #include <gtest/gtest.h>
 
-#include "support/VectorExpect.h"
-
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
@@ -10,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "support/VectorExpect.h"
 
 using namespace engine;
 

@@ -1,13 +1,12 @@
 // Camera projections: world / screen conversions, rays, handedness, and the main camera.
 #include <gtest/gtest.h>
 
-#include "support/VectorExpect.h"
-
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "support/VectorExpect.h"
 
 using namespace engine;
 
@@ -34,7 +33,7 @@ TEST_F(CameraTest, RightAndUpOfTheCameraAppearRightAndUpOnScreen) {
     const glm::vec3 centre = cam->WorldToScreenPoint(ahead);
     EXPECT_NEAR(centre.x, 540.0f, 1e-2f);  // default screen 1080 x 1920, origin bottom-left
     EXPECT_NEAR(centre.y, 960.0f, 1e-2f);
-    EXPECT_NEAR(centre.z, 10.0f, 1e-4f);    // depth along forward
+    EXPECT_NEAR(centre.z, 10.0f, 1e-4f);  // depth along forward
     EXPECT_GT(cam->WorldToScreenPoint(ahead + T()->Right()).x, 540.0f);
     EXPECT_GT(cam->WorldToScreenPoint(ahead + T()->Up()).y, 960.0f);
     EXPECT_LT(cam->WorldToScreenPoint(T()->Position() - T()->Forward()).z, 0.0f);  // behind
@@ -55,14 +54,13 @@ TEST_F(CameraTest, WorldScreenRoundTrip) {
         glm::vec3 position, euler, point;
     };
     const std::vector<Case> cases = {
-        {false, {0, 0, 0}, {0, 0, 0}, {1, 2, 8}},
-        {false, {0, 10, -10}, {45, 0, 0}, {-3, 0.5f, 2}},
-        {false, {5, -2, 7}, {-30, 250, 15}, {0, 0, 0}},
-        {true, {0, 0, -5}, {0, 0, 0}, {2, -1, 3}},
+        {false, {0, 0, 0}, {0, 0, 0}, {1, 2, 8}},       {false, {0, 10, -10}, {45, 0, 0}, {-3, 0.5f, 2}},
+        {false, {5, -2, 7}, {-30, 250, 15}, {0, 0, 0}}, {true, {0, 0, -5}, {0, 0, 0}, {2, -1, 3}},
         {true, {3, 8, 1}, {60, 45, 0}, {3, 0, 4}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "ortho " << c.ortho << " point " << c.point.x << "," << c.point.y << "," << c.point.z);
+        SCOPED_TRACE(testing::Message() << "ortho " << c.ortho << " point " << c.point.x << "," << c.point.y
+                                        << "," << c.point.z);
         cam->orthographic = c.ortho;
         T()->SetPosition(c.position);
         T()->SetEulerAngles(c.euler);

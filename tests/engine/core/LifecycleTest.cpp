@@ -23,7 +23,10 @@ public:
     std::function<void(Recorder&)> onAwake;
 
 protected:
-    void Awake() override { Note("Awake"); if (onAwake) onAwake(*this); }
+    void Awake() override {
+        Note("Awake");
+        if (onAwake) onAwake(*this);
+    }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
     void FixedUpdate() override { Note("FixedUpdate"); }
@@ -90,10 +93,10 @@ TEST_F(LifecycleTest, OneFrameRunsThePhasesInOrder) {
 
     r->StartRoutine(RecordingRoutine(&events));
     engine.Step(0.02f);  // exactly one fixed step
-    EXPECT_EQ(Take(), (std::vector<std::string>{"Input", "r.Start", "r.FixedUpdate", "Physics", "Touch", "r.Update",
-                                                "routine.NextFrame", "Tweens", "r.LateUpdate", "LateSystems",
-                                                "Render", "r.OnGUI", "Overlay", "routine.EndOfFrame",
-                                                "EndOfFrame"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"Input", "r.Start", "r.FixedUpdate", "Physics", "Touch", "r.Update",
+                                        "routine.NextFrame", "Tweens", "r.LateUpdate", "LateSystems",
+                                        "Render", "r.OnGUI", "Overlay", "routine.EndOfFrame", "EndOfFrame"}));
 
     engine.Destroy(go);
     engine.Step(0.01f);  // no fixed step this frame; destruction at the very end
@@ -228,6 +231,7 @@ TEST_F(LifecycleTest, TimeScalesFixedStepsAndCaptureFramerate) {
     class FixedCounter : public Component {
     public:
         int* counter = nullptr;
+
     protected:
         void FixedUpdate() override { ++*counter; }
     };

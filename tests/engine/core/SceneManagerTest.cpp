@@ -52,7 +52,8 @@ TEST(SceneManagerTest, ALoadSurvivesTheBuildListGrowingDuringTeardownAndBuild) {
     engine::SceneManager& sm = e.SceneManager();
     sm.AddToBuildList("level-with-a-long-name-beyond-small-strings", [](Scene& s, std::string&) {
         s.CreateObject("level-object");
-        for (int i = 0; i < 64; ++i) s.Engine().SceneManager().AddToBuildList("built-" + std::to_string(i), nullptr);
+        for (int i = 0; i < 64; ++i)
+            s.Engine().SceneManager().AddToBuildList("built-" + std::to_string(i), nullptr);
         return true;
     });
     e.ActiveScene().CreateObject("old")->AddComponent<Registrar>();

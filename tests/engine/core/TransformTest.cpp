@@ -1,19 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "support/VectorExpect.h"
-
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "support/VectorExpect.h"
 
 using namespace engine;
 
 namespace {
 // Tighter than the shared default: these values are computed exactly.
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) { test_support::ExpectNear(a, b, eps); }
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    test_support::ExpectNear(a, b, eps);
+}
 }  // namespace
 
 TEST(TransformTest, EulerRoundTripsAndAxes) {
@@ -24,7 +25,8 @@ TEST(TransformTest, EulerRoundTripsAndAxes) {
         glm::quat q = Transform::EulerToQuat(c.euler);
         glm::vec3 back = Transform::QuatToEuler(q);
         glm::quat q2 = Transform::EulerToQuat(back);
-        EXPECT_NEAR(std::abs(glm::dot(q, q2)), 1.0f, 1e-5f) << c.euler.x << "," << c.euler.y << "," << c.euler.z;
+        EXPECT_NEAR(std::abs(glm::dot(q, q2)), 1.0f, 1e-5f)
+            << c.euler.x << "," << c.euler.y << "," << c.euler.z;
     }
     ExpectNear(Transform::QuatToEuler(Transform::EulerToQuat({10, 20, 30})), {10, 20, 30});
     Engine e;

@@ -40,8 +40,8 @@ TEST(NotificationTest, ChangesDuringARaiseAreSafeAndDefined) {
     ListenerId second = 0;
     n.Add([&] {
         calls.push_back(1);
-        n.Remove(second);                          // removed before its turn: not called
-        n.Add([&] { calls.push_back(3); });        // added during the raise: next raise
+        n.Remove(second);                    // removed before its turn: not called
+        n.Add([&] { calls.push_back(3); });  // added during the raise: next raise
     });
     second = n.Add([&] { calls.push_back(2); });
     n.Raise();

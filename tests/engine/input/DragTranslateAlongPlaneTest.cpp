@@ -1,12 +1,11 @@
 // Dragging a selected object on a plane under its finger.
 #include <gtest/gtest.h>
 
-#include "support/VectorExpect.h"
-
 #include "InputTestScene.h"
 #include "engine/input/DragTranslateAlongPlane.h"
 #include "engine/input/SelectByFinger.h"
 #include "engine/input/Selectable.h"
+#include "support/VectorExpect.h"
 
 using namespace engine;
 using input_test::InputTestScene;

@@ -64,8 +64,14 @@ TEST_F(FingerStateTest, TouchPhasesAndMouseButtonFollowFingerZero) {
         bool held, down, up;
     };
     const std::vector<Frame> frames = {
-        {[](InputSystem& in) { in.InjectPress(0, {10, 10}); }, 1, TouchPhase::Began, true, true, false},
-        {[](InputSystem& in) { in.InjectMove(0, {20, 10}); }, 1, TouchPhase::Moved, true, false, false},
+        {[](InputSystem& in) {
+             in.InjectPress(0, {10, 10});
+         },
+         1, TouchPhase::Began, true, true, false},
+        {[](InputSystem& in) {
+             in.InjectMove(0, {20, 10});
+         },
+         1, TouchPhase::Moved, true, false, false},
         {[](InputSystem&) {}, 1, TouchPhase::Stationary, true, false, false},
         {[](InputSystem& in) { in.InjectRelease(0); }, 1, TouchPhase::Ended, false, false, true},
         {[](InputSystem&) {}, 0, TouchPhase::Ended, false, false, false},
@@ -204,8 +210,9 @@ TEST_F(FingerStateTest, KeyboardAxesAndUnknownAxis) {
 }
 
 TEST(KeyCodeNames, RoundTripThroughNames) {
-    for (KeyCode k : {KeyCode::A, KeyCode::Z, KeyCode::Alpha0, KeyCode::Alpha9, KeyCode::F12, KeyCode::LeftShift,
-                      KeyCode::LeftControl, KeyCode::Escape, KeyCode::Mouse2, KeyCode::None})
+    for (KeyCode k :
+         {KeyCode::A, KeyCode::Z, KeyCode::Alpha0, KeyCode::Alpha9, KeyCode::F12, KeyCode::LeftShift,
+          KeyCode::LeftControl, KeyCode::Escape, KeyCode::Mouse2, KeyCode::None})
         EXPECT_EQ(KeyCodeFromName(KeyCodeName(k)), k) << KeyCodeName(k);
     EXPECT_EQ(KeyCodeName(KeyCode::S), "S");
     EXPECT_EQ(KeyCodeFromName("NoSuchKey"), KeyCode::None);

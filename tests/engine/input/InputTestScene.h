@@ -2,7 +2,6 @@
 // A small scene for input tests: an engine, the central touch-input component, a main camera
 // looking down at the floor, and a picker that hits spheres registered by the test.
 #include <cmath>
-
 #include <glm/glm.hpp>
 #include <vector>
 

@@ -12,9 +12,11 @@ TEST(InputTypes, KeyCodeEnumKnowsEveryNamedKey) {
     RegisterInputTypes(r);
     const TypeInfo* keys = r.Find("KeyCode");
     ASSERT_NE(keys, nullptr);
-    for (const char* name : {"None", "A", "S", "Alpha3", "F1", "LeftShift", "LeftControl", "Escape", "Mouse0"})
+    for (const char* name :
+         {"None", "A", "S", "Alpha3", "F1", "LeftShift", "LeftControl", "Escape", "Mouse0"})
         EXPECT_EQ(keys->EnumValue(name), static_cast<int>(KeyCodeFromName(name))) << name;
     EXPECT_FALSE(keys->EnumValue("NoSuchKey").has_value());
-    for (const char* component : {"TouchInput", "FingerDownDetector", "Selectable", "SelectByFinger", "DragTranslateAlongPlane"})
+    for (const char* component :
+         {"TouchInput", "FingerDownDetector", "Selectable", "SelectByFinger", "DragTranslateAlongPlane"})
         EXPECT_NE(r.Find(component), nullptr) << component;
 }

@@ -29,7 +29,8 @@ protected:
         s.spheres.push_back({part, 1.0f});
         auto* sel = root->AddComponent<Selectable>();
         const std::string n = name;
-        sel->OnSelected.AddListener([this, n](Finger* f) { events.push_back(n + ".selected" + FingerName(f)); });
+        sel->OnSelected.AddListener(
+            [this, n](Finger* f) { events.push_back(n + ".selected" + FingerName(f)); });
         sel->OnSelectUp.AddListener([this, n](Finger* f) { events.push_back(n + ".up" + FingerName(f)); });
         sel->OnDeselected.AddListener([this, n] { events.push_back(n + ".deselected"); });
         return sel;

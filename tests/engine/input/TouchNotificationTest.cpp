@@ -19,7 +19,9 @@ protected:
         TouchInput::OnFingerUpdate().Add([this](Finger* f) { Note("update", f); });
         TouchInput::OnFingerUp().Add([this](Finger* f) { Note("up", f); });
     }
-    void Note(const char* what, Finger* f) { events.push_back(std::string(what) + std::to_string(f->Index())); }
+    void Note(const char* what, Finger* f) {
+        events.push_back(std::string(what) + std::to_string(f->Index()));
+    }
     std::vector<std::string> StepAndTake() {
         s.Step();
         return std::exchange(events, {});

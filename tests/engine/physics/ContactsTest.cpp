@@ -1,6 +1,5 @@
 // Contact callbacks: order, payloads, who receives them, how they end, and what never pairs.
 #include "PhysicsFixture.h"
-
 #include "engine/core/Log.h"
 
 using namespace engine;
@@ -56,7 +55,8 @@ TEST_F(Contacts, KinematicBodyMovedAtTheStepMeetsStaticTriggerAndStaticCollider)
     // touching) and overlaps it at z 4.25.
     for (int i = 1; i <= 16; ++i) {
         rb->MovePosition({0, 0, 0.25f * i});
-        EXPECT_FLOAT_EQ(cradle->transform()->Position().z, 0.25f * (i - 1)) << "moves at the step, not at the call";
+        EXPECT_FLOAT_EQ(cradle->transform()->Position().z, 0.25f * (i - 1))
+            << "moves at the step, not at the call";
         Fixed();
         EXPECT_FLOAT_EQ(cradle->transform()->Position().z, 0.25f * i);
         EXPECT_TRUE(Take().empty()) << "no contact at z " << 0.25f * i;
@@ -68,8 +68,8 @@ TEST_F(Contacts, KinematicBodyMovedAtTheStepMeetsStaticTriggerAndStaticCollider)
     // One step from the vehicle into the wall (back face 0.2 inside the wall's front face).
     rb->MovePosition({0, 0, -4.2f});
     Fixed();
-    EXPECT_EQ(Take(), (Journal{"Vehicle TriggerExit Cradle", "Cradle TriggerExit Vehicle", "Wall CollisionEnter Cradle",
-                               "Cradle CollisionEnter Wall"}));
+    EXPECT_EQ(Take(), (Journal{"Vehicle TriggerExit Cradle", "Cradle TriggerExit Vehicle",
+                               "Wall CollisionEnter Cradle", "Cradle CollisionEnter Wall"}));
     const Collision& seen = cradle->GetComponent<ContactRecorder>()->lastEnter;
     ASSERT_NE(seen.collider, nullptr);
     EXPECT_EQ(seen.gameObject->Name(), "Wall");
@@ -94,14 +94,16 @@ TEST_F(Contacts, KinematicBodyMovedAtTheStepMeetsStaticTriggerAndStaticCollider)
 
 struct EndCase {
     const char* name;
-    bool trigger;        // the pair is a trigger contact
-    bool actOnMover;     // the action hits the moving body's side, else the static side
-    bool deferred;       // takes effect at the end of the frame
-    bool ownSideExits;   // the ended collider's own object still hears its exit
+    bool trigger;       // the pair is a trigger contact
+    bool actOnMover;    // the action hits the moving body's side, else the static side
+    bool deferred;      // takes effect at the end of the frame
+    bool ownSideExits;  // the ended collider's own object still hears its exit
     bool canComeBack;
 };
 
-void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ContactEnd : public PhysicsFixture, public ::testing::WithParamInterface<EndCase> {};
 
@@ -143,7 +145,8 @@ TEST_P(ContactEnd, EndsContactsWithOneExitDeliveredAtOnce) {
         Fixed();
         const std::string enterWord = c.trigger ? " TriggerEnter " : " CollisionEnter ";
         // The collider that came back has the newer registration, so its side hears second.
-        const std::string first = c.actOnMover ? "Static" : "Mover", second = c.actOnMover ? "Mover" : "Static";
+        const std::string first = c.actOnMover ? "Static" : "Mover",
+                          second = c.actOnMover ? "Mover" : "Static";
         EXPECT_EQ(WithoutStays(Take()), (Journal{first + enterWord + second, second + enterWord + first}));
     }
 }
@@ -155,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"disable the mover's collider (collision)", false, true, false, true, true},
                       EndCase{"deactivate the mover", true, true, false, false, true},
                       EndCase{"destroy now the mover", true, true, false, false, false},
-                      EndCase{"destroy at the end of the frame the trigger", true, false, true, false, false}),
+                      EndCase{"destroy at the end of the frame the trigger", true, false, true, false,
+                              false}),
     [](const ::testing::TestParamInfo<EndCase>& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -218,7 +222,8 @@ TEST_F(Contacts, ReachBodyObjectAndDisabledComponentsWithTheOtherSidesBody) {
     Record(plate->gameObject())->SetEnabled(false);
     ContactRecorder* post = Record(Box("Post", {0.9f, 0, 0})->gameObject());
     Fixed();
-    EXPECT_EQ(Take(), (Journal{"Plate CollisionEnter Post", "Cart CollisionEnter Post", "Post CollisionEnter Plate"}));
+    EXPECT_EQ(Take(), (Journal{"Plate CollisionEnter Post", "Cart CollisionEnter Post",
+                               "Post CollisionEnter Plate"}));
     EXPECT_EQ(post->lastEnter.rigidbody, rb);
     EXPECT_EQ(post->lastEnter.collider, plate);
     EXPECT_EQ(plate->AttachedRigidbody(), rb);
@@ -234,7 +239,8 @@ TEST_F(Contacts, StaysFollowTheAgeOfEachContactSoTheNewestComesLast) {
     EXPECT_EQ(Take(), (Journal{"RoomA TriggerEnter Product", "RoomA TriggerStay Product"}));
     product->transform()->SetPosition({0, 0, 0});  // now over both rooms
     Fixed();
-    EXPECT_EQ(Take(), (Journal{"RoomB TriggerEnter Product", "RoomA TriggerStay Product", "RoomB TriggerStay Product"}));
+    EXPECT_EQ(Take(), (Journal{"RoomB TriggerEnter Product", "RoomA TriggerStay Product",
+                               "RoomB TriggerStay Product"}));
     Fixed();
     EXPECT_EQ(Take(), (Journal{"RoomA TriggerStay Product", "RoomB TriggerStay Product"}));
 }
@@ -242,7 +248,8 @@ TEST_F(Contacts, StaysFollowTheAgeOfEachContactSoTheNewestComesLast) {
 TEST_F(Contacts, ACallbackThatEndsTheOtherSideBeforeItsEnterGivesThatSideNothing) {
     const std::pair<const char*, std::function<void(engine::Engine&, Collider&)>> endings[] = {
         {"disable", [](engine::Engine&, Collider& other) { other.SetEnabled(false); }},
-        {"destroy now", [](engine::Engine& engine, Collider& other) { engine.DestroyImmediate(other.gameObject()); }},
+        {"destroy now",
+         [](engine::Engine& engine, Collider& other) { engine.DestroyImmediate(other.gameObject()); }},
     };
     float x = 0;
     for (const auto& [what, end] : endings) {

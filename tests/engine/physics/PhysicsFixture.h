@@ -53,7 +53,8 @@ protected:
 
     engine::PhysicsWorld& World() { return e.GetSystem<engine::PhysicsWorld>(); }
 
-    engine::GameObject* Object(const std::string& name, glm::vec3 position, engine::GameObject* parent = nullptr) {
+    engine::GameObject* Object(const std::string& name, glm::vec3 position,
+                               engine::GameObject* parent = nullptr) {
         engine::GameObject* go = e.ActiveScene().CreateObject(name, parent);
         go->transform()->SetPosition(position);
         return go;

@@ -1,8 +1,7 @@
 // Scene files set colliders and rigid bodies by the field names designers write.
-#include "PhysicsFixture.h"
-
 #include <nlohmann/json.hpp>
 
+#include "PhysicsFixture.h"
 #include "engine/assets/ComponentJson.h"
 #include "engine/reflect/EngineTypes.h"
 
@@ -22,12 +21,19 @@ TEST_F(PhysicsTypes, ComponentsReadTheirFieldsFromSceneJson) {
     auto* sphere = go->AddComponent<SphereCollider>();
     auto* rb = go->AddComponent<Rigidbody>();
     std::string error;
-    ASSERT_TRUE(ComponentFromJson(*box, nlohmann::ordered_json::parse(R"({"type": "BoxCollider", "enabled": false,
-        "fields": {"isTrigger": true, "center": [0, 1, 0], "size": [1, 2, 3]}})"), &error)) << error;
-    ASSERT_TRUE(ComponentFromJson(*sphere, nlohmann::ordered_json::parse(R"({"fields": {"radius": 2, "center": [1, 0, 0]}})"), &error))
+    ASSERT_TRUE(ComponentFromJson(*box,
+                                  nlohmann::ordered_json::parse(R"({"type": "BoxCollider", "enabled": false,
+        "fields": {"isTrigger": true, "center": [0, 1, 0], "size": [1, 2, 3]}})"),
+                                  &error))
         << error;
-    ASSERT_TRUE(ComponentFromJson(*rb, nlohmann::ordered_json::parse(R"({"fields": {"isKinematic": true, "useGravity": false,
-        "mass": 3, "constraints": 112}})"), &error)) << error;
+    ASSERT_TRUE(ComponentFromJson(
+        *sphere, nlohmann::ordered_json::parse(R"({"fields": {"radius": 2, "center": [1, 0, 0]}})"), &error))
+        << error;
+    ASSERT_TRUE(ComponentFromJson(
+        *rb, nlohmann::ordered_json::parse(R"({"fields": {"isKinematic": true, "useGravity": false,
+        "mass": 3, "constraints": 112}})"),
+        &error))
+        << error;
     EXPECT_TRUE(box->isTrigger);
     EXPECT_FALSE(box->IsEnabled());
     EXPECT_FALSE(box->IsInWorld()) << "a disabled collider leaves the world";

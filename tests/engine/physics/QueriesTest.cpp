@@ -1,8 +1,7 @@
 // Ray casts and overlap queries: closest hit, layer masks, triggers, exact shapes, fresh poses.
-#include "PhysicsFixture.h"
-
 #include <glm/gtc/quaternion.hpp>
 
+#include "PhysicsFixture.h"
 #include "engine/physics/Physics.h"
 
 using namespace engine;
@@ -116,7 +115,11 @@ TEST_F(Queries, OverlapSphereFindsExactlyTheShapesItTouches) {
         {"a sphere off the mask", {3, 0, -1.8f}, 0.75f, 1 << 0, collide, {}},
         {"a trigger", {-3, 0, -3}, 0.2f, all, collide, {"Zone"}},
         {"a trigger, triggers ignored", {-3, 0, -3}, 0.2f, all, ignore, {}},
-        {"everything, in registration order", {0, 0, -3}, 20.0f, all, collide,
+        {"everything, in registration order",
+         {0, 0, -3},
+         20.0f,
+         all,
+         collide,
          {"Near", "Middle", "Far", "Cube", "Rotated", "Ball", "Zone"}},
     };
     for (const OverlapCase& c : cases) {
@@ -125,7 +128,8 @@ TEST_F(Queries, OverlapSphereFindsExactlyTheShapesItTouches) {
     }
     EXPECT_EQ(Names(Physics::OverlapBox({0.8f, 0, -3}, glm::vec3(0.35f))), std::vector<std::string>{"Cube"});
     EXPECT_EQ(Names(Physics::OverlapBox({0.75f, 0, -3}, glm::vec3(0.2f))), std::vector<std::string>{});
-    EXPECT_EQ(Names(Physics::OverlapBox({0.75f, 0, -3}, glm::vec3(0.2f), glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)))),
+    EXPECT_EQ(Names(Physics::OverlapBox({0.75f, 0, -3}, glm::vec3(0.2f),
+                                        glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)))),
               std::vector<std::string>{"Cube"})
         << "turned 45 degrees, the query box's edge reaches into the cube";
 

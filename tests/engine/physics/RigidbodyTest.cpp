@@ -23,7 +23,7 @@ TEST_F(Rigidbodies, DynamicBodiesFollowGravityForcesAndConstraints) {
     pinned->velocity = {1, 0, 0};
 
     pushed->AddForce({4, 0, 0}, ForceMode::Impulse);  // 2 units/s on a 2 kg body
-    Fixed(50);  // one second
+    Fixed(50);                                        // one second
     EXPECT_NEAR(falling->velocity.y, -9.81f, 0.05f);
     EXPECT_NEAR(falling->transform()->Position().y, 10.0f - 0.5f * 9.81f, 0.15f);
     EXPECT_EQ(floating->transform()->Position(), glm::vec3(5, 10, 0));
@@ -64,7 +64,8 @@ TEST_F(Rigidbodies, DroppedBodiesComeToRestOnTheGroundWithOneCollisionEach) {
     EXPECT_NEAR(crate->transform()->Position().y, 0.5f, 0.02f);
     EXPECT_NEAR(crate->transform()->Position().x, 0.0f, 1e-3f);
     EXPECT_NEAR(ball->transform()->Position().y, 0.5f, 0.02f);
-    EXPECT_EQ(Take(), (Journal{"Ground CollisionEnter Ball", "Ground CollisionEnter Crate", "Crate CollisionEnter Ground"}))
+    EXPECT_EQ(Take(), (Journal{"Ground CollisionEnter Ball", "Ground CollisionEnter Crate",
+                               "Crate CollisionEnter Ground"}))
         << "resting contacts do not flicker";
     const Collision& c = crate->GetComponent<physics_test::ContactRecorder>()->lastEnter;
     EXPECT_GT(c.relativeVelocity.y, 4.0f) << "it hit the ground at about 6 units/s";

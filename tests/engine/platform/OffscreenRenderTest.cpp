@@ -1,9 +1,9 @@
 // Offscreen rendering: a coloured cube under a camera, a 2D pass with a scissor, and a PNG
 // screenshot. Skipped where no offscreen OpenGL (EGL) is available.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "engine/assets/Texture.h"
 #include "engine/camera/Camera.h"
@@ -92,15 +92,15 @@ TEST_F(OffscreenRender, TwoDPassDrawsQuadsInScreenPixelsInsideItsScissor) {
     engine::platform::Window window(e, {.width = 90, .height = 160, .hidden = true, .audio = false});
     if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
     e.GetSystem<engine::RenderSystem>().Add2DPass(0, [](engine::DrawList2D& list) {
-        list.PushScissor({0, 0, 45, 160});                             // the left half only
-        list.AddQuad({0, 0}, {90, 20}, engine::Color::Green());        // bottom strip, lower-left origin
+        list.PushScissor({0, 0, 45, 160});                       // the left half only
+        list.AddQuad({0, 0}, {90, 20}, engine::Color::Green());  // bottom strip, lower-left origin
         list.PopScissor();
     });
     e.Step(1.0f / 60);
     ASSERT_TRUE(window.ReadPixels(width, height, rgba));
-    EXPECT_EQ(At(10, 150).g, 255);   // near the bottom, left half
-    EXPECT_EQ(At(80, 150).g, 0);     // right half: cut by the scissor
-    EXPECT_EQ(At(10, 100).g, 0);     // above the strip
+    EXPECT_EQ(At(10, 150).g, 255);  // near the bottom, left half
+    EXPECT_EQ(At(80, 150).g, 0);    // right half: cut by the scissor
+    EXPECT_EQ(At(10, 100).g, 0);    // above the strip
 }
 
 TEST_F(OffscreenRender, OverlayGuiLabelsAreDrawnWithImGui) {
@@ -120,7 +120,8 @@ TEST_F(OffscreenRender, OverlayGuiLabelsAreDrawnWithImGui) {
 }
 
 TEST_F(OffscreenRender, ScreenshotWritesThePngOfTheChosenFrame) {
-    const std::string path = (std::filesystem::temp_directory_path() / "nestwork_offscreen_test.png").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "nestwork_offscreen_test.png").string();
     std::remove(path.c_str());
     int framesSeen = 0;
     engine::platform::ScreenshotOptions shot;

@@ -1,7 +1,9 @@
 // Preferences durability: a child process writes in a loop and reports every write whose call
 // has returned; the parent kills it with SIGKILL at a random moment, reopens the store and checks
 // that every reported write is there and the file passes SQLite's integrity check.
+#include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,9 +13,6 @@
 #include <random>
 #include <string>
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include "engine/prefs/Preferences.h"
 
 namespace engine {
@@ -22,9 +21,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // Value written for write number i of a round, by type (i % 3).
-std::string Key(int round, int i) { return "r" + std::to_string(round) + "/" + std::to_string(i); }
-float FloatOf(int i) { return static_cast<float>(i) + 0.25f; }
-std::string StringOf(int i) { return "value " + std::to_string(i); }
+std::string Key(int round, int i) {
+    return "r" + std::to_string(round) + "/" + std::to_string(i);
+}
+float FloatOf(int i) {
+    return static_cast<float>(i) + 0.25f;
+}
+std::string StringOf(int i) {
+    return "value " + std::to_string(i);
+}
 
 [[noreturn]] void ChildWrites(const std::string& folder, int round, int reportFd) {
     alarm(60);  // never outlive a parent that failed to kill us
@@ -33,9 +38,15 @@ std::string StringOf(int i) { return "value " + std::to_string(i); }
     for (int32_t i = 0;; ++i) {
         bool ok = false;
         switch (i % 3) {
-            case 0: ok = prefs.SetInt(Key(round, i), i); break;
-            case 1: ok = prefs.SetFloat(Key(round, i), FloatOf(i)); break;
-            case 2: ok = prefs.SetString(Key(round, i), StringOf(i)); break;
+            case 0:
+                ok = prefs.SetInt(Key(round, i), i);
+                break;
+            case 1:
+                ok = prefs.SetFloat(Key(round, i), FloatOf(i));
+                break;
+            case 2:
+                ok = prefs.SetString(Key(round, i), StringOf(i));
+                break;
         }
         ok = ok && prefs.SetInt("last", i);  // one key overwritten by every write
         if (!ok) _exit(2);
@@ -109,9 +120,15 @@ TEST(PreferencesDurabilityTest, EveryReturnedWriteSurvivesSigkill) {
             for (int i = 0; i <= lastReported[r]; ++i) {
                 SCOPED_TRACE(Key(r, i));
                 switch (i % 3) {
-                    case 0: ASSERT_EQ(prefs.GetInt(Key(r, i), -1), i); break;
-                    case 1: ASSERT_EQ(prefs.GetFloat(Key(r, i), -1.0f), FloatOf(i)); break;
-                    case 2: ASSERT_EQ(prefs.GetString(Key(r, i)), StringOf(i)); break;
+                    case 0:
+                        ASSERT_EQ(prefs.GetInt(Key(r, i), -1), i);
+                        break;
+                    case 1:
+                        ASSERT_EQ(prefs.GetFloat(Key(r, i), -1.0f), FloatOf(i));
+                        break;
+                    case 2:
+                        ASSERT_EQ(prefs.GetString(Key(r, i)), StringOf(i));
+                        break;
                 }
             }
         }

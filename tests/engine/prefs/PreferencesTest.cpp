@@ -1,6 +1,8 @@
 // Preferences: typed values, defaults, deletion, persistence across reopening, and the
 // in-memory fallback when the file cannot be used.
-#include "engine/prefs/Preferences.h"
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -11,11 +13,8 @@
 #include <optional>
 #include <string>
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <stdlib.h>
-
 #include "engine/core/Engine.h"
+#include "engine/prefs/Preferences.h"
 
 namespace engine {
 namespace {
@@ -41,15 +40,12 @@ protected:
         engine_.reset();
         fs::remove_all(dir_);
     }
-    int Logged(LogLevel level, std::string_view text) {
-        return engine_->LogRecords().Count(level, text);
-    }
+    int Logged(LogLevel level, std::string_view text) { return engine_->LogRecords().Count(level, text); }
     // Runs raw SQL on the store's file, as a damaged or hand-edited file would hold.
     void RawSql(const std::string& sql) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((dir_ / Preferences::kFileName).c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
 
@@ -143,12 +139,8 @@ TEST_F(PreferencesTest, DamagedRowsAreLoggedAndReadAsDefault) {
         const char* row;  // type, value
     };
     const Case cases[] = {
-        {"int_as_text", "1, 'abc'"},
-        {"int_too_big", "1, 5000000000"},
-        {"int_as_real", "1, 2.5"},
-        {"float_as_text", "2, 'fast'"},
-        {"string_as_int", "3, 42"},
-        {"unknown_type", "9, 1"},
+        {"int_as_text", "1, 'abc'"},    {"int_too_big", "1, 5000000000"}, {"int_as_real", "1, 2.5"},
+        {"float_as_text", "2, 'fast'"}, {"string_as_int", "3, 42"},       {"unknown_type", "9, 1"},
     };
     for (const Case& c : cases)
         RawSql(fmt::format("INSERT INTO preferences VALUES ('{}', {})", c.key, c.row));
@@ -216,15 +208,21 @@ TEST_F(PreferencesTest, DefaultDataFolderFollowsXdgRules) {
     const std::string savedHome = oldHome ? oldHome : "";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
-        else unsetenv("XDG_DATA_HOME");
+        if (c.xdg)
+            setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
         setenv("HOME", c.home, 1);
         EXPECT_EQ(Preferences::DefaultDataFolder(), c.expected);
     }
-    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
-    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
-    else unsetenv("HOME");
+    if (oldXdg)
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 }  // namespace

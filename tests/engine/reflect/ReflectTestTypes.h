@@ -28,7 +28,10 @@ struct Stats {
     std::vector<std::string> tags;
     engine::Ref<engine::GameObject> owner;
     static void Describe(engine::TypeBuilder<Stats>& t) {
-        t.Field("hp", &Stats::hp).Field("speed", &Stats::speed).Field("tags", &Stats::tags).Field("owner", &Stats::owner);
+        t.Field("hp", &Stats::hp)
+            .Field("speed", &Stats::speed)
+            .Field("tags", &Stats::tags)
+            .Field("owner", &Stats::owner);
     }
 };
 
@@ -52,8 +55,12 @@ public:
 
     static void Describe(engine::TypeBuilder<Receiver>& t) {
         t.Field("sum", &Receiver::sum);
-        t.Method("Ping", &Receiver::Ping).Method("SetInt", &Receiver::SetInt).Method("SetFloat", &Receiver::SetFloat);
-        t.Method("SetText", &Receiver::SetText).Method("SetFlag", &Receiver::SetFlag).Method("SetObject", &Receiver::SetObject);
+        t.Method("Ping", &Receiver::Ping)
+            .Method("SetInt", &Receiver::SetInt)
+            .Method("SetFloat", &Receiver::SetFloat);
+        t.Method("SetText", &Receiver::SetText)
+            .Method("SetFlag", &Receiver::SetFlag)
+            .Method("SetObject", &Receiver::SetObject);
         t.Method("Add", &Receiver::Add);
     }
 };
@@ -108,11 +115,18 @@ public:
         t.Base<KindsBase>();
         t.Field("b", &AllKinds::b).Field("i", &AllKinds::i).Field("f", &AllKinds::f).Field("d", &AllKinds::d);
         t.Field("s", &AllKinds::s).Field("mood", &AllKinds::mood);
-        t.Field("v2", &AllKinds::v2).Field("v3", &AllKinds::v3).Field("v4", &AllKinds::v4).Field("q", &AllKinds::q);
+        t.Field("v2", &AllKinds::v2)
+            .Field("v3", &AllKinds::v3)
+            .Field("v4", &AllKinds::v4)
+            .Field("q", &AllKinds::q);
         t.Field("color", &AllKinds::color).Field("stats", &AllKinds::stats).Field("ints", &AllKinds::ints);
         t.Field("statsList", &AllKinds::statsList).Field("corners", &AllKinds::corners);
-        t.Field("object", &AllKinds::object).Field("receiver", &AllKinds::receiver).Field("anchor", &AllKinds::anchor);
-        t.Field("texture", &AllKinds::texture).Field("material", &AllKinds::material).Field("crate", &AllKinds::crate);
+        t.Field("object", &AllKinds::object)
+            .Field("receiver", &AllKinds::receiver)
+            .Field("anchor", &AllKinds::anchor);
+        t.Field("texture", &AllKinds::texture)
+            .Field("material", &AllKinds::material)
+            .Field("crate", &AllKinds::crate);
         t.Field("objects", &AllKinds::objects).Field("onValue", &AllKinds::onValue);
         t.Field("_secret", &AllKinds::_secret, engine::FieldFlags::Private);
         t.Field("scratch", &AllKinds::scratch, engine::FieldFlags::Public | engine::FieldFlags::Transient);
@@ -158,7 +172,9 @@ public:
     engine::Ref<engine::Template> prefab;
     engine::Ref<engine::GameObject> prefabRoot;
     static void Describe(engine::TypeBuilder<LevelData>& t) {
-        t.Field("title", &LevelData::title).Field("moves", &LevelData::moves).Field("waves", &LevelData::waves);
+        t.Field("title", &LevelData::title)
+            .Field("moves", &LevelData::moves)
+            .Field("waves", &LevelData::waves);
         t.Field("prefab", &LevelData::prefab).Field("prefabRoot", &LevelData::prefabRoot);
     }
 };

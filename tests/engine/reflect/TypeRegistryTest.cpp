@@ -1,8 +1,8 @@
 // Declarations, the field walk and typed access, by-name method calls and data-bound events.
 #include <gtest/gtest.h>
 
-#include "engine/reflect/MethodCalls.h"
 #include "ReflectTestTypes.h"
+#include "engine/reflect/MethodCalls.h"
 
 using namespace engine;
 using namespace reflect_test;
@@ -29,19 +29,32 @@ TEST_F(ReflectTest, FieldsComeBaseFirstInDeclarationOrderWithKindsAndFlags) {
         uint32_t flags;
     };
     const Expected expected[] = {
-        {"baseValue", FieldKind::Int, Public},   {"b", FieldKind::Bool, Public},
-        {"i", FieldKind::Int, Public},           {"f", FieldKind::Float, Public},
-        {"d", FieldKind::Double, Public},        {"s", FieldKind::String, Public},
-        {"mood", FieldKind::Enum, Public},       {"v2", FieldKind::Vec2, Public},
-        {"v3", FieldKind::Vec3, Public},         {"v4", FieldKind::Vec4, Public},
-        {"q", FieldKind::Quat, Public},          {"color", FieldKind::Color, Public},
-        {"stats", FieldKind::Record, Public},    {"ints", FieldKind::List, Public},
-        {"statsList", FieldKind::List, Public},  {"corners", FieldKind::Array, Public},
-        {"object", FieldKind::ObjectRef, Public}, {"receiver", FieldKind::ObjectRef, Public},
-        {"anchor", FieldKind::ObjectRef, Public}, {"texture", FieldKind::AssetRef, Public},
-        {"material", FieldKind::AssetRef, Public}, {"crate", FieldKind::AssetRef, Public},
-        {"objects", FieldKind::List, Public},    {"onValue", FieldKind::Event, Public},
-        {"_secret", FieldKind::Int, Private},    {"scratch", FieldKind::Float, Public | Transient},
+        {"baseValue", FieldKind::Int, Public},
+        {"b", FieldKind::Bool, Public},
+        {"i", FieldKind::Int, Public},
+        {"f", FieldKind::Float, Public},
+        {"d", FieldKind::Double, Public},
+        {"s", FieldKind::String, Public},
+        {"mood", FieldKind::Enum, Public},
+        {"v2", FieldKind::Vec2, Public},
+        {"v3", FieldKind::Vec3, Public},
+        {"v4", FieldKind::Vec4, Public},
+        {"q", FieldKind::Quat, Public},
+        {"color", FieldKind::Color, Public},
+        {"stats", FieldKind::Record, Public},
+        {"ints", FieldKind::List, Public},
+        {"statsList", FieldKind::List, Public},
+        {"corners", FieldKind::Array, Public},
+        {"object", FieldKind::ObjectRef, Public},
+        {"receiver", FieldKind::ObjectRef, Public},
+        {"anchor", FieldKind::ObjectRef, Public},
+        {"texture", FieldKind::AssetRef, Public},
+        {"material", FieldKind::AssetRef, Public},
+        {"crate", FieldKind::AssetRef, Public},
+        {"objects", FieldKind::List, Public},
+        {"onValue", FieldKind::Event, Public},
+        {"_secret", FieldKind::Int, Private},
+        {"scratch", FieldKind::Float, Public | Transient},
         {"instances", FieldKind::Int, Public | ClassWide},
     };
     const auto& fields = t->Fields();
@@ -70,12 +83,23 @@ TEST_F(ReflectTest, WalkSetsPublicFieldsByTypeAndNameAndRefusesOtherTypes) {
     for (const FieldInfo& f : t->Fields()) {
         if (!f.IsPublic()) continue;
         switch (f.Kind()) {
-            case FieldKind::Bool: EXPECT_TRUE(f.Set(instance, true)); break;
-            case FieldKind::Int: EXPECT_TRUE(f.Set(instance, 42)); break;
-            case FieldKind::Float: EXPECT_TRUE(f.Set(instance, 2.5f)); break;
-            case FieldKind::Double: EXPECT_TRUE(f.Set(instance, 0.125)); break;
-            case FieldKind::String: EXPECT_TRUE(f.Set(instance, std::string("hi"))); break;
-            default: break;
+            case FieldKind::Bool:
+                EXPECT_TRUE(f.Set(instance, true));
+                break;
+            case FieldKind::Int:
+                EXPECT_TRUE(f.Set(instance, 42));
+                break;
+            case FieldKind::Float:
+                EXPECT_TRUE(f.Set(instance, 2.5f));
+                break;
+            case FieldKind::Double:
+                EXPECT_TRUE(f.Set(instance, 0.125));
+                break;
+            case FieldKind::String:
+                EXPECT_TRUE(f.Set(instance, std::string("hi")));
+                break;
+            default:
+                break;
         }
     }
     EXPECT_TRUE(k->b);
@@ -84,7 +108,7 @@ TEST_F(ReflectTest, WalkSetsPublicFieldsByTypeAndNameAndRefusesOtherTypes) {
     EXPECT_FLOAT_EQ(k->f, 2.5f);
     EXPECT_DOUBLE_EQ(k->d, 0.125);
     EXPECT_EQ(k->s, "hi");
-    EXPECT_EQ(k->_secret, 0);          // private: skipped
+    EXPECT_EQ(k->_secret, 0);              // private: skipped
     EXPECT_EQ(AllKinds::Instances(), 42);  // class-wide: the run's storage
 
     const FieldInfo* f = t->FindField("f");

@@ -52,7 +52,8 @@ TEST_F(AnimatorTest, ParametersKeepTheirTypeAndWarnOnMismatch) {
     EXPECT_EQ(anim->GetFloat("_speed"), 2.5f);
     EXPECT_FALSE(anim->GetBool("_speed"));
     EXPECT_EQ(anim->GetInteger("_speed"), 0);
-    EXPECT_EQ(anim->ParameterType(engine::Animator::StringToHash("_speed")), engine::AnimatorParameterType::Float);
+    EXPECT_EQ(anim->ParameterType(engine::Animator::StringToHash("_speed")),
+              engine::AnimatorParameterType::Float);
     // Unknown parameters read as defaults, silently.
     EXPECT_EQ(anim->GetFloat("missing"), 0.0f);
     EXPECT_FALSE(anim->HasParameter(engine::Animator::StringToHash("missing")));

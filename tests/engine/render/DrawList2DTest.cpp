@@ -12,10 +12,10 @@ TEST(DrawList2D, QuadsBatchUntilTextureScissorOrMatrixChange) {
     engine::DrawList2D list;
     engine::Texture tex(1, 1, {255, 255, 255, 255});
     list.AddQuad({0, 0}, {10, 10}, engine::Color::Red());
-    list.AddQuad({10, 0}, {20, 10}, engine::Color::Green());        // same state: same command
-    list.AddQuad({0, 0}, {5, 5}, engine::Color::White(), &tex);     // texture changes
+    list.AddQuad({10, 0}, {20, 10}, engine::Color::Green());     // same state: same command
+    list.AddQuad({0, 0}, {5, 5}, engine::Color::White(), &tex);  // texture changes
     list.PushScissor({0, 0, 100, 100});
-    list.PushScissor({50, 50, 100, 100});                            // nested: intersection
+    list.PushScissor({50, 50, 100, 100});  // nested: intersection
     list.AddQuad({0, 0}, {5, 5}, engine::Color::White(), &tex);
     list.PopScissor();
     list.PopScissor();
@@ -44,7 +44,8 @@ TEST(DrawList2D, UnbalancedPopIsReportedAndHarmless) {
     engine::DrawList2D list;
     list.PopScissor();
     engine::Log::SetConsoleEnabled(true);
-    EXPECT_TRUE(e.LogRecords().Contains(engine::LogLevel::Error, "PopScissor without a matching PushScissor"));
+    EXPECT_TRUE(
+        e.LogRecords().Contains(engine::LogLevel::Error, "PopScissor without a matching PushScissor"));
 }
 
 TEST(FontAtlas, DefaultFontMeasuresWhatItDraws) {
@@ -90,8 +91,10 @@ TEST(FontAtlas, Utf8DecodingToleratesBrokenBytes) {
         {"A\xC3\xA9", {'A', 0xE9}},
         {"\xE2\x82\xAC", {0x20AC}},
         {"\xF0\x9F\x98\x80", {0x1F600}},
-        {"\xC3", {0xFFFD}},          // truncated sequence
-        {"\xFF" "A", {0xFFFD, 'A'}},  // invalid lead byte
+        {"\xC3", {0xFFFD}},  // truncated sequence
+        {"\xFF"
+         "A",
+         {0xFFFD, 'A'}},  // invalid lead byte
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> got;

@@ -1,6 +1,7 @@
 // Gizmos: what a frame draws is recorded with the colour and matrix in force, and each frame
 // starts empty; colour and matrix are state that persists.
 #include <gtest/gtest.h>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"

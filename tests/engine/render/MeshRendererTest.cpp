@@ -35,8 +35,8 @@ TEST_F(MeshRendererTest, GetMaterialGivesEachRendererItsOwnCopy) {
 
     engine::Material* own = a->GetMaterial();
     ASSERT_NE(own, &shared);
-    EXPECT_EQ(own, a->GetMaterial());       // made once
-    EXPECT_EQ(a->SharedMaterial(), own);    // and installed in the renderer
+    EXPECT_EQ(own, a->GetMaterial());     // made once
+    EXPECT_EQ(a->SharedMaterial(), own);  // and installed in the renderer
     EXPECT_TRUE(a->HasMaterialInstance());
     EXPECT_EQ(own->color, engine::Color::Red());
     EXPECT_EQ(own->GetFloat("_ZWrite"), 1.0f);
@@ -86,10 +86,13 @@ TEST_F(MeshRendererTest, PrimitiveCubeHasMeshRendererAndBounds) {
     auto* box = cube->GetComponent<engine::BoxCollider>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->size, glm::vec3(1, 1, 1));
-    auto* ball = engine::Primitives::Create(engine::PrimitiveType::Sphere)->GetComponent<engine::SphereCollider>();
+    auto* ball =
+        engine::Primitives::Create(engine::PrimitiveType::Sphere)->GetComponent<engine::SphereCollider>();
     ASSERT_NE(ball, nullptr);
     EXPECT_FLOAT_EQ(ball->radius, 0.5f);
-    EXPECT_EQ(engine::Primitives::Create(engine::PrimitiveType::Cylinder)->GetComponent<engine::BoxCollider>()->size,
+    EXPECT_EQ(engine::Primitives::Create(engine::PrimitiveType::Cylinder)
+                  ->GetComponent<engine::BoxCollider>()
+                  ->size,
               glm::vec3(1, 2, 1));
     cube->transform()->SetPosition({1, 2, 3});
     cube->transform()->SetLocalScale({2, 4, 6});

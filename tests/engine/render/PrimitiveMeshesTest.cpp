@@ -1,8 +1,8 @@
 // Built-in shapes: index ranges, outward winding, unit normals that agree with the faces,
 // sizes, enclosed volumes, and one shared mesh per run.
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/Engine.h"
@@ -17,14 +17,16 @@ struct ShapeCase {
     engine::PrimitiveType type;
     glm::vec3 size;  // bounds
     bool closed;
-    float volume;    // of the ideal shape (closed shapes)
+    float volume;  // of the ideal shape (closed shapes)
 };
 
 const ShapeCase kShapes[] = {
     {engine::PrimitiveType::Cube, {1, 1, 1}, true, 1.0f},
     {engine::PrimitiveType::Sphere, {1, 1, 1}, true, 4.0f / 3.0f * glm::pi<float>() * 0.125f},
     {engine::PrimitiveType::Cylinder, {1, 2, 1}, true, glm::pi<float>() * 0.25f * 2.0f},
-    {engine::PrimitiveType::Capsule, {1, 2, 1}, true,
+    {engine::PrimitiveType::Capsule,
+     {1, 2, 1},
+     true,
      glm::pi<float>() * 0.25f + 4.0f / 3.0f * glm::pi<float>() * 0.125f},
     {engine::PrimitiveType::Plane, {10, 0, 10}, false, 0.0f},
     {engine::PrimitiveType::Quad, {1, 1, 0}, false, 0.0f},
@@ -68,8 +70,9 @@ TEST_P(PrimitiveShape, GeometryIsConsistentAndFacesOutwards) {
     EXPECT_NEAR(glm::length(mesh->GetBounds().center), 0.0f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllShapes, PrimitiveShape, ::testing::ValuesIn(kShapes),
-                         [](const auto& info) { return std::string(engine::PrimitiveTypeName(info.param.type)); });
+INSTANTIATE_TEST_SUITE_P(AllShapes, PrimitiveShape, ::testing::ValuesIn(kShapes), [](const auto& info) {
+    return std::string(engine::PrimitiveTypeName(info.param.type));
+});
 
 TEST(PrimitiveMeshes, FlatShapesFaceTheirDocumentedSide) {
     auto plane = engine::PrimitiveMeshes::Build(engine::PrimitiveType::Plane);
@@ -107,7 +110,7 @@ TEST(Mesh, RejectsInconsistentGeometryAndKeepsTheOldData) {
     const uint32_t version = m.Version();
     EXPECT_FALSE(m.SetGeometry({{0, 0, 0}}, {}, {}, {0, 1, 2}));               // index out of range
     EXPECT_FALSE(m.SetGeometry({{0, 0, 0}, {1, 0, 0}}, {}, {}, {0, 1}));       // not whole triangles
-    EXPECT_FALSE(m.SetGeometry({{0, 0, 0}}, {{0, 1, 0}, {0, 1, 0}}, {}, {})); // stream lengths differ
+    EXPECT_FALSE(m.SetGeometry({{0, 0, 0}}, {{0, 1, 0}, {0, 1, 0}}, {}, {}));  // stream lengths differ
     engine::Log::SetConsoleEnabled(true);
     EXPECT_EQ(m.TriangleCount(), 1);
     EXPECT_EQ(m.Version(), version);

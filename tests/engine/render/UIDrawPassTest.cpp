@@ -1,9 +1,9 @@
 // The UI draw pass without GL: what it puts in a DrawList2D for images (screen pixels, colour,
 // sprites by name), masks, texts (alignment, size, line breaks) and world-space texts.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/assets/Texture.h"
 #include "engine/core/Engine.h"
@@ -40,7 +40,8 @@ Box BoundsOf(const DrawList2D& list) {
 ui::UIDrawItem Item(ui::UIDrawKind kind, glm::vec2 min, glm::vec2 max, float scale = 1.0f) {
     ui::UIDrawItem item;
     item.kind = kind;
-    item.corners = {glm::vec2(min.x, min.y), glm::vec2(min.x, max.y), glm::vec2(max.x, max.y), glm::vec2(max.x, min.y)};
+    item.corners = {glm::vec2(min.x, min.y), glm::vec2(min.x, max.y), glm::vec2(max.x, max.y),
+                    glm::vec2(max.x, min.y)};
     item.scaleFactor = scale;
     return item;
 }
@@ -135,9 +136,10 @@ TEST_F(UIDrawPassTest, TextSitsInItsRectangleByEachOfTheNineAlignments) {
         int column;  // 0 left, 1 centre, 2 right
         int row;     // 0 upper, 1 middle, 2 lower
     };
-    const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},   {TextAnchor::UpperCenter, 1, 0}, {TextAnchor::UpperRight, 2, 0},
-                          {TextAnchor::MiddleLeft, 0, 1},  {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::MiddleRight, 2, 1},
-                          {TextAnchor::LowerLeft, 0, 2},   {TextAnchor::LowerCenter, 1, 2}, {TextAnchor::LowerRight, 2, 2}};
+    const Case cases[] = {
+        {TextAnchor::UpperLeft, 0, 0},  {TextAnchor::UpperCenter, 1, 0},  {TextAnchor::UpperRight, 2, 0},
+        {TextAnchor::MiddleLeft, 0, 1}, {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::MiddleRight, 2, 1},
+        {TextAnchor::LowerLeft, 0, 2},  {TextAnchor::LowerCenter, 1, 2},  {TextAnchor::LowerRight, 2, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(TextAnchorName(c.anchor));
         const DrawList2D list = Draw({TextItem("Hgj", lo, hi, size, c.anchor)});
@@ -189,12 +191,12 @@ TEST_F(UIDrawPassTest, LinesBreakAtNewlinesAndBetweenWordsThatPassTheWidth) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"one two three", 0.0f, {"one two three"}},                  // no width: no wrapping
+        {"one two three", 0.0f, {"one two three"}},  // no width: no wrapping
         {"one two three", twoWords + 1, {"one two", "three"}},
-        {"one two three  ", twoWords + 1, {"one two", "three"}},     // trailing spaces dropped
+        {"one two three  ", twoWords + 1, {"one two", "three"}},  // trailing spaces dropped
         {"one\ntwo three", 1000.0f, {"one", "two three"}},
         {"a\n\nb", 0.0f, {"a", "", "b"}},
-        {"unbreakable", 5.0f, {"unbreakable"}},                      // a long word overflows whole
+        {"unbreakable", 5.0f, {"unbreakable"}},  // a long word overflows whole
         {"one  two three", atlas.MeasureWidth("one", size) + 1, {"one", "two", "three"}},
     };
     for (const Case& c : cases) {
@@ -207,7 +209,8 @@ TEST_F(UIDrawPassTest, LinesBreakAtNewlinesAndBetweenWordsThatPassTheWidth) {
         EXPECT_EQ(lines, c.lines);
     }
     // Wrapped lines stack downwards from the top of the box.
-    const DrawList2D list = Draw({TextItem("one two three", {0, 0}, {twoWords + 1, 300}, size, TextAnchor::UpperLeft)});
+    const DrawList2D list =
+        Draw({TextItem("one two three", {0, 0}, {twoWords + 1, 300}, size, TextAnchor::UpperLeft)});
     const Box b = BoundsOf(list);
     EXPECT_GT(b.max.y - b.min.y, atlas.LineHeight(size));
     EXPECT_LE(b.max.x, twoWords + 2);

@@ -121,7 +121,8 @@ TEST_F(TweenAnimationTest, FadeUsesTheColourAccessOrReportsItsAbsence) {
     Log::SetConsoleEnabled(false);
     fade->PlayForward();
     Log::SetConsoleEnabled(true);
-    EXPECT_TRUE(e.LogRecords().Contains(LogLevel::Error, "TweenAnimation on 'product': a Fade animation needs"));
+    EXPECT_TRUE(
+        e.LogRecords().Contains(LogLevel::Error, "TweenAnimation on 'product': a Fade animation needs"));
 
     Color graphic = Color(1, 0, 0, 1);
     TweenAnimation::SetColorResolver(e, [&](GameObject&, TweenAnimation::ColorAccess& out) {
@@ -141,7 +142,8 @@ TEST_F(TweenAnimationTest, IsDeclaredForDataAndEvents) {
     RegisterTweenTypes(TypeRegistry::Global());
     const TypeInfo* info = TypeRegistry::Global().Find("TweenAnimation");
     ASSERT_NE(info, nullptr);
-    for (const char* field : {"kind", "endValue", "duration", "delay", "ease", "relative", "autoPlay", "loops"})
+    for (const char* field :
+         {"kind", "endValue", "duration", "delay", "ease", "relative", "autoPlay", "loops"})
         EXPECT_NE(info->FindField(field), nullptr) << field;
     for (const char* method : {"PlayForward", "PlayBackwards", "Rewind", "Pause", "Restart", "SetDuration"})
         EXPECT_NE(info->FindMethod(method), nullptr) << method;

@@ -3,8 +3,6 @@
 // of frame times exact.
 #include <gtest/gtest.h>
 
-#include "support/VectorExpect.h"
-
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "support/VectorExpect.h"
 
 using namespace engine;
 
@@ -21,7 +20,9 @@ namespace {
 constexpr float kFrame = 0.125f;
 
 // Tighter than the shared default: these values are computed exactly.
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) { test_support::ExpectNear(a, b, eps); }
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    test_support::ExpectNear(a, b, eps);
+}
 
 class TweenSystemTest : public ::testing::Test {
 protected:
@@ -106,7 +107,8 @@ TEST_F(TweenSystemTest, RelativeAndValueTweens) {
 
 TEST_F(TweenSystemTest, KillStopsWhereItIsAndKillWithCompleteFinishes) {
     std::vector<std::string> calls;
-    Tween a = Tweens::LocalMove(t, {8, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { calls.push_back("a"); });
+    Tween a =
+        Tweens::LocalMove(t, {8, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { calls.push_back("a"); });
     Frames(2);
     a.Kill();
     Frames(2);
@@ -178,9 +180,9 @@ TEST_F(TweenSystemTest, JumpMakesCountArcsOfPowerHeightOnTheWayToItsEnd) {
         Frames(1);
         samples.push_back(t->LocalPosition());
     }
-    ExpectNear(samples[1], {0.5f, 1.5f, 0});   // first peak at a quarter
-    ExpectNear(samples[3], {1.0f, 0.0f, 0});   // down between the jumps
-    ExpectNear(samples[5], {1.5f, 1.5f, 0});   // second peak
+    ExpectNear(samples[1], {0.5f, 1.5f, 0});  // first peak at a quarter
+    ExpectNear(samples[3], {1.0f, 0.0f, 0});  // down between the jumps
+    ExpectNear(samples[5], {1.5f, 1.5f, 0});  // second peak
     ExpectNear(samples[7], {2.0f, 0.0f, 0});
     int peaks = 0;
     for (size_t i = 1; i + 1 < samples.size(); ++i)
@@ -255,7 +257,8 @@ TEST_F(TweenSystemTest, UnscaledTweensAndCallsIgnoreTheTimeScale) {
     e.Time().timeScale = 0.0f;
     int scaledCalls = 0, realCalls = 0;
     Tweens::DelayedCall(0.5f, [&] { ++scaledCalls; });
-    Tweens::DelayedCall(0.5f, [&] { ++realCalls; }, /*ignoreTimeScale=*/true);
+    Tweens::DelayedCall(
+        0.5f, [&] { ++realCalls; }, /*ignoreTimeScale=*/true);
     Tweens::LocalMove(t, {1, 0, 0}, 0.5f).SetUpdate(true);
     Frames(4);
     EXPECT_EQ(scaledCalls, 0);
@@ -344,7 +347,8 @@ TEST_F(TweenSystemTest, HandlesStaySafeAfterTheirTweenIsGoneAndTheSlotIsReused) 
 
 TEST_F(TweenSystemTest, AWarmPoolDoesNotGrow) {
     auto makeMany = [&] {
-        for (int i = 0; i < 300; ++i) Tweens::LocalMove(t, {1, 0, 0}, 1.0f).OnComplete([this, i] { (void)i; });
+        for (int i = 0; i < 300; ++i)
+            Tweens::LocalMove(t, {1, 0, 0}, 1.0f).OnComplete([this, i] { (void)i; });
     };
     makeMany();
     const size_t warm = TweenSystem::Current().PoolSize();

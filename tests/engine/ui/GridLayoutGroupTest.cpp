@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <vector>
 
 #include "UITestScene.h"
@@ -76,7 +75,9 @@ struct AlignmentCase {
     GridLayoutGroup::Corner corner;
     Rect firstCell;
 };
-void PrintTo(const AlignmentCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AlignmentCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GridAlignment : public ::testing::TestWithParam<AlignmentCase> {};
 
@@ -98,13 +99,15 @@ TEST_P(GridAlignment, PlacesTheBlockOfCells) {
 }
 
 using C = GridLayoutGroup::Corner;
-INSTANTIATE_TEST_SUITE_P(Cases, GridAlignment,
-                         ::testing::Values(AlignmentCase{"UpperLeft", TextAnchor::UpperLeft, C::UpperLeft, {340, 1060, 100, 50}},
-                                           AlignmentCase{"UpperCenter", TextAnchor::UpperCenter, C::UpperLeft, {435, 1060, 100, 50}},
-                                           AlignmentCase{"MiddleCenter", TextAnchor::MiddleCenter, C::UpperLeft, {435, 970, 100, 50}},
-                                           AlignmentCase{"LowerRight", TextAnchor::LowerRight, C::UpperLeft, {530, 880, 100, 50}},
-                                           AlignmentCase{"FromUpperRight", TextAnchor::UpperLeft, C::UpperRight, {450, 1060, 100, 50}}),
-                         [](const ::testing::TestParamInfo<AlignmentCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridAlignment,
+    ::testing::Values(
+        AlignmentCase{"UpperLeft", TextAnchor::UpperLeft, C::UpperLeft, {340, 1060, 100, 50}},
+        AlignmentCase{"UpperCenter", TextAnchor::UpperCenter, C::UpperLeft, {435, 1060, 100, 50}},
+        AlignmentCase{"MiddleCenter", TextAnchor::MiddleCenter, C::UpperLeft, {435, 970, 100, 50}},
+        AlignmentCase{"LowerRight", TextAnchor::LowerRight, C::UpperLeft, {530, 880, 100, 50}},
+        AlignmentCase{"FromUpperRight", TextAnchor::UpperLeft, C::UpperRight, {450, 1060, 100, 50}}),
+    [](const ::testing::TestParamInfo<AlignmentCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GridLayoutGroupTest, FlexibleFitsAsManyColumnsAsTheWidthHolds) {
     // (400 + 10) / (100 + 10): three columns.

@@ -2,9 +2,8 @@
 // the canvas scaler.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cmath>
+#include <ostream>
 
 #include "UITestScene.h"
 #include "engine/core/Log.h"
@@ -26,7 +25,9 @@ struct AnchorCase {
     Placement placement;
     Rect expected;  // canvas units
 };
-void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AnchorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AnchorsAndPivots : public ::testing::TestWithParam<AnchorCase> {};
 
@@ -50,23 +51,33 @@ TEST_P(AnchorsAndPivots, RectWorldPositionAndTransformAgree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnchorsAndPivots,
-    ::testing::Values(
-        AnchorCase{"PointAnchorCentre", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}},
-                   {500, 955, 100, 50}},
-        AnchorCase{"PointAnchorLowerLeftPivotLowerLeft", {{0, 0}, {0, 0}, {0, 0}, {5, 6}, {30, 40}}, {345, 866, 30, 40}},
-        AnchorCase{"PointAnchorUpperRightPivotUpperRight", {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 20}},
-                   {680, 1030, 50, 20}},
-        AnchorCase{"StretchBothWithInset", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}}, {350, 880, 380, 160}},
-        AnchorCase{"StretchAlongTheTopEdge", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -5}, {0, 30}}, {340, 1025, 400, 30}},
-        AnchorCase{"StretchLowerHalfPivotLowerLeft", {{0, 0}, {1, 0.5f}, {0, 0}, {10, 0}, {-10, 0}},
-                   {350, 860, 390, 100}}),
+    ::testing::Values(AnchorCase{"PointAnchorCentre",
+                                 {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}},
+                                 {500, 955, 100, 50}},
+                      AnchorCase{"PointAnchorLowerLeftPivotLowerLeft",
+                                 {{0, 0}, {0, 0}, {0, 0}, {5, 6}, {30, 40}},
+                                 {345, 866, 30, 40}},
+                      AnchorCase{"PointAnchorUpperRightPivotUpperRight",
+                                 {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 20}},
+                                 {680, 1030, 50, 20}},
+                      AnchorCase{"StretchBothWithInset",
+                                 {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}},
+                                 {350, 880, 380, 160}},
+                      AnchorCase{"StretchAlongTheTopEdge",
+                                 {{0, 1}, {1, 1}, {0.5f, 1}, {0, -5}, {0, 30}},
+                                 {340, 1025, 400, 30}},
+                      AnchorCase{"StretchLowerHalfPivotLowerLeft",
+                                 {{0, 0}, {1, 0.5f}, {0, 0}, {10, 0}, {-10, 0}},
+                                 {350, 860, 390, 100}}),
     [](const ::testing::TestParamInfo<AnchorCase>& info) { return std::string(info.param.name); });
 
 TEST(RectTransformTest, SizeDeltaChangesReachChildrenAtOnce) {
     UITestScene s;
     engine::ui::RectTransform* parent = s.MakeRect("Parent", nullptr, {0, 0}, {400, 200});
-    engine::ui::RectTransform* stretched = s.MakeRect("Stretched", parent, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}});
-    engine::ui::RectTransform* corner = s.MakeRect("Corner", parent, {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10}});
+    engine::ui::RectTransform* stretched =
+        s.MakeRect("Stretched", parent, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}});
+    engine::ui::RectTransform* corner =
+        s.MakeRect("Corner", parent, {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10}});
 
     parent->SetSizeDelta({600, 300});
     // Centre stays (540, 960): the parent spans (240, 810) to (840, 1110).
@@ -112,7 +123,8 @@ TEST(RectTransformTest, ReparentingKeepsWorldPositionOrRectValues) {
     UITestScene s;
     engine::ui::RectTransform* a = s.MakeRect("A", nullptr, {-200, 0}, {200, 200});
     engine::ui::RectTransform* b = s.MakeRect("B", nullptr, {200, 300}, {300, 100});
-    engine::ui::RectTransform* child = s.MakeRect("Child", a, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {30, 40}, {20, 20}});
+    engine::ui::RectTransform* child =
+        s.MakeRect("Child", a, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {30, 40}, {20, 20}});
     const Rect before = child->CanvasRect();
 
     child->transform()->SetParent(b->transform(), true);
@@ -137,7 +149,9 @@ struct ScaleCase {
     int width, height;
     float expected;
 };
-void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScalerFactor : public ::testing::TestWithParam<ScaleCase> {};
 
@@ -158,19 +172,21 @@ using SM = CanvasScaler::ScaleMode;
 using MM = CanvasScaler::ScreenMatchMode;
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScalerFactor,
-    ::testing::Values(ScaleCase{"ReferenceScreen", SM::ScaleWithScreenSize, MM::MatchWidthOrHeight, 0, 1080, 1920, 1},
-                      ScaleCase{"HalfScreenByWidth", SM::ScaleWithScreenSize, MM::MatchWidthOrHeight, 0, 540, 960, 0.5f},
-                      ScaleCase{"WideScreenByWidth", SM::ScaleWithScreenSize, MM::MatchWidthOrHeight, 0, 1080, 960, 1},
-                      ScaleCase{"WideScreenByHeight", SM::ScaleWithScreenSize, MM::MatchWidthOrHeight, 1, 1080, 960, 0.5f},
-                      ScaleCase{"LogBlendHalfway", SM::ScaleWithScreenSize, MM::MatchWidthOrHeight, 0.5f, 2160, 960, 1},
-                      ScaleCase{"Expand", SM::ScaleWithScreenSize, MM::Expand, 0, 1080, 960, 0.5f},
-                      ScaleCase{"Shrink", SM::ScaleWithScreenSize, MM::Shrink, 0, 1080, 960, 1},
-                      ScaleCase{"ConstantPixelSize", SM::ConstantPixelSize, MM::MatchWidthOrHeight, 0, 1080, 960, 2}),
+    ::testing::Values(
+        ScaleCase{"ReferenceScreen", SM::ScaleWithScreenSize, MM::MatchWidthOrHeight, 0, 1080, 1920, 1},
+        ScaleCase{"HalfScreenByWidth", SM::ScaleWithScreenSize, MM::MatchWidthOrHeight, 0, 540, 960, 0.5f},
+        ScaleCase{"WideScreenByWidth", SM::ScaleWithScreenSize, MM::MatchWidthOrHeight, 0, 1080, 960, 1},
+        ScaleCase{"WideScreenByHeight", SM::ScaleWithScreenSize, MM::MatchWidthOrHeight, 1, 1080, 960, 0.5f},
+        ScaleCase{"LogBlendHalfway", SM::ScaleWithScreenSize, MM::MatchWidthOrHeight, 0.5f, 2160, 960, 1},
+        ScaleCase{"Expand", SM::ScaleWithScreenSize, MM::Expand, 0, 1080, 960, 0.5f},
+        ScaleCase{"Shrink", SM::ScaleWithScreenSize, MM::Shrink, 0, 1080, 960, 1},
+        ScaleCase{"ConstantPixelSize", SM::ConstantPixelSize, MM::MatchWidthOrHeight, 0, 1080, 960, 2}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 TEST(RectTransformTest, ScreenChangesKeepCanvasLayoutAndScaleWorld) {
     UITestScene s;
-    engine::ui::RectTransform* panel = s.MakeRect("Panel", nullptr, {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100}});
+    engine::ui::RectTransform* panel =
+        s.MakeRect("Panel", nullptr, {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100}});
     ExpectRectNear(panel->CanvasRect(), {870, 1810, 200, 100});
 
     // A half-size window: the layout in canvas units is the same, screen pixels halve.

@@ -3,9 +3,8 @@
 // scaler at the reference resolution, so canvas units start out equal to screen pixels.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -41,7 +40,8 @@ public:
     }
 
     // A rect under parent (nullptr: the canvas) placed as given.
-    engine::ui::RectTransform* MakeRect(const std::string& name, engine::ui::RectTransform* parent, const Placement& p) {
+    engine::ui::RectTransform* MakeRect(const std::string& name, engine::ui::RectTransform* parent,
+                                        const Placement& p) {
         engine::ui::RectTransform* r = engine::ui::RectTransform::Create(name, parent ? parent : root);
         r->SetAnchors(p.anchorMin, p.anchorMax);
         r->SetPivot(p.pivot);
@@ -50,8 +50,8 @@ public:
         return r;
     }
     // A point-anchored, centred rect of `size` at `position` from its parent's centre.
-    engine::ui::RectTransform* MakeRect(const std::string& name, engine::ui::RectTransform* parent, glm::vec2 position,
-                                        glm::vec2 size) {
+    engine::ui::RectTransform* MakeRect(const std::string& name, engine::ui::RectTransform* parent,
+                                        glm::vec2 position, glm::vec2 size) {
         Placement p;
         p.position = position;
         p.size = size;
@@ -66,7 +66,8 @@ public:
     void Step(int frames = 1) { e.StepFrames(frames, 1.0f / 60.0f); }
 };
 
-inline void ExpectRectNear(const engine::Rect& actual, const engine::Rect& expected, float tolerance = 1e-3f) {
+inline void ExpectRectNear(const engine::Rect& actual, const engine::Rect& expected,
+                           float tolerance = 1e-3f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.width, expected.width, tolerance);

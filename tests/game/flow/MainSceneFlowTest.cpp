@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "support/GameTestFixture.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "template/managers/GameController.h"
+#include "support/GameTestFixture.h"
 #include "template/data/LevelData.h"
+#include "template/managers/GameController.h"
 #include "template/managers/LevelManager.h"
 #include "template/ui/CurtainController.h"
 #include "template/ui/InGameUIController.h"
@@ -39,7 +39,8 @@ protected:
         curtain = CurtainController::Instance();
         ASSERT_TRUE(game && levels && curtain);
         game->OnNewLevelLoaded.Add([this] {
-            events.push_back(curtain->IsOpened() && Width("LeftCurtain") == 0.0f && Width("RightCurtain") == 0.0f
+            events.push_back(curtain->IsOpened() && Width("LeftCurtain") == 0.0f &&
+                                     Width("RightCurtain") == 0.0f
                                  ? "announced, curtain open"
                                  : "announced, curtain not open");
         });
@@ -55,8 +56,10 @@ protected:
         lastWidth = w;
         engine::GameObject* level = levels ? levels->SpawnedLevelObject() : nullptr;
         if (level != lastLevel.Get() && level) {
-            const bool covered = Width("LeftCurtain") == kClosedWidth && Width("RightCurtain") == kClosedWidth;
-            events.push_back("replaced by " + level->Name() + (covered ? ", curtain closed" : ", curtain not closed"));
+            const bool covered =
+                Width("LeftCurtain") == kClosedWidth && Width("RightCurtain") == kClosedWidth;
+            events.push_back("replaced by " + level->Name() +
+                             (covered ? ", curtain closed" : ", curtain not closed"));
         }
         lastLevel = level;
     }
@@ -82,14 +85,18 @@ protected:
         engine::GameObject* go = E().ActiveScene().Find(name);
         return go && go->ActiveInHierarchy();
     }
-    template <class T> T* Screen(const char* name) { return E().ActiveScene().Find(name)->GetComponent<T>(); }
+    template <class T>
+    T* Screen(const char* name) {
+        return E().ActiveScene().Find(name)->GetComponent<T>();
+    }
     std::string TextOf(const char* name) {
         return E().ActiveScene().Find(name)->GetComponent<engine::ui::Text>()->GetText();
     }
     engine::InputSystem& Input() { return E().GetSystem<engine::InputSystem>(); }
     // A finger taps the centre of a UI object (the canvas measures in screen pixels here).
     void Tap(const char* name) {
-        const glm::vec2 at = E().ActiveScene().Find(name)->GetComponent<engine::ui::RectTransform>()->CanvasRect().Center();
+        const glm::vec2 at =
+            E().ActiveScene().Find(name)->GetComponent<engine::ui::RectTransform>()->CanvasRect().Center();
         Input().InjectPress(0, at);
         Frame();
         Input().InjectRelease(0, at);
@@ -166,7 +173,8 @@ TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMon
     Touch();
     ASSERT_TRUE(game->IsGameStarted());
     EXPECT_FALSE(Shown("TutorialPanel"));  // level 2 has no tutorial
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2"}));
+    EXPECT_EQ(Reports(),
+              (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2"}));
 
     EXPECT_FALSE(E().LogRecords().Contains(engine::LogLevel::Error, ""));
     // A second launch on the same data folder starts at level 2 with the same money.
@@ -180,7 +188,8 @@ TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMon
     EXPECT_EQ(levels->ActiveLevelData()->levelName, "two_rooms");
     EXPECT_EQ(TextOf("LevelText"), "Level 2");
     EXPECT_EQ(TextOf("MoneyText"), "150");
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2"}));
+    EXPECT_EQ(Reports(),
+              (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2"}));
     EXPECT_FALSE(E().LogRecords().Contains(engine::LogLevel::Error, ""));
 }
 

@@ -1,12 +1,11 @@
 // The gameplay components as data files declare them: a cradle with its plate and box, and the
 // box's product template, read from JSON and copied by Instantiate.
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
-
-#include <gtest/gtest.h>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
@@ -59,7 +58,8 @@ protected:
     void SetUp() override {
         RegisterGameTypes();
         engine::Log::SetConsoleEnabled(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "nestwork_gameplay_data_XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "nestwork_gameplay_data_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         std::ofstream(dir_ / "cradle.template.json") << kCradle;

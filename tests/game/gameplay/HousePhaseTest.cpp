@@ -1,6 +1,5 @@
 // The house phase played by fingers: placement, unboxing, product verdicts, the progress bar.
 #include "TestLevel.h"
-
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
@@ -99,7 +98,6 @@ TEST_F(HousePhase, ProductJumpsOutGrowsAndLandsAtThePlacement) {
     EXPECT_EQ(CompleteNodes(), 0);
 }
 
-
 struct VerdictCase {
     const char* name;
     std::vector<int> rooms;  // the product's target rooms
@@ -108,7 +106,9 @@ struct VerdictCase {
     bool slidesBack;
 };
 
-void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const VerdictCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Verdicts : public HousePhase, public ::testing::WithParamInterface<VerdictCase> {};
 
@@ -126,11 +126,13 @@ TEST_P(Verdicts, ProductIsJudgedWhereItIsPutDown) {
     EXPECT_EQ(CompleteNodes(), c.counts ? 1 : 0);
     EXPECT_EQ(product->outline->OutlineColor(), c.counts ? product->correctColor : product->incorrectColor);
     if (c.slidesBack) {
-        EXPECT_NEAR(glm::distance(product->transform()->Position(), pickedAt), 0.0f, 1e-3f) << "back where it was picked up";
+        EXPECT_NEAR(glm::distance(product->transform()->Position(), pickedAt), 0.0f, 1e-3f)
+            << "back where it was picked up";
         EXPECT_EQ(Haptics("Failure"), 1);
     } else {
         EXPECT_NEAR(product->transform()->Position().x, c.dropAt.x, 0.05f);
-        const float z = product->transform()->Position().z;  // plus the part of dragOffset applied before the drop
+        const float z =
+            product->transform()->Position().z;  // plus the part of dragOffset applied before the drop
         EXPECT_TRUE(z > c.dropAt.z - 0.05f && z < c.dropAt.z + product->dragOffset.z + 0.05f) << z;
     }
 }
@@ -163,7 +165,8 @@ TEST_F(HousePhase, LeavingTheHouseMakesTheNextPutDownSlideBack) {
     const glm::vec3 pickedAt = product->transform()->Position();
     DragPath(product, {{0, 0, 21}, RoomCentre(Kitchen)});  // out of the house and back into its room
     EXPECT_TRUE(product->IsSlidingBack());
-    EXPECT_EQ(product->outline->OutlineColor(), product->correctColor) << "judged at once where it was let go";
+    EXPECT_EQ(product->outline->OutlineColor(), product->correctColor)
+        << "judged at once where it was let go";
     StepSeconds(0.5f);
     EXPECT_NEAR(glm::distance(product->transform()->Position(), pickedAt), 0.0f, 1e-3f);
     EXPECT_TRUE(product->IsGrounded());
@@ -185,7 +188,8 @@ TEST_F(HousePhase, ProductCaughtInMidJumpLandsFirst) {
     Input().InjectPress(1, ScreenOf(product->outline->transform()->Position()));
     Step();
     EXPECT_FALSE(product->IsGrounded());
-    EXPECT_NEAR(glm::distance(product->LastPosition(), Placement(0)), 0.0f, 1e-4f) << "its place is on the floor";
+    EXPECT_NEAR(glm::distance(product->LastPosition(), Placement(0)), 0.0f, 1e-4f)
+        << "its place is on the floor";
     EXPECT_NEAR(product->transform()->LocalScale().x, 1.0f, 1e-5f) << "full size";
     Input().InjectMove(1, ScreenOf({-5, 0, 13.5f}));  // onto the table: it will slide back
     Step(6);
@@ -201,7 +205,8 @@ TEST_F(HousePhase, QuickTapGroundsTheProductWhereItIs) {
     Tap(ScreenOf(before));
     StepSeconds(0.5f);
     EXPECT_TRUE(product->IsGrounded());
-    EXPECT_NEAR(glm::distance(product->transform()->Position(), before), 0.0f, 1e-4f) << "the delayed lift never ran";
+    EXPECT_NEAR(glm::distance(product->transform()->Position(), before), 0.0f, 1e-4f)
+        << "the delayed lift never ran";
     EXPECT_EQ(Haptics("Selection"), 1);
 
     Input().InjectPress(1, ScreenOf(before));  // held: the lift adds dragOffset after its delay

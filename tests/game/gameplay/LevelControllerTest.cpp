@@ -1,9 +1,9 @@
 // LevelController: the look-ups of its level's vehicle and house and the count of its cradles.
-#include "support/GameTestFixture.h"
-#include "game/gameplay/LevelController.h"
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/House.h"
+#include "game/gameplay/LevelController.h"
 #include "game/gameplay/Vehicle.h"
+#include "support/GameTestFixture.h"
 
 namespace nestwork_test {
 namespace {

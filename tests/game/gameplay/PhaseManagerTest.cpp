@@ -1,6 +1,5 @@
 // GameManager, House and UINodeHolder called directly: phase changes, the roof, the bar.
 #include "TestLevel.h"
-
 #include "engine/render/DirectionalLight.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
@@ -91,8 +90,8 @@ TEST_F(PhaseManager, ProgressIndexCompletesTheFirstNodes) {
         int capacity, index, complete;
         bool done;
     };
-    for (const Case& c : {Case{4, 1, 2, false}, Case{4, -1, 0, false}, Case{4, 3, 4, true}, Case{4, 9, 4, true},
-                          Case{0, -1, 0, true}}) {
+    for (const Case& c : {Case{4, 1, 2, false}, Case{4, -1, 0, false}, Case{4, 3, 4, true},
+                          Case{4, 9, 4, true}, Case{0, -1, 0, true}}) {
         bar->SetCapacity(c.capacity);
         Step();  // the old nodes go at the end of the frame
         bool done = false;

@@ -32,30 +32,30 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
-#include "template/controllers/CameraController.h"
-#include "template/managers/GameController.h"
-#include "game/gameplay/LevelController.h"
-#include "template/data/LevelData.h"
-#include "template/managers/LevelManager.h"
 #include "game/gameplay/CollectPoint.h"
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/CradlePlate.h"
 #include "game/gameplay/DragObstacle.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/House.h"
+#include "game/gameplay/LevelController.h"
 #include "game/gameplay/Product.h"
 #include "game/gameplay/ProductBox.h"
 #include "game/gameplay/Room.h"
-#include "game/ui/UINode.h"
-#include "game/ui/UINodeHolder.h"
 #include "game/gameplay/Vehicle.h"
 #include "game/gameplay/Worker.h"
 #include "game/gameplay/WorkerManager.h"
-#include "template/helper/OnTrigger.h"
-#include "template/sdk/RemoteParameters.h"
-#include "template/sdk/Services.h"
+#include "game/ui/UINode.h"
+#include "game/ui/UINodeHolder.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/haptics/Haptics.h"
+#include "template/controllers/CameraController.h"
+#include "template/data/LevelData.h"
+#include "template/helper/OnTrigger.h"
+#include "template/managers/GameController.h"
+#include "template/managers/LevelManager.h"
+#include "template/sdk/RemoteParameters.h"
+#include "template/sdk/Services.h"
 
 using namespace Nestwork;
 using TamberTemplate::Controllers::CameraController;
@@ -110,7 +110,9 @@ void GameplayTest::TearDown() {
     engine::Log::SetConsoleEnabled(true);
 }
 
-engine::InputSystem& GameplayTest::Input() const { return e().GetSystem<engine::InputSystem>(); }
+engine::InputSystem& GameplayTest::Input() const {
+    return e().GetSystem<engine::InputSystem>();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Templates.
@@ -228,10 +230,10 @@ engine::Template* GameplayTest::BuildLevelTemplate(const LevelLayout& layout) {
     AddBox(houseObject, {20, 10, 16}, true);
     auto* house = houseObject->AddComponent<House>();
     house->roof = Child(ts, "Roof", houseObject, {0, 5, 0})->transform();
-    house->defaultPlinthMaterial =
-        static_cast<engine::Material*>(db.Add("test/plinth_default.material.json", std::make_unique<engine::Material>()));
-    house->activePlinthMaterial =
-        static_cast<engine::Material*>(db.Add("test/plinth_active.material.json", std::make_unique<engine::Material>()));
+    house->defaultPlinthMaterial = static_cast<engine::Material*>(
+        db.Add("test/plinth_default.material.json", std::make_unique<engine::Material>()));
+    house->activePlinthMaterial = static_cast<engine::Material*>(
+        db.Add("test/plinth_active.material.json", std::make_unique<engine::Material>()));
     std::vector<Room*> rooms;
     for (int i = 0; i < 3; ++i) {
         engine::GameObject* r = Child(ts, kRoomNames[i], houseObject, kRoomCentres[i] - glm::vec3(0, 0, 10));
@@ -257,7 +259,8 @@ engine::Template* GameplayTest::BuildLevelTemplate(const LevelLayout& layout) {
     // Cradles with their plates and boxes.
     for (size_t i = 0; i < layout.cradles.size(); ++i) {
         const CradleLayout& c = layout.cradles[i];
-        engine::GameObject* cradleObject = Child(ts, ("Cradle" + std::to_string(i)).c_str(), root, c.position);
+        engine::GameObject* cradleObject =
+            Child(ts, ("Cradle" + std::to_string(i)).c_str(), root, c.position);
         cradleObject->AddComponent<engine::Selectable>();
         cradleObject->AddComponent<engine::Rigidbody>()->isKinematic = true;
         engine::GameObject* plateObject = Child(ts, "Plate", cradleObject);
@@ -273,7 +276,8 @@ engine::Template* GameplayTest::BuildLevelTemplate(const LevelLayout& layout) {
             side->AddComponent<CradlePlate>()->isSideCollider = true;
         }
 
-        engine::GameObject* boxObject = Child(ts, ("Box" + std::to_string(i)).c_str(), cradleObject, {0, 0.6f, 0});
+        engine::GameObject* boxObject =
+            Child(ts, ("Box" + std::to_string(i)).c_str(), cradleObject, {0, 0.6f, 0});
         boxObject->AddComponent<engine::Selectable>();
         AddBox(boxObject, glm::vec3(1.0f));
         auto* shake = boxObject->AddComponent<engine::TweenAnimation>();
@@ -382,14 +386,16 @@ void GameplayTest::Build(const LevelLayout& layout) {
     auto data = std::make_unique<TamberTemplate::Data::LevelData>();
     data->levelName = "test";
     data->levelPrefab = BuildLevelTemplate(layout);
-    auto* levelData = static_cast<TamberTemplate::Data::LevelData*>(db.Add("test/level.asset.json", std::move(data)));
+    auto* levelData =
+        static_cast<TamberTemplate::Data::LevelData*>(db.Add("test/level.asset.json", std::move(data)));
     engine::GameObject* levelsObject = scene.CreateObject("LevelManager");
     levelsObject->SetActive(false);
     levels = levelsObject->AddComponent<LevelManager>();
     levels->Levels.emplace_back(levelData);
     levelsObject->SetActive(true);
 
-    ASSERT_TRUE(StepUntil([this] { return game->IsGameStarted(); }, 10)) << "the run starts when the level is announced";
+    ASSERT_TRUE(StepUntil([this] { return game->IsGameStarted(); }, 10))
+        << "the run starts when the level is announced";
     TrackLevel(layout);
 }
 
@@ -420,7 +426,9 @@ bool GameplayTest::StepUntil(const std::function<bool()>& pred, int maxFrames) {
     return false;
 }
 
-glm::vec2 GameplayTest::ScreenOf(const glm::vec3& world) const { return glm::vec2(camera->WorldToScreenPoint(world)); }
+glm::vec2 GameplayTest::ScreenOf(const glm::vec3& world) const {
+    return glm::vec2(camera->WorldToScreenPoint(world));
+}
 
 void GameplayTest::Swipe(glm::vec2 from, glm::vec2 delta) {
     Input().InjectPress(kFinger, from);
@@ -433,7 +441,9 @@ void GameplayTest::Swipe(glm::vec2 from, glm::vec2 delta) {
     Step();
 }
 
-void GameplayTest::SwipeCradle(int index, glm::vec2 delta) { Swipe(ScreenOf(CradleAt(index)->transform()->Position()), delta); }
+void GameplayTest::SwipeCradle(int index, glm::vec2 delta) {
+    Swipe(ScreenOf(CradleAt(index)->transform()->Position()), delta);
+}
 
 void GameplayTest::Tap(glm::vec2 at) {
     Input().InjectPress(kFinger, at);
@@ -454,7 +464,9 @@ void GameplayTest::DragPath(Product* product, const std::vector<glm::vec3>& poin
     Step();
 }
 
-void GameplayTest::Drag(Product* product, const glm::vec3& world, int holdFrames) { DragPath(product, {world}, holdFrames); }
+void GameplayTest::Drag(Product* product, const glm::vec3& world, int holdFrames) {
+    DragPath(product, {world}, holdFrames);
+}
 
 void GameplayTest::PlayVehiclePhase() {
     for (size_t i = 0; i < cradles_.size(); ++i) SwipeCradle(static_cast<int>(i), {0, 300});
@@ -472,9 +484,15 @@ Product* GameplayTest::Unbox(int index) {
 // ---------------------------------------------------------------------------------------------
 // Reading.
 
-LevelController* GameplayTest::Level() const { return levels->ActiveLevelController<LevelController>(); }
-House* GameplayTest::HouseOf() const { return Level()->house(); }
-Vehicle* GameplayTest::VehicleOf() const { return Level()->vehicle(); }
+LevelController* GameplayTest::Level() const {
+    return levels->ActiveLevelController<LevelController>();
+}
+House* GameplayTest::HouseOf() const {
+    return Level()->house();
+}
+Vehicle* GameplayTest::VehicleOf() const {
+    return Level()->vehicle();
+}
 
 engine::GameObject* GameplayTest::Find(const std::string& name) const {
     engine::GameObject* found = nullptr;
@@ -485,17 +503,25 @@ engine::GameObject* GameplayTest::Find(const std::string& name) const {
     return found;
 }
 
-Room* GameplayTest::RoomAt(int index) const { return Find(kRoomNames[index])->GetComponent<Room>(); }
-glm::vec3 GameplayTest::RoomCentre(int room) const { return kRoomCentres[room]; }
+Room* GameplayTest::RoomAt(int index) const {
+    return Find(kRoomNames[index])->GetComponent<Room>();
+}
+glm::vec3 GameplayTest::RoomCentre(int room) const {
+    return kRoomCentres[room];
+}
 
-std::vector<Cradle*> GameplayTest::Cradles() const { return Level()->GetComponentsInChildren<Cradle>(); }
+std::vector<Cradle*> GameplayTest::Cradles() const {
+    return Level()->GetComponentsInChildren<Cradle>();
+}
 
 Product* GameplayTest::ProductFrom(int boxIndex) const {
     engine::GameObject* placement = placements_[boxIndex].Get();
     return placement ? placement->GetComponentInChildren<Product>() : nullptr;
 }
 
-std::vector<Product*> GameplayTest::Products() const { return Level()->GetComponentsInChildren<Product>(); }
+std::vector<Product*> GameplayTest::Products() const {
+    return Level()->GetComponentsInChildren<Product>();
+}
 
 std::vector<std::string> GameplayTest::Reports() const {
     std::vector<std::string> out;
@@ -511,7 +537,8 @@ int GameplayTest::CountReports(const std::string& line) const {
 
 int GameplayTest::Haptics(const char* preset) const {
     int n = 0;
-    for (sdk::HapticPreset p : sdk::Haptics::Played()) n += std::string(sdk::Haptics::PresetName(p)) == preset;
+    for (sdk::HapticPreset p : sdk::Haptics::Played())
+        n += std::string(sdk::Haptics::PresetName(p)) == preset;
     return n;
 }
 

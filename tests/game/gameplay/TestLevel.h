@@ -16,33 +16,32 @@
 
 #include <filesystem>
 #include <functional>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
-#include "template/controllers/CameraController.h"
-#include "template/managers/GameController.h"
-#include "game/gameplay/LevelController.h"
-#include "template/managers/LevelManager.h"
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/House.h"
+#include "game/gameplay/LevelController.h"
 #include "game/gameplay/Product.h"
 #include "game/gameplay/ProductBox.h"
 #include "game/gameplay/Room.h"
-#include "game/ui/UINode.h"
-#include "game/ui/UINodeHolder.h"
 #include "game/gameplay/Vehicle.h"
 #include "game/gameplay/Worker.h"
 #include "game/gameplay/WorkerManager.h"
+#include "game/ui/UINode.h"
+#include "game/ui/UINodeHolder.h"
+#include "template/controllers/CameraController.h"
+#include "template/managers/GameController.h"
+#include "template/managers/LevelManager.h"
 
 namespace engine {
 class GameObject;
@@ -62,7 +61,6 @@ namespace TamberTemplate::Controllers {
 class CameraController;
 }
 
-
 namespace gameplay_test {
 
 enum RoomIndex { Kitchen = 0, Bedroom = 1, Nook = 2 };
@@ -72,12 +70,12 @@ struct CradleLayout {
     std::vector<int> rooms{Kitchen};  // target rooms of its product
     bool legendary = false;
     int lids = 1;
-    bool sidePlate = false;           // an extra side plate reaching 1 unit out to +x
+    bool sidePlate = false;  // an extra side plate reaching 1 unit out to +x
 };
 
 struct LevelLayout {
     std::vector<CradleLayout> cradles{{{-3, 0, -10}}, {{3, 0, -10}}};
-    std::vector<glm::vec3> posts;     // extra static unit-wide posts (2 units tall)
+    std::vector<glm::vec3> posts;  // extra static unit-wide posts (2 units tall)
 };
 
 class GameplayTest : public ::testing::Test {
@@ -132,8 +130,10 @@ protected:
 
     std::vector<std::string> Reports() const;  // "custom VEHICLE_TO_HOUSE 1", ...
     int CountReports(const std::string& line) const;
-    int Haptics(const char* preset) const;     // times a preset was played
-    bool Logged(engine::LogLevel level, const std::string& text) const { return e().LogRecords().Contains(level, text); }
+    int Haptics(const char* preset) const;  // times a preset was played
+    bool Logged(engine::LogLevel level, const std::string& text) const {
+        return e().LogRecords().Contains(level, text);
+    }
 
     engine::Engine& e() const { return *engine_; }
     engine::InputSystem& Input() const;

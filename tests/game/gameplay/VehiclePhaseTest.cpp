@@ -1,22 +1,21 @@
 // The vehicle phase played by fingers: swipes, stumbles, collection, carries, the house phase.
-#include "TestLevel.h"
-
 #include <array>
 
+#include "TestLevel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/tween/TweenSystem.h"
-#include "template/controllers/CameraController.h"
-#include "template/managers/GameController.h"
-#include "game/gameplay/LevelController.h"
 #include "engine/physics/Collision.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/CradlePlate.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelController.h"
 #include "game/gameplay/ProductBox.h"
 #include "game/gameplay/Vehicle.h"
 #include "game/gameplay/Worker.h"
 #include "game/gameplay/WorkerManager.h"
+#include "template/controllers/CameraController.h"
+#include "template/managers/GameController.h"
 #include "template/sdk/RemoteParameters.h"
 
 using namespace Nestwork;
@@ -44,22 +43,22 @@ TEST_F(VehiclePhase, SwipeDirectionComesFromTheScreen) {
         float yaw;
         glm::vec2 swipe;
         int direction;
-    } cases[] = {{0, {0, 200}, +1}, {0, {0, -200}, -1}, {0, {200, 0}, -1}, {0, {0, 0}, -1}, {180, {0, -200}, +1},
-                 {180, {0, 200}, -1}, {0, {150, 20}, +1}};
+    } cases[] = {{0, {0, 200}, +1},    {0, {0, -200}, -1},  {0, {200, 0}, -1}, {0, {0, 0}, -1},
+                 {180, {0, -200}, +1}, {180, {0, 200}, -1}, {0, {150, 20}, +1}};
     Build({.cradles = {{{0, 0, -10}}}});
     Cradle* cradle = CradleAt(0);
     for (const Case& c : cases) {
         cradle->transform()->SetEulerAngles({0, c.yaw, 0});
         SwipeCradle(0, c.swipe);
         EXPECT_TRUE(cradle->IsMoving());
-        EXPECT_EQ(cradle->MoveDirection(), c.direction) << "yaw " << c.yaw << " swipe " << c.swipe.x << "," << c.swipe.y;
+        EXPECT_EQ(cradle->MoveDirection(), c.direction)
+            << "yaw " << c.yaw << " swipe " << c.swipe.x << "," << c.swipe.y;
         // Put it back to rest for the next case.
         cradle->Stumble();
         StepUntil([&] { return !cradle->IsStumbling(); });
         cradle->transform()->SetPosition(cradle->DefaultPosition());
     }
 }
-
 
 TEST_F(VehiclePhase, SlidesAtTheRemoteSpeedAlongItsAxis) {
     Build({.cradles = {{{0, 0, -10}}}});
@@ -86,10 +85,12 @@ TEST_F(VehiclePhase, ForeignHitStumblesAndSpringsBackWithTheBoxJiggling) {
     EXPECT_EQ(cradle->MoveDirection(), -1) << "keeps its direction";
     EXPECT_EQ(Haptics("RigidImpact"), 1);
     bool jiggled = false;
-    ASSERT_TRUE(StepUntil([&] {
-        jiggled = jiggled || std::abs(box->LocalPosition().z - boxRest.z) > 1e-4f;
-        return !cradle->IsStumbling();
-    }, 60));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            jiggled = jiggled || std::abs(box->LocalPosition().z - boxRest.z) > 1e-4f;
+            return !cradle->IsStumbling();
+        },
+        60));
     EXPECT_TRUE(jiggled);
     EXPECT_NEAR(glm::distance(cradle->transform()->Position(), cradle->DefaultPosition()), 0.0f, 1e-4f);
     EXPECT_NEAR(glm::distance(box->LocalPosition(), boxRest), 0.0f, 1e-4f);
@@ -193,7 +194,8 @@ TEST_F(VehiclePhase, CarrySequenceTiltsSlidesAndWalksAtConstantSpeed) {
     const float total = glm::distance(start, path0) + glm::distance(path0, path1);
     const float walked = glm::distance(start, worker->transform()->Position());
     EXPECT_NEAR(walked / total, 0.25f, 0.02f) << "a quarter of the 2 s walk, shared out by length";
-    EXPECT_GT(glm::dot(worker->transform()->Forward(), glm::normalize(path0 - start)), 0.99f) << "faces its way";
+    EXPECT_GT(glm::dot(worker->transform()->Forward(), glm::normalize(path0 - start)), 0.99f)
+        << "faces its way";
 
     ASSERT_TRUE(StepUntil([&] { return worker->hasReachedTarget; }));
     EXPECT_NEAR(e().Time().time - walkStart, 2.0, 2.5 * kDt);
@@ -249,7 +251,8 @@ TEST_P(LastArrival, StartsTheHousePhaseAndNoEarlierArrivalDoes) {
     ASSERT_TRUE(StepUntil([&] { return manager->State() == GameState::House; }));
     EXPECT_EQ(CountReports("custom VEHICLE_TO_HOUSE 1"), 1);
     EXPECT_TRUE(workers->Workers().empty()) << "the house phase clears the workers";
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(BoxAt(i)->transform()->Parent()->gameObject()->Name(), "Placement" + std::to_string(i));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(BoxAt(i)->transform()->Parent()->gameObject()->Name(), "Placement" + std::to_string(i));
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, LastArrival,

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "support/GameTestFixture.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
@@ -11,11 +10,12 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/RectTransform.h"
-#include "template/managers/GameController.h"
-#include "game/gameplay/LevelController.h"
-#include "template/data/LevelData.h"
-#include "template/managers/LevelManager.h"
 #include "game/gameplay/Cradle.h"
+#include "game/gameplay/LevelController.h"
+#include "support/GameTestFixture.h"
+#include "template/data/LevelData.h"
+#include "template/managers/GameController.h"
+#include "template/managers/LevelManager.h"
 #include "template/ui/CurtainController.h"
 #include "template/ui/LevelStartUIController.h"
 
@@ -72,7 +72,11 @@ TEST_F(FirstLevelTutorialTest, TheFingerStandsOverTheNextCradleUntilBothAreInThe
     auto* start = E().FindObjectOfType<TamberTemplate::UI::LevelStartUIController>();
     ASSERT_NE(start, nullptr);
     ASSERT_TRUE(StepUntil(
-        [&] { return levels->ActiveLevelController<Nestwork::LevelController>() && curtain->IsOpened() && start->IsActive(); }, 5.0f));
+        [&] {
+            return levels->ActiveLevelController<Nestwork::LevelController>() && curtain->IsOpened() &&
+                   start->IsActive();
+        },
+        5.0f));
     Nestwork::LevelController* level = levels->ActiveLevelController<Nestwork::LevelController>();
     ASSERT_TRUE(levels->ActiveLevelData()->hasTutorial);
     ASSERT_EQ(level->tutorialCradles.size(), 2u);

@@ -7,23 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "support/GameTestFixture.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/gameplay/LevelController.h"
-#include "template/data/LevelData.h"
-#include "template/managers/LevelManager.h"
 #include "game/gameplay/CollectPoint.h"
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/DragObstacle.h"
 #include "game/gameplay/House.h"
+#include "game/gameplay/LevelController.h"
 #include "game/gameplay/Product.h"
 #include "game/gameplay/ProductBox.h"
 #include "game/gameplay/Room.h"
 #include "game/gameplay/Vehicle.h"
+#include "support/GameTestFixture.h"
+#include "template/data/LevelData.h"
+#include "template/managers/LevelManager.h"
 #include "template/ui/SwipeTutorial.h"
 
 namespace nestwork_test {

@@ -1,8 +1,8 @@
 // AnalyticsOutbox: reports kept across reopening and a killed process, the cap, the JSON-lines
 // dump, misuse, and the in-memory fallback.
-#include "sdk/analytics/AnalyticsOutbox.h"
-
+#include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,10 +13,8 @@
 #include <optional>
 #include <random>
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include "engine/core/Engine.h"
+#include "sdk/analytics/AnalyticsOutbox.h"
 
 namespace sdk {
 namespace {
@@ -44,9 +42,7 @@ protected:
         engine_.reset();
         fs::remove_all(dir_);
     }
-    int Logged(LogLevel level, std::string_view text) {
-        return engine_->LogRecords().Count(level, text);
-    }
+    int Logged(LogLevel level, std::string_view text) { return engine_->LogRecords().Count(level, text); }
     std::string RawQuery(const std::string& sql) {
         sqlite3* db = nullptr;
         std::string result;
@@ -173,8 +169,7 @@ TEST_F(AnalyticsOutboxTest, MisuseIsLoggedAndDamagedParamsReadAsNone) {
     EXPECT_TRUE(outbox.CustomEvent("store_opened", 1, &params.Add("k", "v")));
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir_ / AnalyticsOutbox::kFileName).c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db, "UPDATE outbox SET params = '{broken' WHERE seq = 2", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db, "UPDATE outbox SET params = '{broken' WHERE seq = 2", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     const auto records = outbox.Records();
     ASSERT_EQ(records.size(), 2u);
@@ -217,8 +212,7 @@ TEST_F(AnalyticsOutboxTest, ReturnedReportsSurviveSigkill) {
     close(fds[1]);
     const int killAfter = std::uniform_int_distribution<int>(1, 100)(rng);
     int32_t reported = 0, value = 0;
-    while (reported < killAfter && read(fds[0], &value, sizeof value) == sizeof value)
-        reported = value;
+    while (reported < killAfter && read(fds[0], &value, sizeof value) == sizeof value) reported = value;
     usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(rng));
     kill(child, SIGKILL);
     int status = 0;

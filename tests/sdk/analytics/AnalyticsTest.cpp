@@ -1,16 +1,14 @@
 // Analytics facade: reports before Open() are not lost, Open() reads the remote values of the
 // data folder, and a reopened run sees the earlier run's reports.
-#include "sdk/analytics/Analytics.h"
-
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
-#include <gtest/gtest.h>
-
 #include "engine/core/Engine.h"
+#include "sdk/analytics/Analytics.h"
 
 namespace sdk {
 namespace {
@@ -32,13 +30,10 @@ protected:
         engine_.reset();
         fs::remove_all(dir_);
     }
-    int Logged(LogLevel level, std::string_view text) {
-        return engine_->LogRecords().Count(level, text);
-    }
+    int Logged(LogLevel level, std::string_view text) { return engine_->LogRecords().Count(level, text); }
     std::vector<std::string> Kinds(Analytics& analytics) {
         std::vector<std::string> kinds;
-        for (const auto& r : analytics.Outbox().Records())
-            kinds.push_back(r.name.empty() ? r.kind : r.name);
+        for (const auto& r : analytics.Outbox().Records()) kinds.push_back(r.name.empty() ? r.kind : r.name);
         return kinds;
     }
 
@@ -66,8 +61,8 @@ TEST_F(AnalyticsTest, ReportsBeforeOpenMoveIntoTheFileInOrder) {
     }
     Analytics next;
     next.Open(dir_.string());
-    EXPECT_EQ(Kinds(next), (std::vector<std::string>{"level_started", "level_failed",
-                                                     "head_is_bought", "level_completed"}));
+    EXPECT_EQ(Kinds(next), (std::vector<std::string>{"level_started", "level_failed", "head_is_bought",
+                                                     "level_completed"}));
     EXPECT_EQ(next.Outbox().Records()[2].params.at("key"), "dog");
 }
 

@@ -1,16 +1,14 @@
 // RemoteConfig: typed lookups over a table of remote values (wrong types, numbers held as text,
 // bools, missing keys), and files that are missing or malformed.
-#include "sdk/analytics/RemoteConfig.h"
-
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
-#include <gtest/gtest.h>
-
 #include "engine/core/Engine.h"
+#include "sdk/analytics/RemoteConfig.h"
 
 namespace sdk {
 namespace {
@@ -54,9 +52,7 @@ protected:
         options.dataFolder = fs::temp_directory_path().string();
         engine_.emplace(options);  // collects the log records the tests read
     }
-    int Logged(LogLevel level, std::string_view text) {
-        return engine_->LogRecords().Count(level, text);
-    }
+    int Logged(LogLevel level, std::string_view text) { return engine_->LogRecords().Count(level, text); }
     std::optional<engine::Engine> engine_;
 };
 
@@ -114,11 +110,9 @@ TEST_F(RemoteConfigTest, LookupsReadEachValueAsTheTypeAskedOrGiveTheDefault) {
 
         // Every default given for a value that is present is one warning naming the key; a
         // missing key is silent.
-        const int defaults = !row.asString + !row.asInt + !row.asFloat + !row.asDouble +
-                             2 * !row.asBool;
+        const int defaults = !row.asString + !row.asInt + !row.asFloat + !row.asDouble + 2 * !row.asBool;
         const bool present = std::string_view(row.key) != "missing";
-        EXPECT_EQ(Logged(LogLevel::Warning, fmt::format("value '{}'", row.key)),
-                  present ? defaults : 0);
+        EXPECT_EQ(Logged(LogLevel::Warning, fmt::format("value '{}'", row.key)), present ? defaults : 0);
     }
 }
 

@@ -14,8 +14,9 @@ TEST(Haptics, PlaysAreRecordedInOrderAndLoggedPerRun) {
         Haptics::Play(HapticPreset::RigidImpact);
         Haptics::Play(HapticPreset::Success);
         Haptics::Play(HapticPreset::Failure);
-        EXPECT_EQ(Haptics::Played(), (std::vector<HapticPreset>{HapticPreset::Selection, HapticPreset::RigidImpact,
-                                                                HapticPreset::Success, HapticPreset::Failure}));
+        EXPECT_EQ(Haptics::Played(),
+                  (std::vector<HapticPreset>{HapticPreset::Selection, HapticPreset::RigidImpact,
+                                             HapticPreset::Success, HapticPreset::Failure}));
         EXPECT_TRUE(e.LogRecords().Contains(engine::LogLevel::Info, "Haptics: RigidImpact"));
         EXPECT_EQ(e.LogRecords().Count(engine::LogLevel::Info, "Haptics: "), 4);
         Haptics::ClearPlayed();

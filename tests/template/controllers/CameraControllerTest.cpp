@@ -1,10 +1,10 @@
 // CameraController: priorities by status, targets by status, the start view at each new level,
 // and the camera-field test.
-#include "support/GameTestFixture.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Transform.h"
+#include "support/GameTestFixture.h"
 #include "template/controllers/CameraController.h"
 #include "template/managers/GameController.h"
 

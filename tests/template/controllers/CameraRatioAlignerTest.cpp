@@ -1,8 +1,8 @@
 // CameraRatioAligner: the offsets follow a fraction of the target's travel during runs; a
 // camera that follows one object and looks at another removes the aligner.
-#include "support/GameTestFixture.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Transform.h"
+#include "support/GameTestFixture.h"
 #include "template/controllers/CameraRatioAligner.h"
 #include "template/managers/GameController.h"
 

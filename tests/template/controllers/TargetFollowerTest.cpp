@@ -1,8 +1,8 @@
 // TargetFollower: per-axis copies, the creation-time offset, smoothing, rotation.
 #include <glm/gtc/quaternion.hpp>
 
-#include "support/GameTestFixture.h"
 #include "engine/core/Transform.h"
+#include "support/GameTestFixture.h"
 #include "template/controllers/TargetFollower.h"
 
 namespace nestwork_test {

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "support/GameTestFixture.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
+#include "support/GameTestFixture.h"
 #include "template/data/LevelData.h"
 #include "template/data/TamberSettings.h"
 

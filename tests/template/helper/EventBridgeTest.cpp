@@ -1,13 +1,13 @@
 // The event bridge (EventListener), the input gate (InputController) and the test controller
 // (DummyPlayerController).
-#include "support/GameTestFixture.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/input/FingerDownDetector.h"
+#include "support/GameTestFixture.h"
 #include "template/controllers/DummyPlayerController.h"
+#include "template/data/LevelData.h"
 #include "template/helper/EventListener.h"
 #include "template/managers/GameController.h"
 #include "template/managers/InputController.h"
-#include "template/data/LevelData.h"
 #include "template/managers/LevelManager.h"
 
 namespace nestwork_test {

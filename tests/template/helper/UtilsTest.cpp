@@ -23,7 +23,8 @@ namespace {
 class UtilsTest : public ::testing::Test {
 protected:
     engine::Engine e{engine::EngineOptions{.seed = 7}};
-    engine::GameObject* Make(const char* name, engine::GameObject* parent = nullptr, const char* tag = "Untagged") {
+    engine::GameObject* Make(const char* name, engine::GameObject* parent = nullptr,
+                             const char* tag = "Untagged") {
         engine::GameObject* go = e.ActiveScene().CreateObject(name, parent);
         go->SetTag(tag);
         return go;
@@ -58,7 +59,8 @@ TEST_F(UtilsTest, RandomValuesStayInTheirRanges) {
         EXPECT_NEAR(glm::distance(q, max * q.x), 0.0f, 1e-5f);
 
         const glm::vec3 r = Utils::RandomPointInBounds(box);
-        EXPECT_TRUE(glm::all(glm::greaterThanEqual(r, box.Min())) && glm::all(glm::lessThanEqual(r, box.Max())));
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(r, box.Min())) &&
+                    glm::all(glm::lessThanEqual(r, box.Max())));
 
         const engine::Color c = Utils::RandomColor();
         EXPECT_EQ(c.a, 1.0f);
@@ -77,8 +79,10 @@ TEST_F(UtilsTest, TagSearchIsDepthFirstBelowTheParent) {
     engine::GameObject* first = Make("first", root);
     engine::GameObject* grandchild = Make("grandchild", first, "Goal");
     Make("second", root, "Goal");
-    EXPECT_EQ(Utils::FindSceneObjectInChildWithTag(root, "Goal"), grandchild) << "first child's subtree first";
-    EXPECT_EQ(Utils::FindSceneObjectInChildWithTag(grandchild, "Goal"), nullptr) << "the parent is not tested";
+    EXPECT_EQ(Utils::FindSceneObjectInChildWithTag(root, "Goal"), grandchild)
+        << "first child's subtree first";
+    EXPECT_EQ(Utils::FindSceneObjectInChildWithTag(grandchild, "Goal"), nullptr)
+        << "the parent is not tested";
     EXPECT_EQ(Utils::FindSceneObjectInChildWithTag(root, "goal"), nullptr) << "exact letter case";
     EXPECT_EQ(Utils::FindSceneObjectInChildWithTag(nullptr, "Goal"), nullptr);
 }
@@ -88,7 +92,8 @@ TEST_F(UtilsTest, RequestKeepsOneHolderUntilItIsDestroyed) {
     EXPECT_EQ(Utils::Request(), a);
     EXPECT_EQ(a->gameObject()->Name(), "tamber_miscellaneous");
     int holders = 0;
-    e.ActiveScene().ForEachObject([&](engine::GameObject& go) { holders += go.Name() == "tamber_miscellaneous"; });
+    e.ActiveScene().ForEachObject(
+        [&](engine::GameObject& go) { holders += go.Name() == "tamber_miscellaneous"; });
     EXPECT_EQ(holders, 1);
     engine::Destroy(a->gameObject());
     e.Step(1.0f / 60);

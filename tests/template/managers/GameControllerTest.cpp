@@ -1,9 +1,9 @@
 // GameController: saved progress and its version guard, runs, money, level changes, the input
 // gate and the debug texts.
-#include "support/GameTestFixture.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/input/TouchInput.h"
 #include "engine/prefs/Preferences.h"
+#include "support/GameTestFixture.h"
 #include "template/managers/GameController.h"
 #include "template/sdk/RemoteParameters.h"
 

@@ -4,16 +4,16 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "support/GameTestFixture.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
-#include "template/managers/GameController.h"
 #include "game/gameplay/LevelController.h"
+#include "support/GameTestFixture.h"
 #include "template/data/LevelData.h"
+#include "template/managers/GameController.h"
 #include "template/managers/LevelManager.h"
 #include "template/sdk/RemoteParameters.h"
 #include "template/ui/CurtainController.h"

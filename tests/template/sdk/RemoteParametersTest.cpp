@@ -5,10 +5,10 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-#include "support/GameTestFixture.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "support/GameTestFixture.h"
 #include "template/sdk/RemoteParameterImporterExporter.h"
 #include "template/sdk/RemoteParameters.h"
 

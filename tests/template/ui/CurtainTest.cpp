@@ -1,13 +1,12 @@
 // CurtainController: the start-up close and open, callbacks of transitions to the state already
 // in, the delayed opening, a transition asked for during the opposite slide, missing panels; and
 // the LoadingScreen's fades.
-#include "template/ui/CurtainController.h"
-
 #include <cmath>
 
-#include "support/UITestFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/UITestFixture.h"
+#include "template/ui/CurtainController.h"
 #include "template/ui/LoadingScreen.h"
 
 namespace nestwork_test {
@@ -57,7 +56,8 @@ TEST_F(CurtainTest, StartsClosedAndOpensAQuarterSecondLater) {
     EXPECT_FALSE(curtain->IsOpened());
     EXPECT_FLOAT_EQ(Widths(), kClosed);
     EXPECT_TRUE(Shown("Right"));
-    EXPECT_FLOAT_EQ(Get<engine::ui::RectTransform>("Right")->SizeDelta().y, 7.0f);  // heights are never touched
+    EXPECT_FLOAT_EQ(Get<engine::ui::RectTransform>("Right")->SizeDelta().y,
+                    7.0f);  // heights are never touched
     Until(0.24);
     EXPECT_FLOAT_EQ(Widths(), kClosed);
     Until(0.5);
@@ -112,7 +112,9 @@ TEST_F(CurtainTest, DuringASlideTheSameWayCallsBackAtItsEndAndTheOppositeWayFini
     Until(1.0);  // opened by the start-up
     std::vector<std::string> calls;
     auto note = [&](const char* what) {
-        return [&calls, this, what] { calls.push_back(what + std::string(" at ") + std::to_string(static_cast<int>(Widths()))); };
+        return [&calls, this, what] {
+            calls.push_back(what + std::string(" at ") + std::to_string(static_cast<int>(Widths())));
+        };
     };
     curtain->CloseCurtain(note("closed"));
     E().StepFrames(10, kDt);

@@ -2,11 +2,11 @@
 // (ending a run as a win first), and when the panel is shown.
 #include <memory>
 
-#include "support/UITestFixture.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Text.h"
-#include "template/managers/GameController.h"
+#include "support/UITestFixture.h"
 #include "template/data/LevelData.h"
+#include "template/managers/GameController.h"
 #include "template/managers/LevelManager.h"
 #include "template/ui/DebugPanelController.h"
 
@@ -64,15 +64,17 @@ TEST_F(DebugPanelTest, StepsParseTheLabelAfreshAndLeaveTextThatIsNoNumber) {
         const char* expected;
     };
     const Case cases[] = {
-        {"0", false, "-1"},   {"-1", false, "-2"}, {"7", true, "8"},      {"+2", true, "3"},
-        {"abc", true, "abc"}, {"", false, ""},     {"3.5", true, "3.5"}, {" 4", true, " 4"},
-        {"2147483647", true, "2147483647"},
+        {"0", false, "-1"},   {"-1", false, "-2"},  {"7", true, "8"},
+        {"+2", true, "3"},    {"abc", true, "abc"}, {"", false, ""},
+        {"3.5", true, "3.5"}, {" 4", true, " 4"},   {"2147483647", true, "2147483647"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         SetLabel(c.label);
-        if (c.increase) panel->IncreaseDebugLevelField();
-        else panel->DecreaseDebugLevelField();
+        if (c.increase)
+            panel->IncreaseDebugLevelField();
+        else
+            panel->DecreaseDebugLevelField();
         EXPECT_EQ(Label(), c.expected);
     }
 }

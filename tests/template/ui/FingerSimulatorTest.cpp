@@ -1,11 +1,11 @@
 // The finger simulator: a pointer image on the overlay canvas that follows the mouse while the
 // follow key is held, and shrinks while the scale key is held.
-#include "support/GameTestFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/GameTestFixture.h"
 #include "template/ui/FingerSimulator.h"
 
 namespace nestwork_test {

@@ -1,15 +1,15 @@
 // The four level screens driven by the game controller: a level from load to win and next, a
 // loss, panels, the first-touch rule, the tutorial screen, refusals during a run, screens
 // initialised twice, and a run that began before a screen was initialised.
-#include <memory>
-
 #include <fmt/format.h>
 
-#include "support/UITestFixture.h"
-#include "template/managers/GameController.h"
-#include "template/data/LevelData.h"
-#include "template/managers/LevelManager.h"
+#include <memory>
+
 #include "game/ui/UINodeHolder.h"
+#include "support/UITestFixture.h"
+#include "template/data/LevelData.h"
+#include "template/managers/GameController.h"
+#include "template/managers/LevelManager.h"
 #include "template/ui/InGameUIController.h"
 #include "template/ui/LevelEndUIController.h"
 #include "template/ui/LevelStartUIController.h"
@@ -78,7 +78,8 @@ protected:
     // What is on screen, as one line: the shown panels in a fixed order.
     std::string Visible() {
         std::string out;
-        for (const char* panel : {"StartPanel", "InGamePanel", "TutorialPanel", "EndPanel", "WinPanel", "FailPanel"})
+        for (const char* panel :
+             {"StartPanel", "InGamePanel", "TutorialPanel", "EndPanel", "WinPanel", "FailPanel"})
             if (engine::GameObject* go = E().ActiveScene().Find(panel); go && go->ActiveInHierarchy())
                 out += out.empty() ? panel : std::string(" ") + panel;
         return out.empty() ? "nothing" : out;
@@ -137,10 +138,12 @@ TEST_F(LevelScreensTest, NextOrRestartDuringARunHideTheScreenAndLeaveTheRefusalT
     EXPECT_EQ(Visible(), "InGamePanel");  // no tutorial on this level
     LevelEnd()->LevelWin();
     LevelEnd()->NextLevel();
-    EXPECT_TRUE(Logged(engine::LogLevel::Error, "Gameplay is continuing You can not increase level during a gameplay"));
+    EXPECT_TRUE(Logged(engine::LogLevel::Error,
+                       "Gameplay is continuing You can not increase level during a gameplay"));
     LevelEnd()->LevelFailed();
     LevelEnd()->RestartLevel();
-    EXPECT_TRUE(Logged(engine::LogLevel::Error, "Gameplay is continuing You can not reload level during a gameplay"));
+    EXPECT_TRUE(
+        Logged(engine::LogLevel::Error, "Gameplay is continuing You can not reload level during a gameplay"));
     EXPECT_EQ(Visible(), "InGamePanel");
     EXPECT_EQ(game->Level(), 0);
 }
@@ -181,7 +184,8 @@ TEST_F(LevelScreensTest, WhenTheControllerStartsRunsByItselfTheStartScreenStaysH
 TEST_F(LevelScreensTest, TheInGameScreenCatchesUpWithARunStartedBeforeItsInitialisation) {
     ASSERT_NO_FATAL_FAILURE(Build({}));
     NewTouch();
-    ASSERT_NO_FATAL_FAILURE(Load(R"({"objects": [{"name": "LateInGame", "components": [{"type": "InGameUIController",
+    ASSERT_NO_FATAL_FAILURE(
+        Load(R"({"objects": [{"name": "LateInGame", "components": [{"type": "InGameUIController",
         "fields": {"uiObjects": [{"ref": "latePanel", "component": "RectTransform"}]}}],
         "children": [{"id": "latePanel", "name": "LatePanel", "components": [{"type": "RectTransform"}]}]}]})"));
     Get<InGameUIController>("LateInGame")->Initialize();

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "support/GameTestFixture.h"
 #include "engine/input/Selectable.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/gameplay/Cradle.h"
+#include "support/GameTestFixture.h"
 #include "template/ui/SwipeTutorial.h"
 
 namespace nestwork_test {

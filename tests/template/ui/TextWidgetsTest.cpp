@@ -2,14 +2,14 @@
 // their notifications, the version label, and the slides of TextSwipeController.
 #include <fmt/format.h>
 
-#include "support/UITestFixture.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/CanvasText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
-#include "template/managers/GameController.h"
 #include "game/gameplay/GameManager.h"
+#include "support/UITestFixture.h"
+#include "template/managers/GameController.h"
 #include "template/ui/LevelText.h"
 #include "template/ui/MoneyText.h"
 #include "template/ui/TextController.h"
@@ -101,7 +101,8 @@ TEST_F(TextWidgetsTest, TheVersionLabelShowsInDebugBuildsAndGoesInOthers) {
         SCOPED_TRACE(debugBuild ? "debug build" : "release build");
         StartEngine();
         E().Application().isDebugBuild = debugBuild;
-        ASSERT_NO_FATAL_FAILURE(Load(R"({"objects": [{"name": "Version", "components": [{"type": "Text"}, {"type": "VersionUI"}]}]})"));
+        ASSERT_NO_FATAL_FAILURE(Load(
+            R"({"objects": [{"name": "Version", "components": [{"type": "Text"}, {"type": "VersionUI"}]}]})"));
         E().Step(1.0f / 60);
         engine::GameObject* label = E().ActiveScene().Find("Version");
         if (debugBuild) {

@@ -1,8 +1,7 @@
 // UIElement and UIManager: initialisation once, showing and hiding with child elements, elements
 // that are not initialised, and the state in which scenes are stored.
-#include "template/ui/UIElement.h"
-
 #include "support/UITestFixture.h"
+#include "template/ui/UIElement.h"
 #include "template/ui/UIManager.h"
 
 namespace nestwork_test {
@@ -53,7 +52,8 @@ TEST_F(UIElementTest, TheManagerInitialisesItsDirectChildrenWhichStartHidden) {
         EXPECT_FALSE(Element(element)->IsActive());
         EXPECT_TRUE(Shown(element));  // the element's own object is activated, even if stored inactive
     }
-    for (const char* panel : {"Panel", "FollowerPanel", "IndependentPanel", "TwicePanel"}) EXPECT_FALSE(Shown(panel)) << panel;
+    for (const char* panel : {"Panel", "FollowerPanel", "IndependentPanel", "TwicePanel"})
+        EXPECT_FALSE(Shown(panel)) << panel;
     // Deeper elements are left to their parent element or their own initOnStart.
     EXPECT_FALSE(Element("Deep")->IsInitialized());
     EXPECT_TRUE(Shown("DeepPanel"));
@@ -61,9 +61,10 @@ TEST_F(UIElementTest, TheManagerInitialisesItsDirectChildrenWhichStartHidden) {
 
 TEST_F(UIElementTest, ARepeatedInitialisationLogsItsErrorOnceAndChangesNothing) {
     EXPECT_EQ(Count(engine::LogLevel::Error, "initialized more than once"), 1);
-    EXPECT_TRUE(Logged(engine::LogLevel::Error,
-                       "Twice is already initialized. It is being tried to be initialized more than once which may "
-                       "cause unpredictable issue."));
+    EXPECT_TRUE(
+        Logged(engine::LogLevel::Error,
+               "Twice is already initialized. It is being tried to be initialized more than once which may "
+               "cause unpredictable issue."));
     Element("Twice")->Activate();
     Element("Twice")->Initialize();
     EXPECT_TRUE(Element("Twice")->IsActive());
@@ -91,7 +92,8 @@ TEST_F(UIElementTest, ShowingFollowsActivateWithParentAndHidingReachesEveryChild
     Element("Independent")->Activate();
     EXPECT_TRUE(Shown("IndependentPanel"));
     Element("Screen")->Deactivate();
-    for (const char* panel : {"Panel", "FollowerPanel", "IndependentPanel"}) EXPECT_FALSE(Shown(panel)) << panel;
+    for (const char* panel : {"Panel", "FollowerPanel", "IndependentPanel"})
+        EXPECT_FALSE(Shown(panel)) << panel;
     for (const char* element : {"Screen", "Follower", "Independent"}) {
         EXPECT_FALSE(Element(element)->IsActive()) << element;
         EXPECT_TRUE(Shown(element)) << element;  // own objects are never switched
@@ -104,7 +106,8 @@ TEST_F(UIElementTest, PrepareForBuildStoresOwnObjectsActiveAndUIObjectsHidden) {
     Find("Follower")->SetActive(false);
     Element("Screen")->PrepareForBuild();
     for (const char* element : {"Screen", "Follower", "Independent"}) EXPECT_TRUE(Shown(element)) << element;
-    for (const char* panel : {"Panel", "FollowerPanel", "IndependentPanel"}) EXPECT_FALSE(Shown(panel)) << panel;
+    for (const char* panel : {"Panel", "FollowerPanel", "IndependentPanel"})
+        EXPECT_FALSE(Shown(panel)) << panel;
 }
 
 }  // namespace
