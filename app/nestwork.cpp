@@ -6,7 +6,8 @@
 //     nestwork --analytics-dump --data-dir DIR  (prints the analytics outbox, one JSON object a line)
 //
 // Without --frames a windowed run lasts until the window closes; a headless one runs 60 frames.
-// --scene takes a path relative to the assets folder or a file path. A broken first scene prints
+// --scene takes a scene name (runs assets/scenes/<name>.scene.json: `--scene main`), a path
+// relative to the assets folder or a file path. A broken first scene prints
 // the loader's error and exits with status 2. At exit one line is printed:
 //     frames: N, game time: T s
 //
@@ -64,7 +65,9 @@ struct AppOptions {
 
 // Every command-line option of the game. Add new options here (and their field above).
 void AddOptions(CLI::App& cli, AppOptions& o) {
-    cli.add_option("--scene", o.scene, "Scene file to run (relative to assets/, or a file path)");
+    cli.add_option("--scene", o.scene,
+                   "Scene to run: a name (main; the samples are listed in the README), a path relative "
+                   "to assets/, or a file path");
     cli.add_option("--frames", o.frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
     cli.add_flag("--headless", o.headless, "Run without a window");
     cli.add_option("--screenshot", o.screenshot,
@@ -93,6 +96,13 @@ engine::EngineOptions ToEngineOptions(const AppOptions& o) {
 // Types of every folder (engine and game), before any scene is read.
 void RegisterTypes() {
     RegisterGameTypes();
+}
+
+// A bare name ("main", "runner") is the scene file of that name under assets/scenes/; anything
+// with a folder or an extension is a path as given.
+std::string ScenePath(const std::string& scene) {
+    if (scene.find('/') != std::string::npos || scene.find('.') != std::string::npos) return scene;
+    return "scenes/" + scene + ".scene.json";
 }
 
 std::string DataFolder(const AppOptions& o) {
@@ -194,7 +204,7 @@ int main(int argc, char** argv) {
     if (!options.remoteConfig.empty())
         TamberTemplate::SDK::Services::SetRemoteConfigPath(options.remoteConfig);
     std::string error;
-    if (!engine::LoadStartScene(engine, options.scene, error)) {
+    if (!engine::LoadStartScene(engine, ScenePath(options.scene), error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kExitBadScene;
     }
