@@ -425,6 +425,21 @@ TEST_F(CurtainLoadTest, ListenersAddedWhileTheCurtainOpensHearTheNextLoad) {
     EXPECT_EQ(late, 1);
 }
 
+TEST_F(CurtainLoadTest, TheLatestOfTwoLoadsBehindTheCurtainWinsAndIsAnnouncedOnce) {
+    ASSERT_TRUE(StepUntilLoad(1));
+    game_->WinGame();
+    game_->SetLevel(1);  // the curtain starts closing for b
+    E().StepFrames(10);
+    game_->SetLevel(0);  // asked again before the curtain has closed: a
+    ASSERT_TRUE(StepUntilLoad(2));
+    EXPECT_EQ(loads_[1].level, "Level_a(Clone)");
+    EXPECT_TRUE(loads_[1].curtainOpen);
+    E().StepFrames(120);  // nothing of the replaced request comes later
+    EXPECT_EQ(loads_.size(), 2u);
+    EXPECT_EQ(Spawned(manager_), "Level_a(Clone)");
+    EXPECT_EQ(manager_->ActiveLevelData()->levelName, "a");
+}
+
 class MultiSceneTest : public LevelManagerTest {
 protected:
     // Build list: 0 boot, 1 main (with the managers), 2.. the levels.
