@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "engine/assets/SceneFiles.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
@@ -172,6 +175,15 @@ TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMon
                                                       "announced, curtain open"}));
     EXPECT_EQ(levels->ActiveLevelData()->levelName, "two_rooms");
     EXPECT_EQ(TextOf("LevelText"), "Level 2");
+    // The camera left the last house while the curtain was closed: the new level opens on the
+    // start view, not on a flight away from its closed roof.
+    {
+        engine::Camera* camera = engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_FALSE(camera->GetComponent<engine::CameraBrain>()->IsBlending());
+        const glm::vec3 start = E().ActiveScene().Find("StartCamera")->transform()->Position();
+        EXPECT_LT(glm::distance(camera->transform()->Position(), start), 0.01f);
+    }
     Frames(3);
     EXPECT_TRUE(Shown("LevelStartPanel"));
     EXPECT_FALSE(game->IsGameStarted());
