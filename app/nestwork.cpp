@@ -4,7 +4,9 @@
 //     nestwork --headless --frames 600 --scene scenes/sample.scene.json --data-dir /tmp/save --dev --seed 7
 //     nestwork --screenshot shot.png --frames 300 (renders offscreen, writes the last frame)
 //     nestwork --analytics-dump --data-dir DIR  (prints the analytics outbox, one JSON object a line)
+//     nestwork --verbose (-v)                   (info messages on the console too; -vv adds debug)
 //
+// The console shows warnings and errors only unless --verbose is given.
 // Without --frames a windowed run lasts until the window closes; a headless one runs 60 frames.
 // --scene takes a scene name (runs assets/scenes/<name>.scene.json: `--scene main`), a path
 // relative to the assets folder or a file path. A broken first scene prints
@@ -61,6 +63,7 @@ struct AppOptions {
     uint32_t seed = 0;
     bool autoplay = false;
     int levels = 1;
+    int verbose = 0;  // 0: warnings and errors on the console; 1: and info; 2: and debug
 };
 
 // Every command-line option of the game. Add new options here (and their field above).
@@ -82,6 +85,14 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
     cli.add_flag("--autoplay", o.autoplay, "Play levels automatically through injected fingers");
     cli.add_option("--levels", o.levels, "Number of levels to play with --autoplay")
         ->check(CLI::PositiveNumber);
+    cli.add_flag("-v,--verbose", o.verbose,
+                 "Show info messages on the console (twice, -vv: debug messages as well, such as haptics)");
+}
+
+// The console shows warnings and errors unless asked for more.
+engine::LogLevel ConsoleLevel(const AppOptions& o) {
+    if (o.verbose >= 2) return engine::LogLevel::Debug;
+    return o.verbose == 1 ? engine::LogLevel::Info : engine::LogLevel::Warning;
 }
 
 engine::EngineOptions ToEngineOptions(const AppOptions& o) {
@@ -182,6 +193,7 @@ int main(int argc, char** argv) {
     AppOptions options;
     AddOptions(cli, options);
     CLI11_PARSE(cli, argc, argv);
+    engine::Log::SetConsoleLevel(ConsoleLevel(options));
     if (options.analyticsDump) return DumpAnalytics(options);
 
     const bool screenshot = !options.screenshot.empty();
@@ -218,6 +230,7 @@ int main(int argc, char** argv) {
         std::printf("screenshot: %s\n", shot.path.c_str());
     } else if (!options.headless) {
         engine::platform::WindowOptions window;
+        window.placementFile = (std::filesystem::path(DataFolder(options)) / "window.json").string();
         if (engine::platform::RunWindowed(engine, window, {}, options.frames) < 0) {
             std::printf("No window could be opened: running headless\n");
             RunFrames(engine, options.frames > 0 ? options.frames : 60);

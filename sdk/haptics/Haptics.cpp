@@ -17,7 +17,7 @@ struct HapticsRecord {
 void Haptics::Play(HapticPreset preset) {
     if (engine::Engine* e = engine::Engine::CurrentOrNull())
         e->Storage<HapticsRecord>().played.push_back(preset);
-    engine::Log::Info(fmt::format("Haptics: {}", PresetName(preset)));
+    engine::Log::Debug(fmt::format("Haptics: {}", PresetName(preset)));
 }
 
 const std::vector<HapticPreset>& Haptics::Played() {

@@ -126,7 +126,7 @@ void LevelManager::ApplyRemoteFunnel() {
                                    ? RemoteLevelFunnelTest
                                    : SDK::Services::Analytics().Remote().GetString(kFunnelKey, "");
     if (funnel.empty()) {
-        engine::Log::Warning("No remote funnel!");
+        engine::Log::Info("No remote funnel!");  // the normal case without remote configuration
         return;
     }
 
