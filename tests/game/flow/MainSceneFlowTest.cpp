@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/GameManager.h"
 #include "support/GameTestFixture.h"
 #include "template/data/LevelData.h"
 #include "template/managers/GameController.h"
@@ -265,6 +266,22 @@ TEST_F(MainSceneFlowTest, AResetDuringARunStartsOverAtTheFirstLevelsStartScreen)
     EXPECT_FALSE(Shown("WinPanel"));
     Touch();
     EXPECT_TRUE(game->IsGameStarted());
+}
+
+TEST_F(MainSceneFlowTest, TheTutorialHintFollowsThePhase) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(UntilAnnounced());
+    Touch();
+    ASSERT_TRUE(Shown("TutorialPanel"));
+    const std::string vehicleHint = TextOf("Hint");
+    EXPECT_NE(vehicleHint.find("Swipe"), std::string::npos) << vehicleHint;
+    Nestwork::GameManager::Instance()->SetState(Nestwork::GameState::House);
+    Frames(1);
+    EXPECT_TRUE(Shown("TutorialPanel"));  // the screen stays; its words change
+    EXPECT_NE(TextOf("Hint").find("drag"), std::string::npos) << TextOf("Hint");
+    Nestwork::GameManager::Instance()->SetState(Nestwork::GameState::Vehicle);
+    Frames(1);
+    EXPECT_EQ(TextOf("Hint"), vehicleHint);
 }
 
 }  // namespace
