@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/gameplay/Conveyor.h"
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/ProductBox.h"
@@ -35,6 +36,8 @@ void Vehicle::CollectProduct(engine::GameObject* cradlePlate) {
     if (std::any_of(_collectedProducts.begin(), _collectedProducts.end(),
                     [box](const engine::Ref<ProductBox>& b) { return b.Get() == box; }))
         return;
+    // The ride starts first, so that the worker sent by Empty() already knows where to wait.
+    if (Conveyor* belt = GetComponent<Conveyor>()) belt->Carry(*cradle);
     cradle->Empty();
     _collectedProducts.emplace_back(box);
 }
