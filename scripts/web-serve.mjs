@@ -6,12 +6,13 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 
-const folder = path.resolve(process.argv[2] || 'build-web/site');
-const port = Number(process.argv[3] || 8080);
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json' };
 
-const server = http.createServer((req, res) => {
+// Starts serving `folder` on 127.0.0.1:port (0: any free port); resolves to the server.
+export function serve(folder, port = 0) {
+  folder = path.resolve(folder);
+  const server = http.createServer((req, res) => {
   let name;
   try {
     name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
@@ -35,7 +36,12 @@ const server = http.createServer((req, res) => {
     fs.createReadStream(file).pipe(res);
   });
 });
-server.listen(port, '127.0.0.1', () => {
-  console.log(`nestwork: serving ${folder} at http://localhost:${server.address().port}/`);
-  console.log('          (the one-file page: http://localhost:' + server.address().port + '/nestwork.html)');
-});
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const server = await serve(process.argv[2] || 'build-web/site', Number(process.argv[3] || 8080));
+  const at = `http://localhost:${server.address().port}/`;
+  console.log(`nestwork: serving the game at ${at}  (the one-file page: ${at}nestwork.html)`);
+  console.log('          Ctrl+C stops the server.');
+}

@@ -7,12 +7,14 @@
 //     ?dev           development mode (the debug panel)
 //     ?seed=S        a fixed random seed
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "app/web/PageAdvisor.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,6 +22,8 @@
 #include "game/GameTypes.h"
 
 namespace {
+
+engine::Engine* running = nullptr;  // the page's engine, once started (it lives as long as the page)
 
 constexpr const char* kSaveFolder = "/save";
 constexpr const char* kScene = "scenes/main.scene.json";
@@ -57,10 +61,22 @@ void Start() {
         std::fprintf(stderr, "%s\n", error.c_str());
         return;
     }
+    running = engine.get();
     engine::platform::RunInBrowser(std::move(engine));
 }
 
 }  // namespace
+
+// For the browser test: what the game shows and the gesture that plays it on (app/web/
+// PageAdvisor.h), as JSON; "{}" before the game has started. The text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* nestwork_advice() {
+    static std::string advice;
+    if (!running) return "{}";
+    double width = 0, height = 0;
+    emscripten_get_element_css_size("#canvas", &width, &height);
+    advice = Nestwork::Web::Advice(*running, width, height);
+    return advice.c_str();
+}
 
 int main() {
     RegisterGameTypes();

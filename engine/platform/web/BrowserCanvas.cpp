@@ -25,10 +25,10 @@ constexpr const char* kCanvas = "#canvas";
 // Browsers keep an audio context suspended until the page gets a user gesture; resume it then.
 void ResumeAudio() {
     EM_ASM({
-        if (typeof AL != = 'undefined' && AL.contexts) {
+        if (typeof AL != 'undefined' && AL.contexts) {
             for (var id in AL.contexts) {
                 var c = AL.contexts[id];
-                if (c&& c.audioCtx&& c.audioCtx.state != = 'running') c.audioCtx.resume();
+                if (c && c.audioCtx && c.audioCtx.state != 'running') c.audioCtx.resume();
             }
         }
     });
