@@ -370,17 +370,7 @@ void Engine::DestroyObjectNow(GameObject* object) {
     for (size_t i = object->components_.size(); i-- > 0;) {
         if (i >= object->components_.size()) continue;
         Component* c = object->components_[i].get();
-        if (c->destroyed_) continue;
-        routines_->StopAllOf(*c);
-        if (c->awoken_) {
-            DisableComponent(*c);
-            c->destroyed_ = true;
-            c->OnDestroy();
-        } else {
-            c->destroyed_ = true;
-        }
-        ForEachSystem([&](System& s) { s.OnComponentDestroyed(*c); });
-        RemoveFromUpdateList(*c);
+        if (!c->destroyed_) TearDownComponent(*c);
     }
     if (!alive) return;
     object->transform()->DetachFromParent();
@@ -389,18 +379,22 @@ void Engine::DestroyObjectNow(GameObject* object) {
     owned.reset();
 }
 
+void Engine::TearDownComponent(Component& c) {
+    routines_->StopAllOf(c);
+    if (c.awoken_) {
+        DisableComponent(c);
+        c.destroyed_ = true;
+        c.OnDestroy();
+    } else {
+        c.destroyed_ = true;
+    }
+    ForEachSystem([&](System& s) { s.OnComponentDestroyed(c); });
+    RemoveFromUpdateList(c);
+}
+
 void Engine::DestroyComponentNow(Component* component) {
     if (component->destroyed_) return;
-    routines_->StopAllOf(*component);
-    if (component->awoken_) {
-        DisableComponent(*component);
-        component->destroyed_ = true;
-        component->OnDestroy();
-    } else {
-        component->destroyed_ = true;
-    }
-    ForEachSystem([&](System& s) { s.OnComponentDestroyed(*component); });
-    RemoveFromUpdateList(*component);
+    TearDownComponent(*component);
     auto& comps = component->gameObject_->components_;
     auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == component; });
     if (it != comps.end()) comps.erase(it);

@@ -187,6 +187,9 @@ private:
     void FlushDestroyed();
     void DestroyObjectNow(GameObject* object);
     void DestroyComponentNow(Component* component);
+    // The end of a live component: routines stop, OnDisable and OnDestroy (when it woke), systems
+    // hear of it, and it leaves the dispatch lists. Its object still owns it.
+    void TearDownComponent(Component& c);
     void RemoveFromUpdateList(Component& c);
     void RegisterHooks(Component& c);
     template <class F>
