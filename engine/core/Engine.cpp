@@ -205,23 +205,13 @@ void Engine::AwakeComponent(Component& c) {
 }
 
 void Engine::RegisterHooks(Component& c) {
-    bool uses[4] = {true, true, true, true};
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-    static Component base;
-    auto differs = [&](void (Component::*m)()) {
-        return reinterpret_cast<void (*)(Component*)>(c.*m) !=
-               reinterpret_cast<void (*)(Component*)>(base.*m);
-    };
-    uses[kFixedHook] = differs(&Component::FixedUpdate);
-    uses[kUpdateHook] = differs(&Component::Update);
-    uses[kLateHook] = differs(&Component::LateUpdate);
-    uses[kGuiHook] = differs(&Component::OnGUI);
-#pragma GCC diagnostic pop
-#endif
+    // The dispatch lists are numbered as the hook bits.
+    static_assert(kFixedHook == detail::ComponentHooks::kFixedUpdate &&
+                  kUpdateHook == detail::ComponentHooks::kUpdate &&
+                  kLateHook == detail::ComponentHooks::kLateUpdate &&
+                  kGuiHook == detail::ComponentHooks::kOnGUI);
     for (int hook = 0; hook < 4; ++hook) {
-        if (!uses[hook]) continue;
+        if (!(c.hookMask_ & (1u << hook))) continue;
         c.hookSlots_[hook] = static_cast<int32_t>(hookLists_[hook].size());
         hookLists_[hook].push_back(&c);
     }

@@ -163,7 +163,8 @@ public:
 
     // Number of components that get per-frame updates (for diagnostics and benchmarks).
     size_t UpdateListSize() const { return hookLists_[kUpdateHook].size(); }
-    // Sizes of the FixedUpdate, Update, LateUpdate and OnGUI dispatch lists (0..3).
+    // Sizes of the FixedUpdate, Update, LateUpdate and OnGUI dispatch lists (0..3, as numbered in
+    // detail::ComponentHooks): the components whose class overrides that hook.
     size_t DispatchListSize(int hook) const { return hookLists_[hook].size(); }
 
     // Activates several inactive objects as one step (scene loads): every object of their
