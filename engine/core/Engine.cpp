@@ -1,6 +1,8 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/core/Component.h"
@@ -119,6 +121,15 @@ void Engine::StepFrames(int n, float dt) {
 
 void Engine::Step(float dt) {
     CurrentScope scope(this);
+    // The frame profile: one clock read at the start and one at the end of each step.
+    using Clock = std::chrono::steady_clock;
+    std::array<double, FrameProfile::kStepCount> stepSeconds{};
+    Clock::time_point lap = Clock::now();
+    auto done = [&](FrameStep step) {
+        const Clock::time_point now = Clock::now();
+        stepSeconds[static_cast<int>(step)] = std::chrono::duration<double>(now - lap).count();
+        lap = now;
+    };
     time_.inFrame = true;
     // 1. Time.
     const float delta = time_.captureFramerate > 0 ? 1.0f / static_cast<float>(time_.captureFramerate) : dt;
@@ -128,11 +139,14 @@ void Engine::Step(float dt) {
     time_.unscaledTime += delta;
     time_.realtimeSinceStartup += delta;
     const float frameDelta = time_.deltaTime;
+    done(FrameStep::Time);
 
     // 2. Input.
     ForEachSystem([&](System& s) { s.Input(); });
+    done(FrameStep::Input);
     // 3. Start.
     RunStartPass();
+    done(FrameStep::Start);
     // 4. Fixed steps.
     fixedAccumulator_ += frameDelta;
     const double fixedDt = time_.fixedDeltaTime;
@@ -141,28 +155,38 @@ void Engine::Step(float dt) {
         RunFixedStep(static_cast<float>(fixedDt));
     }
     time_.deltaTime = frameDelta;
+    done(FrameStep::FixedSteps);
     // 5. Touch dispatch.
     ForEachSystem([&](System& s) { s.TouchDispatch(); });
+    done(FrameStep::TouchDispatch);
     // 6. Update.
     ForEachUpdatable(kUpdateHook, [](Component& c) { c.Update(); });
+    done(FrameStep::Update);
     // 7. Routines waiting for a frame or for time.
     routines_->ResumeFrameWaits();
+    done(FrameStep::Routines);
     // 8. Tweens.
     ForEachSystem([&](System& s) { s.Tweens(time_.deltaTime, time_.unscaledDeltaTime); });
+    done(FrameStep::Tweens);
     // 9. Late update and late systems.
     ForEachUpdatable(kLateHook, [](Component& c) { c.LateUpdate(); });
     ForEachSystem([&](System& s) { s.Late(); });
+    done(FrameStep::Late);
     // 10. Render, then the overlay pass.
     ForEachSystem([&](System& s) { s.Render(); });
     ForEachUpdatable(kGuiHook, [](Component& c) { c.OnGUI(); });
     ForEachSystem([&](System& s) { s.Overlay(); });
+    done(FrameStep::RenderAndGUI);
     // 11. End of frame.
     routines_->ResumeEndOfFrame();
     ForEachSystem([&](System& s) { s.EndOfFrame(); });
+    done(FrameStep::EndOfFrame);
     // 12. Destruction, then a queued scene load.
     FlushDestroyed();
     sceneManager_->ProcessPendingLoad();
     FlushDestroyed();
+    done(FrameStep::Destruction);
+    profile_.Add(stepSeconds);
     time_.inFrame = false;
     ++time_.frameCount;
 }
