@@ -1,9 +1,8 @@
 #include "game/gameplay/Vehicle.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefVector.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/Cradle.h"
@@ -31,9 +30,7 @@ void Vehicle::CollectProduct(engine::GameObject* cradlePlate) {
             fmt::format("Vehicle: cradle '{}' has no productBox to collect", cradle->gameObject()->Name()));
         return;
     }
-    if (std::any_of(_collectedProducts.begin(), _collectedProducts.end(),
-                    [box](const engine::Ref<ProductBox>& b) { return b.Get() == box; }))
-        return;
+    if (engine::Contains(_collectedProducts, box)) return;
     cradle->Empty();
     _collectedProducts.emplace_back(box);
 }
