@@ -1,5 +1,6 @@
 #include "game/gameplay/Vehicle.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefVector.h"
@@ -26,8 +27,8 @@ void Vehicle::CollectProduct(engine::GameObject* cradlePlate) {
     if (!cradle) return;
     ProductBox* box = cradle->productBox.Get();
     if (!box) {
-        engine::Log::Error(
-            fmt::format("Vehicle: cradle '{}' has no productBox to collect", cradle->gameObject()->Name()));
+        engine::Log::Error(engine::Format("Vehicle: cradle '{}' has no productBox to collect",
+                                          cradle->gameObject()->Name()));
         return;
     }
     if (engine::Contains(_collectedProducts, box)) return;
