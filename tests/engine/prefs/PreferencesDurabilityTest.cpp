@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "engine/prefs/Preferences.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -69,13 +69,8 @@ std::string IntegrityCheck(const fs::path& file) {
 }
 
 TEST(PreferencesDurabilityTest, EveryReturnedWriteSurvivesSigkill) {
-    std::string pattern = (fs::temp_directory_path() / "prefs_kill_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
-    struct RemoveOnExit {
-        fs::path path;
-        ~RemoveOnExit() { fs::remove_all(path); }
-    } cleanup{dir};  // also when an assertion ends the test early
+    const nestwork_test::TempFolder folder("prefs_kill");  // removed also when an assertion ends early
+    const fs::path& dir = folder.Path();
 
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
