@@ -59,6 +59,35 @@ public:
     // logged), all are still there.
     bool DeleteAll();
 
+    // Groups writes into one transaction: every Set*/Delete* made while a Transaction is open
+    // reaches the disk together with the others at Commit(), or none of them does (a failed
+    // commit, or a Transaction that goes out of scope uncommitted, rolls them all back; a killed
+    // process leaves the values of before). Transactions nest: only the outermost one commits,
+    // and a failure of an inner one rolls the outermost back when it ends. Reads inside see the
+    // values written so far. Main thread only; keep one open for the few writes of one step.
+    //
+    //     engine::Preferences::Transaction purchase(prefs, "Buying item x");
+    //     prefs.SetInt("money", 40); prefs.SetString("unlocked", "...");
+    //     if (!purchase.Commit()) { /* nothing of it was saved */ }
+    class Transaction {
+    public:
+        // Begins (or joins the open) transaction; `what` names it in messages.
+        Transaction(Preferences& prefs, std::string_view what);
+        // Rolls back when Commit() was not called (or failed).
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        // Makes the writes durable (the outermost transaction commits; an inner one only
+        // reports whether the transaction is still good). False, logged, when they were not saved.
+        bool Commit();
+
+    private:
+        Preferences& prefs_;
+        std::string what_;
+        bool began_ = false;  // this one opened the database transaction
+        bool done_ = false;
+    };
+
     // True when values are saved to the file; false when running in memory after a failed open.
     bool IsPersistent() const;
     // Full path of the store's file.
@@ -78,6 +107,8 @@ private:
     std::unique_ptr<SqliteStatement> select_;
     std::unique_ptr<SqliteStatement> delete_;
     std::unique_ptr<SqliteStatement> deleteAll_;
+    int transactionDepth_ = 0;        // open Transaction objects
+    bool transactionFailed_ = false;  // an inner one failed or was abandoned: roll back at the end
 };
 
 }  // namespace engine

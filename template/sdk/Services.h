@@ -1,8 +1,11 @@
 #pragma once
 // Services of one run that the game reaches without references: the analytics service with
-// its remote configuration, opened on first use in the run's data folder.
+// its remote configuration, opened on first use in the run's data folder, and the advertisement
+// network (the recording one unless another is set).
+#include <memory>
 #include <string>
 
+#include "sdk/ads/AdNetwork.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace TamberTemplate::SDK {
@@ -15,6 +18,11 @@ public:
     static sdk::Analytics& Analytics();
     // Sets the remote-configuration file for this run; takes effect on the next open.
     static void SetRemoteConfigPath(const std::string& path);
+    // The run's advertisement network: the one set with SetAdNetwork, else a
+    // sdk::RecordingAdNetwork made on first use.
+    static sdk::AdNetwork& Ads();
+    // Replaces the run's advertisement network (tests, a real network).
+    static void SetAdNetwork(std::unique_ptr<sdk::AdNetwork> network);
 };
 
 }  // namespace TamberTemplate::SDK
