@@ -38,8 +38,9 @@ int Physics::OverlapSphereNonAlloc(const glm::vec3& center, float radius, std::s
     return world ? world->OverlapSphereNonAlloc(center, radius, results, layerMask, triggers) : 0;
 }
 
-int Physics::OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
-                                std::span<Collider*> results, int layerMask, QueryTriggerInteraction triggers) {
+int Physics::OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents,
+                                const glm::quat& rotation, std::span<Collider*> results, int layerMask,
+                                QueryTriggerInteraction triggers) {
     PhysicsWorld* world = Engine::Current().FindSystem<PhysicsWorld>();
     return world ? world->OverlapBoxNonAlloc(center, halfExtents, rotation, results, layerMask, triggers) : 0;
 }

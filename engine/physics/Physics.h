@@ -32,8 +32,9 @@ public:
     static int OverlapSphereNonAlloc(const glm::vec3& center, float radius, std::span<Collider*> results,
                                      int layerMask = kAllLayers,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
-    static int OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
-                                  std::span<Collider*> results, int layerMask = kAllLayers,
+    static int OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents,
+                                  const glm::quat& rotation, std::span<Collider*> results,
+                                  int layerMask = kAllLayers,
                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);

@@ -695,8 +695,9 @@ int PhysicsWorld::OverlapSphereNonAlloc(const glm::vec3& center, float radius, s
     return impl_->OverlapInto(sphere, ToBt(center, glm::quat(1, 0, 0, 0)), layerMask, triggers, results);
 }
 
-int PhysicsWorld::OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
-                                     std::span<Collider*> results, int layerMask, QueryTriggerInteraction triggers) {
+int PhysicsWorld::OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents,
+                                     const glm::quat& rotation, std::span<Collider*> results, int layerMask,
+                                     QueryTriggerInteraction triggers) {
     const glm::vec3 h = glm::max(glm::abs(halfExtents), glm::vec3(kMinExtent));
     if (!std::isfinite(h.x) || !std::isfinite(h.y) || !std::isfinite(h.z) || results.empty()) return 0;
     SyncTransforms();

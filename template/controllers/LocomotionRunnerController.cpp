@@ -51,7 +51,8 @@ void LocomotionRunnerController::Describe(engine::TypeBuilder<LocomotionRunnerCo
 }
 
 void LocomotionRunnerController::Start() {
-    _fingerListener = engine::TouchInput::OnFingerUpdate().Add([this](engine::Finger* f) { HandleFingerUpdate(f); });
+    _fingerListener =
+        engine::TouchInput::OnFingerUpdate().Add([this](engine::Finger* f) { HandleFingerUpdate(f); });
     _animator = GetComponent<engine::Animator>();
     if (!_animator)
         engine::Log::Error(gameObject()->Name() +
@@ -65,7 +66,8 @@ void LocomotionRunnerController::OnDestroy() {
 }
 
 void LocomotionRunnerController::WriteHorizontal() {
-    if (engine::Animator* animator = _animator.Get()) animator->SetFloat(horizontalParameter, _horizontalValue);
+    if (engine::Animator* animator = _animator.Get())
+        animator->SetFloat(horizontalParameter, _horizontalValue);
 }
 
 float LocomotionRunnerController::AngleToInitialHeading() const {
@@ -86,7 +88,8 @@ void LocomotionRunnerController::HandleFingerUpdate(engine::Finger* finger) {
         _isTouching = true;
     } else {
         const float range = std::max(std::abs(maxHorizontalInputClamp), 1e-3f);
-        const float d = std::clamp(finger->ScreenPosition().x - finger->StartScreenPosition().x, -range, range);
+        const float d =
+            std::clamp(finger->ScreenPosition().x - finger->StartScreenPosition().x, -range, range);
         _horizontalValue = std::clamp((d + range) / (2.0f * range), 0.0f, 1.0f);
         WriteHorizontal();
     }
@@ -100,10 +103,12 @@ void LocomotionRunnerController::Update() {
         const glm::vec3 forward = transform()->Forward();
         if (straightenToInitialRotation && forward != _initialForward) {
             const float angle = AngleToInitialHeading();
-            const float target = std::abs(angle) < straightenDecreaseStartAngle ? 0.5f : (angle > 0.0f ? 0.0f : 1.0f);
+            const float target =
+                std::abs(angle) < straightenDecreaseStartAngle ? 0.5f : (angle > 0.0f ? 0.0f : 1.0f);
             _horizontalValue = MoveTowards(_horizontalValue, target, straightenSpeed * dt);
             WriteHorizontal();
-            if (std::abs(_horizontalValue - 0.5f) <= std::numeric_limits<float>::epsilon()) LookAlongInitialForward(0.0f);
+            if (std::abs(_horizontalValue - 0.5f) <= std::numeric_limits<float>::epsilon())
+                LookAlongInitialForward(0.0f);
         } else {
             _horizontalValue = MoveTowards(_horizontalValue, 0.5f, horizontalDeceleration * dt);
             WriteHorizontal();

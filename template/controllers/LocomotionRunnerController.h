@@ -37,14 +37,14 @@ public:
     std::string horizontalParameter = "_horizontal";  // animator float receiving the steering value
     float movementSpeed = 1.0f;                       // written to the speed parameter every frame
     float maxHorizontalInputClamp = 100.0f;           // pixels of finger travel for full steering
-    float horizontalDeceleration = 2.0f;   // per second back to 0.5 once the finger is lifted
-    bool clampHorizontalAlignment = false; // keep world x within +-movementRange / 2
-    float movementRange = 500.0f;          // lane width along world x
-    bool clampRotation = false;            // keep the turn within +-maxRotation
-    float maxRotation = 45.0f;             // degrees
-    bool straightenToInitialRotation = false;  // steer back to the initial heading once lifted
-    float straightenDecreaseStartAngle = 10.0f;  // degrees under which straightening steers neutral
-    float straightenSpeed = 1.0f;                // steering change per second while straightening
+    float horizontalDeceleration = 2.0f;              // per second back to 0.5 once the finger is lifted
+    bool clampHorizontalAlignment = false;            // keep world x within +-movementRange / 2
+    float movementRange = 500.0f;                     // lane width along world x
+    bool clampRotation = false;                       // keep the turn within +-maxRotation
+    float maxRotation = 45.0f;                        // degrees
+    bool straightenToInitialRotation = false;         // steer back to the initial heading once lifted
+    float straightenDecreaseStartAngle = 10.0f;       // degrees under which straightening steers neutral
+    float straightenSpeed = 1.0f;                     // steering change per second while straightening
 
     // The steering value: 0 full left, 0.5 straight, 1 full right.
     float HorizontalValue() const { return _horizontalValue; }

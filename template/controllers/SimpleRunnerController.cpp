@@ -54,13 +54,15 @@ void SimpleRunnerController::Awake() {
 }
 
 void SimpleRunnerController::Start() {
-    _fingerListener = engine::TouchInput::OnFingerUpdate().Add([this](engine::Finger* f) { HandleFingerUpdate(f); });
+    _fingerListener =
+        engine::TouchInput::OnFingerUpdate().Add([this](engine::Finger* f) { HandleFingerUpdate(f); });
     if (updateMethod == UpdateMethods::Physic) {
         _rigidbody = GetComponent<engine::Rigidbody>();
         if (!_rigidbody)
-            engine::Log::Error(gameObject()->Name() +
-                               ": SimpleRunnerController in Physic mode needs a Rigidbody on the same object; "
-                               "it moves its transform instead");
+            engine::Log::Error(
+                gameObject()->Name() +
+                ": SimpleRunnerController in Physic mode needs a Rigidbody on the same object; "
+                "it moves its transform instead");
     }
     _gameController = Managers::GameController::Request();
 }
@@ -155,7 +157,8 @@ void SimpleRunnerController::HandleFingerUpdate(engine::Finger* finger) {
     }
     MoveTo(aimed);
     currentRotationAngle += (t - l) * rotationSensitivity * StepTime();
-    currentRotationAngle = std::clamp(currentRotationAngle, -std::abs(maxRotationAngle), std::abs(maxRotationAngle));
+    currentRotationAngle =
+        std::clamp(currentRotationAngle, -std::abs(maxRotationAngle), std::abs(maxRotationAngle));
 }
 
 NESTWORK_REGISTER(r.Enum<SimpleRunnerController::UpdateMethods>({{"Transform", 0}, {"Physic", 1}},

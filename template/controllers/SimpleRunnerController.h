@@ -47,15 +47,15 @@ public:
     enum class UpdateMethods { Transform = 0, Physic = 1 };
     enum class RotationMethods { Disabled = 0, Rotate = 1 };
 
-    float movementRange = 2.0f;                           // lane width, units
-    float sensitivity = 1.0f;                             // units per pixel per second of frame time
-    engine::Space movementSpace = engine::Space::World;   // see the header comment
+    float movementRange = 2.0f;                          // lane width, units
+    float sensitivity = 1.0f;                            // units per pixel per second of frame time
+    engine::Space movementSpace = engine::Space::World;  // see the header comment
     UpdateMethods updateMethod = UpdateMethods::Transform;
     RotationMethods rotationMethod = RotationMethods::Disabled;
-    bool clampMaxInput = false;      // limit one frame's finger movement to maxInputDistance
-    float movementSpeed = 2.0f;      // forward units per second
-    float maxInputDistance = 100.0f; // pixels
-    float maxRotationAngle = 70.0f;  // degrees either side
+    bool clampMaxInput = false;         // limit one frame's finger movement to maxInputDistance
+    float movementSpeed = 2.0f;         // forward units per second
+    float maxInputDistance = 100.0f;    // pixels
+    float maxRotationAngle = 70.0f;     // degrees either side
     float rotationSensitivity = 1.0f;   // degrees per unit of sideways movement per second of step time
     float rotationDeceleration = 1.0f;  // degrees per second back towards 0
     float currentRotationAngle = 0.0f;  // degrees, within +-maxRotationAngle

@@ -48,8 +48,8 @@ void DynamicObstacle::Start() {
         if (!(std::abs(ratio) <= 1.0f)) {
             if (pingPong)
                 engine::Log::Error("DynamicObstacle '" + gameObject()->Name() + "': the start angle " +
-                                   std::to_string(angle) + " is outside the swing of +-" + std::to_string(half) +
-                                   " degrees; it starts at the nearer end");
+                                   std::to_string(angle) + " is outside the swing of +-" +
+                                   std::to_string(half) + " degrees; it starts at the nearer end");
             ratio = std::isfinite(ratio) ? std::clamp(ratio, -1.0f, 1.0f) : 0.0f;
         }
         _timeOffset = std::asin(ratio);
@@ -124,13 +124,15 @@ void DynamicObstacle::Describe(engine::TypeBuilder<DynamicObstacle>& t) {
     t.Field("rotateSpeed", &DynamicObstacle::rotateSpeed);
     t.Field("lookAtOrbit", &DynamicObstacle::lookAtOrbit);
     t.Field("angle", &DynamicObstacle::angle);
-    const auto runtime = static_cast<engine::FieldFlags>(engine::FieldFlags::Private | engine::FieldFlags::Transient);
+    const auto runtime =
+        static_cast<engine::FieldFlags>(engine::FieldFlags::Private | engine::FieldFlags::Transient);
     t.Field("_initialPosition", &DynamicObstacle::_initialPosition, runtime);
     t.Field("_orbitCenter", &DynamicObstacle::_orbitCenter, runtime);
     t.Field("_timeOffset", &DynamicObstacle::_timeOffset, runtime);
 }
 
-NESTWORK_REGISTER(r.Enum<DynamicObstacle::Types>({{"Movement", 0}, {"Rotation", 1}}, "DynamicObstacle.Types"));
+NESTWORK_REGISTER(r.Enum<DynamicObstacle::Types>({{"Movement", 0}, {"Rotation", 1}},
+                                                 "DynamicObstacle.Types"));
 NESTWORK_REGISTER(r.Component<DynamicObstacle>());
 
 }  // namespace TamberTemplate::Helper

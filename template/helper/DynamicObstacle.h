@@ -34,19 +34,19 @@ public:
     enum class Types { Movement = 0, Rotation = 1 };
 
     Types movementType = Types::Movement;
-    bool reversed = false;          // Rotation: the other way round, half a period later
-    float movementDistance = 10.0f; // Movement: full length of the path
-    float movementSpeed = 3.0f;     // Movement: radians per second of the oscillation
-    glm::vec3 movementAxis{1.0f, 0.0f, 0.0f};           // Movement: normalised before the first frame
-    engine::Space movementSpace = engine::Space::World; // Movement: axis in world or own directions
-    float movementRatio = 0.0f;     // Movement: place on the path, 0..1 (written every frame)
-    bool pingPong = false;          // Rotation: swing instead of circling
+    bool reversed = false;                               // Rotation: the other way round, half a period later
+    float movementDistance = 10.0f;                      // Movement: full length of the path
+    float movementSpeed = 3.0f;                          // Movement: radians per second of the oscillation
+    glm::vec3 movementAxis{1.0f, 0.0f, 0.0f};            // Movement: normalised before the first frame
+    engine::Space movementSpace = engine::Space::World;  // Movement: axis in world or own directions
+    float movementRatio = 0.0f;                  // Movement: place on the path, 0..1 (written every frame)
+    bool pingPong = false;                       // Rotation: swing instead of circling
     glm::vec3 orbitDirection{0.0f, 1.0f, 0.0f};  // Rotation: from the start position to the centre
-    float rotateAngle = 30.0f;      // Rotation with pingPong: full swing, degrees
-    float orbitDistance = 5.0f;     // Rotation: centre to object
-    float rotateSpeed = 1.0f;       // Rotation: radians per second (pingPong) or degrees per second
-    bool lookAtOrbit = false;       // Rotation: the object's up points at the centre
-    float angle = 0.0f;             // Rotation: current angle, degrees (its start value: the start angle)
+    float rotateAngle = 30.0f;                   // Rotation with pingPong: full swing, degrees
+    float orbitDistance = 5.0f;                  // Rotation: centre to object
+    float rotateSpeed = 1.0f;  // Rotation: radians per second (pingPong) or degrees per second
+    bool lookAtOrbit = false;  // Rotation: the object's up points at the centre
+    float angle = 0.0f;        // Rotation: current angle, degrees (its start value: the start angle)
 
     // The centre of the rotation and the start position (set before the first frame).
     glm::vec3 OrbitCenter() const { return _orbitCenter; }

@@ -45,7 +45,8 @@ std::string PointName(int i) {
 
 }  // namespace
 
-std::vector<ObjectSpawnerEditorTool::Point> ObjectSpawnerEditorTool::LinePoints(int count, const glm::vec3& direction,
+std::vector<ObjectSpawnerEditorTool::Point> ObjectSpawnerEditorTool::LinePoints(int count,
+                                                                                const glm::vec3& direction,
                                                                                 float distance) {
     std::vector<Point> out;
     if (count < 1) return out;
@@ -55,7 +56,8 @@ std::vector<ObjectSpawnerEditorTool::Point> ObjectSpawnerEditorTool::LinePoints(
     return out;
 }
 
-std::vector<ObjectSpawnerEditorTool::Point> ObjectSpawnerEditorTool::SquarePoints(int countWidth, int countHeight,
+std::vector<ObjectSpawnerEditorTool::Point> ObjectSpawnerEditorTool::SquarePoints(int countWidth,
+                                                                                  int countHeight,
                                                                                   float width, float height) {
     std::vector<Point> out;
     if (countWidth < 1 || countHeight < 1) return out;
@@ -75,15 +77,15 @@ std::vector<ObjectSpawnerEditorTool::Point> ObjectSpawnerEditorTool::CirclePoint
     const float step = whole ? arcDegrees / static_cast<float>(count)
                              : (count > 1 ? arcDegrees / static_cast<float>(count - 1) : 0.0f);
     for (int i = 0; i < count; ++i) {
-        const glm::quat turn = glm::angleAxis(glm::radians(step * static_cast<float>(i)), glm::vec3(0.0f, 0.0f, 1.0f));
+        const glm::quat turn =
+            glm::angleAxis(glm::radians(step * static_cast<float>(i)), glm::vec3(0.0f, 0.0f, 1.0f));
         out.push_back({PointName(i), (turn * glm::vec3(0.0f, 1.0f, 0.0f)) * radius});
     }
     return out;
 }
 
-std::vector<ObjectSpawnerEditorTool::Point> ObjectSpawnerEditorTool::SpiralPoints(float count, float startRadius,
-                                                                                  float growFactor, float delta,
-                                                                                  bool constantDistance) {
+std::vector<ObjectSpawnerEditorTool::Point> ObjectSpawnerEditorTool::SpiralPoints(
+    float count, float startRadius, float growFactor, float delta, bool constantDistance) {
     std::vector<Point> out;
     float r = startRadius;
     float theta = 0.0f;
@@ -102,7 +104,8 @@ std::vector<ObjectSpawnerEditorTool::Point> ObjectSpawnerEditorTool::SpiralPoint
     return out;
 }
 
-std::vector<ObjectSpawnerEditorTool::Point> ObjectSpawnerEditorTool::CubePoints(int countWidth, int countHeight,
+std::vector<ObjectSpawnerEditorTool::Point> ObjectSpawnerEditorTool::CubePoints(int countWidth,
+                                                                                int countHeight,
                                                                                 int countDepth, float width,
                                                                                 float height, float depth) {
     std::vector<Point> out;
@@ -110,9 +113,10 @@ std::vector<ObjectSpawnerEditorTool::Point> ObjectSpawnerEditorTool::CubePoints(
     for (int w = 0; w < countWidth; ++w)
         for (int h = 0; h < countHeight; ++h)
             for (int d = 0; d < countDepth; ++d)
-                out.push_back({"Point_" + std::to_string(w) + "_" + std::to_string(h) + "_" + std::to_string(d),
-                               glm::vec3(Spread(w, countWidth, width), Spread(h, countHeight, height),
-                                         Spread(d, countDepth, depth))});
+                out.push_back(
+                    {"Point_" + std::to_string(w) + "_" + std::to_string(h) + "_" + std::to_string(d),
+                     glm::vec3(Spread(w, countWidth, width), Spread(h, countHeight, height),
+                               Spread(d, countDepth, depth))});
     return out;
 }
 
@@ -122,8 +126,8 @@ std::vector<ObjectSpawnerEditorTool::Ring> ObjectSpawnerEditorTool::DiscRings(in
     if (circles < 1 || outerCount < 1) return out;
     const float a = radius / static_cast<float>(circles);
     // Halves round to the even neighbour (the default rounding mode).
-    const int b = radius != 0.0f ? static_cast<int>(std::nearbyint(a / radius * static_cast<float>(outerCount)))
-                                 : 0;
+    const int b =
+        radius != 0.0f ? static_cast<int>(std::nearbyint(a / radius * static_cast<float>(outerCount))) : 0;
     for (int i = 0; i < circles; ++i) {
         const int count = outerCount - i * b;
         if (count < 1) continue;
@@ -174,12 +178,16 @@ void ObjectSpawnerEditorTool::SpawnCopies(engine::GameObject& parent, const std:
         if (!copy) continue;
         copy->SetName(p.name);
         copy->transform()->SetLocalPosition(p.position);
-        copy->transform()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        // Copies stand in the world as the prefab stands, whichever way the pattern is turned
+        // (coins of a pattern laid on the ground stay upright).
+        copy->transform()->SetRotation(prefab->Root()->transform()->LocalRotation());
         copy->transform()->SetLocalScale(glm::vec3(spawnScale));
+        _lastCopies.emplace_back(copy);
     }
 }
 
-engine::GameObject* ObjectSpawnerEditorTool::CreateCirclePattern(int ballCount, float radius, float arcDegrees) {
+engine::GameObject* ObjectSpawnerEditorTool::CreateCirclePattern(int ballCount, float radius,
+                                                                 float arcDegrees) {
     engine::GameObject* parent = SpawnParent("Circle");
     SpawnCopies(*parent, CirclePoints(ballCount, radius, arcDegrees));
     return parent;
@@ -187,9 +195,11 @@ engine::GameObject* ObjectSpawnerEditorTool::CreateCirclePattern(int ballCount, 
 
 engine::GameObject* ObjectSpawnerEditorTool::CreatePattern() {
     OnValidate();
+    _lastCopies.clear();
     const std::string name = PatternName(builderPattern);
     auto refuse = [&](const std::string& why) -> engine::GameObject* {
-        engine::Log::Error("ObjectSpawnerEditorTool '" + gameObject()->Name() + "': no " + name + " pattern made: " + why);
+        engine::Log::Error("ObjectSpawnerEditorTool '" + gameObject()->Name() + "': no " + name +
+                           " pattern made: " + why);
         return nullptr;
     };
     if (!Engine().Application().isEditor) return refuse("patterns are made in development mode only (--dev)");
@@ -206,8 +216,8 @@ engine::GameObject* ObjectSpawnerEditorTool::CreatePattern() {
             if (numberOfWidthBallSquare < 1 || numberOfHeightBallSquare < 1)
                 return refuse("both copy counts of the square must be 1 or more");
             parent = SpawnParent(name);
-            SpawnCopies(*parent,
-                        SquarePoints(numberOfWidthBallSquare, numberOfHeightBallSquare, widthSquare, heightSquare));
+            SpawnCopies(*parent, SquarePoints(numberOfWidthBallSquare, numberOfHeightBallSquare, widthSquare,
+                                              heightSquare));
             break;
         case Pattern::Circle:
             if (numberOfBallsCircle < 1) return refuse("numberOfBallsCircle must be 1 or more");
@@ -226,19 +236,26 @@ engine::GameObject* ObjectSpawnerEditorTool::CreatePattern() {
         case Pattern::Spiral:
             if (!(numberOfBallsSpiral >= 1.0f)) return refuse("numberOfBallsSpiral must be 1 or more");
             parent = SpawnParent(name);
-            SpawnCopies(*parent,
-                        SpiralPoints(numberOfBallsSpiral, startRadius, growFactor, delta, constantDistanceBetweenNodes));
+            SpawnCopies(*parent, SpiralPoints(numberOfBallsSpiral, startRadius, growFactor, delta,
+                                              constantDistanceBetweenNodes));
             break;
         case Pattern::Cube:
             if (numberOfWidthBallCube < 1 || numberOfHeightBallCube < 1 || numberOfDepthBallCube < 1)
                 return refuse("every copy count of the cube must be 1 or more");
             parent = SpawnParent(name);
-            SpawnCopies(*parent, CubePoints(numberOfWidthBallCube, numberOfHeightBallCube, numberOfDepthBallCube,
-                                            widthCube, heightCube, depthCube));
+            SpawnCopies(*parent, CubePoints(numberOfWidthBallCube, numberOfHeightBallCube,
+                                            numberOfDepthBallCube, widthCube, heightCube, depthCube));
             break;
     }
     _lastPattern = parent;
     return parent;
+}
+
+bool ObjectSpawnerEditorTool::IsCopyInLastPattern(const engine::GameObject* object) const {
+    if (!object) return false;
+    for (const auto& copy : _lastCopies)
+        if (copy.Get() == object) return true;
+    return false;
 }
 
 bool ObjectSpawnerEditorTool::RemoveLastPattern() {
@@ -246,6 +263,7 @@ bool ObjectSpawnerEditorTool::RemoveLastPattern() {
     if (!last) return false;
     engine::DestroyImmediate(last);
     _lastPattern.Reset();
+    _lastCopies.clear();
     return true;
 }
 
@@ -282,7 +300,8 @@ void ObjectSpawnerEditorTool::Describe(engine::TypeBuilder<ObjectSpawnerEditorTo
     t.Field("numberOfWidthBallCube", &T::numberOfWidthBallCube);
     t.Field("numberOfHeightBallCube", &T::numberOfHeightBallCube);
     t.Field("numberOfDepthBallCube", &T::numberOfDepthBallCube);
-    const auto runtime = static_cast<engine::FieldFlags>(engine::FieldFlags::Private | engine::FieldFlags::Transient);
+    const auto runtime =
+        static_cast<engine::FieldFlags>(engine::FieldFlags::Private | engine::FieldFlags::Transient);
     t.Field("_isLine", &T::_isLine, runtime);
     t.Field("_isSquare", &T::_isSquare, runtime);
     t.Field("_isCircle", &T::_isCircle, runtime);

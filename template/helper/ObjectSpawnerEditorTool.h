@@ -23,7 +23,8 @@
 //           constantDistanceBetweenNodes grows by 2 asin(delta / 2r) so neighbours lie delta
 //           apart; copy k at (r sin angle, r cos angle, 0)
 //   Cube    a width x height x depth grid, named "Point_<w>_<h>_<d>"
-// The other copies are named "Point_<i>". Each copy has the local scale spawnScale.
+// The other copies are named "Point_<i>". Each copy has the local scale spawnScale and stands in
+// the world turned as the prefab's root is (so a pattern laid on the ground keeps coins upright).
 // Bad settings (no ballPrefab, a count below 1, no rings) log one error and make nothing.
 #include <glm/glm.hpp>
 #include <string>
@@ -91,6 +92,8 @@ public:
     bool RemoveLastPattern();
     // The parent of the pattern made last, or nullptr.
     engine::GameObject* LastPattern() const { return _lastPattern.Get(); }
+    // True when object is one of the copies of the pattern made last.
+    bool IsCopyInLastPattern(const engine::GameObject* object) const;
     // Sets the one _is... flag that matches builderPattern (what editing the settings does).
     void OnValidate();
     bool ShowsSettingsOf(Pattern pattern) const;
@@ -101,8 +104,8 @@ public:
     static std::vector<Point> CirclePoints(int count, float radius, float arcDegrees);
     static std::vector<Point> SpiralPoints(float count, float startRadius, float growFactor, float delta,
                                            bool constantDistance);
-    static std::vector<Point> CubePoints(int countWidth, int countHeight, int countDepth, float width, float height,
-                                         float depth);
+    static std::vector<Point> CubePoints(int countWidth, int countHeight, int countDepth, float width,
+                                         float height, float depth);
     // One ring of a disc: its copy count and radius.
     struct Ring {
         int count = 0;
@@ -125,6 +128,7 @@ private:
     bool _isSpiral = false;
     bool _isCube = false;
     engine::Ref<engine::GameObject> _lastPattern;
+    std::vector<engine::Ref<engine::GameObject>> _lastCopies;
 };
 
 }  // namespace TamberTemplate::Helper

@@ -43,8 +43,9 @@ std::string OperatorGate::LabelText(Operations operation, int value) {
 
 void OperatorGate::Start() {
     if (_operator == Operations::Division && _value < 1) {
-        engine::Log::Error("OperatorGate '" + gameObject()->Name() + "': a Division gate needs a value of 1 or more (" +
-                           std::to_string(_value) + " given); it lets everything pass");
+        engine::Log::Error("OperatorGate '" + gameObject()->Name() +
+                           "': a Division gate needs a value of 1 or more (" + std::to_string(_value) +
+                           " given); it lets everything pass");
         _value = 1;
     }
     if (UI::TextController* label = _textController.Get()) label->UpdateText(LabelText(_operator, _value));

@@ -157,10 +157,10 @@ TEST_F(Queries, NonAllocatingOverlapsAnswerAsTheOthersIntoTheCallersBuffer) {
         SCOPED_TRACE(c.what);
         const int n = World().OverlapSphereNonAlloc(c.center, c.radius, buffer, c.mask, c.triggers);
         EXPECT_EQ(found(n), Names(World().OverlapSphere(c.center, c.radius, c.mask, c.triggers)));
-        const int m = Physics::OverlapBoxNonAlloc(c.center, glm::vec3(c.radius), glm::quat(1, 0, 0, 0), buffer,
-                                                  c.mask, c.triggers);
-        EXPECT_EQ(found(m), Names(World().OverlapBox(c.center, glm::vec3(c.radius), glm::quat(1, 0, 0, 0), c.mask,
-                                                     c.triggers)));
+        const int m = Physics::OverlapBoxNonAlloc(c.center, glm::vec3(c.radius), glm::quat(1, 0, 0, 0),
+                                                  buffer, c.mask, c.triggers);
+        EXPECT_EQ(found(m), Names(World().OverlapBox(c.center, glm::vec3(c.radius), glm::quat(1, 0, 0, 0),
+                                                     c.mask, c.triggers)));
     }
     // A small buffer keeps the first colliders in registration order.
     std::array<Collider*, 2> two{};
@@ -168,7 +168,8 @@ TEST_F(Queries, NonAllocatingOverlapsAnswerAsTheOthersIntoTheCallersBuffer) {
     EXPECT_EQ(two[0]->gameObject()->Name(), "Near");
     EXPECT_EQ(two[1]->gameObject()->Name(), "Middle");
     EXPECT_EQ(World().OverlapSphereNonAlloc({0, 0, -3}, 20.0f, std::span<Collider*>{}), 0);
-    EXPECT_EQ(World().OverlapSphereNonAlloc({0, 0, -3}, -1.0f, buffer), 0) << "a negative radius finds nothing";
+    EXPECT_EQ(World().OverlapSphereNonAlloc({0, 0, -3}, -1.0f, buffer), 0)
+        << "a negative radius finds nothing";
 }
 
 }  // namespace
