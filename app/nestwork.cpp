@@ -31,6 +31,8 @@
 #include <system_error>
 
 #include "app/autoplay/Autoplayer.h"
+#include "app/autoplay/RunnerAutoplayer.h"
+#include "app/tools/PatternCommand.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -61,6 +63,9 @@ struct AppOptions {
     uint32_t seed = 0;
     bool autoplay = false;
     int levels = 1;
+    bool levelsGiven = false;  // --levels was on the command line
+    std::string spawnPattern;  // pattern-spawner settings to turn into a template file
+    std::string patternOutput;
 };
 
 // Every command-line option of the game. Add new options here (and their field above).
@@ -82,6 +87,11 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
     cli.add_flag("--autoplay", o.autoplay, "Play levels automatically through injected fingers");
     cli.add_option("--levels", o.levels, "Number of levels to play with --autoplay")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--spawn-pattern", o.spawnPattern,
+                   "Lay out the pattern of a spawner settings template (e.g. "
+                   "runner/patterns/coins_line.spawner.template.json) and write it as a template file");
+    cli.add_option("--pattern-output", o.patternOutput,
+                   "File --spawn-pattern writes (default: the settings name without .spawner)");
 }
 
 engine::EngineOptions ToEngineOptions(const AppOptions& o) {
@@ -105,8 +115,16 @@ std::string ScenePath(const std::string& scene) {
     return "scenes/" + scene + ".scene.json";
 }
 
+// Saved data of the main scene lives in the user's data folder; every other scene (a sample
+// game) keeps its own progress in a folder of its name below it, so playing a sample never moves
+// the house game's level or money.
 std::string DataFolder(const AppOptions& o) {
-    return o.dataDir.empty() ? engine::Preferences::DefaultDataFolder() : o.dataDir;
+    if (!o.dataDir.empty()) return o.dataDir;
+    const std::string path = ScenePath(o.scene);
+    if (path == kDefaultScene) return engine::Preferences::DefaultDataFolder();
+    std::string name = std::filesystem::path(path).filename().string();
+    if (const size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+    return (std::filesystem::path(engine::Preferences::DefaultDataFolder()) / "scenes" / name).string();
 }
 
 // Prints the outbox without starting the game.
@@ -133,6 +151,29 @@ struct TemporaryDataFolder {
         if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
 };
+
+// --spawn-pattern: a development-mode engine without a scene builds the pattern and writes it.
+int SpawnPattern(const AppOptions& o) {
+    TemporaryDataFolder data;
+    engine::EngineOptions options;
+    options.dataFolder = data.path.string();
+    options.developmentMode = true;
+    options.seed = o.seed;
+    engine::Engine engine(options);
+    const Nestwork::Tools::PatternResult r =
+        Nestwork::Tools::SpawnPatternToFile(engine, o.spawnPattern, o.patternOutput);
+    if (!r.ok) {
+        std::fprintf(stderr, "%s\n", r.error.c_str());
+        return kExitBadScene;
+    }
+    std::printf("pattern: %d copies written to %s\n", r.copies, r.outputFile.c_str());
+    return 0;
+}
+
+// The runner sample has an automatic player of its own (app/autoplay/RunnerAutoplayer.h).
+bool IsRunnerScene(const std::string& scene) {
+    return ScenePath(scene) == "scenes/runner.scene.json";
+}
 
 int Autoplay(engine::Engine& engine, int levels) {
     Nestwork::Autoplay::AutoplayOptions options;
@@ -167,8 +208,12 @@ int AutoplayScreenshot(engine::Engine& engine, const AppOptions& o) {
         capture.StepFrame(dt);
         if (capture.Done()) e.Application().quitRequested = true;
     };
-    Nestwork::Autoplay::Autoplayer player(engine, options);
-    player.Run();
+    if (IsRunnerScene(o.scene)) {
+        options.levels = o.levelsGiven ? o.levels : 0;
+        Nestwork::Autoplay::RunnerAutoplayer(engine, options).Run();
+    } else {
+        Nestwork::Autoplay::Autoplayer(engine, options).Run();
+    }
     while (!capture.Done()) capture.StepFrame(options.deltaTime);
     if (!capture.Written()) return 1;
     std::printf("screenshot: %s (frame %d)\n", shot.path.c_str(), capture.CaptureFrame());
@@ -182,7 +227,12 @@ int main(int argc, char** argv) {
     AppOptions options;
     AddOptions(cli, options);
     CLI11_PARSE(cli, argc, argv);
+    options.levelsGiven = cli.count("--levels") > 0;
     if (options.analyticsDump) return DumpAnalytics(options);
+    if (!options.spawnPattern.empty()) {
+        RegisterTypes();
+        return SpawnPattern(options);
+    }
 
     const bool screenshot = !options.screenshot.empty();
     if (!options.headless && !screenshot && !options.autoplay && !engine::platform::HasDisplay()) {
@@ -200,6 +250,7 @@ int main(int argc, char** argv) {
         if (options.dataDir.empty()) options.dataDir = autoplayData.emplace().path.string();
     }
     RegisterTypes();
+    if (options.dataDir.empty()) options.dataDir = DataFolder(options);
     engine::Engine engine(ToEngineOptions(options));
     if (!options.remoteConfig.empty())
         TamberTemplate::SDK::Services::SetRemoteConfigPath(options.remoteConfig);
@@ -209,6 +260,8 @@ int main(int argc, char** argv) {
         return kExitBadScene;
     }
     if (options.autoplay && screenshot) return AutoplayScreenshot(engine, options);
+    if (options.autoplay && IsRunnerScene(options.scene))
+        return Nestwork::Autoplay::RunRunnerAutoplay(engine, options.levelsGiven ? options.levels : 0);
     if (options.autoplay) return Autoplay(engine, options.levels);
     if (screenshot) {
         engine::platform::ScreenshotOptions shot;
