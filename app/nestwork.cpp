@@ -31,6 +31,7 @@
 #include <system_error>
 
 #include "app/autoplay/Autoplayer.h"
+#include "app/autoplay/IdleAutoplayer.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -61,13 +62,14 @@ struct AppOptions {
     uint32_t seed = 0;
     bool autoplay = false;
     int levels = 1;
+    bool levelsGiven = false;  // --levels was on the command line
 };
 
 // Every command-line option of the game. Add new options here (and their field above).
 void AddOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--scene", o.scene,
-                   "Scene to run: a name (main; the samples are listed in the README), a path relative "
-                   "to assets/, or a file path");
+                   "Scene to run: a name (main; the samples: idle), a path relative to assets/, or a "
+                   "file path");
     cli.add_option("--frames", o.frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
     cli.add_flag("--headless", o.headless, "Run without a window");
     cli.add_option("--screenshot", o.screenshot,
@@ -182,6 +184,7 @@ int main(int argc, char** argv) {
     AppOptions options;
     AddOptions(cli, options);
     CLI11_PARSE(cli, argc, argv);
+    options.levelsGiven = cli.count("--levels") > 0;
     if (options.analyticsDump) return DumpAnalytics(options);
 
     const bool screenshot = !options.screenshot.empty();
@@ -208,6 +211,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kExitBadScene;
     }
+    // The idle sample has an automatic player of its own (every yard unless --levels says).
+    if (options.autoplay && options.scene == "idle")
+        return Nestwork::Autoplay::IdleAutoplayer::RunFromCommandLine(
+            engine, options.levelsGiven ? options.levels : 0, options.screenshot, options.frames);
     if (options.autoplay && screenshot) return AutoplayScreenshot(engine, options);
     if (options.autoplay) return Autoplay(engine, options.levels);
     if (screenshot) {
