@@ -90,16 +90,18 @@ void MoneySpawner::Update() {
         _due.push_back(now + respawnDelay);
         it = _lying.erase(it);
     }
-    for (auto it = _due.begin(); it != _due.end();) {
-        if (*it > now) {
-            ++it;
+    for (size_t i = 0; i < _due.size();) {
+        if (_due[i] > now) {
+            ++i;
             continue;
         }
-        it = _due.erase(it);
-        if (!Spawn()) {
-            _due.push_back(now + respawnDelay);
-            break;  // one failed trial round a frame at most
-        }
+        _due.erase(_due.begin() + static_cast<std::ptrdiff_t>(i));
+        if (Spawn()) continue;
+        // No room now: this piece and every other one due wait a whole delay (one failed round
+        // of trials, and one logged error, per delay at most).
+        _due.push_back(now + respawnDelay);
+        for (float& due : _due) due = std::max(due, now + respawnDelay);
+        break;
     }
 }
 

@@ -1,11 +1,14 @@
 // The idle sample as the app runs it (scenes/idle.scene.json): a clean load, money scattered
-// apart, stacked on the back and coming back elsewhere, and a yard played again past the last
-// one starting over. (Progress across launches, played through fingers: tests/app.)
+// apart, stacked on the back and coming back elsewhere, a volume too small for a piece, and a yard
+// played again past the last one starting over. (Progress across launches, played through fingers:
+// tests/app.)
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneFiles.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/Preferences.h"
@@ -114,6 +117,26 @@ TEST_F(IdleSampleTest, PickedUpMoneyStacksOnTheBackAndComesBackElsewhere) {
     E().StepFrames(static_cast<int>(spawner->respawnDelay / kDt) + 5, kDt);
     EXPECT_EQ(spawner->LyingCount(), spawner->count);
     EXPECT_EQ(piece->transform()->Parent(), yard->player.Get()) << "the piece taken stays on the back";
+}
+
+TEST_F(IdleSampleTest, AVolumeTooSmallForAPieceIsReportedOncePerRetryAndNothingLies) {
+    auto* money = E().GetSystem<engine::AssetDatabase>().Load<engine::Template>(
+        "samples/idle/templates/money.template.json");
+    ASSERT_NE(money, nullptr);
+    MoneySpawner* spawner = Make<MoneySpawner>("Spawner", [&](MoneySpawner& s) {
+        s.moneyPrefab = money;
+        s.count = 5;
+        s.areaSize = {0.5f, 0.5f};  // smaller than one piece
+        s.respawnDelay = 1.0f;
+        s.trialCount = 1000;
+    });
+    E().StepFrames(60 * 3 + 30, kDt);  // three and a half seconds
+    EXPECT_EQ(spawner->LyingCount(), 0);
+    // The first frame fails once and puts the rest off; then one retry a second.
+    const int errors =
+        E().LogRecords().Count(engine::LogLevel::Error, "Couldnt generate position in scope of trials");
+    EXPECT_GE(errors, 3);
+    EXPECT_LE(errors, 5);
 }
 
 TEST_F(IdleSampleTest, AYardPlayedAgainPastTheLastStartsOver) {
