@@ -33,6 +33,7 @@
 #include "app/autoplay/Autoplayer.h"
 #include "app/autoplay/RunnerAutoplayer.h"
 #include "app/tools/PatternCommand.h"
+#include "app/autoplay/IdleAutoplayer.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -71,8 +72,8 @@ struct AppOptions {
 // Every command-line option of the game. Add new options here (and their field above).
 void AddOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--scene", o.scene,
-                   "Scene to run: a name (main; the samples are listed in the README), a path relative "
-                   "to assets/, or a file path");
+                   "Scene to run: a name (main; the samples: idle), a path relative to assets/, or a "
+                   "file path");
     cli.add_option("--frames", o.frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
     cli.add_flag("--headless", o.headless, "Run without a window");
     cli.add_option("--screenshot", o.screenshot,
@@ -259,6 +260,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kExitBadScene;
     }
+    // The idle sample has an automatic player of its own (every yard unless --levels says).
+    if (options.autoplay && options.scene == "idle")
+        return Nestwork::Autoplay::IdleAutoplayer::RunFromCommandLine(
+            engine, options.levelsGiven ? options.levels : 0, options.screenshot, options.frames);
     if (options.autoplay && screenshot) return AutoplayScreenshot(engine, options);
     if (options.autoplay && IsRunnerScene(options.scene))
         return Nestwork::Autoplay::RunRunnerAutoplay(engine, options.levelsGiven ? options.levels : 0);
