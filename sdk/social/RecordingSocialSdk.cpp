@@ -109,7 +109,7 @@ bool RecordingSocialSdk::Append(std::string_view kind, std::string_view name, st
         engine::SqliteStatement::Use use(*insert_);
         insert_->BindDouble(1, NowUnixSeconds());
         insert_->BindText(2, kind);
-        insert_->BindText(3, name);
+        insert_->BindText(3, std::string(name));              // an empty view has no data: it would bind NULL
         if (valueToSum) insert_->BindDouble(4, *valueToSum);  // unbound: NULL
         insert_->BindText(5, DumpJson(paramJson));
         if (!insert_->Run(what, name.empty() ? kind : name)) {

@@ -6,7 +6,9 @@
 //     {"type": "SoundPlayer", "id": "popSound", "fields": {"clip": "sounds/lid_pop.wav"}}
 //     "OnSelected": [{"target": {"ref": "popSound"}, "method": "Play"}]
 //
-// A clip that could not be loaded was reported when its file was read; Play() is then silent.
+// Players of the same clip asked in the same frame start it once (the copies would only make it
+// louder). A clip that could not be loaded was reported when its file was read; Play() is then
+// silent.
 // Without a SoundController in the scene, Play() warns once per player and is silent.
 #include "engine/assets/AudioClip.h"
 #include "engine/core/Component.h"
