@@ -1,6 +1,7 @@
 #include "template/helper/AnimatorMoveSync.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -15,8 +16,8 @@ void AnimatorMoveSync::Start() {
     _previousPos = transform()->Position();
     if (!_animator)
         engine::Log::Warning(
-            fmt::format("AnimatorMoveSync on '{}' has no Animator on its object to feed '{}'",
-                        gameObject()->Name(), key));
+            engine::Format("AnimatorMoveSync on '{}' has no Animator on its object to feed '{}'",
+                           gameObject()->Name(), key));
 }
 
 void AnimatorMoveSync::Update() {

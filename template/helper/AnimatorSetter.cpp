@@ -1,5 +1,6 @@
 #include "template/helper/AnimatorSetter.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registration.h"
@@ -18,8 +19,9 @@ void AnimatorSetter::Awake() {
     RefreshShownValue();
     engine::Animator* animator = GetComponent<engine::Animator>();
     if (!animator) {
-        engine::Log::Warning(fmt::format("AnimatorSetter on '{}' has no Animator on its object to set '{}'",
-                                         gameObject()->Name(), parameterName));
+        engine::Log::Warning(
+            engine::Format("AnimatorSetter on '{}' has no Animator on its object to set '{}'",
+                           gameObject()->Name(), parameterName));
         return;
     }
     switch (parameterType) {

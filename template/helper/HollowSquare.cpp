@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -30,7 +31,7 @@ void HollowSquare::UpdateWalls() {
         for (int i = 0; i < kWallCount; ++i) {
             engine::GameObject* wall =
                 engine::Primitives::Create(engine::PrimitiveType::Cube, gameObject()->scene());
-            wall->SetName(fmt::format("Wall {}", i));
+            wall->SetName(engine::Format("Wall {}", i));
             wall->transform()->SetParent(transform(), /*worldPositionStays=*/false);
             _walls.emplace_back(wall->transform());
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registration.h"
@@ -14,7 +15,7 @@ namespace TamberTemplate::Helper {
 MultiCommandPerFrame* MultiCommandPerFrame::Create(MultiCommand command, int numberOfCommand,
                                                    float maxTotalDuration, float maximumPeriod) {
     if (numberOfCommand < 0) {
-        engine::Log::Warning(fmt::format(
+        engine::Log::Warning(engine::Format(
             "MultiCommandPerFrame.Create: {} commands is not a count; running none", numberOfCommand));
         numberOfCommand = 0;
     }
@@ -58,7 +59,7 @@ void MultiCommandPerFrame::Complete() {
     _completed = true;
     OnCommandsCompleted.Raise();
     engine::Log::Info(
-        fmt::format("Total time of commands {}", static_cast<float>(Engine().Time().time - bornTime)));
+        engine::Format("Total time of commands {}", static_cast<float>(Engine().Time().time - bornTime)));
     engine::Destroy(gameObject());
 }
 

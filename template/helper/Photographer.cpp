@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screenshot.h"
@@ -33,7 +34,7 @@ std::string Photographer::NextPath() const {
     const char* extension = format == Format::JPEG ? "jpg" : "png";
     std::error_code ec;
     for (int n = 1;; ++n) {
-        std::string path = fmt::format("{}/Photo {:04}.{}", folderPath, n, extension);
+        std::string path = engine::Format("{}/Photo {:04}.{}", folderPath, n, extension);
         if (!std::filesystem::exists(path, ec)) return path;
     }
 }
@@ -56,12 +57,12 @@ engine::Routine Photographer::Shoot() {
                              : engine::platform::WritePng(path, width, height, pixels, error);
     if (!written) {
         engine::Log::Error(
-            fmt::format("Photographer: {}{}", error,
-                        ec ? fmt::format(" (the folder '{}': {})", folderPath, ec.message()) : ""));
+            engine::Format("Photographer: {}{}", error,
+                           ec ? engine::Format(" (the folder '{}': {})", folderPath, ec.message()) : ""));
         co_return;
     }
     _lastPhotoPath = path;
-    engine::Log::Info(fmt::format("Photographer: {} ({} x {})", path, width, height));
+    engine::Log::Info(engine::Format("Photographer: {} ({} x {})", path, width, height));
     if (breakAfterShot && !_paused) {
         _timeScaleBeforePause = Engine().Time().timeScale;
         Engine().Time().timeScale = 0.0f;

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "template/helper/SoundController.h"
+#include "template/managers/SoundController.h"
 
 namespace TamberTemplate::Helper {
 namespace {
@@ -32,13 +33,13 @@ void SoundPlayer::Play() {
     }
     if (std::find(started.clips.begin(), started.clips.end(), sound) != started.clips.end()) return;
     started.clips.push_back(sound);
-    SoundController* controller = SoundController::Instance();
+    Managers::SoundController* controller = Managers::SoundController::Instance();
     if (!controller) {
         if (!_warnedNoController)
-            engine::Log::Warning(
-                fmt::format("SoundPlayer on '{}': there is no SoundController in the scene, so '{}' is not "
-                            "heard; add one",
-                            gameObject()->Name(), sound->Path()));
+            engine::Log::Warning(engine::Format(
+                "SoundPlayer on '{}': there is no SoundController in the scene, so '{}' is not "
+                "heard; add one",
+                gameObject()->Name(), sound->Path()));
         _warnedNoController = true;
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -38,7 +39,7 @@ bool TransparentBackgroundShooter::ComposeTransparent(const std::vector<uint8_t>
 }
 
 std::string TransparentBackgroundShooter::FramePath(const std::string& folder, int frame) {
-    return fmt::format("{}/{:04} shot.png", folder, frame);
+    return engine::Format("{}/{:04} shot.png", folder, frame);
 }
 
 engine::Camera* TransparentBackgroundShooter::WhiteCamera() const {
@@ -67,7 +68,7 @@ engine::Camera* TransparentBackgroundShooter::MakeBackgroundCamera(const char* n
 void TransparentBackgroundShooter::Awake() {
     mainCam = GetComponent<engine::Camera>();
     if (!mainCam) {
-        Fail(fmt::format(
+        Fail(engine::Format(
             "TransparentBackgroundShooter on '{}' needs a Camera on its object; nothing is captured",
             gameObject()->Name()));
         return;
@@ -81,7 +82,7 @@ void TransparentBackgroundShooter::Awake() {
     for (int n = 1; std::filesystem::exists(candidate, ec); ++n)
         candidate = folderBaseName + std::to_string(n);
     if (!std::filesystem::create_directories(candidate, ec) && ec) {
-        Fail(fmt::format(
+        Fail(engine::Format(
             "TransparentBackgroundShooter: cannot create the folder '{}' ({}); nothing is captured",
             candidate, ec.message()));
         return;
@@ -112,7 +113,7 @@ void TransparentBackgroundShooter::Finish() {
     _finished = true;
     if (_failed) return;
     engine::Log::Info(
-        fmt::format("Complete! {} videoframes rendered. File names are 0 indexed)", videoFrame));
+        engine::Format("Complete! {} videoframes rendered. File names are 0 indexed)", videoFrame));
     engine::Time& time = Engine().Time();
     time.captureFramerate = 0;
     time.timeScale = 0.0f;
@@ -164,11 +165,11 @@ engine::Routine TransparentBackgroundShooter::CaptureFrame() {
     const std::string path = FramePath(folderName, videoFrame);
     std::string error;
     if (!engine::platform::WritePng(path, bw, bh, textureTransparentBackground, error)) {
-        Fail(fmt::format("TransparentBackgroundShooter: {}; the capture stops", error));
+        Fail(engine::Format("TransparentBackgroundShooter: {}; the capture stops", error));
         co_return;
     }
     ++videoFrame;
-    engine::Log::Info(fmt::format("Rendered frame {}", videoFrame));
+    engine::Log::Info(engine::Format("Rendered frame {}", videoFrame));
 }
 
 void TransparentBackgroundShooter::Describe(engine::TypeBuilder<TransparentBackgroundShooter>& t) {

@@ -1,11 +1,12 @@
 #include "template/managers/PlayerSettings.h"
 
+#include "engine/core/Format.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "sdk/haptics/Haptics.h"
-#include "template/helper/MusicController.h"
-#include "template/helper/SoundController.h"
+#include "template/managers/MusicController.h"
+#include "template/managers/SoundController.h"
 
 namespace TamberTemplate::Managers {
 
@@ -29,8 +30,8 @@ bool PlayerSettings::Read(const char* key) const {
     const int value = prefs.GetInt(key, -1);
     if (value == 0 || value == 1) return value == 1;
     engine::Log::Warning(
-        fmt::format("Settings: the saved switch '{}' is damaged ({}); it is on until changed", key,
-                    prefs.GetString(key, std::to_string(value))));
+        engine::Format("Settings: the saved switch '{}' is damaged ({}); it is on until changed", key,
+                       prefs.GetString(key, std::to_string(value))));
     return true;
 }
 
@@ -39,8 +40,8 @@ void PlayerSettings::Save(const char* key, bool on) {
 }
 
 void PlayerSettings::Apply() {
-    if (auto* sounds = Helper::SoundController::Instance()) sounds->SwitchSound(_sound);
-    if (auto* music = Helper::MusicController::instance()) music->SwitchSound(_music);
+    if (auto* sounds = SoundController::Instance()) sounds->SwitchSound(_sound);
+    if (auto* music = MusicController::instance()) music->SwitchSound(_music);
     sdk::Haptics::SetEnabled(_haptics);
 }
 

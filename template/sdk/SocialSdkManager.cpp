@@ -1,6 +1,7 @@
 #include "template/sdk/SocialSdkManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registration.h"
@@ -29,7 +30,7 @@ void SocialSdkManager::Awake() {
     }
     slot = this;
     if (gameObject()->Parent())
-        engine::Log::Warning(fmt::format(
+        engine::Log::Warning(engine::Format(
             "SocialSdkManager on '{}' is not on a root object, so it does not outlive its scene; put it on a "
             "root object",
             gameObject()->Name()));
@@ -72,7 +73,7 @@ void SocialSdkManager::SendSocialEvent(const std::string& header, const std::str
         if (SocialSdkManager* manager = instance())
             manager->Init();
         else
-            engine::Log::Warning(fmt::format(
+            engine::Log::Warning(engine::Format(
                 "SocialSdkManager: no manager in the scene to initialise the social SDK; event '{}' dropped",
                 header));
         return;

@@ -1,11 +1,11 @@
-#include "template/helper/SoundController.h"
+#include "template/managers/SoundController.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 
-namespace TamberTemplate::Helper {
+namespace TamberTemplate::Managers {
 namespace {
 constexpr float kLingerSeconds = 1.0f;  // a player outlives its clip by this much
 }
@@ -42,4 +42,4 @@ void SoundController::Describe(engine::TypeBuilder<SoundController>& t) {
 
 NESTWORK_REGISTER(r.Component<SoundController>());
 
-}  // namespace TamberTemplate::Helper
+}  // namespace TamberTemplate::Managers

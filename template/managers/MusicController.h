@@ -23,7 +23,7 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
-namespace TamberTemplate::Helper {
+namespace TamberTemplate::Managers {
 
 class MusicController : public engine::Component {
 public:
@@ -58,4 +58,4 @@ private:
     bool _isDuplicate = false;
 };
 
-}  // namespace TamberTemplate::Helper
+}  // namespace TamberTemplate::Managers

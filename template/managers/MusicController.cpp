@@ -1,14 +1,15 @@
-#include "template/helper/MusicController.h"
+#include "template/managers/MusicController.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 
-namespace TamberTemplate::Helper {
+namespace TamberTemplate::Managers {
 namespace {
 struct Registration {
     engine::Ref<MusicController> controller;
@@ -56,7 +57,7 @@ void MusicController::Start() {
     for (const SceneMusic& entry : sceneMusics)
         if (entry.sceneIndex == buildIndex) source->clip = entry.musicClip;
     if (!source->clip) {
-        engine::Log::Error(fmt::format("Couldn't find music clip for this scene index: {}", buildIndex));
+        engine::Log::Error(engine::Format("Couldn't find music clip for this scene index: {}", buildIndex));
         engine::Destroy(this);
         return;
     }
@@ -80,4 +81,4 @@ void MusicController::Describe(engine::TypeBuilder<MusicController>& t) {
 NESTWORK_REGISTER(r.Record<MusicController::SceneMusic>("MusicController.SceneMusic"));
 NESTWORK_REGISTER(r.Component<MusicController>());
 
-}  // namespace TamberTemplate::Helper
+}  // namespace TamberTemplate::Managers

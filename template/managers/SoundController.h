@@ -15,9 +15,9 @@ template <class T>
 class TypeBuilder;
 }
 
-namespace TamberTemplate::Helper {
+namespace TamberTemplate::Managers {
 
-class SoundController : public Managers::Singleton<SoundController> {
+class SoundController : public Singleton<SoundController> {
 public:
     bool enableDuplicateClips = false;  // editor; a clip may start while it is still held
 
@@ -35,4 +35,4 @@ private:
     bool _isOn = true;
 };
 
-}  // namespace TamberTemplate::Helper
+}  // namespace TamberTemplate::Managers
