@@ -4,6 +4,8 @@
 //     nestwork --headless --frames 600 --scene scenes/sample.scene.json --data-dir /tmp/save --dev --seed 7
 //     nestwork --screenshot shot.png --frames 300 (renders offscreen, writes the last frame)
 //     nestwork --analytics-dump --data-dir DIR  (prints the analytics outbox, one JSON object a line)
+//     nestwork --social-dump --data-dir DIR     (prints what the game told the social SDK, likewise)
+//     nestwork --capture DIR --frames 24        (transparent PNGs of the main camera's view, offscreen)
 //
 // Without --frames a windowed run lasts until the window closes; a headless one runs 60 frames.
 // --scene takes a scene name (runs assets/scenes/<name>.scene.json: `--scene main`), a path
@@ -26,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -35,6 +38,7 @@
 #include "app/tools/PatternCommand.h"
 #include "app/autoplay/IdleAutoplayer.h"
 #include "engine/assets/SceneFiles.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/MainLoop.h"
@@ -44,6 +48,8 @@
 #include "engine/prefs/Preferences.h"
 #include "game/GameTypes.h"
 #include "sdk/analytics/AnalyticsOutbox.h"
+#include "sdk/social/RecordingSocialSdk.h"
+#include "template/helper/TransparentBackgroundShooter.h"
 #include "template/sdk/Services.h"
 
 namespace {
@@ -58,6 +64,8 @@ struct AppOptions {
     bool headless = false;
     std::string screenshot;
     bool analyticsDump = false;
+    bool socialDump = false;
+    std::string capture;
     std::string remoteConfig;
     std::string dataDir;
     bool dev = false;
@@ -80,6 +88,12 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
                    "Render offscreen and write frame N (--frames; default the last) as PNG");
     cli.add_flag("--analytics-dump", o.analyticsDump,
                  "Print the analytics outbox of --data-dir as JSON lines and exit");
+    cli.add_flag("--social-dump", o.socialDump,
+                 "Print the social SDK log of --data-dir (every call the game made) as JSON lines and exit");
+    cli.add_option(
+        "--capture", o.capture,
+        "Render offscreen and write --frames N frames (default 24) of the main camera's view with a "
+        "transparent background as PNGs into DIR/Screenshots (or Screenshots1, 2 ... when taken)");
     cli.add_option("--remote-config", o.remoteConfig,
                    "Remote-configuration JSON file (default: remote_config.json in the data folder)");
     cli.add_option("--data-dir", o.dataDir, "Folder for preferences and other saved data");
@@ -132,6 +146,62 @@ std::string DataFolder(const AppOptions& o) {
 int DumpAnalytics(const AppOptions& o) {
     sdk::AnalyticsOutbox outbox(DataFolder(o));
     std::fputs(outbox.DumpJsonLines().c_str(), stdout);
+    return 0;
+}
+
+// Prints the social SDK log without starting the game.
+int DumpSocial(const AppOptions& o) {
+    sdk::RecordingSocialSdk log(DataFolder(o));
+    std::fputs(log.DumpJsonLines().c_str(), stdout);
+    return 0;
+}
+
+// --capture: a hidden window on SDL's offscreen driver, a TransparentBackgroundShooter on the main
+// camera, frames stepped until it has written them all (or failed).
+int Capture(engine::Engine& engine, const AppOptions& o) {
+    constexpr int kDefaultCaptureFrames = 24;
+    const int frames = o.frames > 0 ? o.frames : kDefaultCaptureFrames;
+    std::error_code ec;
+    std::filesystem::create_directories(o.capture, ec);
+    if (ec || !std::filesystem::is_directory(o.capture)) {
+        std::fprintf(stderr, "capture: cannot make the folder '%s' (%s)\n", o.capture.c_str(),
+                     ec ? ec.message().c_str() : "not a folder");
+        return 1;
+    }
+    engine::platform::UseOffscreenVideoDriver();
+    engine::platform::WindowOptions wo;
+    wo.hidden = true;
+    wo.resizable = false;
+    wo.audio = false;
+    engine::platform::Window window(engine, wo);
+    if (!window.IsOpen()) {
+        std::fprintf(stderr, "capture: no offscreen OpenGL (%s)\n", window.Error().c_str());
+        return 1;
+    }
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) {
+        std::fprintf(stderr,
+                     "capture: the scene has no main camera (a Camera on an object tagged MainCamera)\n");
+        return 1;
+    }
+    auto made = std::make_unique<TamberTemplate::Helper::TransparentBackgroundShooter>();
+    made->folderBaseName = (std::filesystem::path(o.capture) / "Screenshots").string();
+    made->framesToCapture = frames;
+    auto* shooter = static_cast<TamberTemplate::Helper::TransparentBackgroundShooter*>(
+        camera->gameObject()->AddComponentInstance(std::move(made)));
+    engine::Ref<TamberTemplate::Helper::TransparentBackgroundShooter> ref = shooter;
+    // Frames to write, the frame that notices the end, and a few to spare.
+    for (int i = 0; i < frames + 8 && ref && !ref->Done() && !engine.Application().quitRequested; ++i) {
+        window.PollEvents();
+        engine.Step(1.0f / 60.0f);
+        window.Present();
+    }
+    if (!ref || ref->Failed() || !ref->Done()) {
+        std::fprintf(stderr, "capture: failed (see the log above)\n");
+        return 1;
+    }
+    std::printf("capture: %d frames with a transparent background in %s\n", ref->VideoFrame(),
+                ref->FolderName().c_str());
     return 0;
 }
 
@@ -234,9 +304,11 @@ int main(int argc, char** argv) {
         RegisterTypes();
         return SpawnPattern(options);
     }
+    if (options.socialDump) return DumpSocial(options);
 
     const bool screenshot = !options.screenshot.empty();
-    if (!options.headless && !screenshot && !options.autoplay && !engine::platform::HasDisplay()) {
+    if (!options.headless && !screenshot && options.capture.empty() && !options.autoplay &&
+        !engine::platform::HasDisplay()) {
         // Nothing to show a window on: show the game being played instead.
         std::printf(
             "No display found: running headless, and the automatic player plays %d level%s "
@@ -264,6 +336,7 @@ int main(int argc, char** argv) {
     if (options.autoplay && options.scene == "idle")
         return Nestwork::Autoplay::IdleAutoplayer::RunFromCommandLine(
             engine, options.levelsGiven ? options.levels : 0, options.screenshot, options.frames);
+    if (!options.capture.empty()) return Capture(engine, options);
     if (options.autoplay && screenshot) return AutoplayScreenshot(engine, options);
     if (options.autoplay && IsRunnerScene(options.scene))
         return Nestwork::Autoplay::RunRunnerAutoplay(engine, options.levelsGiven ? options.levels : 0);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -55,7 +56,13 @@ bool ReadWav(const std::string& path, int64_t& samples, int& channels, int& freq
             in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
         } else if (std::memcmp(header, "data", 4) == 0) {
             if (!haveFormat) break;
-            samples = size / blockAlign;
+            // Streaming recorders write 0xFFFFFFFF ("unknown") and a cut file declares more than
+            // it holds: the sound then lasts as long as the bytes that are really there.
+            const std::streamoff here = in.tellg();
+            in.seekg(0, std::ios::end);
+            const std::streamoff end = in.tellg();
+            const uint64_t remaining = here >= 0 && end > here ? static_cast<uint64_t>(end - here) : 0;
+            samples = static_cast<int64_t>(std::min<uint64_t>(size, remaining) / blockAlign);
             return true;
         } else {
             in.seekg(static_cast<std::streamoff>(size + (size & 1)),

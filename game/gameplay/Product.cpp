@@ -164,10 +164,12 @@ void Product::OnDeselected() {
     engine::Tweens::Kill(transform());
     if (IsCollidingOtherProduct()) {
         SlideBack();
+        onDropInvalid.Invoke();
     } else {
         SetGrounded(true);
         CheckHouse();
         sdk::Haptics::Play(sdk::HapticPreset::Success);
+        onDropValid.Invoke();
     }
     SetOutlineState(_isInCorrectRoom ? OutlineState::Correct : OutlineState::Incorrect);
 }
@@ -249,6 +251,8 @@ void Product::Describe(engine::TypeBuilder<Product>& t) {
     t.Field("_isLegendary", &Product::_isLegendary, Private | Transient);
     t.Field("_targetRooms", &Product::_targetRooms, Private | Transient);
     t.Field("collidingObstacles", &Product::collidingObstacles, Private | Transient);
+    t.Field("onDropValid", &Product::onDropValid);
+    t.Field("onDropInvalid", &Product::onDropInvalid);
     t.Method("SetLegendary", &Product::SetLegendary);
     t.Method("PlaySpawnParticles", &Product::PlaySpawnParticles);
 }
