@@ -225,7 +225,7 @@ std::unique_ptr<Asset> RefuseScene(AssetDatabase&, const std::string& path, cons
 }  // namespace
 
 void RegisterBuiltInLoaders(AssetDatabase& db) {
-    for (const char* s : {".png", ".jpg", ".jpeg", ".bmp", ".tga"}) db.SetLoader(s, LoadFromFile<Texture>);
+    for (const char* s : {".png", ".jpg", ".jpeg"}) db.SetLoader(s, LoadFromFile<Texture>);
     for (const char* s : {".wav", ".ogg"}) db.SetLoader(s, LoadFromFile<AudioClip>);
     for (const char* s : {".ttf", ".otf"}) db.SetLoader(s, LoadFromFile<Font>);
     db.SetLoader(".font.json", LoadFontJson);
