@@ -4,6 +4,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -50,12 +51,12 @@ void Cradle::Awake() {
         s->OnSelectUp.AddListener(this, &Cradle::OnFingerUp);
     } else {
         engine::Log::Warning(
-            fmt::format("Cradle '{}' has no Selectable: it cannot be swiped", gameObject()->Name()));
+            engine::Format("Cradle '{}' has no Selectable: it cannot be swiped", gameObject()->Name()));
     }
     if (engine::BoxCollider* plate = plateCollider.Get())
         _plateHalfSize = plate->size.z;
     else
-        engine::Log::Warning(fmt::format("Cradle '{}' has no plateCollider", gameObject()->Name()));
+        engine::Log::Warning(engine::Format("Cradle '{}' has no plateCollider", gameObject()->Name()));
 }
 
 void Cradle::OnDestroy() {

@@ -4,6 +4,7 @@
 
 #include "engine/assets/Material.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -36,8 +37,8 @@ void Product::Awake() {
         _defaultColliderSize = trigger->size;
     } else {
         engine::Log::Error(
-            fmt::format("Product '{}' has no BoxCollider below its outline: it cannot judge rooms",
-                        gameObject()->Name()));
+            engine::Format("Product '{}' has no BoxCollider below its outline: it cannot judge rooms",
+                           gameObject()->Name()));
     }
     _lastPosition = transform()->Position();
 
@@ -62,7 +63,7 @@ void Product::Awake() {
         s->OnDeselected.AddListener(this, &Product::OnDeselected);
     } else {
         engine::Log::Warning(
-            fmt::format("Product '{}' has no Selectable: it cannot be picked up", gameObject()->Name()));
+            engine::Format("Product '{}' has no Selectable: it cannot be picked up", gameObject()->Name()));
     }
 }
 

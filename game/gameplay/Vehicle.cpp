@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registration.h"
@@ -27,8 +28,8 @@ void Vehicle::CollectProduct(engine::GameObject* cradlePlate) {
     if (!cradle) return;
     ProductBox* box = cradle->productBox.Get();
     if (!box) {
-        engine::Log::Error(
-            fmt::format("Vehicle: cradle '{}' has no productBox to collect", cradle->gameObject()->Name()));
+        engine::Log::Error(engine::Format("Vehicle: cradle '{}' has no productBox to collect",
+                                          cradle->gameObject()->Name()));
         return;
     }
     if (std::any_of(_collectedProducts.begin(), _collectedProducts.end(),

@@ -1,10 +1,9 @@
 #include "template/managers/GameController.h"
 
-#include <fmt/format.h>
-
 #include <climits>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/GUI.h"
@@ -124,8 +123,8 @@ void GameController::GuardSavedVersion() {
         prefs.SetString(VersionSaveKey, version);
     } else if (saved != version) {
         engine::Log::Info(
-            fmt::format("GameController: saved data was written by version {} (running {}); it is cleared",
-                        saved, version));
+            engine::Format("GameController: saved data was written by version {} (running {}); it is cleared",
+                           saved, version));
         prefs.DeleteAll();
         prefs.SetString(VersionSaveKey, version);
     }
@@ -136,11 +135,11 @@ int GameController::ReadSavedInt(const char* key, int absent, int unreadable) {
     if (!prefs.HasKey(key)) return absent;
     const int value = prefs.GetInt(key, INT_MIN);
     if (value != INT_MIN) return value;
-    engine::Log::Error(
-        fmt::format("GameController: the saved value under \"{}\" is not a whole number; using {} (the saved "
-                    "value is left "
-                    "as it is until the game saves a new one)",
-                    key, unreadable));
+    engine::Log::Error(engine::Format(
+        "GameController: the saved value under \"{}\" is not a whole number; using {} (the saved "
+        "value is left "
+        "as it is until the game saves a new one)",
+        key, unreadable));
     return unreadable;
 }
 
@@ -230,9 +229,9 @@ void GameController::IncreaseLevel() {
 
 void GameController::SetLevel(int levelIndex) {
     if (levelIndex < 0) {
-        engine::Log::Error(
-            fmt::format("GameController: SetLevel({}) refused: level indices start at 0; the level stays {}",
-                        levelIndex, _level));
+        engine::Log::Error(engine::Format(
+            "GameController: SetLevel({}) refused: level indices start at 0; the level stays {}", levelIndex,
+            _level));
         return;
     }
     _level = levelIndex;
@@ -258,7 +257,7 @@ std::string GameController::VersionText() const {
 std::string GameController::FrameTimeText() const {
     // Before the first smoothed sample there is no rate to show.
     const double fps = _fpsDeltaTime > 0.0f ? 1.0 / _fpsDeltaTime : 0.0;
-    return fmt::format("{:.1f} ms ({:.0f} fps)", _fpsDeltaTime * 1000.0f, fps);
+    return engine::Format("{:.1f} ms ({:.0f} fps)", _fpsDeltaTime * 1000.0f, fps);
 }
 
 std::string GameController::RunStateText() const {

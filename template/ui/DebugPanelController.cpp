@@ -1,10 +1,9 @@
 #include "template/ui/DebugPanelController.h"
 
-#include <fmt/format.h>
-
 #include <charconv>
 #include <climits>
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -70,9 +69,9 @@ void DebugPanelController::GoDebugLevelField() {
     if (!n) return;
     if (*n < 0) {
         engine::Log::Error(
-            fmt::format("DebugPanelController: there is no level {}; levels start at 0 (step the label up "
-                        "and jump again)",
-                        *n));
+            engine::Format("DebugPanelController: there is no level {}; levels start at 0 (step the label up "
+                           "and jump again)",
+                           *n));
         return;
     }
     EndRunAsWin();
