@@ -6,7 +6,9 @@
 //     nestwork --analytics-dump --data-dir DIR  (prints the analytics outbox, one JSON object a line)
 //     nestwork --social-dump --data-dir DIR     (prints what the game told the social SDK, likewise)
 //     nestwork --capture DIR --frames 24        (transparent PNGs of the main camera's view, offscreen)
+//     nestwork --verbose (-v)                   (info messages on the console too; -vv adds debug)
 //
+// The console shows warnings and errors only unless --verbose is given.
 // Without --frames a windowed run lasts until the window closes; a headless one runs 60 frames.
 // --scene takes a scene name (runs assets/scenes/<name>.scene.json: `--scene main`), a path
 // relative to the assets folder or a file path. A broken first scene prints
@@ -75,6 +77,7 @@ struct AppOptions {
     bool levelsGiven = false;  // --levels was on the command line
     std::string spawnPattern;  // pattern-spawner settings to turn into a template file
     std::string patternOutput;
+    int verbose = 0;  // 0: warnings and errors on the console; 1: and info; 2: and debug
 };
 
 // Every command-line option of the game. Add new options here (and their field above).
@@ -107,6 +110,14 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
                    "runner/patterns/coins_line.spawner.template.json) and write it as a template file");
     cli.add_option("--pattern-output", o.patternOutput,
                    "File --spawn-pattern writes (default: the settings name without .spawner)");
+    cli.add_flag("-v,--verbose", o.verbose,
+                 "Show info messages on the console (twice, -vv: debug messages as well, such as haptics)");
+}
+
+// The console shows warnings and errors unless asked for more.
+engine::LogLevel ConsoleLevel(const AppOptions& o) {
+    if (o.verbose >= 2) return engine::LogLevel::Debug;
+    return o.verbose == 1 ? engine::LogLevel::Info : engine::LogLevel::Warning;
 }
 
 engine::EngineOptions ToEngineOptions(const AppOptions& o) {
@@ -299,6 +310,7 @@ int main(int argc, char** argv) {
     AddOptions(cli, options);
     CLI11_PARSE(cli, argc, argv);
     options.levelsGiven = cli.count("--levels") > 0;
+    engine::Log::SetConsoleLevel(ConsoleLevel(options));
     if (options.analyticsDump) return DumpAnalytics(options);
     if (!options.spawnPattern.empty()) {
         RegisterTypes();
@@ -349,6 +361,7 @@ int main(int argc, char** argv) {
         std::printf("screenshot: %s\n", shot.path.c_str());
     } else if (!options.headless) {
         engine::platform::WindowOptions window;
+        window.placementFile = (std::filesystem::path(DataFolder(options)) / "window.json").string();
         if (engine::platform::RunWindowed(engine, window, {}, options.frames) < 0) {
             std::printf("No window could be opened: running headless\n");
             RunFrames(engine, options.frames > 0 ? options.frames : 60);
