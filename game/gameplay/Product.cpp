@@ -1,12 +1,11 @@
 #include "game/gameplay/Product.h"
 
-#include <algorithm>
-
 #include "engine/assets/Material.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefVector.h"
 #include "engine/core/Transform.h"
 #include "engine/input/DragTranslateAlongPlane.h"
 #include "engine/input/Selectable.h"
@@ -166,10 +165,12 @@ void Product::OnDeselected() {
     engine::Tweens::Kill(transform());
     if (IsCollidingOtherProduct()) {
         SlideBack();
+        onDropInvalid.Invoke();
     } else {
         SetGrounded(true);
         CheckHouse();
         sdk::Haptics::Play(sdk::HapticPreset::Success);
+        onDropValid.Invoke();
     }
     SetOutlineState(_isInCorrectRoom ? OutlineState::Correct : OutlineState::Incorrect);
 }
@@ -191,8 +192,7 @@ void Product::CheckHouse() {
 }
 
 bool Product::HasObstacle(const engine::GameObject* obstacle) const {
-    return std::any_of(collidingObstacles.begin(), collidingObstacles.end(),
-                       [obstacle](const engine::Ref<engine::GameObject>& o) { return o.Get() == obstacle; });
+    return engine::Contains(collidingObstacles, obstacle);
 }
 
 void Product::OnTriggerEnter(engine::Collider& other) {
@@ -217,10 +217,7 @@ void Product::OnTriggerExit(engine::Collider& other) {
         return;
     }
     if (Room* room = other.gameObject()->GetComponent<Room>()) {
-        auto it = std::find_if(_roomContacts.begin(), _roomContacts.end(),
-                               [room](const engine::Ref<Room>& r) { return r.Get() == room; });
-        if (it != _roomContacts.end()) _roomContacts.erase(it);
-        std::erase_if(_roomContacts, [](const engine::Ref<Room>& r) { return !r; });
+        engine::EraseOne(_roomContacts, room);  // one contact per collider of the room
         // Out of every room (in a corridor of the house): no room's verdict holds any more.
         if (_roomContacts.empty()) _isInCorrectRoom = false;
     }
@@ -232,8 +229,7 @@ void Product::OnTriggerExit(engine::Collider& other) {
 
 void Product::OnTriggerStay(engine::Collider& other) {
     if (Room* room = other.gameObject()->GetComponent<Room>()) {
-        _isInCorrectRoom = std::any_of(_targetRooms.begin(), _targetRooms.end(),
-                                       [room](const engine::Ref<Room>& r) { return r.Get() == room; });
+        _isInCorrectRoom = engine::Contains(_targetRooms, room);
     }
     if (_isGrounded) {
         SetOutlineState(_isInCorrectRoom ? OutlineState::Correct : OutlineState::Incorrect);
@@ -264,6 +260,8 @@ void Product::Describe(engine::TypeBuilder<Product>& t) {
     t.Field("_isLegendary", &Product::_isLegendary, Private | Transient);
     t.Field("_targetRooms", &Product::_targetRooms, Private | Transient);
     t.Field("collidingObstacles", &Product::collidingObstacles, Private | Transient);
+    t.Field("onDropValid", &Product::onDropValid);
+    t.Field("onDropInvalid", &Product::onDropInvalid);
     t.Method("SetLegendary", &Product::SetLegendary);
     t.Method("PlaySpawnParticles", &Product::PlaySpawnParticles);
 }

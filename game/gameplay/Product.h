@@ -27,6 +27,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/events/BindableEvent.h"
 #include "engine/tween/Tween.h"
 #include "game/gameplay/OutlineState.h"
 
@@ -67,7 +68,9 @@ public:
         riseAnimation;                     // editor; forward when picked up, backward when grounded
     engine::Ref<engine::Outline> outline;  // editor; the outline drawn in the state's colour
     std::vector<engine::Ref<engine::GameObject>>
-        collidingObstacles;  // obstacles the lifted product overlaps (no duplicates)
+        collidingObstacles;                 // obstacles the lifted product overlaps (no duplicates)
+    engine::BindableEvent<> onDropValid;    // editor; put down where it may stand
+    engine::BindableEvent<> onDropInvalid;  // editor; put down over an obstacle: it slides back
 
     // Called by the box that releases the product, in this order:
     // The rooms it belongs in (a copy); ignored for a legendary product.

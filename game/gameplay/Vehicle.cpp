@@ -1,10 +1,9 @@
 #include "game/gameplay/Vehicle.h"
 
-#include <algorithm>
-
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefVector.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/Conveyor.h"
@@ -33,9 +32,7 @@ void Vehicle::CollectProduct(engine::GameObject* cradlePlate) {
                                           cradle->gameObject()->Name()));
         return;
     }
-    if (std::any_of(_collectedProducts.begin(), _collectedProducts.end(),
-                    [box](const engine::Ref<ProductBox>& b) { return b.Get() == box; }))
-        return;
+    if (engine::Contains(_collectedProducts, box)) return;
     // The ride starts first, so that the worker sent by Empty() already knows where to wait.
     if (Conveyor* belt = GetComponent<Conveyor>()) belt->Carry(*cradle);
     cradle->Empty();

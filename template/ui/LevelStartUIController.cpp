@@ -34,7 +34,8 @@ void LevelStartUIController::Update() {
     if (!isActive || engine::Input::TouchCount() < 1) return;
     const engine::Touch touch = engine::Input::GetTouch(0);
     if (touch.phase != engine::TouchPhase::Began) return;
-    if (IsTouchForAControl(touch.position)) return;
+    // A touch on a button or panel of the screen (settings, store) is that control's, not a start.
+    if (engine::ui::IsPointerOverUI(touch.position) || IsTouchForAControl(touch.position)) return;
     if (Managers::GameController* game = Managers::GameController::Instance()) game->StartGame();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // LevelStartUIController: the level-start screen. Shown when a level has finished loading
 // (OnNewLevelLoaded), hidden when a run starts (OnGameStarted). While shown, a touch that begins
-// this frame as the first touch (index 0) starts the run; a touch already held does not.
+// this frame as the first touch (index 0) starts the run; a touch already held does not, nor one
+// that begins over a UI control that takes touches (a raycast target such as a button or panel).
 //
 // A touch meant for a control is not a start: one that begins over a button (a store or
 // settings button on this screen, the debug panel) or over any UI graphic outside this screen

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/TempFolder.h"
+
 namespace {
 
 const std::filesystem::path kApp =
@@ -37,14 +39,9 @@ class AppCommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(kApp)) GTEST_SKIP() << "build the nestwork target first";
-        folder = std::filesystem::temp_directory_path() / ("nestwork_app_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::filesystem::path folder;
+    nestwork_test::TempFolder temp{"app"};
+    std::filesystem::path folder = temp.Path();
 };
 
 TEST_F(AppCommandLineTest, RunsTheSampleSceneAndPrintsItsSummary) {

@@ -26,3 +26,19 @@ TEST(Haptics, PlaysAreRecordedInOrderAndLoggedPerRun) {
     engine::Engine fresh;
     EXPECT_TRUE(Haptics::Played().empty()) << "a new run starts with no plays";
 }
+
+TEST(Haptics, SwitchedOffPlaysNothingUntilSwitchedOnAndANewRunStartsOn) {
+    {
+        engine::Engine e;
+        Haptics::SetEnabled(false);
+        EXPECT_FALSE(Haptics::IsEnabled());
+        Haptics::Play(HapticPreset::Success);
+        EXPECT_TRUE(Haptics::Played().empty());
+        EXPECT_FALSE(e.LogRecords().Contains(engine::LogLevel::Info, "Haptics: Success"));
+        Haptics::SetEnabled(true);
+        Haptics::Play(HapticPreset::Failure);
+        EXPECT_EQ(Haptics::Played(), std::vector<HapticPreset>{HapticPreset::Failure});
+    }
+    engine::Engine fresh;
+    EXPECT_TRUE(Haptics::IsEnabled());
+}
