@@ -1,7 +1,5 @@
 #include "engine/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <cstring>
 #include <map>
 #include <string>
@@ -12,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/GL.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/DrawListPass.h"
 #include "engine/render/gl/DrawQueue.h"
@@ -64,7 +63,7 @@ GlRenderer::GlRenderer(engine::Engine& engine, int width, int height)
     Impl& d = *_impl;
     d.frame.width = width;
     d.frame.height = height;
-    d.es = !epoxy_is_desktop_gl();
+    d.es = NESTWORK_GL_IS_ES();
     const std::string header = gl::ShaderProgram::VersionHeader(d.es);
     d.ok = d.meshes.Build(header) && d.shadow.Build(header) && d.outlines.Build(header) &&
            d.sprites.Build(header);

@@ -92,6 +92,7 @@ void Cradle::OnFingerUp(engine::Finger* finger) {
     }
     _isMovingForward = true;
     _moveDirection = along > 0.0f ? 1 : -1;
+    onSlide.Invoke();
 }
 
 void Cradle::FixedUpdate() {
@@ -122,6 +123,7 @@ void Cradle::Stumble() {
                                            stumbleDuration, stumbleVibrato, stumbleElasticity)
             .SetEase(jiggleProductEasing);
     sdk::Haptics::Play(sdk::HapticPreset::RigidImpact);
+    onStumble.Invoke();
 }
 
 void Cradle::SetCollidersEnabled(bool value) {
@@ -174,6 +176,8 @@ void Cradle::Describe(engine::TypeBuilder<Cradle>& t) {
     t.Field("collectPoint", &Cradle::collectPoint);
     t.Field("cradleColliders", &Cradle::cradleColliders, engine::FieldFlags::Private);
     t.Field("plateCollider", &Cradle::plateCollider, engine::FieldFlags::Private);
+    t.Field("onSlide", &Cradle::onSlide);
+    t.Field("onStumble", &Cradle::onStumble);
     t.Method("Stumble", &Cradle::Stumble);
     t.Method("Empty", &Cradle::Empty);
     t.Method("Destroy", &Cradle::Destroy);

@@ -21,6 +21,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/House.h"
 #include "game/gameplay/LevelController.h"
+#include "game/gameplay/ProductBox.h"
 #include "game/gameplay/Room.h"
 #include "sdk/haptics/Haptics.h"
 #include "template/managers/LevelManager.h"
@@ -164,10 +165,12 @@ void Product::OnDeselected() {
     engine::Tweens::Kill(transform());
     if (IsCollidingOtherProduct()) {
         SlideBack();
+        onDropInvalid.Invoke();
     } else {
         SetGrounded(true);
         CheckHouse();
         sdk::Haptics::Play(sdk::HapticPreset::Success);
+        onDropValid.Invoke();
     }
     SetOutlineState(_isInCorrectRoom ? OutlineState::Correct : OutlineState::Incorrect);
 }
@@ -195,9 +198,17 @@ bool Product::HasObstacle(const engine::GameObject* obstacle) const {
 void Product::OnTriggerEnter(engine::Collider& other) {
     if (Room* room = other.gameObject()->GetComponent<Room>()) _roomContacts.emplace_back(room);
     if (_isGrounded) return;
-    DragObstacle* obstacle = other.gameObject()->GetComponentInParent<DragObstacle>();
-    if (obstacle && !HasObstacle(obstacle->gameObject()))
-        collidingObstacles.emplace_back(obstacle->gameObject());
+    engine::GameObject* obstacle = ObstacleOf(other);
+    if (obstacle && !HasObstacle(obstacle)) collidingObstacles.emplace_back(obstacle);
+}
+
+engine::GameObject* Product::ObstacleOf(const engine::Collider& other) const {
+    engine::GameObject* at = other.gameObject();
+    if (DragObstacle* obstacle = at->GetComponentInParent<DragObstacle>()) return obstacle->gameObject();
+    if (Product* product = at->GetComponentInParent<Product>(); product && product != this)
+        return product->gameObject();
+    if (ProductBox* box = at->GetComponentInParent<ProductBox>()) return box->gameObject();
+    return nullptr;
 }
 
 void Product::OnTriggerExit(engine::Collider& other) {
@@ -211,9 +222,9 @@ void Product::OnTriggerExit(engine::Collider& other) {
         if (_roomContacts.empty()) _isInCorrectRoom = false;
     }
     if (_isGrounded) return;
-    if (DragObstacle* obstacle = other.gameObject()->GetComponentInParent<DragObstacle>()) {
-        engine::Erase(collidingObstacles, obstacle->gameObject());
-    }
+    if (const engine::GameObject* o = ObstacleOf(other))
+        std::erase_if(collidingObstacles,
+                      [o](const engine::Ref<engine::GameObject>& x) { return !x || x.Get() == o; });
 }
 
 void Product::OnTriggerStay(engine::Collider& other) {
@@ -249,6 +260,8 @@ void Product::Describe(engine::TypeBuilder<Product>& t) {
     t.Field("_isLegendary", &Product::_isLegendary, Private | Transient);
     t.Field("_targetRooms", &Product::_targetRooms, Private | Transient);
     t.Field("collidingObstacles", &Product::collidingObstacles, Private | Transient);
+    t.Field("onDropValid", &Product::onDropValid);
+    t.Field("onDropInvalid", &Product::onDropInvalid);
     t.Method("SetLegendary", &Product::SetLegendary);
     t.Method("PlaySpawnParticles", &Product::PlaySpawnParticles);
 }

@@ -50,6 +50,25 @@ TEST_F(AppCommandLineTest, RunsTheSampleSceneAndPrintsItsSummary) {
     EXPECT_NE(run.output.find("frames: 10, game time: 0.17 s\n"), std::string::npos) << run.output;
 }
 
+TEST_F(AppCommandLineTest, TheConsoleShowsInfoOnlyWhenVerboseAndDebugOnlyWhenVeryVerbose) {
+    // One level played: the run logs info (the funnel, the curtain) and debug lines (haptics).
+    const std::string play = " --autoplay --levels 1 --data-dir '" + folder.string() + "'";
+    struct Case {
+        const char* flags;
+        bool info;
+        bool debug;
+    };
+    for (const Case& c : {Case{"", false, false}, Case{"--verbose", true, false}, Case{"-vv", true, true}}) {
+        SCOPED_TRACE(c.flags);
+        const AppRun run = RunApp(c.flags + play);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("[info]") != std::string::npos, c.info) << run.output;
+        EXPECT_EQ(run.output.find("[debug] Haptics: ") != std::string::npos, c.debug) << run.output;
+        EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("summary: won 1 of 1 levels"), std::string::npos) << run.output;
+    }
+}
+
 TEST_F(AppCommandLineTest, ABrokenFirstSceneExitsWithTheLoadersError) {
     const std::filesystem::path bad = folder / "bad.scene.json";
     std::ofstream(bad) << R"({"objects": [{"name": "A", "components": [{"type": "NoSuchComponent"}]}]})";

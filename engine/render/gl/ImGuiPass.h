@@ -1,6 +1,7 @@
 #pragma once
 // ImGuiPass: Dear ImGui's OpenGL backend and the RenderSystem's ImGui passes (the development
-// overlay), drawn last. Installed on demand (Enable); shut down with the renderer.
+// overlay), drawn last. Installed on demand (Enable); shut down with the renderer. The browser
+// build has no ImGui backend (NESTWORK_HAS_IMGUI, engine/render/GL.h): there it draws nothing.
 #include <functional>
 
 namespace engine {

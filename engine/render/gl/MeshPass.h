@@ -7,12 +7,11 @@
 // "Sprites…" are not lit.
 //
 // Gizmos draw their solid shapes through it too, flat and unlit (BeginFlat, DrawFlat).
-#include <epoxy/gl.h>
-
 #include <glm/glm.hpp>
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/render/GL.h"
 #include "engine/render/gl/DrawQueue.h"
 #include "engine/render/gl/FrameState.h"
 #include "engine/render/gl/ResourceCache.h"

@@ -7,11 +7,10 @@
 // A mesh's vertex array has four attributes: 0 position, 1 normal, 2 uv, 3 the smoothed normal
 // (averaged over the vertices that share a position) that outlines push along, so the outlines of
 // hard-edged meshes stay closed at the corners.
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/render/GL.h"
 #include "engine/render/gl/FrameState.h"
 
 namespace engine {

@@ -4,10 +4,10 @@
 // at build time (cmake/EmbedShaders.cmake) as the constants of engine/render/gl/ShaderSources.h;
 // they are written in the common subset of GLSL 3.30 core and GLSL ES 3.00, and Build puts the
 // context's version line (and ES precisions) in front of them.
-#include <epoxy/gl.h>
-
 #include <string>
 #include <unordered_map>
+
+#include "engine/render/GL.h"
 
 namespace engine::gl {
 

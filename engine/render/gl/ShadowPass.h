@@ -4,11 +4,10 @@
 // shadow casters into a 1024 x 1024 depth texture, with polygon offset and no face culling (flat
 // shapes cast too). The mesh pass then samples it with one compare (Hard) or 3 x 3 filtered
 // compares (Soft).
-#include <epoxy/gl.h>
-
 #include <glm/glm.hpp>
 #include <string>
 
+#include "engine/render/GL.h"
 #include "engine/render/gl/DrawQueue.h"
 #include "engine/render/gl/FrameState.h"
 #include "engine/render/gl/ResourceCache.h"

@@ -3,13 +3,12 @@
 // colour), shared by everything drawn from vertices made on the CPU each frame: DrawList2D
 // passes (texts, labels, the UI), particles and gizmo lines. Data is re-uploaded for every list
 // (GL_STREAM_DRAW).
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/render/GL.h"
 #include "engine/render/gl/FrameState.h"
 #include "engine/render/gl/ResourceCache.h"
 #include "engine/render/gl/ShaderProgram.h"

@@ -82,6 +82,25 @@ TEST_F(PreferencesTest, ValuesOfEachTypeSurviveReopening) {
     EXPECT_EQ(Logged(LogLevel::Error, ""), 0);
 }
 
+TEST_F(PreferencesTest, IntsWrittenTogetherAllReplaceTheirKeysAndSurviveReopening) {
+    {
+        Preferences prefs(dir_.string());
+        ASSERT_TRUE(prefs.SetString("stage", "text"));
+        ASSERT_TRUE(prefs.SetInt("paid", 9));
+        EXPECT_TRUE(prefs.SetInts({{"stage", 2}, {"paid", 0}, {"fresh", -5}}));
+        EXPECT_EQ(prefs.GetInt("stage", -1), 2);  // the string is replaced by an int
+        EXPECT_TRUE(prefs.SetInts({}));
+    }
+    Preferences prefs(dir_.string());
+    EXPECT_EQ(prefs.GetInt("stage", -1), 2);
+    EXPECT_EQ(prefs.GetInt("paid", -1), 0);
+    EXPECT_EQ(prefs.GetInt("fresh", -1), -5);
+    EXPECT_EQ(prefs.GetString("stage", "none"), "none");
+    // A single write after a batch works as before (no transaction left open).
+    EXPECT_TRUE(prefs.SetInt("paid", 4));
+    EXPECT_EQ(Preferences(dir_.string()).GetInt("paid", -1), 4);
+}
+
 TEST_F(PreferencesTest, MissingKeyOrOtherTypeGivesTheDefault) {
     Preferences prefs(dir_.string());
     EXPECT_FALSE(prefs.HasKey("absent"));

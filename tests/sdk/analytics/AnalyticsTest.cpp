@@ -61,11 +61,16 @@ TEST_F(AnalyticsTest, ReportsBeforeOpenMoveIntoTheFileInOrder) {
     EXPECT_EQ(next.Outbox().Records()[2].params.at("key"), "dog");
 }
 
-TEST_F(AnalyticsTest, MissingRemoteFileIsOnlyInformation) {
+// The default file in the data folder may be absent (information); a file the caller named must
+// be there (an error), so a mistyped path is not silently ignored.
+TEST_F(AnalyticsTest, MissingRemoteFileIsInformationUnlessItWasNamed) {
     Analytics analytics;
+    analytics.Open(dir_.string());
+    EXPECT_EQ(Logged(LogLevel::Info, Analytics::kRemoteConfigFileName), 1);
     analytics.Open(dir_.string(), (dir_ / "nowhere.json").string());
     EXPECT_EQ(analytics.Remote().GetInt("intersitital_start_level", 2), 2);
-    EXPECT_EQ(Logged(LogLevel::Info, "nowhere.json"), 1);
+    EXPECT_EQ(Logged(LogLevel::Info, "nowhere.json"), 0);
+    EXPECT_EQ(Logged(LogLevel::Error, "nowhere.json"), 1);
     EXPECT_EQ(Logged(LogLevel::Warning, ""), 0);
 }
 

@@ -1,6 +1,8 @@
 // RemoteConfig: typed lookups over a table of remote values (wrong types, numbers held as text,
 // bools, missing keys), and files that are missing or malformed.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -123,19 +125,28 @@ TEST_F(RemoteConfigTest, MalformedOrMissingSourcesLeaveNoValues) {
         const char* name;
         const char* text;  // nullptr: no file
         LogLevel level;
+        bool fifo = false;  // a FIFO nobody writes to: opened the ordinary way, start-up would hang
     };
+    const std::string deep =
+        R"({"cradleMoveSpeed": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
     const Case cases[] = {
         {"truncated", R"({"adv_enabled": tr)", LogLevel::Warning},
         {"array", R"([1, 2, 3])", LogLevel::Warning},
         {"number", "42", LogLevel::Warning},
         {"empty", "", LogLevel::Warning},
+        {"number past a double", R"({"cradleMoveSpeed": 1e400})", LogLevel::Warning},
+        {"deeply nested", deep.c_str(), LogLevel::Warning},
         {"missing", nullptr, LogLevel::Info},
+        {"fifo", nullptr, LogLevel::Warning, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine_->LogRecords().Clear();
         const fs::path file = dir / (std::string(c.name) + ".json");
         if (c.text) std::ofstream(file) << c.text;
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        }
         RemoteConfig config;
         ASSERT_TRUE(config.LoadText(R"({"adv_enabled": false})"));
         EXPECT_FALSE(config.LoadFile(file.string()));
