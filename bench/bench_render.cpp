@@ -245,9 +245,12 @@ void BM_GameFirstFrame(benchmark::State& state) {
         ms += f.mainToFrameMs;
         anon += f.anonMb;
         for (const auto& [key, value] : f.all)
-            if (key.compare(0, 3, "at_") == 0) phases[key] += value;
+            if (key.compare(0, 3, "at_") == 0 || key.compare(0, 4, "mem_") == 0) phases[key] += value;
     }
-    // Start-up by phase (ms spent in each, averaged): at_register_ms, at_window_ms, ...
+    // Start-up by phase, averaged: ms spent in each (at_register_ms, at_window_ms, ...) and the
+    // private memory each added (mem_register_mb: reflection tables; mem_window_mb: GL context,
+    // shaders, ImGui; mem_scene_mb: scene objects and documents; mem_first_step_mb: uploads,
+    // atlases, JIT; mem_level_mb: the first level).
     for (const auto& [key, sum] : phases) state.counters[key] = sum / state.iterations();
     ms /= state.iterations();
     anon /= state.iterations();
@@ -309,11 +312,15 @@ int main(int argc, char** argv) {
     // Start-up phases, each the ms since the one before (printed with --first-frame-only).
     std::string phases;
     Clock::time_point phaseStart = mainStart;
+    double phaseAnon = 0.0;  // the first phase's figure is all private memory at its end
     const auto phase = [&](const char* name) {
         const Clock::time_point now = Clock::now();
         phases += fmt::format(" at_{}_ms={:.3f}", name,
                               std::chrono::duration<double, std::milli>(now - phaseStart).count());
         phaseStart = now;
+        const double anon = ResidentMegabytes("RssAnon:");
+        phases += fmt::format(" mem_{}_mb={:.3f}", name, anon - phaseAnon);
+        phaseAnon = anon;
     };
     Run run;
     g_run = &run;
@@ -361,6 +368,7 @@ int main(int argc, char** argv) {
             run.engine->Step(1.0f / 60.0f);
             run.window->Present();
         }
+        phase("level");
         run.rssMb = ResidentMegabytes();
         run.rssAnonMb = ResidentMegabytes("RssAnon:");
         run.rssFileMb = ResidentMegabytes("RssFile:");
