@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
@@ -186,6 +187,11 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> Overlap(btConvexShape& shape, const btTransform& pose, int mask,
                                    QueryTriggerInteraction triggers);
     void DropFromCompounds(ColliderProxy& p);
+
+    // The non-allocating queries: hits gathered into queryScratch (its storage kept between calls).
+    std::vector<ColliderProxy*> queryScratch;
+    int OverlapInto(btConvexShape& shape, const btTransform& pose, int mask, QueryTriggerInteraction triggers,
+                    std::span<Collider*> results);
 };
 
 PhysicsWorld::Impl::~Impl() {
@@ -542,6 +548,46 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlap(btConvexShape& shape, const b
     return out;
 }
 
+int PhysicsWorld::Impl::OverlapInto(btConvexShape& shape, const btTransform& pose, int mask,
+                                    QueryTriggerInteraction triggers, std::span<Collider*> results) {
+    struct Callback : btCollisionWorld::ContactResultCallback {
+        explicit Callback(std::vector<ColliderProxy*>& out) : hits(out) {}
+        const btCollisionObject* query = nullptr;
+        int mask = kAllLayers;
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide;
+        std::vector<ColliderProxy*>& hits;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* p = static_cast<ColliderProxy*>(
+                static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+            return p && Impl::Accepts(*p, mask, triggers);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper* w1, int, int) override {
+            if (cp.getDistance() > kQueryTouchTolerance) return 0;
+            const btCollisionObject* other =
+                w0->getCollisionObject() == query ? w1->getCollisionObject() : w0->getCollisionObject();
+            if (auto* p = static_cast<ColliderProxy*>(other->getUserPointer())) hits.push_back(p);
+            return 0;
+        }
+    };
+    queryScratch.clear();
+    btCollisionObject object;
+    object.setCollisionShape(&shape);
+    object.setWorldTransform(pose);
+    Callback cb(queryScratch);
+    cb.query = &object;
+    cb.mask = mask;
+    cb.triggers = triggers;
+    detectWorld.contactTest(&object, cb);
+    std::sort(queryScratch.begin(), queryScratch.end(), [](const ColliderProxy* x, const ColliderProxy* y) {
+        return x->collider->PhysicsSerial() < y->collider->PhysicsSerial();
+    });
+    queryScratch.erase(std::unique(queryScratch.begin(), queryScratch.end()), queryScratch.end());
+    const size_t n = std::min(queryScratch.size(), results.size());
+    for (size_t i = 0; i < n; ++i) results[i] = queryScratch[i]->collider;
+    return static_cast<int>(n);
+}
+
 void PhysicsWorld::Impl::DropFromCompounds(ColliderProxy& p) {
     // A body's compound must not keep a shape that is about to be deleted; the body is rebuilt at
     // the next step because its child list no longer matches.
@@ -640,6 +686,27 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const g
     box.setMargin(margin);
     box.setImplicitShapeDimensions(ToBt(h) - btVector3(margin, margin, margin));
     return impl_->Overlap(box, ToBt(center, rotation), layerMask, triggers);
+}
+
+int PhysicsWorld::OverlapSphereNonAlloc(const glm::vec3& center, float radius, std::span<Collider*> results,
+                                        int layerMask, QueryTriggerInteraction triggers) {
+    if (!(radius >= 0.0f) || !std::isfinite(radius) || results.empty()) return 0;
+    SyncTransforms();
+    btSphereShape sphere(std::max(radius, kMinExtent));
+    return impl_->OverlapInto(sphere, ToBt(center, glm::quat(1, 0, 0, 0)), layerMask, triggers, results);
+}
+
+int PhysicsWorld::OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents,
+                                     const glm::quat& rotation, std::span<Collider*> results, int layerMask,
+                                     QueryTriggerInteraction triggers) {
+    const glm::vec3 h = glm::max(glm::abs(halfExtents), glm::vec3(kMinExtent));
+    if (!std::isfinite(h.x) || !std::isfinite(h.y) || !std::isfinite(h.z) || results.empty()) return 0;
+    SyncTransforms();
+    btBoxShape box(ToBt(h));
+    const float margin = std::min(kBoxMargin, 0.2f * std::min({h.x, h.y, h.z}));
+    box.setMargin(margin);
+    box.setImplicitShapeDimensions(ToBt(h) - btVector3(margin, margin, margin));
+    return impl_->OverlapInto(box, ToBt(center, rotation), layerMask, triggers, results);
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
