@@ -63,7 +63,8 @@ bool TamberAdvManager::TryToShowLevelEndInterstitial() {
     if (!game) game = Managers::GameController::Instance();
     const int level = game ? game->Level() : 0;
     if (level < intersitital_start_level) {
-        engine::Log::Info("<color=green>Skipping intersittial because level is not reaches to start point</color>");
+        engine::Log::Info(
+            "<color=green>Skipping intersittial because level is not reaches to start point</color>");
         return false;
     }
     int interval = interstitial_n_level;
@@ -108,8 +109,8 @@ engine::Routine TamberAdvManager::HidePlaceholderLater() {
 // --- Rewarded -------------------------------------------------------------------------------
 
 void TamberAdvManager::ShowRewarded() {
-    _rewardedRequests.push_back(
-        {RewardedCompleted.NextListenerId(), RewardedSkipped.NextListenerId(), RewardedFailed.NextListenerId()});
+    _rewardedRequests.push_back({RewardedCompleted.NextListenerId(), RewardedSkipped.NextListenerId(),
+                                 RewardedFailed.NextListenerId()});
     ShowQueuedRewarded();
 }
 
@@ -170,8 +171,8 @@ void TamberAdvManager::RestoreBanner() {
     if (BannerActive && _advEnabled) Services::Ads().ShowBanner(FirstUnit(_bannerAdUnits));
 }
 
-NESTWORK_REGISTER(r.Enum<TamberAdvManager::EditorRewardedAddBehaviour>({{"Watch", 0}, {"Skip", 1}, {"Error", 2}},
-                                                                      "TamberAdvManager.EditorRewardedAddBehaviour"));
+NESTWORK_REGISTER(r.Enum<TamberAdvManager::EditorRewardedAddBehaviour>(
+    {{"Watch", 0}, {"Skip", 1}, {"Error", 2}}, "TamberAdvManager.EditorRewardedAddBehaviour"));
 NESTWORK_REGISTER(r.Component<TamberAdvManager>());
 
 }  // namespace TamberTemplate::SDK

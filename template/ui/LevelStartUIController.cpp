@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/UISystem.h"
 
 namespace TamberTemplate::UI {
 
@@ -26,7 +27,10 @@ void LevelStartUIController::NewLevelLoaded() {
 
 void LevelStartUIController::Update() {
     if (!isActive || engine::Input::TouchCount() < 1) return;
-    if (engine::Input::GetTouch(0).phase != engine::TouchPhase::Began) return;
+    const engine::Touch touch = engine::Input::GetTouch(0);
+    if (touch.phase != engine::TouchPhase::Began) return;
+    // A touch on a control of the screen (the store button, an open store) is not a start.
+    if (engine::ui::IsPointerOverUI(touch.position)) return;
     if (Managers::GameController* game = Managers::GameController::Instance()) game->StartGame();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // LevelStartUIController: the level-start screen. Shown when a level has finished loading
 // (OnNewLevelLoaded), hidden when a run starts (OnGameStarted). While shown, a touch that begins
-// this frame as the first touch (index 0) starts the run; a touch already held does not.
+// this frame as the first touch (index 0) starts the run; a touch already held does not, nor
+// one that begins over a raycast-target UI graphic (a button on the screen, an open store).
 //
 // A level loaded while a run is already in progress (the game controller starts runs by itself
 // and heard OnNewLevelLoaded first) does not show the screen: the run has begun without it.
