@@ -94,6 +94,16 @@ bool Preferences::SetInt(std::string_view key, int32_t value) {
     return Write(key, Stored{Type::Int, value, 0.0, {}});
 }
 
+bool Preferences::SetInts(std::initializer_list<std::pair<std::string_view, int32_t>> values) {
+    if (!db_->Begin("Saving preferences together")) return false;
+    for (const auto& [key, value] : values)
+        if (!Write(key, Stored{Type::Int, value, 0.0, {}})) {
+            db_->Rollback();
+            return false;
+        }
+    return db_->Commit("Saving preferences together");
+}
+
 bool Preferences::SetFloat(std::string_view key, float value) {
     return Write(key, Stored{Type::Float, 0, static_cast<double>(value), {}});
 }

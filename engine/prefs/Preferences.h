@@ -17,9 +17,11 @@
 // Main thread only. Each call is one prepared statement with bound parameters; reads cost
 // microseconds, durable writes cost an fsync (see bench/bench_prefs.cpp).
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -45,6 +47,10 @@ public:
     bool SetInt(std::string_view key, int32_t value);
     bool SetFloat(std::string_view key, float value);  // NaN and infinities are kept as such.
     bool SetString(std::string_view key, std::string_view value);
+    // Stores several ints in one transaction: when it returns true every value has reached the
+    // disk; on failure (false, logged) none was stored and the previous values stay. For values
+    // that must never be seen apart after a crash (a stage and the money paid into it).
+    bool SetInts(std::initializer_list<std::pair<std::string_view, int32_t>> values);
 
     // The value under `key`, or `defaultValue` when the key is absent or holds another type.
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -34,8 +35,8 @@ void CarryProductCommand::Execute(WorkCompleted onWorkCompleted) {
     CollectPoint* point = _collectPoint.Get();
     if (!point || !point->carrierPoint) {
         engine::Log::Error(
-            fmt::format("Cradle '{}' has no collectPoint with a carrierPoint: its box cannot be carried",
-                        cradle->gameObject()->Name()));
+            engine::Format("Cradle '{}' has no collectPoint with a carrierPoint: its box cannot be carried",
+                           cradle->gameObject()->Name()));
         return;
     }
 
@@ -88,8 +89,8 @@ void CarryProductCommand::OnSlidOff() {
     std::weak_ptr<CarryProductCommand> weak = weak_from_this();
     if (path.empty()) {
         engine::Log::Error(
-            fmt::format("CollectPoint '{}' has an empty exitPath: the box is left at the carrier point",
-                        point->gameObject()->Name()));
+            engine::Format("CollectPoint '{}' has an empty exitPath: the box is left at the carrier point",
+                           point->gameObject()->Name()));
         OnWalked();
         return;
     }

@@ -1,5 +1,6 @@
 #include "game/gameplay/GameManager.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -110,8 +111,8 @@ void GameManager::PlaceProductBoxes(const std::vector<engine::Ref<ProductBox>>& 
             box->transform()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         } else {
             engine::Log::Error(
-                fmt::format("ProductBox '{}' has no boxPlacement: it stays where it was carried",
-                            box->gameObject()->Name()));
+                engine::Format("ProductBox '{}' has no boxPlacement: it stays where it was carried",
+                               box->gameObject()->Name()));
         }
         box->EnableColliders();
     }

@@ -1,6 +1,7 @@
 #include "game/gameplay/House.h"
 
 #include "engine/assets/Material.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -31,7 +32,7 @@ void House::SetRoofOpen(bool value) {
     _isActive = value;
     engine::Transform* r = roof.Get();
     if (!r) {
-        engine::Log::Warning(fmt::format("House '{}' has no roof to move", gameObject()->Name()));
+        engine::Log::Warning(engine::Format("House '{}' has no roof to move", gameObject()->Name()));
         return;
     }
     // Asked before the first frame: the roof still stands where the level placed it.

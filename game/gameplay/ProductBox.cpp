@@ -3,6 +3,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -28,8 +29,8 @@ void ProductBox::Awake() {
     if (engine::Selectable* s = _touchSelectable.Get())
         s->OnSelected.AddListener(this, &ProductBox::OnSelected);
     else
-        engine::Log::Warning(
-            fmt::format("ProductBox '{}' has no Selectable: it cannot be tapped open", gameObject()->Name()));
+        engine::Log::Warning(engine::Format("ProductBox '{}' has no Selectable: it cannot be tapped open",
+                                            gameObject()->Name()));
 }
 
 void ProductBox::OnDestroy() {
@@ -46,6 +47,7 @@ void ProductBox::SetShaking(bool value) {
     if (!shake) return;
     if (value) {
         shake->Play();
+        onShake.Invoke();
     } else {
         shake->Rewind();
         shake->Pause();
@@ -91,8 +93,8 @@ void ProductBox::ReleaseProduct() {
     engine::Destroy(gameObject());
     engine::Template* prefab = productPrefab.Get();
     if (!prefab) {
-        engine::Log::Error(
-            fmt::format("ProductBox '{}' has no productPrefab: the box opens empty", gameObject()->Name()));
+        engine::Log::Error(engine::Format("ProductBox '{}' has no productPrefab: the box opens empty",
+                                          gameObject()->Name()));
         return;
     }
     engine::Transform* holder = productHolder ? productHolder.Get() : transform();
@@ -101,7 +103,7 @@ void ProductBox::ReleaseProduct() {
                                                             parent ? parent->gameObject() : nullptr);
     if (!productObject) {
         engine::Log::Error(
-            fmt::format("ProductBox '{}': its productPrefab could not be created", gameObject()->Name()));
+            engine::Format("ProductBox '{}': its productPrefab could not be created", gameObject()->Name()));
         return;
     }
     engine::Transform* t = productObject->transform();
@@ -124,7 +126,7 @@ void ProductBox::ReleaseProduct() {
         product->PlaySpawnParticles();
     } else {
         engine::Log::Error(
-            fmt::format("ProductBox '{}': its productPrefab has no Product", gameObject()->Name()));
+            engine::Format("ProductBox '{}': its productPrefab has no Product", gameObject()->Name()));
     }
 }
 
@@ -141,6 +143,7 @@ void ProductBox::Describe(engine::TypeBuilder<ProductBox>& t) {
     t.Field("shakeAnimation", &ProductBox::shakeAnimation, Private);
     t.Field("targetRooms", &ProductBox::targetRooms, Private);
     t.Field("boxPlacement", &ProductBox::boxPlacement);
+    t.Field("onShake", &ProductBox::onShake);
     t.Field("_isBoxOpened", &ProductBox::_isBoxOpened, Private | Transient);
     t.Method("Unbox", &ProductBox::Unbox);
     t.Method("SetShaking", &ProductBox::SetShaking);

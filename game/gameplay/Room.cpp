@@ -1,6 +1,7 @@
 #include "game/gameplay/Room.h"
 
 #include "engine/assets/Material.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -16,8 +17,8 @@ void Room::Awake() {
         _defaultPlinthMaterial = house->defaultPlinthMaterial;
         _activePlinthMaterial = house->activePlinthMaterial;
     } else {
-        engine::Log::Warning(fmt::format("Room '{}' has no House above it: its plinths keep their materials",
-                                         gameObject()->Name()));
+        engine::Log::Warning(engine::Format(
+            "Room '{}' has no House above it: its plinths keep their materials", gameObject()->Name()));
     }
     SetPlinthsActive(false);
 }

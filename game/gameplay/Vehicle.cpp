@@ -1,9 +1,9 @@
 #include "game/gameplay/Vehicle.h"
 
-#include <algorithm>
-
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefVector.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/Cradle.h"
@@ -27,13 +27,11 @@ void Vehicle::CollectProduct(engine::GameObject* cradlePlate) {
     if (!cradle) return;
     ProductBox* box = cradle->productBox.Get();
     if (!box) {
-        engine::Log::Error(
-            fmt::format("Vehicle: cradle '{}' has no productBox to collect", cradle->gameObject()->Name()));
+        engine::Log::Error(engine::Format("Vehicle: cradle '{}' has no productBox to collect",
+                                          cradle->gameObject()->Name()));
         return;
     }
-    if (std::any_of(_collectedProducts.begin(), _collectedProducts.end(),
-                    [box](const engine::Ref<ProductBox>& b) { return b.Get() == box; }))
-        return;
+    if (engine::Contains(_collectedProducts, box)) return;
     cradle->Empty();
     _collectedProducts.emplace_back(box);
 }

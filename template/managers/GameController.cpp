@@ -1,10 +1,9 @@
 #include "template/managers/GameController.h"
 
-#include <fmt/format.h>
-
 #include <climits>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/GUI.h"
@@ -124,8 +123,8 @@ void GameController::GuardSavedVersion() {
         prefs.SetString(VersionSaveKey, version);
     } else if (saved != version) {
         engine::Log::Info(
-            fmt::format("GameController: saved data was written by version {} (running {}); it is cleared",
-                        saved, version));
+            engine::Format("GameController: saved data was written by version {} (running {}); it is cleared",
+                           saved, version));
         prefs.DeleteAll();
         prefs.SetString(VersionSaveKey, version);
     }
@@ -136,11 +135,11 @@ int GameController::ReadSavedInt(const char* key, int absent, int unreadable) {
     if (!prefs.HasKey(key)) return absent;
     const int value = prefs.GetInt(key, INT_MIN);
     if (value != INT_MIN) return value;
-    engine::Log::Error(
-        fmt::format("GameController: the saved value under \"{}\" is not a whole number; using {} (the saved "
-                    "value is left "
-                    "as it is until the game saves a new one)",
-                    key, unreadable));
+    engine::Log::Error(engine::Format(
+        "GameController: the saved value under \"{}\" is not a whole number; using {} (the saved "
+        "value is left "
+        "as it is until the game saves a new one)",
+        key, unreadable));
     return unreadable;
 }
 
@@ -169,7 +168,7 @@ void GameController::StartGame() {
         return;
     }
     _changingRunState = true;
-    if (OnGameStarted.Count() > 0) OnGameStarted.Raise();
+    OnGameStarted.Raise();
     _changingRunState = false;
     _isGameStarted = true;
     SDK::Services::Analytics().LevelStarted(_level + 1);
@@ -192,7 +191,7 @@ void GameController::EndRun(bool won) {
     }
     engine::Notification<>& ended = won ? OnGameWin : OnGameLost;
     _changingRunState = true;
-    if (ended.Count() > 0) ended.Raise();
+    ended.Raise();
     _changingRunState = false;
     _isGameStarted = false;
     if (won)
@@ -207,14 +206,14 @@ void GameController::EndRun(bool won) {
 void GameController::EarnMoney(int amount) {
     _money += amount;
     Engine().Prefs().SetInt(MoneySaveKey, _money);
-    if (OnMoneyChanged.Count() > 0) OnMoneyChanged.Raise(_money);
+    OnMoneyChanged.Raise(_money);
 }
 
 bool GameController::SpendMoney(int amount) {
     if (_money < amount) return false;
     _money -= amount;
     Engine().Prefs().SetInt(MoneySaveKey, _money);
-    if (OnMoneyChanged.Count() > 0) OnMoneyChanged.Raise(_money);
+    OnMoneyChanged.Raise(_money);
     return true;
 }
 
@@ -225,19 +224,19 @@ void GameController::IncreaseLevel() {
     }
     ++_level;
     Engine().Prefs().SetInt(LevelSaveKey, _level);
-    if (OnLevelChanged.Count() > 0) OnLevelChanged.Raise(_level);
+    OnLevelChanged.Raise(_level);
 }
 
 void GameController::SetLevel(int levelIndex) {
     if (levelIndex < 0) {
-        engine::Log::Error(
-            fmt::format("GameController: SetLevel({}) refused: level indices start at 0; the level stays {}",
-                        levelIndex, _level));
+        engine::Log::Error(engine::Format(
+            "GameController: SetLevel({}) refused: level indices start at 0; the level stays {}", levelIndex,
+            _level));
         return;
     }
     _level = levelIndex;
     Engine().Prefs().SetInt(LevelSaveKey, _level);
-    if (OnLevelChanged.Count() > 0) OnLevelChanged.Raise(_level);
+    OnLevelChanged.Raise(_level);
 }
 
 void GameController::ReloadLevel() {
@@ -245,8 +244,8 @@ void GameController::ReloadLevel() {
         engine::Log::Error("Gameplay is continuing You can not reload level during a gameplay");
         return;
     }
-    if (OnLevelChanged.Count() > 0) OnLevelChanged.Raise(_level);
-    if (OnGameRestarted.Count() > 0) OnGameRestarted.Raise();
+    OnLevelChanged.Raise(_level);
+    OnGameRestarted.Raise();
 }
 
 // --- Debug overlay --------------------------------------------------------------------------
@@ -258,7 +257,7 @@ std::string GameController::VersionText() const {
 std::string GameController::FrameTimeText() const {
     // Before the first smoothed sample there is no rate to show.
     const double fps = _fpsDeltaTime > 0.0f ? 1.0 / _fpsDeltaTime : 0.0;
-    return fmt::format("{:.1f} ms ({:.0f} fps)", _fpsDeltaTime * 1000.0f, fps);
+    return engine::Format("{:.1f} ms ({:.0f} fps)", _fpsDeltaTime * 1000.0f, fps);
 }
 
 std::string GameController::RunStateText() const {

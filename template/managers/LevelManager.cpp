@@ -1,7 +1,5 @@
 #include "template/managers/LevelManager.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <random>
 #include <unordered_map>
@@ -9,6 +7,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -127,7 +126,7 @@ void LevelManager::ApplyRemoteFunnel() {
                                    ? RemoteLevelFunnelTest
                                    : SDK::Services::Analytics().Remote().GetString(kFunnelKey, "");
     if (funnel.empty()) {
-        engine::Log::Warning("No remote funnel!");
+        engine::Log::Info("No remote funnel!");  // the normal case without remote configuration
         return;
     }
 
@@ -136,7 +135,7 @@ void LevelManager::ApplyRemoteFunnel() {
         Data::LevelData* level = AllLevels[i].Get();
         if (!level) {
             engine::Log::Warning(
-                fmt::format("LevelManager: AllLevels[{}] is empty; a funnel cannot name it", i));
+                engine::Format("LevelManager: AllLevels[{}] is empty; a funnel cannot name it", i));
             continue;
         }
         if (level->levelName.empty()) {
@@ -144,10 +143,10 @@ void LevelManager::ApplyRemoteFunnel() {
             return;
         }
         if (!byName.emplace(level->levelName, level).second)
-            engine::Log::Warning(
-                fmt::format("LevelManager: the level key '{}' is defined twice (again by {}); a funnel plays "
-                            "the first one",
-                            level->levelName, level->Name()));
+            engine::Log::Warning(engine::Format(
+                "LevelManager: the level key '{}' is defined twice (again by {}); a funnel plays "
+                "the first one",
+                level->levelName, level->Name()));
     }
 
     std::vector<engine::Ref<Data::LevelData>> ordered;
@@ -184,7 +183,7 @@ int LevelManager::ResolveLevelIndex(int levelIndex) {
     }
     if (levelIndex < 0) {
         engine::Log::Error(
-            fmt::format("LevelManager: level index {} is below 0; level 0 is loaded instead", levelIndex));
+            engine::Format("LevelManager: level index {} is below 0; level 0 is loaded instead", levelIndex));
         return 0;
     }
     if (levelIndex < n) return levelIndex;
@@ -209,7 +208,7 @@ void LevelManager::LoadLevel(int levelIndex) {
     }
     Data::LevelData* data = Levels[index].Get();
     if (!data) {
-        engine::Log::Error(fmt::format(
+        engine::Log::Error(engine::Format(
             "LevelManager: Levels[{}] has no level data; assign one to play level {}", index, index + 1));
         return;
     }
@@ -219,6 +218,7 @@ void LevelManager::LoadLevel(int levelIndex) {
 void LevelManager::LoadLevelData(Data::LevelData* data) {
     UI::CurtainController* curtain = _curtainController.Get();
     if (!curtain) {
+        ++_loadRequest;
         ClearLoadedLevel();
         CreateLevel(data);
         RaiseNewLevelLoaded();
@@ -226,9 +226,10 @@ void LevelManager::LoadLevelData(Data::LevelData* data) {
     }
     engine::Ref<LevelManager> self(this);
     engine::Ref<Data::LevelData> level(data);
-    curtain->CloseCurtain([self, level] {
+    const int request = ++_loadRequest;
+    curtain->CloseCurtain([self, level, request] {
         LevelManager* manager = self.Get();
-        if (!manager) return;
+        if (!manager || manager->_loadRequest != request) return;  // a later load replaced this one
         manager->ClearLoadedLevel();
         manager->CreateLevel(level.Get());
         UI::CurtainController* closing = manager->_curtainController.Get();
@@ -241,7 +242,9 @@ void LevelManager::LoadLevelData(Data::LevelData* data) {
         const engine::ListenerId bound = game ? game->OnNewLevelLoaded.NextListenerId() : 0;
         engine::Ref<GameController> gameRef(game);
         closing->OpenCurtain(
-            [gameRef, bound] {
+            [self, gameRef, bound, request] {
+                const LevelManager* opened = self.Get();
+                if (!opened || opened->_loadRequest != request) return;  // a later load is on its way
                 if (GameController* g = gameRef.Get()) g->OnNewLevelLoaded.RaiseAddedBefore(bound);
             },
             closing->curtainLevelLoadDuration);
@@ -265,7 +268,7 @@ void LevelManager::CreateLevel(Data::LevelData* data) {
     engine::GameObject* root = engine::Instantiate(*level, gameObject(), false);
     if (!root) {
         engine::Log::Error(
-            fmt::format("LevelManager: the level template of {} could not be created", data->Name()));
+            engine::Format("LevelManager: the level template of {} could not be created", data->Name()));
         return;
     }
     _activeLevelController = root->GetComponent<LevelRoot>();

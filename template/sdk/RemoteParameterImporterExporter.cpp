@@ -1,17 +1,15 @@
 #include "template/sdk/RemoteParameterImporterExporter.h"
 
-#include <fmt/format.h>
-
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/ComponentJson.h"
+#include "engine/assets/ComponentText.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -26,15 +24,13 @@ void RemoteParameterImporterExporter::Describe(engine::TypeBuilder<RemoteParamet
 }
 
 std::string RemoteParameterImporterExporter::TimeStamp(int day, int month, int year, int millisecond) {
-    return fmt::format("{:02}:{:02}:{:02}:{:03}", day, month, year, millisecond);
+    return engine::Format("{:02}:{:02}:{:02}:{:03}", day, month, year, millisecond);
 }
 
 std::string RemoteParameterImporterExporter::ExportParameters() {
     RemoteParameters* parameters = GetComponent<RemoteParameters>();
     if (!parameters) return {};
-    const nlohmann::json component = engine::ComponentToJson(*parameters);
-    const nlohmann::json fields =
-        component.contains("fields") ? component["fields"] : nlohmann::json::object();
+    const std::string fields = engine::ComponentFieldsToText(*parameters);
 
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -51,13 +47,13 @@ std::string RemoteParameterImporterExporter::ExportParameters() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::ofstream out(path, std::ios::app);
-    out << fields.dump(4);
+    out << fields;
     out.close();
     if (ec || !out) {
         engine::Log::Error(
-            fmt::format("RemoteParameterImporterExporter: could not write {}; check that the folder is "
-                        "writable",
-                        path.string()));
+            engine::Format("RemoteParameterImporterExporter: could not write {}; check that the folder is "
+                           "writable",
+                           path.string()));
         return {};
     }
     engine::Log::Info("Remote parameters are exported to " + path.string());
@@ -70,26 +66,19 @@ bool RemoteParameterImporterExporter::ImportParameters() {
     std::string normalised, error;
     if (!engine::AssetDatabase::NormalisePath(dataToImport, normalised, error)) {
         engine::Log::Error(
-            fmt::format("RemoteParameterImporterExporter: dataToImport '{}': {}", dataToImport, error));
+            engine::Format("RemoteParameterImporterExporter: dataToImport '{}': {}", dataToImport, error));
         return false;
     }
     const std::filesystem::path file = std::filesystem::path(Engine().Application().assetsPath) / normalised;
     std::ifstream in(file);
     if (!in) {
-        engine::Log::Error(fmt::format("RemoteParameterImporterExporter: cannot read {}", file.string()));
+        engine::Log::Error(engine::Format("RemoteParameterImporterExporter: cannot read {}", file.string()));
         return false;
     }
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const nlohmann::json fields = nlohmann::json::parse(text, nullptr, false);
-    if (fields.is_discarded() || !fields.is_object()) {
-        engine::Log::Error(
-            fmt::format("RemoteParameterImporterExporter: {} is not one JSON object of field values; nothing "
-                        "was imported",
-                        file.string()));
-        return false;
-    }
-    if (!engine::ComponentFromJson(*parameters, nlohmann::json{{"fields", fields}}, &error)) {
-        engine::Log::Error(fmt::format("RemoteParameterImporterExporter: {}: {}", file.string(), error));
+    if (!engine::ComponentFieldsFromText(*parameters, text, &error)) {
+        engine::Log::Error(engine::Format("RemoteParameterImporterExporter: {}: {}; nothing was imported",
+                                          file.string(), error));
         return false;
     }
     return true;

@@ -1,12 +1,11 @@
 #include "template/sdk/RemoteParameters.h"
 
-#include <fmt/format.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/gui/GUI.h"
 #include "engine/reflect/Registration.h"
@@ -129,7 +128,7 @@ void RemoteParameters::OverrideFromRemote() {
                 const float fetched = remote.GetFloat(name, *value);
                 if (fetched != *value) {
                     *value = fetched;
-                    records.Set(name, fmt::format("{}", fetched));
+                    records.Set(name, engine::Format("{}", fetched));
                 }
                 break;
             }
@@ -138,7 +137,7 @@ void RemoteParameters::OverrideFromRemote() {
                 const double fetched = remote.GetDouble(name, *value);
                 if (fetched != *value) {
                     *value = fetched;
-                    records.Set(name, fmt::format("{}", fetched));
+                    records.Set(name, engine::Format("{}", fetched));
                 }
                 break;
             }
@@ -160,7 +159,7 @@ void RemoteParameters::OverrideFromRemote() {
                 bool ok = true;
                 for (int i = 0; i < 3 && ok; ++i) ok = ParseFloat(parts[i], fetched[i]);
                 if (!ok) {
-                    engine::Log::Error(fmt::format(
+                    engine::Log::Error(engine::Format(
                         "RemoteParameters: remote value '{}' of '{}' is not three numbers joined by '_' "
                         "(e.g. 1_2.5_-3); the field keeps its value",
                         text, name));
@@ -168,7 +167,7 @@ void RemoteParameters::OverrideFromRemote() {
                 }
                 if (fetched != *value) {
                     *value = fetched;
-                    records.Set(name, fmt::format("({}, {}, {})", fetched.x, fetched.y, fetched.z));
+                    records.Set(name, engine::Format("({}, {}, {})", fetched.x, fetched.y, fetched.z));
                 }
                 break;
             }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "sdk/ads/RecordingAdNetwork.h"
+#include "sdk/social/RecordingSocialSdk.h"
 
 namespace TamberTemplate::SDK {
 namespace {
@@ -11,6 +12,7 @@ struct ServiceState {
     std::unique_ptr<sdk::Analytics> analytics;
     std::string remoteConfigPath;
     std::unique_ptr<sdk::AdNetwork> ads;
+    std::unique_ptr<sdk::SocialSdk> social;
 };
 }  // namespace
 
@@ -36,6 +38,17 @@ sdk::AdNetwork& Services::Ads() {
 
 void Services::SetAdNetwork(std::unique_ptr<sdk::AdNetwork> network) {
     engine::Engine::Current().Storage<ServiceState>().ads = std::move(network);
+}
+
+sdk::SocialSdk& Services::Social() {
+    engine::Engine& e = engine::Engine::Current();
+    ServiceState& s = e.Storage<ServiceState>();
+    if (!s.social) s.social = std::make_unique<sdk::RecordingSocialSdk>(e.DataFolder());
+    return *s.social;
+}
+
+void Services::SetSocial(std::unique_ptr<sdk::SocialSdk> social) {
+    engine::Engine::Current().Storage<ServiceState>().social = std::move(social);
 }
 
 }  // namespace TamberTemplate::SDK

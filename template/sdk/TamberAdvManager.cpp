@@ -1,9 +1,8 @@
 #include "template/sdk/TamberAdvManager.h"
 
-#include <fmt/format.h>
-
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registration.h"
@@ -70,7 +69,7 @@ bool TamberAdvManager::TryToShowLevelEndInterstitial() {
     int interval = interstitial_n_level;
     if (interval < 1) {
         if (!_warnedInterval)
-            engine::Log::Warning(fmt::format(
+            engine::Log::Warning(engine::Format(
                 "TamberAdvManager: interstitial_n_level is {}; an interval below 1 counts as 1 (every level)",
                 interstitial_n_level));
         _warnedInterval = true;

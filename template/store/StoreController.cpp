@@ -1,10 +1,9 @@
 #include "template/store/StoreController.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/reflect/Registration.h"
@@ -65,16 +64,16 @@ void StoreController::RebuildMetaData() {
     for (const StoreItemMetaData& entry : ItemMetaData) {
         if (entry.ItemType != StoreItemType::Dogs && entry.ItemType != StoreItemType::Cats) {
             engine::Log::Error(
-                fmt::format("StoreController: an ItemMetaData entry has the type {}; only Dogs and "
-                            "Cats are store types, so it is left out",
-                            StoreItemTypeName(entry.ItemType)));
+                engine::Format("StoreController: an ItemMetaData entry has the type {}; only Dogs and "
+                               "Cats are store types, so it is left out",
+                               StoreItemTypeName(entry.ItemType)));
             continue;
         }
         map[entry.ItemType] = entry;  // a later entry of the same type replaces an earlier one
     }
     for (StoreItemType type : kTypes) {
         if (map.count(type)) continue;
-        engine::Log::Error(fmt::format(
+        engine::Log::Error(engine::Format(
             "StoreController: ItemMetaData has no entry for {0}; the {0} look falls back to its first item "
             "and is not saved until an entry with UniqueSaveKey and StartKey is added",
             StoreItemTypeName(type)));
@@ -107,26 +106,26 @@ void StoreController::BuildHashMap() {
                 StoreItem* item = page.PageItems[i].Get();
                 if (!item) {
                     engine::Log::Error(
-                        fmt::format("StoreController: item {} of page '{}' in library '{}' is missing "
-                                    "(its asset did not load); the page goes on without it",
-                                    i, page.Name, library.Name));
+                        engine::Format("StoreController: item {} of page '{}' in library '{}' is missing "
+                                       "(its asset did not load); the page goes on without it",
+                                       i, page.Name, library.Name));
                     continue;
                 }
                 if (item->Key.empty()) {
-                    engine::Log::Error(fmt::format(
+                    engine::Log::Error(engine::Format(
                         "StoreController: the store item {} has no Key; it is left out of the catalogue",
                         item->Path()));
                     continue;
                 }
                 if (item->GetItemType() != library.itemType)
-                    engine::Log::Error(
-                        fmt::format("StoreController: item {} is a {} item in the {} library '{}'; it cannot "
-                                    "be selected there",
-                                    item->Key, StoreItemTypeName(item->GetItemType()),
-                                    StoreItemTypeName(library.itemType), library.Name));
+                    engine::Log::Error(engine::Format(
+                        "StoreController: item {} is a {} item in the {} library '{}'; it cannot "
+                        "be selected there",
+                        item->Key, StoreItemTypeName(item->GetItemType()),
+                        StoreItemTypeName(library.itemType), library.Name));
                 auto [it, added] = _storeHashMap.try_emplace(item->Key, item);
                 if (!added && it->second.Get() != item) {
-                    engine::Log::Error(fmt::format(
+                    engine::Log::Error(engine::Format(
                         "StoreController: the key {} is used by two store items ({} and {}); the later one "
                         "is kept. "
                         "Give every item its own key.",
@@ -163,15 +162,15 @@ void StoreController::CheckActiveKeys() {
                 if (fallback.empty() && valid(item->Key)) fallback = item->Key;
         }
         if (!key.empty())
-            engine::Log::Error(
-                fmt::format("StoreController: the active {0} key \"{1}\" names no {0} item of the catalogue; "
-                            "\"{2}\" is worn "
-                            "for now (the saved key is kept until an item is selected)",
-                            StoreItemTypeName(type), key, fallback));
+            engine::Log::Error(engine::Format(
+                "StoreController: the active {0} key \"{1}\" names no {0} item of the catalogue; "
+                "\"{2}\" is worn "
+                "for now (the saved key is kept until an item is selected)",
+                StoreItemTypeName(type), key, fallback));
         if (fallback.empty())
             engine::Log::Error(
-                fmt::format("StoreController: the catalogue has no {0} items; add a {0} library",
-                            StoreItemTypeName(type)));
+                engine::Format("StoreController: the catalogue has no {0} items; add a {0} library",
+                               StoreItemTypeName(type)));
         data.SetActiveKeyUnsaved(fallback);
     }
 }
@@ -190,7 +189,7 @@ std::vector<std::string> StoreController::ReadSavedList(const char* key) {
         }
         if (prefs.SetString(backup, text))
             engine::Log::Error(
-                fmt::format("StoreController: the unreadable value of {} is kept under {}", key, backup));
+                engine::Format("StoreController: the unreadable value of {} is kept under {}", key, backup));
         break;
     }
     return list;
@@ -235,7 +234,7 @@ StoreItem* StoreController::GetActiveItemOfType(StoreItemType itemType) const {
     const StoreItemMetaData* data = MetaDataOf(itemType);
     if (!data) {
         engine::Log::Error(
-            fmt::format("StoreController: there is no active {} item", StoreItemTypeName(itemType)));
+            engine::Format("StoreController: there is no active {} item", StoreItemTypeName(itemType)));
         return nullptr;
     }
     auto it = _storeHashMap.find(data->ActiveKey());

@@ -1,12 +1,11 @@
 #include "template/store/StorePageController.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
@@ -57,9 +56,9 @@ void StorePageController::BuildPage(const StorePage& page, StoreItemType library
     engine::Template* cellPrefab = storeUiController ? storeUiController->storeCellPrefab.Get() : nullptr;
     if (!grid || !cellPrefab)
         engine::Log::Error(
-            fmt::format("StorePageController '{}': cellGrids and the screen's storeCellPrefab are "
-                        "needed to show the items",
-                        page.Name));
+            engine::Format("StorePageController '{}': cellGrids and the screen's storeCellPrefab are "
+                           "needed to show the items",
+                           page.Name));
     for (const engine::Ref<StoreItem>& item : page.PageItems) {
         if (!item || !grid || !cellPrefab) continue;
         engine::GameObject* copy = engine::Instantiate(*cellPrefab, grid->gameObject());
@@ -91,9 +90,9 @@ void StorePageController::BuildPage(const StorePage& page, StoreItemType library
         });
     } else {
         engine::Log::Error(
-            fmt::format("StorePageController '{}': no buy button (set the screen's buy button "
-                        "templates and this page's buttonGrids)",
-                        page.Name));
+            engine::Format("StorePageController '{}': no buy button (set the screen's buy button "
+                           "templates and this page's buttonGrids)",
+                           page.Name));
     }
 
     _gameController = Managers::GameController::Request();

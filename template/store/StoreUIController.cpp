@@ -1,11 +1,10 @@
 #include "template/store/StoreUIController.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"

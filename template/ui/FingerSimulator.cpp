@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -18,7 +19,7 @@ namespace TamberTemplate::UI {
 void FingerSimulator::Start() {
     _rectTransform = engine::ui::RectTransform::Of(*gameObject());
     if (!_rectTransform)
-        engine::Log::Warning(fmt::format(
+        engine::Log::Warning(engine::Format(
             "FingerSimulator '{}' has no RectTransform: it only follows the mouse", gameObject()->Name()));
     _originalScale = transform()->LocalScale();
 }

@@ -1,5 +1,6 @@
 #include "template/ui/SwipeTutorial.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registration.h"
@@ -43,7 +44,7 @@ engine::Routine SwipeTutorial::Activate(bool value, std::optional<CradleList> cr
 
     const int count = static_cast<int>(cradles->size());
     if (count > static_cast<int>(fingers.size()))
-        engine::Log::Error(fmt::format(
+        engine::Log::Error(engine::Format(
             "SwipeTutorial '{}': {} tutorial cradles but only {} fingers; add a finger per cradle",
             gameObject()->Name(), count, fingers.size()));
     for (int k = 0; k < count; ++k) {
