@@ -118,11 +118,11 @@ void StoreController::BuildHashMap() {
                     continue;
                 }
                 if (item->GetItemType() != library.itemType)
-                    engine::Log::Error(engine::Format(
-                        "StoreController: item {} is a {} item in the {} library '{}'; it cannot "
-                        "be selected there",
-                        item->Key, StoreItemTypeName(item->GetItemType()),
-                        StoreItemTypeName(library.itemType), library.Name));
+                    engine::Log::Error(
+                        engine::Format("StoreController: item {} is a {} item in the {} library '{}'; it "
+                                       "cannot be selected there",
+                                       item->Key, StoreItemTypeName(item->GetItemType()),
+                                       StoreItemTypeName(library.itemType), library.Name));
                 auto [it, added] = _storeHashMap.try_emplace(item->Key, item);
                 if (!added && it->second.Get() != item) {
                     engine::Log::Error(engine::Format(
@@ -162,11 +162,11 @@ void StoreController::CheckActiveKeys() {
                 if (fallback.empty() && valid(item->Key)) fallback = item->Key;
         }
         if (!key.empty())
-            engine::Log::Error(engine::Format(
-                "StoreController: the active {0} key \"{1}\" names no {0} item of the catalogue; "
-                "\"{2}\" is worn "
-                "for now (the saved key is kept until an item is selected)",
-                StoreItemTypeName(type), key, fallback));
+            engine::Log::Error(
+                engine::Format("StoreController: the active {0} key \"{1}\" names no {0} item of the "
+                               "catalogue; \"{2}\" is worn "
+                               "for now (the saved key is kept until an item is selected)",
+                               StoreItemTypeName(type), key, fallback));
         if (fallback.empty())
             engine::Log::Error(
                 engine::Format("StoreController: the catalogue has no {0} items; add a {0} library",
