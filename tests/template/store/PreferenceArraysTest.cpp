@@ -31,15 +31,18 @@ class SavedForm : public PreferenceArraysTest, public ::testing::WithParamInterf
 // Saved texts as every version writes them: header [3, lengths...] in Base64, "|", the strings.
 INSTANTIATE_TEST_SUITE_P(
     Examples, SavedForm,
-    ::testing::Values(SavedCase{"two strings", {"ab", "c"}, "AwIB|abc"}, SavedCase{"empty array", {}, "Aw==|"},
-                      SavedCase{"one empty string", {""}, "AwA=|"},
-                      SavedCase{"three strings, no padding", {"dog", "", "cat_x"}, "AwMABQ==|dogcat_x"},
-                      SavedCase{"keys of the store", {"dog_golden", "cat_ginger"}, "AwoK|dog_goldencat_ginger"},
-                      SavedCase{"two bytes in UTF-8 count one unit", {"\xC3\xA9t\xC3\xA9"}, "AwM=|\xC3\xA9t\xC3\xA9"},
-                      SavedCase{"outside the basic plane counts two", {"\xF0\x9F\x90\xB6", "a"},
-                                "AwIB|\xF0\x9F\x90\xB6" "a"},
-                      SavedCase{"a bar inside a string", {"a|b", "|"}, "AwMB|a|b|"},
-                      SavedCase{"the longest string", {std::string(255, 'x')}, nullptr}),
+    ::testing::Values(
+        SavedCase{"two strings", {"ab", "c"}, "AwIB|abc"}, SavedCase{"empty array", {}, "Aw==|"},
+        SavedCase{"one empty string", {""}, "AwA=|"},
+        SavedCase{"three strings, no padding", {"dog", "", "cat_x"}, "AwMABQ==|dogcat_x"},
+        SavedCase{"keys of the store", {"dog_golden", "cat_ginger"}, "AwoK|dog_goldencat_ginger"},
+        SavedCase{"two bytes in UTF-8 count one unit", {"\xC3\xA9t\xC3\xA9"}, "AwM=|\xC3\xA9t\xC3\xA9"},
+        SavedCase{"outside the basic plane counts two",
+                  {"\xF0\x9F\x90\xB6", "a"},
+                  "AwIB|\xF0\x9F\x90\xB6"
+                  "a"},
+        SavedCase{"a bar inside a string", {"a|b", "|"}, "AwMB|a|b|"},
+        SavedCase{"the longest string", {std::string(255, 'x')}, nullptr}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& c : n)
@@ -75,17 +78,18 @@ class ReadingSavedText : public PreferenceArraysTest, public ::testing::WithPara
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadingSavedText,
-    ::testing::Values(BadCase{"no bar", "AwIBabc", "Corrupt preference file for k", {}},
-                      BadCase{"bar before index 4", "Aw=|ab", "Corrupt preference file for k", {}},
-                      BadCase{"empty text", "", "Corrupt preference file for k", {}},
-                      BadCase{"header not Base64", "A*IB|abc", "Corrupt preference file for k", {}},
-                      BadCase{"header of a wrong length", "AwIBA|abc", "Corrupt preference file for k", {}},
-                      BadCase{"another kind of array", "BAIB|abc", "k is not a string array", {}},
-                      BadCase{"a length past the end", "AwIB|ab", "Corrupt preference file for k", {}},
-                      BadCase{"a cut through a character", "AwE=|\xF0\x9F\x90\xB6", "Corrupt preference file for k", {}},
-                      BadCase{"text that is not UTF-8", "AwE=|\xFF", "Corrupt preference file for k", {}},
-                      BadCase{"text after the last string is ignored", "AwIB|abcdef", nullptr, {"ab", "c"}},
-                      BadCase{"only the header of an empty array", "Aw==|", nullptr, {}}),
+    ::testing::Values(
+        BadCase{"no bar", "AwIBabc", "Corrupt preference file for k", {}},
+        BadCase{"bar before index 4", "Aw=|ab", "Corrupt preference file for k", {}},
+        BadCase{"empty text", "", "Corrupt preference file for k", {}},
+        BadCase{"header not Base64", "A*IB|abc", "Corrupt preference file for k", {}},
+        BadCase{"header of a wrong length", "AwIBA|abc", "Corrupt preference file for k", {}},
+        BadCase{"another kind of array", "BAIB|abc", "k is not a string array", {}},
+        BadCase{"a length past the end", "AwIB|ab", "Corrupt preference file for k", {}},
+        BadCase{"a cut through a character", "AwE=|\xF0\x9F\x90\xB6", "Corrupt preference file for k", {}},
+        BadCase{"text that is not UTF-8", "AwE=|\xFF", "Corrupt preference file for k", {}},
+        BadCase{"text after the last string is ignored", "AwIB|abcdef", nullptr, {"ab", "c"}},
+        BadCase{"only the header of an empty array", "Aw==|", nullptr, {}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& c : n)
@@ -97,7 +101,8 @@ TEST_P(ReadingSavedText, GivesTheArrayOrAnErrorNamingTheKeyAndLeavesTheValue) {
     const BadCase& c = GetParam();
     Prefs().SetString("k", c.saved);
     EXPECT_EQ(PreferenceArrays::GetStringArray("k"), c.expected);
-    EXPECT_EQ(PreferenceArrays::GetStringArray("k", "x", 3), c.expected) << "a present key never gives the default";
+    EXPECT_EQ(PreferenceArrays::GetStringArray("k", "x", 3), c.expected)
+        << "a present key never gives the default";
     if (c.error)
         EXPECT_EQ(E().LogRecords().Count(LogLevel::Error, c.error), 2);
     else
@@ -132,17 +137,21 @@ class Refusals : public PreferenceArraysTest, public ::testing::WithParamInterfa
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refusals,
-    ::testing::Values(
-        RefusalCase{"a missing entry", {"a", std::nullopt, "b"}, "Can't save null entries in the string array when setting k"},
-        RefusalCase{"256 characters", {"a", std::string(256, 'x')}, "Strings cannot be longer than 255 characters when setting k"},
-        RefusalCase{"128 characters of two units each",
-                    {[] {
-                        std::string s;
-                        for (int i = 0; i < 128; ++i) s += "\xF0\x9F\x90\xB6";
-                        return s;
-                    }()},
-                    "Strings cannot be longer than 255 characters when setting k"},
-        RefusalCase{"text that is not UTF-8", {"\xC3"}, "Strings must be UTF-8 text when setting k"}),
+    ::testing::Values(RefusalCase{"a missing entry",
+                                  {"a", std::nullopt, "b"},
+                                  "Can't save null entries in the string array when setting k"},
+                      RefusalCase{"256 characters",
+                                  {"a", std::string(256, 'x')},
+                                  "Strings cannot be longer than 255 characters when setting k"},
+                      RefusalCase{"128 characters of two units each",
+                                  {[] {
+                                      std::string s;
+                                      for (int i = 0; i < 128; ++i) s += "\xF0\x9F\x90\xB6";
+                                      return s;
+                                  }()},
+                                  "Strings cannot be longer than 255 characters when setting k"},
+                      RefusalCase{
+                          "text that is not UTF-8", {"\xC3"}, "Strings must be UTF-8 text when setting k"}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& c : n)
@@ -160,9 +169,11 @@ TEST_P(Refusals, WriteNothingAndKeepThePreviousValue) {
 TEST_F(PreferenceArraysTest, EncodeAndDecodeAgreeOnLongArrays) {
     // 300 strings: a header of 301 bytes, several Base64 blocks and padding.
     Strings many;
-    for (int i = 0; i < 300; ++i) many.push_back(std::string(static_cast<size_t>(i % 7), static_cast<char>('a' + i % 26)));
+    for (int i = 0; i < 300; ++i)
+        many.push_back(std::string(static_cast<size_t>(i % 7), static_cast<char>('a' + i % 26)));
     Strings back;
-    ASSERT_EQ(PreferenceArrays::Decode(PreferenceArrays::Encode(many), back), PreferenceArrays::DecodeResult::Ok);
+    ASSERT_EQ(PreferenceArrays::Decode(PreferenceArrays::Encode(many), back),
+              PreferenceArrays::DecodeResult::Ok);
     EXPECT_EQ(back, many);
 }
 

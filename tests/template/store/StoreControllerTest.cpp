@@ -115,9 +115,12 @@ TEST_F(StoreControllerTest, ARelaunchKeepsTheUnlocksInOrderAndTheLooks) {
 
 TEST_F(StoreControllerTest, LockedItemsComeByPriceAndTheRejectedRewardedOnesAreSkippedUntilCleared) {
     StoreController* store = MakeStore();
-    EXPECT_EQ(Keys(store->GetLockedItemsByType(StoreItemType::Dogs)), (Strings{"dog_r2", "dog_r1", "dog_d", "dog_b", "dog_c"}));
-    EXPECT_EQ(Keys(store->GetItemsByMethod(StoreItemBuyMethod::Rewarded)), (Strings{"dog_r1", "dog_r2", "cat_r1"}));
-    EXPECT_EQ(Keys(store->GetLockedItemsByMethod(StoreItemBuyMethod::Rewarded)), (Strings{"dog_r2", "cat_r1", "dog_r1"}));
+    EXPECT_EQ(Keys(store->GetLockedItemsByType(StoreItemType::Dogs)),
+              (Strings{"dog_r2", "dog_r1", "dog_d", "dog_b", "dog_c"}));
+    EXPECT_EQ(Keys(store->GetItemsByMethod(StoreItemBuyMethod::Rewarded)),
+              (Strings{"dog_r1", "dog_r2", "cat_r1"}));
+    EXPECT_EQ(Keys(store->GetLockedItemsByMethod(StoreItemBuyMethod::Rewarded)),
+              (Strings{"dog_r2", "cat_r1", "dog_r1"}));
     EXPECT_EQ(Keys(store->GetItemsByType(StoreItemType::Cats)), (Strings{"cat_a", "cat_b", "cat_r1"}));
 
     // dog_r2 and cat_r1 both cost 1; the catalogue order decides between them.
@@ -129,7 +132,8 @@ TEST_F(StoreControllerTest, LockedItemsComeByPriceAndTheRejectedRewardedOnesAreS
     EXPECT_EQ(PreferenceArrays::GetStringArray("rejected_item_keys"), Strings{"dog_r2"});
     ASSERT_TRUE(store->UnlockItem("cat_r1"));
     store->MarkItemAsRejected("dog_r1");
-    EXPECT_EQ(store->GetNextLockedNonRejectedRewardedItem(), nullptr) << "every rewarded item unlocked or rejected";
+    EXPECT_EQ(store->GetNextLockedNonRejectedRewardedItem(), nullptr)
+        << "every rewarded item unlocked or rejected";
 
     E().LogRecords().Clear();
     store->LogRejectedItems();
@@ -140,7 +144,8 @@ TEST_F(StoreControllerTest, LockedItemsComeByPriceAndTheRejectedRewardedOnesAreS
 
     store->ClearAllRejectedKeys();
     EXPECT_FALSE(Prefs().HasKey("rejected_item_keys"));
-    EXPECT_EQ(store->GetNextLockedNonRejectedRewardedItem(), Item("dog_r2")) << "the cheapest is offered again";
+    EXPECT_EQ(store->GetNextLockedNonRejectedRewardedItem(), Item("dog_r2"))
+        << "the cheapest is offered again";
 }
 
 struct AffordCase {
@@ -154,7 +159,8 @@ TEST_F(StoreControllerTest, CanAffordNewHeadComparesTheCheapestLockedDogWithTheM
     // The cheapest locked dog is dog_r2 at 1 until the rewarded dogs are unlocked, then dog_d (50).
     ASSERT_TRUE(store->UnlockItem("dog_r1"));
     ASSERT_TRUE(store->UnlockItem("dog_r2"));
-    for (const AffordCase c : {AffordCase{0, false}, AffordCase{49, false}, AffordCase{50, true}, AffordCase{400, true}}) {
+    for (const AffordCase c :
+         {AffordCase{0, false}, AffordCase{49, false}, AffordCase{50, true}, AffordCase{400, true}}) {
         SCOPED_TRACE(c.money);
         game->SpendMoney(game->Money());
         game->EarnMoney(c.money);
@@ -245,7 +251,8 @@ TEST_F(StoreControllerTest, ADuplicateKeyIsReportedAndTheLaterItemKept) {
     MakeItems();
     StoreItem* twin = MakeItem({"dog_b", StoreItemType::Dogs, 999}, "dog_b_twin");
     ASSERT_NE(twin, nullptr);
-    StoreController* store = MakeStore([&](StoreController& s) { s.Libraries[0].libraryPages[1].PageItems.emplace_back(twin); });
+    StoreController* store =
+        MakeStore([&](StoreController& s) { s.Libraries[0].libraryPages[1].PageItems.emplace_back(twin); });
     EXPECT_TRUE(Logged(LogLevel::Error, "the key dog_b is used by two store items"));
     EXPECT_EQ(store->RequestItemWithKey("dog_b"), twin);
 }

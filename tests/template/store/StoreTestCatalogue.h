@@ -36,9 +36,9 @@ protected:
     }
     static std::vector<ItemSpec> Specs() {
         using T = StoreItemType;
-        return {{"dog_a", T::Dogs, 0, true}, {"dog_b", T::Dogs, 100}, {"dog_c", T::Dogs, 250}, {"dog_d", T::Dogs, 50},
-                {"dog_r1", T::Dogs, 2},      {"dog_r2", T::Dogs, 1},  {"cat_a", T::Cats, 0, true}, {"cat_b", T::Cats, 100},
-                {"cat_r1", T::Cats, 1}};
+        return {{"dog_a", T::Dogs, 0, true}, {"dog_b", T::Dogs, 100}, {"dog_c", T::Dogs, 250},
+                {"dog_d", T::Dogs, 50},      {"dog_r1", T::Dogs, 2},  {"dog_r2", T::Dogs, 1},
+                {"cat_a", T::Cats, 0, true}, {"cat_b", T::Cats, 100}, {"cat_r1", T::Cats, 1}};
     }
     // One item; `file` names its asset (default: the key).
     StoreItem* MakeItem(const ItemSpec& s, std::string file = {}) {
@@ -101,12 +101,14 @@ protected:
     // before it wakes.
     TamberTemplate::Store::StoreController* MakeStore(
         const std::function<void(TamberTemplate::Store::StoreController&)>& setup = {}) {
-        if (items_.empty() || !E().GetSystem<engine::AssetDatabase>().Find("test/dog_a.asset.json")) MakeItems();
-        return Make<TamberTemplate::Store::StoreController>("Store", [&](TamberTemplate::Store::StoreController& s) {
-            s.Libraries = Catalogue();
-            s.ItemMetaData = MetaData();
-            if (setup) setup(s);
-        });
+        if (items_.empty() || !E().GetSystem<engine::AssetDatabase>().Find("test/dog_a.asset.json"))
+            MakeItems();
+        return Make<TamberTemplate::Store::StoreController>("Store",
+                                                            [&](TamberTemplate::Store::StoreController& s) {
+                                                                s.Libraries = Catalogue();
+                                                                s.ItemMetaData = MetaData();
+                                                                if (setup) setup(s);
+                                                            });
     }
     // A new launch of the app on the same data folder.
     void Relaunch() {
