@@ -28,8 +28,8 @@ public:
         static void Describe(engine::TypeBuilder<PetSpot>& t);
     };
 
-    engine::Ref<engine::Transform> dog;  // editor
-    engine::Ref<engine::Transform> cat;  // editor
+    engine::Ref<engine::Transform> dog;             // editor
+    engine::Ref<engine::Transform> cat;             // editor
     PetSpot dogYard{{-5.5f, 0.0f, -8.0f}, 200.0f};  // editor; by the entrance, roof closed
     PetSpot catYard{{5.5f, 0.0f, -8.0f}, 160.0f};   // editor
     PetSpot dogHall{{-5.0f, 0.0f, -5.4f}, 90.0f};   // editor; in the hall, roof open
