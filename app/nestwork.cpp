@@ -4,7 +4,11 @@
 //     nestwork --headless --frames 600 --scene scenes/sample.scene.json --data-dir /tmp/save --dev --seed 7
 //     nestwork --screenshot shot.png --frames 300 (renders offscreen, writes the last frame)
 //     nestwork --analytics-dump --data-dir DIR  (prints the analytics outbox, one JSON object a line)
+//     nestwork --social-dump --data-dir DIR     (prints what the game told the social SDK, likewise)
+//     nestwork --capture DIR --frames 24        (transparent PNGs of the main camera's view, offscreen)
+//     nestwork --verbose (-v)                   (info messages on the console too; -vv adds debug)
 //
+// The console shows warnings and errors only unless --verbose is given.
 // Without --frames a windowed run lasts until the window closes; a headless one runs 60 frames.
 // --scene takes a scene name (runs assets/scenes/<name>.scene.json: `--scene main`), a path
 // relative to the assets folder or a file path. A broken first scene prints
@@ -26,6 +30,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -33,7 +38,9 @@
 #include "app/autoplay/Autoplayer.h"
 #include "app/autoplay/RunnerAutoplayer.h"
 #include "app/tools/PatternCommand.h"
+#include "app/autoplay/IdleAutoplayer.h"
 #include "engine/assets/SceneFiles.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/MainLoop.h"
@@ -43,6 +50,8 @@
 #include "engine/prefs/Preferences.h"
 #include "game/GameTypes.h"
 #include "sdk/analytics/AnalyticsOutbox.h"
+#include "sdk/social/RecordingSocialSdk.h"
+#include "template/helper/TransparentBackgroundShooter.h"
 #include "template/sdk/Services.h"
 
 namespace {
@@ -57,6 +66,8 @@ struct AppOptions {
     bool headless = false;
     std::string screenshot;
     bool analyticsDump = false;
+    bool socialDump = false;
+    std::string capture;
     std::string remoteConfig;
     std::string dataDir;
     bool dev = false;
@@ -66,19 +77,26 @@ struct AppOptions {
     bool levelsGiven = false;  // --levels was on the command line
     std::string spawnPattern;  // pattern-spawner settings to turn into a template file
     std::string patternOutput;
+    int verbose = 0;  // 0: warnings and errors on the console; 1: and info; 2: and debug
 };
 
 // Every command-line option of the game. Add new options here (and their field above).
 void AddOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--scene", o.scene,
-                   "Scene to run: a name (main; the samples are listed in the README), a path relative "
-                   "to assets/, or a file path");
+                   "Scene to run: a name (main; the samples: idle), a path relative to assets/, or a "
+                   "file path");
     cli.add_option("--frames", o.frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
     cli.add_flag("--headless", o.headless, "Run without a window");
     cli.add_option("--screenshot", o.screenshot,
                    "Render offscreen and write frame N (--frames; default the last) as PNG");
     cli.add_flag("--analytics-dump", o.analyticsDump,
                  "Print the analytics outbox of --data-dir as JSON lines and exit");
+    cli.add_flag("--social-dump", o.socialDump,
+                 "Print the social SDK log of --data-dir (every call the game made) as JSON lines and exit");
+    cli.add_option(
+        "--capture", o.capture,
+        "Render offscreen and write --frames N frames (default 24) of the main camera's view with a "
+        "transparent background as PNGs into DIR/Screenshots (or Screenshots1, 2 ... when taken)");
     cli.add_option("--remote-config", o.remoteConfig,
                    "Remote-configuration JSON file (default: remote_config.json in the data folder)");
     cli.add_option("--data-dir", o.dataDir, "Folder for preferences and other saved data");
@@ -92,6 +110,14 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
                    "runner/patterns/coins_line.spawner.template.json) and write it as a template file");
     cli.add_option("--pattern-output", o.patternOutput,
                    "File --spawn-pattern writes (default: the settings name without .spawner)");
+    cli.add_flag("-v,--verbose", o.verbose,
+                 "Show info messages on the console (twice, -vv: debug messages as well, such as haptics)");
+}
+
+// The console shows warnings and errors unless asked for more.
+engine::LogLevel ConsoleLevel(const AppOptions& o) {
+    if (o.verbose >= 2) return engine::LogLevel::Debug;
+    return o.verbose == 1 ? engine::LogLevel::Info : engine::LogLevel::Warning;
 }
 
 engine::EngineOptions ToEngineOptions(const AppOptions& o) {
@@ -131,6 +157,62 @@ std::string DataFolder(const AppOptions& o) {
 int DumpAnalytics(const AppOptions& o) {
     sdk::AnalyticsOutbox outbox(DataFolder(o));
     std::fputs(outbox.DumpJsonLines().c_str(), stdout);
+    return 0;
+}
+
+// Prints the social SDK log without starting the game.
+int DumpSocial(const AppOptions& o) {
+    sdk::RecordingSocialSdk log(DataFolder(o));
+    std::fputs(log.DumpJsonLines().c_str(), stdout);
+    return 0;
+}
+
+// --capture: a hidden window on SDL's offscreen driver, a TransparentBackgroundShooter on the main
+// camera, frames stepped until it has written them all (or failed).
+int Capture(engine::Engine& engine, const AppOptions& o) {
+    constexpr int kDefaultCaptureFrames = 24;
+    const int frames = o.frames > 0 ? o.frames : kDefaultCaptureFrames;
+    std::error_code ec;
+    std::filesystem::create_directories(o.capture, ec);
+    if (ec || !std::filesystem::is_directory(o.capture)) {
+        std::fprintf(stderr, "capture: cannot make the folder '%s' (%s)\n", o.capture.c_str(),
+                     ec ? ec.message().c_str() : "not a folder");
+        return 1;
+    }
+    engine::platform::UseOffscreenVideoDriver();
+    engine::platform::WindowOptions wo;
+    wo.hidden = true;
+    wo.resizable = false;
+    wo.audio = false;
+    engine::platform::Window window(engine, wo);
+    if (!window.IsOpen()) {
+        std::fprintf(stderr, "capture: no offscreen OpenGL (%s)\n", window.Error().c_str());
+        return 1;
+    }
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) {
+        std::fprintf(stderr,
+                     "capture: the scene has no main camera (a Camera on an object tagged MainCamera)\n");
+        return 1;
+    }
+    auto made = std::make_unique<TamberTemplate::Helper::TransparentBackgroundShooter>();
+    made->folderBaseName = (std::filesystem::path(o.capture) / "Screenshots").string();
+    made->framesToCapture = frames;
+    auto* shooter = static_cast<TamberTemplate::Helper::TransparentBackgroundShooter*>(
+        camera->gameObject()->AddComponentInstance(std::move(made)));
+    engine::Ref<TamberTemplate::Helper::TransparentBackgroundShooter> ref = shooter;
+    // Frames to write, the frame that notices the end, and a few to spare.
+    for (int i = 0; i < frames + 8 && ref && !ref->Done() && !engine.Application().quitRequested; ++i) {
+        window.PollEvents();
+        engine.Step(1.0f / 60.0f);
+        window.Present();
+    }
+    if (!ref || ref->Failed() || !ref->Done()) {
+        std::fprintf(stderr, "capture: failed (see the log above)\n");
+        return 1;
+    }
+    std::printf("capture: %d frames with a transparent background in %s\n", ref->VideoFrame(),
+                ref->FolderName().c_str());
     return 0;
 }
 
@@ -228,14 +310,17 @@ int main(int argc, char** argv) {
     AddOptions(cli, options);
     CLI11_PARSE(cli, argc, argv);
     options.levelsGiven = cli.count("--levels") > 0;
+    engine::Log::SetConsoleLevel(ConsoleLevel(options));
     if (options.analyticsDump) return DumpAnalytics(options);
     if (!options.spawnPattern.empty()) {
         RegisterTypes();
         return SpawnPattern(options);
     }
+    if (options.socialDump) return DumpSocial(options);
 
     const bool screenshot = !options.screenshot.empty();
-    if (!options.headless && !screenshot && !options.autoplay && !engine::platform::HasDisplay()) {
+    if (!options.headless && !screenshot && options.capture.empty() && !options.autoplay &&
+        !engine::platform::HasDisplay()) {
         // Nothing to show a window on: show the game being played instead.
         std::printf(
             "No display found: running headless, and the automatic player plays %d level%s "
@@ -259,6 +344,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kExitBadScene;
     }
+    // The idle sample has an automatic player of its own (every yard unless --levels says).
+    if (options.autoplay && options.scene == "idle")
+        return Nestwork::Autoplay::IdleAutoplayer::RunFromCommandLine(
+            engine, options.levelsGiven ? options.levels : 0, options.screenshot, options.frames);
+    if (!options.capture.empty()) return Capture(engine, options);
     if (options.autoplay && screenshot) return AutoplayScreenshot(engine, options);
     if (options.autoplay && IsRunnerScene(options.scene))
         return Nestwork::Autoplay::RunRunnerAutoplay(engine, options.levelsGiven ? options.levels : 0);
@@ -271,6 +361,7 @@ int main(int argc, char** argv) {
         std::printf("screenshot: %s\n", shot.path.c_str());
     } else if (!options.headless) {
         engine::platform::WindowOptions window;
+        window.placementFile = (std::filesystem::path(DataFolder(options)) / "window.json").string();
         if (engine::platform::RunWindowed(engine, window, {}, options.frames) < 0) {
             std::printf("No window could be opened: running headless\n");
             RunFrames(engine, options.frames > 0 ? options.frames : 60);

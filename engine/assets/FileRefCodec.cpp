@@ -2,9 +2,12 @@
 
 #include <cxxabi.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/AudioClip.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -32,6 +35,11 @@ std::string TargetName(const ValueType& refType) {
 std::vector<Component*> LiveComponents(const GameObject& go) {
     return go.GetComponents<Component>();
 }
+
+// Sound files already reported as unusable in this run.
+struct ReportedSilentClips {
+    std::unordered_set<std::string> paths;
+};
 
 }  // namespace
 
@@ -121,7 +129,8 @@ bool FileRefCodec::ReadObjectRef(const json& in, const ValueType& refType, Objec
             return false;
         }
         if (!h->is_array() || h->size() != 2 || !(*h)[0].is_number_unsigned() ||
-            !(*h)[1].is_number_unsigned()) {
+            !(*h)[1].is_number_unsigned() || (*h)[0].get<uint64_t>() > UINT32_MAX ||
+            (*h)[1].get<uint64_t>() > UINT32_MAX) {
             error = fmt::format("\"handle\" must be [index, generation], got {}", h->dump());
             return false;
         }
@@ -161,7 +170,8 @@ bool FileRefCodec::ReadObjectRef(const json& in, const ValueType& refType, Objec
 
     int index = 0;
     if (auto i = in.find("index"); i != in.end()) {
-        if (!i->is_number_integer() || i->get<int>() < 0) {
+        // Compared as 64 bits: a larger number must not wrap into a valid index.
+        if (!i->is_number_integer() || i->get<int64_t>() < 0 || i->get<int64_t>() > INT32_MAX) {
             error = fmt::format("\"index\" must be a whole number >= 0, got {}", i->dump());
             return false;
         }
@@ -241,6 +251,14 @@ bool FileRefCodec::ReadAssetRef(const json& in, const ValueType& refType, Object
     }
     std::string message;
     Asset* asset = db_->Load(in.get<std::string>(), &message);
+    if (!asset && refType.targetType == typeid(AudioClip)) {
+        // A sound is not worth losing the file over: a missing or damaged clip is reported once
+        // per run and the field stays none, so the game goes on without that sound.
+        auto& reported = db_->Engine().Storage<ReportedSilentClips>().paths;
+        if (reported.insert(in.get<std::string>()).second)
+            Log::Error(fmt::format("{}; that sound stays silent", message));
+        return true;
+    }
     if (!asset) {
         error = message;
         return false;

@@ -61,6 +61,11 @@ bool LayerInMask(int layer, int mask) {
     return ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0;
 }
 
+// An object's layer as the world uses it: layers outside 0..31 count as layer 0.
+int LayerOrZero(int layer) {
+    return layer >= 0 && layer < PhysicsWorld::kLayerCount ? layer : 0;
+}
+
 }  // namespace
 
 namespace detail {
@@ -237,16 +242,15 @@ BodyProxy* PhysicsWorld::Impl::FindBody(const GameObject* go) const {
 
 void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, SyncMode mode) {
     Collider& c = *p.collider;
-    int layer = c.gameObject()->Layer();
-    if (layer < 0 || layer >= PhysicsWorld::kLayerCount) {
+    const int layer = c.gameObject()->Layer();
+    p.layer = LayerOrZero(layer);
+    if (p.layer != layer) {
         if (!p.warnedLayer)
             Log::Warning(
                 fmt::format("Collider on '{}' has layer {}: layers are 0 to 31; it counts as layer 0",
                             c.gameObject()->Name(), layer));
         p.warnedLayer = true;
-        layer = 0;
     }
-    p.layer = layer;
     p.trigger = c.isTrigger;
 
     const glm::mat4& matrix = c.transform()->LocalToWorldMatrix();
@@ -368,9 +372,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& b, const btTransform& pose) {
     body.updateInertiaTensor();
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
-    body.setUserIndex(rb.gameObject()->Layer() >= 0 && rb.gameObject()->Layer() < kLayerCount
-                          ? rb.gameObject()->Layer()
-                          : 0);
+    body.setUserIndex(LayerOrZero(rb.gameObject()->Layer()));
     dynWorld.addRigidBody(b.body.get());
     b.inWorld = true;
 }
@@ -409,8 +411,7 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
             }
         }
         btRigidBody& body = *b.body;
-        const int layer = rb.gameObject()->Layer();
-        body.setUserIndex(layer >= 0 && layer < kLayerCount ? layer : 0);
+        body.setUserIndex(LayerOrZero(rb.gameObject()->Layer()));
 
         if (b.kinematic) {
             b.pointVelocity = b.placed && dt > 0 ? (position - b.position) / dt : glm::vec3(0.0f);
@@ -609,7 +610,7 @@ void PhysicsWorld::Impl::DropFromCompounds(ColliderProxy& p) {
 
 // ---------------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(engine::Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::PhysicsWorld(engine::Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

@@ -133,7 +133,6 @@ public:
     struct Impl;  // Bullet objects; defined in PhysicsWorld.cpp
 
 private:
-    engine::Engine& engine_;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/assets/Material.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/Texture.h"
+#include "engine/audio/AudioSource.h"
 
 using namespace engine;
 using namespace reflect_test;
@@ -47,7 +48,7 @@ std::string WavBytes(int channels, int rate, int bitsPerSample, int frames) {
 
 class AssetDatabaseTest : public AssetsTest {};
 
-TEST_F(AssetDatabaseTest, TexturesLoadThroughStbAndAreCachedByNormalisedPath) {
+TEST_F(AssetDatabaseTest, TexturesLoadAndAreCachedByNormalisedPath) {
     const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 10, 20, 30, 40};
     std::filesystem::create_directories(root / "textures");
     ASSERT_TRUE(stbi_write_png((root / "textures/tiny.png").c_str(), 2, 2, 4, pixels, 8));
@@ -105,6 +106,42 @@ TEST_F(AssetDatabaseTest, AudioClipLengthsAreKnownWithoutADevice) {
     EXPECT_EQ(db().Load<AudioClip>("sounds/bad.ogg", &error), nullptr);
     EXPECT_NE(error.find("not an OGG Vorbis file"), std::string::npos);
     EXPECT_FLOAT_EQ(AudioClip(44100, 1, 44100).Length(), 1.0f);
+}
+
+TEST_F(AssetDatabaseTest, AWavWhoseDataSizeIsUnknownOrTooLargeLastsAsLongAsTheBytesThatAreThere) {
+    // 2000 frames of 16-bit mono at 8000 Hz: 4000 bytes of data, 0.25 s.
+    const uint32_t declared[] = {0xFFFFFFFFu, 40000u, 4000u};
+    for (int i = 0; i < 3; ++i) {
+        std::string bytes = WavBytes(1, 8000, 16, 2000);
+        std::memcpy(&bytes[bytes.size() - 4000 - 4], &declared[i], 4);
+        const std::string path = "sounds/stream" + std::to_string(i) + ".wav";
+        Write(path, bytes);
+        AudioClip* clip = db().Load<AudioClip>(path);
+        ASSERT_NE(clip, nullptr) << declared[i];
+        EXPECT_EQ(clip->Samples(), 2000) << declared[i];
+        EXPECT_FLOAT_EQ(clip->Length(), 0.25f);
+    }
+}
+
+TEST_F(AssetDatabaseTest, ASoundThatCannotBeReadLeavesItsFieldSilentWithOneErrorAndTheFileLoads) {
+    Write("sounds/broken.wav", "RIFF0000WAVEjunk");
+    Write("scenes/s.scene.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "AudioSource", "fields": {"clip": "sounds/broken.wav"}}]},
+        {"name": "B", "components": [{"type": "AudioSource", "fields": {"clip": "sounds/broken.wav"}}]},
+        {"name": "C", "components": [{"type": "AudioSource", "fields": {"clip": "sounds/missing.wav"}}]}]})");
+    EXPECT_EQ(Load("scenes/s.scene.json"), "");
+    for (const char* name : {"A", "B", "C"}) {
+        ASSERT_NE(Find(name), nullptr) << name;
+        EXPECT_EQ(Find(name)->GetComponent<AudioSource>()->clip.Get(), nullptr) << name;
+    }
+    EXPECT_EQ(e.LogRecords().Count(LogLevel::Error, "sounds/broken.wav"), 1);
+    EXPECT_EQ(e.LogRecords().Count(LogLevel::Error, "sounds/missing.wav"), 1);
+    EXPECT_TRUE(e.LogRecords().Contains(LogLevel::Error, "that sound stays silent"));
+    // Other assets are not optional: a missing texture still fails its file.
+    Write(
+        "scenes/t.scene.json",
+        R"({"objects": [{"name": "D", "components": [{"type": "Image", "fields": {"sprite": "nothing.png"}}]}]})");
+    EXPECT_NE(Load("scenes/t.scene.json").find("nothing.png"), std::string::npos);
 }
 
 TEST_F(AssetDatabaseTest, FontsAreDataWithADefaultSize) {
