@@ -122,7 +122,7 @@ struct CrowdScene {
         engine->StepFrames(90, kDt);  // the crowd gathers behind the runner
         if (withGate) {
             auto* prefab = engine->GetSystem<engine::AssetDatabase>().Load<engine::Template>(
-                "runner/gate.template.json");
+                "samples/runner/gate.template.json");
             const float z = level->runner->transform()->Position().z + 12.0f;
             engine::GameObject* g =
                 engine::Instantiate(*prefab, glm::vec3(0, 0, z), glm::quat(1, 0, 0, 0), level->gameObject());

@@ -46,7 +46,8 @@ constexpr float kPlaceStep = 0.1f;    // units between the places weighed
 constexpr float kSampleStep = 0.03f;  // seconds between the looks at a hazard's path
 constexpr float kCrowdHeight = 0.9f;  // a hazard whose bottom is higher passes over the crowd
 constexpr float kMargin = 0.25f;      // kept between the crowd and a hazard
-constexpr float kGateMargin = 0.3f;   // kept between the crowd and the edge of its gate
+constexpr float kGateMargin = 0.3f;
+constexpr float kReadWinScreenSeconds = 0.6f;  // game seconds between the win screen and the tap   // kept between the crowd and the edge of its gate
 
 struct RunEvents {
     int announcements = 0;
@@ -455,11 +456,22 @@ bool RunnerAutoplayer::TapNextTrack() {
         return false;
     };
     if (!WaitUntil(find, "the next-track button of the win panel")) return false;
-    engine::ui::RectTransform* rect = engine::ui::RectTransform::Of(*next->gameObject());
-    if (!rect) return Fail("the next-track button has no rectangle");
-    glm::vec3 centre(0.0f);
-    for (const glm::vec3& c : rect->GetWorldCorners()) centre += c * 0.25f;
-    return Pause() && finger_->Tap(glm::vec2(centre));
+    GameController* game = GameController::Instance();
+    const int level = game ? game->Level() : 0;
+    // A player reads the win screen before tapping on (the screen ignores taps that come at once),
+    // and taps again if the first tap went unnoticed.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const double until = engine_.Time().time + kReadWinScreenSeconds;
+        if (!WaitUntil([&] { return engine_.Time().time >= until; }, "a look at the win screen")) return false;
+        if (!find()) return Fail("the next-track button went away");
+        engine::ui::RectTransform* rect = engine::ui::RectTransform::Of(*next->gameObject());
+        if (!rect) return Fail("the next-track button has no rectangle");
+        glm::vec3 centre(0.0f);
+        for (const glm::vec3& c : rect->GetWorldCorners()) centre += c * 0.25f;
+        if (!Pause() || !finger_->Tap(glm::vec2(centre))) return false;
+        if (!game || game->Level() != level) return true;
+    }
+    return Fail("the next-track button did not answer three taps");
 }
 
 // ---------------------------------------------------------------------------------------------

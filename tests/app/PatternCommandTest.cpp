@@ -38,13 +38,13 @@ protected:
 };
 
 TEST_F(PatternCommandTest, EveryCommittedPatternIsWhatItsSettingsMake) {
-    const fs::path patterns = fs::path(E().Application().assetsPath) / "runner" / "patterns";
+    const fs::path patterns = fs::path(E().Application().assetsPath) / "samples" / "runner" / "patterns";
     int checked = 0;
     for (const auto& entry : fs::directory_iterator(patterns)) {
         const std::string name = entry.path().filename().string();
         if (name.find(".spawner.template.json") == std::string::npos) continue;
         SCOPED_TRACE(name);
-        const std::string settings = "runner/patterns/" + name;
+        const std::string settings = "samples/runner/patterns/" + name;
         const auto written = out_ / DefaultPatternOutput(name);
         StartEngine(true);
         const auto r = SpawnPatternToFile(E(), settings, written.string());
@@ -54,7 +54,7 @@ TEST_F(PatternCommandTest, EveryCommittedPatternIsWhatItsSettingsMake) {
         const nlohmann::json committed =
             ReadJson(fs::path(E().Application().assetsPath) / DefaultPatternOutput(settings));
         EXPECT_EQ(made, committed) << "run: nestwork --spawn-pattern " << settings;
-        EXPECT_EQ(Instances(made["root"], "runner/coin.template.json"), r.copies);
+        EXPECT_EQ(Instances(made["root"], "samples/runner/coin.template.json"), r.copies);
         ++checked;
     }
     EXPECT_GE(checked, 6) << "line, square, circle, disc, spiral and cube";
@@ -62,7 +62,7 @@ TEST_F(PatternCommandTest, EveryCommittedPatternIsWhatItsSettingsMake) {
 
 TEST_F(PatternCommandTest, ADiscIsWrittenAsItsRingsOfPrefabInstances) {
     const auto file = out_ / "disc.template.json";
-    const auto r = SpawnPatternToFile(E(), "runner/patterns/coins_disc.spawner.template.json", file.string());
+    const auto r = SpawnPatternToFile(E(), "samples/runner/patterns/coins_disc.spawner.template.json", file.string());
     ASSERT_TRUE(r.ok) << r.error;
     const nlohmann::json doc = ReadJson(file);
     const auto& root = doc["root"];
@@ -77,7 +77,7 @@ TEST_F(PatternCommandTest, ADiscIsWrittenAsItsRingsOfPrefabInstances) {
     }
     EXPECT_EQ(counts, (std::vector<size_t>{12, 8, 4}));
     const auto& first = root["children"][0]["children"][0];
-    EXPECT_EQ(first["template"], "runner/coin.template.json");
+    EXPECT_EQ(first["template"], "samples/runner/coin.template.json");
     EXPECT_EQ(first["name"], "Point_0");
     EXPECT_EQ(first["transform"]["position"], nlohmann::json::array({0.0, 2.4, 0.0}));
 }
@@ -89,8 +89,8 @@ TEST_F(PatternCommandTest, BadRequestsSayWhyAndWriteNothing) {
         const char* why;
     };
     for (const Case& c :
-         {Case{"runner/patterns/missing.spawner.template.json", "missing.spawner.template.json"},
-          Case{"runner/coin.template.json", "no ObjectSpawnerEditorTool"},
+         {Case{"samples/runner/patterns/missing.spawner.template.json", "missing.spawner.template.json"},
+          Case{"samples/runner/coin.template.json", "no ObjectSpawnerEditorTool"},
           Case{"../outside.template.json", "outside"}}) {
         const auto r = SpawnPatternToFile(E(), c.settings, file.string());
         EXPECT_FALSE(r.ok) << c.settings;
@@ -98,7 +98,7 @@ TEST_F(PatternCommandTest, BadRequestsSayWhyAndWriteNothing) {
         EXPECT_FALSE(fs::exists(file)) << c.settings;
     }
     StartEngine(/*developmentMode*/ false);
-    const auto r = SpawnPatternToFile(E(), "runner/patterns/coins_line.spawner.template.json", file.string());
+    const auto r = SpawnPatternToFile(E(), "samples/runner/patterns/coins_line.spawner.template.json", file.string());
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(DefaultPatternOutput("a/b.spawner.template.json"), "a/b.template.json");

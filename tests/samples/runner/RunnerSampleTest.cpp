@@ -39,12 +39,12 @@ protected:
               "runner": {"ref": "runner", "component": "SimpleRunnerController"}, "crowd": {"ref": "crowd", "component": "Crowd"},
               "finish": {"ref": "finish", "component": "FinishLine"}, "winDelay": 0.5}}],
            "children": [
-             {"id": "runner", "template": "runner/runner.template.json"},
+             {"id": "runner", "template": "samples/runner/runner.template.json"},
              {"id": "crowd", "name": "Crowd", "components": [{"type": "Crowd", "fields": {
-                 "leader": {"ref": "runner"}, "followerPrefab": "runner/follower.template.json", "startCount": )" +
+                 "leader": {"ref": "runner"}, "followerPrefab": "samples/runner/follower.template.json", "startCount": )" +
                                  std::to_string(followers) + R"(,
                  "countLabel": {"ref": "runner", "path": "CountLabel", "component": "TextController"}}}]},
-             {"id": "finish", "template": "runner/finish.template.json", "transform": {"position": [0, 0, )" +
+             {"id": "finish", "template": "samples/runner/finish.template.json", "transform": {"position": [0, 0, )" +
                                  std::to_string(finish) + "]}}" + (rows.empty() ? "" : ",\n" + rows) + "]}]}";
         const auto file = folder_ / "track.scene.json";
         std::ofstream(file) << text;
@@ -57,7 +57,7 @@ protected:
         ASSERT_NE(game_, nullptr);
     }
     static std::string Gate(const char* operation, int value, float z, float x = 0.0f, float width = 2.2f) {
-        return R"({"template": "runner/gate.template.json", "transform": {"position": [)" +
+        return R"({"template": "samples/runner/gate.template.json", "transform": {"position": [)" +
                std::to_string(x) + ", 0, " + std::to_string(z) + "], \"scale\": [" + std::to_string(width) +
                R"(, 1, 1]}, "overrides": [{"component": "OperatorGate", "fields": {"operator": ")" +
                operation + R"(", "value": )" + std::to_string(value) + "}}]}";
@@ -115,9 +115,9 @@ TEST_F(RunnerSampleTest, ALostCrowdLosesTheRunAndStopsTheRunner) {
 
 TEST_F(RunnerSampleTest, AHazardKnocksOffTheFollowersThatRunIntoIt) {
     // A still block on the left of the track; the crowd runs down the right side, then the left.
-    const std::string block = R"({"template": "runner/sweeper.template.json", "name": "Block",
+    const std::string block = R"({"template": "samples/runner/sweeper.template.json", "name": "Block",
         "transform": {"position": [-3, 0, 10]}, "overrides": [{"component": "DynamicObstacle", "fields": {"movementSpeed": 0}}]})";
-    LoadTrack(10, block + ",\n" + R"({"template": "runner/sweeper.template.json", "name": "Block2",
+    LoadTrack(10, block + ",\n" + R"({"template": "samples/runner/sweeper.template.json", "name": "Block2",
         "transform": {"position": [0, 0, 30]}, "overrides": [{"component": "DynamicObstacle", "fields": {"movementSpeed": 0}}]})");
     level_->runner->transform()->SetPosition({3, 0, 0});
     RunTo(20.0f);
@@ -135,8 +135,8 @@ TEST_F(RunnerSampleTest, AHazardKnocksOffTheFollowersThatRunIntoIt) {
 }
 
 TEST_F(RunnerSampleTest, TheFinishLineTurnsTheCrowdIntoMoneyAndWins) {
-    LoadTrack(7, R"({"template": "runner/coin.template.json", "transform": {"position": [0, 0.6, 8]}},
-                    {"template": "runner/coin.template.json", "transform": {"position": [3, 0.6, 8]}})",
+    LoadTrack(7, R"({"template": "samples/runner/coin.template.json", "transform": {"position": [0, 0.6, 8]}},
+                    {"template": "samples/runner/coin.template.json", "transform": {"position": [3, 0.6, 8]}})",
               20.0f);
     int wins = 0;
     game_->OnGameWin.Add([&] { ++wins; });
