@@ -222,6 +222,7 @@ private:
     std::vector<Component*> hookLists_[4];
     FrameProfile profile_;
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startPassQueue_;  // the start pass's copy, storage kept between frames
     struct PendingObject {
         Ref<GameObject> object;
         double atTime;
