@@ -40,14 +40,17 @@ using TamberTemplate::Managers::LevelManager;
 
 namespace {
 
+// Game seconds between the win screen and the tap on its next button (the screen ignores taps
+// in its first moments, so that one double tap cannot pass two screens).
+constexpr float kReadWinScreenSeconds = 0.6f;
+
 constexpr float kSideSpeed = 8.0f;    // units per second the player steers sideways at most
 constexpr float kSteerGain = 6.0f;    // per second: sideways speed per unit off the target
 constexpr float kPlaceStep = 0.1f;    // units between the places weighed
 constexpr float kSampleStep = 0.03f;  // seconds between the looks at a hazard's path
 constexpr float kCrowdHeight = 0.9f;  // a hazard whose bottom is higher passes over the crowd
 constexpr float kMargin = 0.25f;      // kept between the crowd and a hazard
-constexpr float kGateMargin = 0.3f;
-constexpr float kReadWinScreenSeconds = 0.6f;  // game seconds between the win screen and the tap   // kept between the crowd and the edge of its gate
+constexpr float kGateMargin = 0.3f;   // kept between the crowd and the edge of its gate
 
 struct RunEvents {
     int announcements = 0;
@@ -462,7 +465,8 @@ bool RunnerAutoplayer::TapNextTrack() {
     // and taps again if the first tap went unnoticed.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const double until = engine_.Time().time + kReadWinScreenSeconds;
-        if (!WaitUntil([&] { return engine_.Time().time >= until; }, "a look at the win screen")) return false;
+        if (!WaitUntil([&] { return engine_.Time().time >= until; }, "a look at the win screen"))
+            return false;
         if (!find()) return Fail("the next-track button went away");
         engine::ui::RectTransform* rect = engine::ui::RectTransform::Of(*next->gameObject());
         if (!rect) return Fail("the next-track button has no rectangle");
