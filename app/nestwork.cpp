@@ -83,7 +83,7 @@ struct AppOptions {
 // Every command-line option of the game. Add new options here (and their field above).
 void AddOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--scene", o.scene,
-                   "Scene to run: a name (main; the samples: idle), a path relative to assets/, or a "
+                   "Scene to run: a name (main; the samples: idle, runner), a path relative to assets/, or a "
                    "file path");
     cli.add_option("--frames", o.frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
     cli.add_flag("--headless", o.headless, "Run without a window");
@@ -107,7 +107,7 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--spawn-pattern", o.spawnPattern,
                    "Lay out the pattern of a spawner settings template (e.g. "
-                   "runner/patterns/coins_line.spawner.template.json) and write it as a template file");
+                   "samples/runner/patterns/coins_line.spawner.template.json) and write it as a template file");
     cli.add_option("--pattern-output", o.patternOutput,
                    "File --spawn-pattern writes (default: the settings name without .spawner)");
     cli.add_flag("-v,--verbose", o.verbose,
