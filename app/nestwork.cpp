@@ -6,7 +6,9 @@
 //     nestwork --analytics-dump --data-dir DIR  (prints the analytics outbox, one JSON object a line)
 //     nestwork --social-dump --data-dir DIR     (prints what the game told the social SDK, likewise)
 //     nestwork --capture DIR --frames 24        (transparent PNGs of the main camera's view, offscreen)
+//     nestwork --verbose (-v)                   (info messages on the console too; -vv adds debug)
 //
+// The console shows warnings and errors only unless --verbose is given.
 // Without --frames a windowed run lasts until the window closes; a headless one runs 60 frames.
 // --scene takes a scene name (runs assets/scenes/<name>.scene.json: `--scene main`), a path
 // relative to the assets folder or a file path. A broken first scene prints
@@ -34,6 +36,9 @@
 #include <system_error>
 
 #include "app/autoplay/Autoplayer.h"
+#include "app/autoplay/RunnerAutoplayer.h"
+#include "app/tools/PatternCommand.h"
+#include "app/autoplay/IdleAutoplayer.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
@@ -69,13 +74,17 @@ struct AppOptions {
     uint32_t seed = 0;
     bool autoplay = false;
     int levels = 1;
+    bool levelsGiven = false;  // --levels was on the command line
+    std::string spawnPattern;  // pattern-spawner settings to turn into a template file
+    std::string patternOutput;
+    int verbose = 0;  // 0: warnings and errors on the console; 1: and info; 2: and debug
 };
 
 // Every command-line option of the game. Add new options here (and their field above).
 void AddOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--scene", o.scene,
-                   "Scene to run: a name (main; the samples are listed in the README), a path relative "
-                   "to assets/, or a file path");
+                   "Scene to run: a name (main; the samples: idle), a path relative to assets/, or a "
+                   "file path");
     cli.add_option("--frames", o.frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
     cli.add_flag("--headless", o.headless, "Run without a window");
     cli.add_option("--screenshot", o.screenshot,
@@ -96,6 +105,19 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
     cli.add_flag("--autoplay", o.autoplay, "Play levels automatically through injected fingers");
     cli.add_option("--levels", o.levels, "Number of levels to play with --autoplay")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--spawn-pattern", o.spawnPattern,
+                   "Lay out the pattern of a spawner settings template (e.g. "
+                   "runner/patterns/coins_line.spawner.template.json) and write it as a template file");
+    cli.add_option("--pattern-output", o.patternOutput,
+                   "File --spawn-pattern writes (default: the settings name without .spawner)");
+    cli.add_flag("-v,--verbose", o.verbose,
+                 "Show info messages on the console (twice, -vv: debug messages as well, such as haptics)");
+}
+
+// The console shows warnings and errors unless asked for more.
+engine::LogLevel ConsoleLevel(const AppOptions& o) {
+    if (o.verbose >= 2) return engine::LogLevel::Debug;
+    return o.verbose == 1 ? engine::LogLevel::Info : engine::LogLevel::Warning;
 }
 
 engine::EngineOptions ToEngineOptions(const AppOptions& o) {
@@ -119,8 +141,16 @@ std::string ScenePath(const std::string& scene) {
     return "scenes/" + scene + ".scene.json";
 }
 
+// Saved data of the main scene lives in the user's data folder; every other scene (a sample
+// game) keeps its own progress in a folder of its name below it, so playing a sample never moves
+// the house game's level or money.
 std::string DataFolder(const AppOptions& o) {
-    return o.dataDir.empty() ? engine::Preferences::DefaultDataFolder() : o.dataDir;
+    if (!o.dataDir.empty()) return o.dataDir;
+    const std::string path = ScenePath(o.scene);
+    if (path == kDefaultScene) return engine::Preferences::DefaultDataFolder();
+    std::string name = std::filesystem::path(path).filename().string();
+    if (const size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+    return (std::filesystem::path(engine::Preferences::DefaultDataFolder()) / "scenes" / name).string();
 }
 
 // Prints the outbox without starting the game.
@@ -204,6 +234,29 @@ struct TemporaryDataFolder {
     }
 };
 
+// --spawn-pattern: a development-mode engine without a scene builds the pattern and writes it.
+int SpawnPattern(const AppOptions& o) {
+    TemporaryDataFolder data;
+    engine::EngineOptions options;
+    options.dataFolder = data.path.string();
+    options.developmentMode = true;
+    options.seed = o.seed;
+    engine::Engine engine(options);
+    const Nestwork::Tools::PatternResult r =
+        Nestwork::Tools::SpawnPatternToFile(engine, o.spawnPattern, o.patternOutput);
+    if (!r.ok) {
+        std::fprintf(stderr, "%s\n", r.error.c_str());
+        return kExitBadScene;
+    }
+    std::printf("pattern: %d copies written to %s\n", r.copies, r.outputFile.c_str());
+    return 0;
+}
+
+// The runner sample has an automatic player of its own (app/autoplay/RunnerAutoplayer.h).
+bool IsRunnerScene(const std::string& scene) {
+    return ScenePath(scene) == "scenes/runner.scene.json";
+}
+
 int Autoplay(engine::Engine& engine, int levels) {
     Nestwork::Autoplay::AutoplayOptions options;
     options.levels = levels;
@@ -237,8 +290,12 @@ int AutoplayScreenshot(engine::Engine& engine, const AppOptions& o) {
         capture.StepFrame(dt);
         if (capture.Done()) e.Application().quitRequested = true;
     };
-    Nestwork::Autoplay::Autoplayer player(engine, options);
-    player.Run();
+    if (IsRunnerScene(o.scene)) {
+        options.levels = o.levelsGiven ? o.levels : 0;
+        Nestwork::Autoplay::RunnerAutoplayer(engine, options).Run();
+    } else {
+        Nestwork::Autoplay::Autoplayer(engine, options).Run();
+    }
     while (!capture.Done()) capture.StepFrame(options.deltaTime);
     if (!capture.Written()) return 1;
     std::printf("screenshot: %s (frame %d)\n", shot.path.c_str(), capture.CaptureFrame());
@@ -252,7 +309,13 @@ int main(int argc, char** argv) {
     AppOptions options;
     AddOptions(cli, options);
     CLI11_PARSE(cli, argc, argv);
+    options.levelsGiven = cli.count("--levels") > 0;
+    engine::Log::SetConsoleLevel(ConsoleLevel(options));
     if (options.analyticsDump) return DumpAnalytics(options);
+    if (!options.spawnPattern.empty()) {
+        RegisterTypes();
+        return SpawnPattern(options);
+    }
     if (options.socialDump) return DumpSocial(options);
 
     const bool screenshot = !options.screenshot.empty();
@@ -272,6 +335,7 @@ int main(int argc, char** argv) {
         if (options.dataDir.empty()) options.dataDir = autoplayData.emplace().path.string();
     }
     RegisterTypes();
+    if (options.dataDir.empty()) options.dataDir = DataFolder(options);
     engine::Engine engine(ToEngineOptions(options));
     if (!options.remoteConfig.empty())
         TamberTemplate::SDK::Services::SetRemoteConfigPath(options.remoteConfig);
@@ -280,8 +344,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kExitBadScene;
     }
+    // The idle sample has an automatic player of its own (every yard unless --levels says).
+    if (options.autoplay && options.scene == "idle")
+        return Nestwork::Autoplay::IdleAutoplayer::RunFromCommandLine(
+            engine, options.levelsGiven ? options.levels : 0, options.screenshot, options.frames);
     if (!options.capture.empty()) return Capture(engine, options);
     if (options.autoplay && screenshot) return AutoplayScreenshot(engine, options);
+    if (options.autoplay && IsRunnerScene(options.scene))
+        return Nestwork::Autoplay::RunRunnerAutoplay(engine, options.levelsGiven ? options.levels : 0);
     if (options.autoplay) return Autoplay(engine, options.levels);
     if (screenshot) {
         engine::platform::ScreenshotOptions shot;
@@ -291,6 +361,7 @@ int main(int argc, char** argv) {
         std::printf("screenshot: %s\n", shot.path.c_str());
     } else if (!options.headless) {
         engine::platform::WindowOptions window;
+        window.placementFile = (std::filesystem::path(DataFolder(options)) / "window.json").string();
         if (engine::platform::RunWindowed(engine, window, {}, options.frames) < 0) {
             std::printf("No window could be opened: running headless\n");
             RunFrames(engine, options.frames > 0 ? options.frames : 60);

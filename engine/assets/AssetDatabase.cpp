@@ -128,7 +128,15 @@ Asset* AssetDatabase::Load(const std::string& path, std::string* error) {
         return nullptr;
     }
     loading_.push_back(normalised);
-    std::unique_ptr<Asset> asset = (*loader)(*this, normalised, absolute, message);
+    std::unique_ptr<Asset> asset;
+    try {
+        asset = (*loader)(*this, normalised, absolute, message);
+    } catch (const std::exception& e) {
+        // Loaders check what they read and report faults as messages; this keeps one they missed
+        // (or running out of memory) to this asset instead of stopping the game.
+        asset.reset();
+        message = fmt::format("{}: cannot be read: {}", normalised, e.what());
+    }
     loading_.pop_back();
     if (!asset) {
         Report(message, error);

@@ -6,7 +6,7 @@
 //     engine::Texture* wood = db.Load<engine::Texture>("textures/wood.png");   // nullptr + logged error on
 //     failure
 //
-// Loaders by file name ending: .png .jpg .jpeg .bmp .tga (Texture), .ttf .otf .font.json (Font),
+// Loaders by file name ending: .png .jpg .jpeg (Texture), .ttf .otf .font.json (Font),
 // .wav .ogg (AudioClip), .material.json (Material), .template.json (Template), .asset.json (the
 // data asset type the file names). Paths use '/', must stay inside the assets folder (no '..',
 // not absolute) and are cached in normalised form. A failed load is not cached (a fixed file

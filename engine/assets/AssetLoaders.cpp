@@ -35,15 +35,35 @@ std::unique_ptr<Asset> LoadFromFile(AssetDatabase&, const std::string& path, con
     return asset;
 }
 
-std::unique_ptr<Asset> LoadFontJson(AssetDatabase& db, const std::string& path, const std::string& absolute,
-                                    std::string& error) {
+// A JSON loader: reads the file and builds the asset from its document.
+template <std::unique_ptr<Asset> (*FromJson)(AssetDatabase&, const std::string&, const json&, std::string&)>
+std::unique_ptr<Asset> LoadJson(AssetDatabase& db, const std::string& path, const std::string& absolute,
+                                std::string& error) {
     json doc;
+    std::string message;
+    if (!ReadJsonFile(absolute, doc, message)) {
+        error = LoadError{path, "", "", "", message}.ToString();
+        return nullptr;
+    }
+    return FromJson(db, path, doc, error);
+}
+
+std::unique_ptr<Asset> RefuseScene(AssetDatabase&, const std::string& path, const std::string&,
+                                   std::string& error) {
+    error = fmt::format("'{}' is a scene: load it with LoadSceneFile or the scene manager, not as an asset",
+                        path);
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Asset> FontFromJson(AssetDatabase& db, const std::string& path, const json& doc,
+                                    std::string& error) {
     std::string message;
     auto fail = [&](std::string field, std::string why) {
         error = LoadError{path, "", "", std::move(field), std::move(why)}.ToString();
         return nullptr;
     };
-    if (!ReadJsonFile(absolute, doc, message)) return fail("", message);
     if (!doc.is_object()) return fail("", "expected {\"file\": path, \"size\": pixels}");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "file" && it.key() != "systemFile" && it.key() != "size")
@@ -75,15 +95,12 @@ std::unique_ptr<Asset> LoadFontJson(AssetDatabase& db, const std::string& path, 
     return font;
 }
 
-std::unique_ptr<Asset> LoadMaterial(AssetDatabase& db, const std::string& path, const std::string& absolute,
-                                    std::string& error) {
-    json doc;
-    std::string message;
+std::unique_ptr<Asset> MaterialFromJson(AssetDatabase& db, const std::string& path, const json& doc,
+                                        std::string& error) {
     auto fail = [&](std::string field, std::string why) {
         error = LoadError{path, "", "", std::move(field), std::move(why)}.ToString();
         return nullptr;
     };
-    if (!ReadJsonFile(absolute, doc, message)) return fail("", message);
     if (!doc.is_object()) return fail("", "expected an object of material properties");
     FileRefCodec codec(&db);
     codec.SetIdsAllowed(false, "a material has no object ids");
@@ -159,14 +176,8 @@ std::unique_ptr<Asset> LoadMaterial(AssetDatabase& db, const std::string& path, 
     return material;
 }
 
-std::unique_ptr<Asset> LoadTemplate(AssetDatabase& db, const std::string& path, const std::string& absolute,
-                                    std::string& error) {
-    json doc;
-    std::string message;
-    if (!ReadJsonFile(absolute, doc, message)) {
-        error = LoadError{path, "", "", "", message}.ToString();
-        return nullptr;
-    }
+std::unique_ptr<Asset> TemplateFromJson(AssetDatabase& db, const std::string& path, const json& doc,
+                                        std::string& error) {
     SceneReader reader(db, path);
     LoadError loadError;
     bool rootActive = true;
@@ -180,21 +191,18 @@ std::unique_ptr<Asset> LoadTemplate(AssetDatabase& db, const std::string& path, 
     return tmpl;
 }
 
-std::unique_ptr<Asset> LoadDataAsset(AssetDatabase& db, const std::string& path, const std::string& absolute,
-                                     std::string& error) {
-    json doc;
-    std::string message;
+std::unique_ptr<Asset> DataAssetFromJson(AssetDatabase& db, const std::string& path, const json& doc,
+                                         std::string& error) {
     auto fail = [&](std::string component, std::string field, std::string why) {
         error = LoadError{path, "", std::move(component), std::move(field), std::move(why)}.ToString();
         return nullptr;
     };
-    if (!ReadJsonFile(absolute, doc, message)) return fail("", "", message);
-    if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
+    if (!doc.is_object() || !doc.contains("type") || !doc.find("type")->is_string())
         return fail("", "", "a data asset needs {\"type\": \"TypeName\", \"fields\": {...}}");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "type" && it.key() != "fields")
             return fail("", it.key(), "unknown key (a data asset has type, fields)");
-    const std::string typeName = doc["type"].get<std::string>();
+    const std::string typeName = doc.find("type")->get<std::string>();
     const TypeInfo* type = TypeRegistry::Global().Find(typeName);
     if (!type) return fail(typeName, "", fmt::format("unknown asset type '{}'", typeName));
     if (type->Category() != TypeCategory::Asset)
@@ -215,23 +223,14 @@ std::unique_ptr<Asset> LoadDataAsset(AssetDatabase& db, const std::string& path,
     return owned;
 }
 
-std::unique_ptr<Asset> RefuseScene(AssetDatabase&, const std::string& path, const std::string&,
-                                   std::string& error) {
-    error = fmt::format("'{}' is a scene: load it with LoadSceneFile or the scene manager, not as an asset",
-                        path);
-    return nullptr;
-}
-
-}  // namespace
-
 void RegisterBuiltInLoaders(AssetDatabase& db) {
-    for (const char* s : {".png", ".jpg", ".jpeg", ".bmp", ".tga"}) db.SetLoader(s, LoadFromFile<Texture>);
+    for (const char* s : {".png", ".jpg", ".jpeg"}) db.SetLoader(s, LoadFromFile<Texture>);
     for (const char* s : {".wav", ".ogg"}) db.SetLoader(s, LoadFromFile<AudioClip>);
     for (const char* s : {".ttf", ".otf"}) db.SetLoader(s, LoadFromFile<Font>);
-    db.SetLoader(".font.json", LoadFontJson);
-    db.SetLoader(".material.json", LoadMaterial);
-    db.SetLoader(".template.json", LoadTemplate);
-    db.SetLoader(".asset.json", LoadDataAsset);
+    db.SetLoader(".font.json", LoadJson<FontFromJson>);
+    db.SetLoader(".material.json", LoadJson<MaterialFromJson>);
+    db.SetLoader(".template.json", LoadJson<TemplateFromJson>);
+    db.SetLoader(".asset.json", LoadJson<DataAssetFromJson>);
     db.SetLoader(".scene.json", RefuseScene);
 }
 

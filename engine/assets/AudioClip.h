@@ -1,7 +1,7 @@
 #pragma once
 // AudioClip: a sound file known by its format and length (seconds, known without an audio
-// device). WAV headers are read here (RIFF/WAVE, PCM or float, any chunk order); OGG Vorbis
-// through stb_vorbis. The audio system plays FilePath() with the mixer.
+// device). WAV (integer PCM) and OGG Vorbis files are read and checked against the file by
+// engine/assets/SoundFile.h, so the mixer, which plays FilePath(), only gets files that passed.
 #include <cstdint>
 #include <string>
 

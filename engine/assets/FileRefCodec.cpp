@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -128,7 +129,8 @@ bool FileRefCodec::ReadObjectRef(const json& in, const ValueType& refType, Objec
             return false;
         }
         if (!h->is_array() || h->size() != 2 || !(*h)[0].is_number_unsigned() ||
-            !(*h)[1].is_number_unsigned()) {
+            !(*h)[1].is_number_unsigned() || (*h)[0].get<uint64_t>() > UINT32_MAX ||
+            (*h)[1].get<uint64_t>() > UINT32_MAX) {
             error = fmt::format("\"handle\" must be [index, generation], got {}", h->dump());
             return false;
         }
@@ -168,7 +170,8 @@ bool FileRefCodec::ReadObjectRef(const json& in, const ValueType& refType, Objec
 
     int index = 0;
     if (auto i = in.find("index"); i != in.end()) {
-        if (!i->is_number_integer() || i->get<int>() < 0) {
+        // Compared as 64 bits: a larger number must not wrap into a valid index.
+        if (!i->is_number_integer() || i->get<int64_t>() < 0 || i->get<int64_t>() > INT32_MAX) {
             error = fmt::format("\"index\" must be a whole number >= 0, got {}", i->dump());
             return false;
         }

@@ -1,6 +1,7 @@
 #pragma once
-// Font: a TrueType font file's bytes and the default pixel size of text set in it (data only;
-// the text renderer bakes glyph atlases from it).
+// Font: a TrueType/OpenType font file's bytes and the default pixel size of text set in it (data
+// only; the text renderer bakes glyph atlases from it). The file is checked through FreeType
+// (FontFace) when it loads, so a damaged font is refused with a message here.
 //
 // Loaded from a .ttf/.otf file under assets/ (size 32), or from a *.font.json file:
 //     { "file": "fonts/Title.ttf", "size": 48 }
@@ -31,6 +32,8 @@ public:
     bool LoadFromFile(const std::string& absolutePath, std::string& error);
 
 private:
+    static constexpr float kCheckPixels = 48.0f;  // a size the loader sets to check the metrics
+
     std::vector<uint8_t> data_;
     int size_ = 32;
     std::string filePath_;

@@ -1,7 +1,9 @@
 #include "engine/assets/Texture.h"
 
 #include <fmt/format.h>
-#include <stb/stb_image.h>
+
+#include "engine/assets/FileBytes.h"
+#include "engine/assets/ImageDecode.h"
 
 namespace engine {
 
@@ -25,28 +27,23 @@ bool Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
 }
 
 bool Texture::LoadFromFile(const std::string& absolutePath, std::string& error) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(absolutePath.c_str(), &w, &h, &channels, 4);
-    if (!data) {
-        error = fmt::format("cannot read image '{}': {}", absolutePath, stbi_failure_reason());
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!ReadFileBytes(absolutePath, bytes, why)) {
+        error = fmt::format("cannot read image: {}", why);
         return false;
     }
-    std::vector<uint8_t> pixels(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
-    SetPixels(w, h, std::move(pixels));
+    if (!LoadFromMemory(bytes.data(), bytes.size(), why)) {
+        error = fmt::format("cannot read image '{}': {}", absolutePath, why);
+        return false;
+    }
     return true;
 }
 
 bool Texture::LoadFromMemory(const uint8_t* bytes, size_t size, std::string& error) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!data) {
-        error = fmt::format("cannot decode image: {}", stbi_failure_reason());
-        return false;
-    }
-    std::vector<uint8_t> pixels(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
-    SetPixels(w, h, std::move(pixels));
+    DecodedImage image;
+    if (!DecodeImage(bytes, size, image, error)) return false;
+    SetPixels(image.width, image.height, std::move(image.rgba));
     return true;
 }
 

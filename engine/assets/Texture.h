@@ -1,6 +1,6 @@
 #pragma once
-// Texture: an RGBA8 image in memory (PNG, JPEG, BMP, TGA read through stb_image). The renderer
-// uploads it on first use and again whenever Version() changes.
+// Texture: an RGBA8 image in memory (PNG and JPEG files, decoded by ImageDecode with its size
+// limits). The renderer uploads it on first use and again whenever Version() changes.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,8 +33,10 @@ public:
     TextureFilter filter = TextureFilter::Bilinear;
     TextureWrap wrap = TextureWrap::Clamp;
 
-    // Decodes an image file; false with a message (and the texture unchanged) on failure.
+    // Decodes a PNG or JPEG file; false with a message (and the texture unchanged) when it is
+    // damaged, of another format or larger than the image limits (engine/assets/ImageDecode.h).
     bool LoadFromFile(const std::string& absolutePath, std::string& error);
+    // The same for a file's bytes in memory.
     bool LoadFromMemory(const uint8_t* data, size_t size, std::string& error);
 
 private:

@@ -52,6 +52,17 @@ bool Expected(ValueError& error, const char* what, const json& got) {
     return Fail(error, fmt::format("expected {}, got {}", what, JsonTypeName(got)));
 }
 
+// A number as a float; a number outside the float range is refused (converting it would be
+// undefined, and no sane value is that large).
+bool ReadFloat(const json& in, float& out, ValueError& error) {
+    if (!in.is_number()) return Expected(error, "a number", in);
+    const double d = in.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+        return Fail(error, fmt::format("{} is out of the range of a float", in.dump()));
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool ReadFloats(const json& in, float* out, size_t minCount, size_t maxCount, const char* what,
                 ValueError& error, size_t* count = nullptr) {
     if (!in.is_array() || in.size() < minCount || in.size() > maxCount) {
@@ -63,7 +74,9 @@ bool ReadFloats(const json& in, float* out, size_t minCount, size_t maxCount, co
     for (size_t i = 0; i < in.size(); ++i) {
         if (!in[i].is_number())
             return Fail(error, fmt::format("expected {}: element {} is {}", what, i, JsonTypeName(in[i])));
-        out[i] = in[i].get<float>();
+        ValueError element;
+        if (!ReadFloat(in[i], out[i], element))
+            return Fail(error, fmt::format("expected {}: element {}: {}", what, i, element.message));
     }
     if (count) *count = in.size();
     return true;
@@ -156,7 +169,9 @@ bool ReadCallArgument(const json& in, const MethodInfo* method, RefCodec& refs, 
         return true;
     }
     if (in.is_number() && method && want == ArgKind::Float) {
-        out = in.get<float>();
+        float f = 0;
+        if (!ReadFloat(in, f, error)) return false;
+        out = f;
         return true;
     }
     if (in.is_number() && method && want == ArgKind::Int) {
@@ -166,10 +181,15 @@ bool ReadCallArgument(const json& in, const MethodInfo* method, RefCodec& refs, 
         return true;
     }
     if (in.is_number() && !method) {
-        if (in.is_number_float())
-            out = in.get<float>();
-        else
-            out = in.get<int>();
+        if (in.is_number_float()) {
+            float f = 0;
+            if (!ReadFloat(in, f, error)) return false;
+            out = f;
+        } else {
+            int i = 0;
+            if (!ReadInt(in, i, error)) return false;
+            out = i;
+        }
         return true;
     }
     if (in.is_string() && (!method || want == ArgKind::String)) {
@@ -270,9 +290,7 @@ bool ReadValue(const ValueType& type, void* value, const json& in, RefCodec& ref
         case FieldKind::Int:
             return ReadInt(in, *static_cast<int*>(value), error);
         case FieldKind::Float:
-            if (!in.is_number()) return Expected(error, "a number", in);
-            *static_cast<float*>(value) = in.get<float>();
-            return true;
+            return ReadFloat(in, *static_cast<float*>(value), error);
         case FieldKind::Double:
             if (!in.is_number()) return Expected(error, "a number", in);
             *static_cast<double*>(value) = in.get<double>();

@@ -1,11 +1,10 @@
 #include "engine/render/FontAtlas.h"
 
-#include <stb_truetype.h>
+#include <algorithm>
 
-#include <fstream>
-#include <iterator>
-
+#include "engine/assets/FileBytes.h"
 #include "engine/assets/Font.h"
+#include "engine/assets/FontFace.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList2D.h"
@@ -13,8 +12,7 @@
 namespace engine {
 
 struct FontAtlas::Info {
-    stbtt_fontinfo font;
-    float scale = 1.0f;  // font units to bake pixels
+    FontFace face;
 };
 
 namespace {
@@ -26,6 +24,49 @@ struct AtlasStorage {
 
 const uint32_t kSingles[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
                              0x2022, 0x2026, 0x20AC, 0x2122, 0xFFFD};
+
+constexpr int kAtlasWidth = 1024;
+constexpr int kMaxAtlasHeight = 4096;
+constexpr int kPadding = 2;  // empty pixels around each glyph, so mip levels do not bleed
+// Largest glyph image baked, in pixels a side: 4 line heights. A glyph past it comes from a
+// damaged outline and is left out (it draws as '?').
+constexpr int kMaxGlyphSide = static_cast<int>(4 * FontAtlas::kBakeSize);
+
+// The code points baked: ASCII, Latin-1 and Latin Extended-A, and common punctuation.
+std::vector<uint32_t> BakedCodepoints() {
+    std::vector<uint32_t> cps;
+    for (uint32_t cp = 32; cp < 127; ++cp) cps.push_back(cp);
+    for (uint32_t cp = 160; cp < 384; ++cp) cps.push_back(cp);
+    cps.insert(cps.end(), std::begin(kSingles), std::end(kSingles));
+    return cps;
+}
+
+// Places rectangles in rows (tallest first) across a fixed width; the height needed comes out.
+// Glyph sets are small (a few hundred), for which rows waste little and take microseconds.
+struct ShelfPacker {
+    struct Item {
+        int width, height, x = 0, y = 0;
+    };
+    // Places every item; returns the height used.
+    static int Pack(std::vector<Item*>& items, int width) {
+        std::stable_sort(items.begin(), items.end(),
+                         [](const Item* a, const Item* b) { return a->height > b->height; });
+        int x = kPadding, y = kPadding, rowHeight = 0;
+        for (Item* item : items) {
+            if (x + item->width + kPadding > width) {
+                x = kPadding;
+                y += rowHeight + kPadding;
+                rowHeight = 0;
+            }
+            item->x = x;
+            item->y = y;
+            x += item->width + kPadding;
+            rowHeight = std::max(rowHeight, item->height);
+        }
+        return y + rowHeight + kPadding;
+    }
+};
+
 }  // namespace
 
 FontAtlas::FontAtlas() = default;
@@ -33,91 +74,72 @@ FontAtlas::~FontAtlas() = default;
 
 bool FontAtlas::Build(std::vector<uint8_t> ttf, std::string& error) {
     auto info = std::make_unique<Info>();
-    const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
-    if (ttf.empty() || offset < 0 || !stbtt_InitFont(&info->font, ttf.data(), offset)) {
-        error = "not a TrueType/OpenType font";
+    if (!info->face.Open(std::move(ttf), error)) return false;
+    if (!info->face.SetPixelHeight(kBakeSize)) {
+        error = "the font's metrics are damaged (no sensible size)";
         return false;
     }
-    info->scale = stbtt_ScaleForPixelHeight(&info->font, kBakeSize);
 
-    struct Range {
-        int first, count;
+    struct Baked {
+        uint32_t codepoint;
+        FontFace::GlyphImage image;
+        ShelfPacker::Item place;
+        uint32_t index;
     };
-    const Range ranges[] = {{32, 95}, {160, 224}};
-    const int singleCount = static_cast<int>(std::size(kSingles));
-    std::vector<int> singles(std::begin(kSingles), std::end(kSingles));
-    std::vector<stbtt_packedchar> packed0(95), packed1(224), packed2(singleCount);
-    stbtt_pack_range pr[3] = {};
-    pr[0].font_size = kBakeSize;
-    pr[0].first_unicode_codepoint_in_range = ranges[0].first;
-    pr[0].num_chars = ranges[0].count;
-    pr[0].chardata_for_range = packed0.data();
-    pr[1].font_size = kBakeSize;
-    pr[1].first_unicode_codepoint_in_range = ranges[1].first;
-    pr[1].num_chars = ranges[1].count;
-    pr[1].chardata_for_range = packed1.data();
-    pr[2].font_size = kBakeSize;
-    pr[2].array_of_unicode_codepoints = singles.data();
-    pr[2].num_chars = singleCount;
-    pr[2].chardata_for_range = packed2.data();
-
-    // Grow the atlas until everything fits.
-    int w = 1024, h = 512;
-    std::vector<uint8_t> coverage;
-    bool ok = false;
-    while (!ok && h <= 4096) {
-        coverage.assign(static_cast<size_t>(w) * h, 0);
-        stbtt_pack_context spc;
-        if (!stbtt_PackBegin(&spc, coverage.data(), w, h, 0, 2, nullptr)) break;
-        stbtt_PackSetOversampling(&spc, 2, 2);
-        ok = stbtt_PackFontRanges(&spc, ttf.data(), 0, pr, 3) != 0;
-        stbtt_PackEnd(&spc);
-        if (!ok) h *= 2;
+    std::vector<Baked> baked;
+    for (uint32_t cp : BakedCodepoints()) {
+        const uint32_t index = info->face.GlyphIndex(cp);
+        if (index == 0 && cp != 0xFFFD) continue;  // missing: falls back to '?'
+        Baked b{cp, {}, {0, 0}, index};
+        if (!info->face.Render(index, kMaxGlyphSide, b.image)) continue;  // damaged glyph: left out
+        b.place = {b.image.width, b.image.height};
+        baked.push_back(std::move(b));
     }
-    if (!ok) {
-        error = "the glyphs do not fit a 1024 x 4096 atlas";
+    if (baked.empty()) {
+        error = "the font has none of the baked characters";
         return false;
     }
+    std::vector<ShelfPacker::Item*> items;
+    for (Baked& b : baked)
+        if (b.image.width > 0 && b.image.height > 0) items.push_back(&b.place);
+    const int used = ShelfPacker::Pack(items, kAtlasWidth);
+    if (used > kMaxAtlasHeight) {
+        error = fmt::format("the glyphs do not fit a {} x {} atlas", kAtlasWidth, kMaxAtlasHeight);
+        return false;
+    }
+    int w = kAtlasWidth, h = 512;
+    while (h < used) h *= 2;
 
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0);
+    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
     glyphs_.clear();
-    auto add = [&](uint32_t cp, const stbtt_packedchar& pc) {
-        if (pc.x1 <= pc.x0 && pc.xadvance == 0.0f) return;  // glyph absent from the font
+    for (const Baked& b : baked) {
+        const FontFace::GlyphImage& img = b.image;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                rgba[((static_cast<size_t>(b.place.y) + y) * w + b.place.x + x) * 4 + 3] =
+                    img.coverage[static_cast<size_t>(y) * img.width + x];
         Glyph g;
         // Atlas rows are top first; our uv has v = 0 at the bottom of the image.
-        g.u0 = pc.x0 / static_cast<float>(w);
-        g.u1 = pc.x1 / static_cast<float>(w);
-        g.v0 = 1.0f - pc.y1 / static_cast<float>(h);
-        g.v1 = 1.0f - pc.y0 / static_cast<float>(h);
-        g.x0 = pc.xoff;
-        g.x1 = pc.xoff2;
-        g.y0 = -pc.yoff2;  // stb's y grows downwards from the baseline
-        g.y1 = -pc.yoff;
-        g.advance = pc.xadvance;
-        g.index = stbtt_FindGlyphIndex(&info->font, static_cast<int>(cp));
-        if (g.index == 0 && cp != 0xFFFD) return;                   // missing: falls back to '?'
-        if (stbtt_IsGlyphEmpty(&info->font, g.index)) g.x1 = g.x0;  // spaces draw no quad
-        glyphs_[cp] = g;
-    };
-    for (int i = 0; i < ranges[0].count; ++i) add(ranges[0].first + i, packed0[i]);
-    for (int i = 0; i < ranges[1].count; ++i) add(ranges[1].first + i, packed1[i]);
-    for (int i = 0; i < singleCount; ++i) add(kSingles[i], packed2[i]);
-
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info->font, &ascent, &descent, &gap);
-    ascent_ = ascent * info->scale;
-    descent_ = descent * info->scale;
-    lineGap_ = gap * info->scale;
-
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-    for (size_t i = 0; i < coverage.size(); ++i) {
-        rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
-        rgba[i * 4 + 3] = coverage[i];
+        g.u0 = b.place.x / static_cast<float>(w);
+        g.u1 = (b.place.x + img.width) / static_cast<float>(w);
+        g.v0 = 1.0f - (b.place.y + img.height) / static_cast<float>(h);
+        g.v1 = 1.0f - b.place.y / static_cast<float>(h);
+        g.x0 = static_cast<float>(img.left);
+        g.x1 = static_cast<float>(img.left + img.width);  // spaces (no image) draw no quad
+        g.y0 = static_cast<float>(img.top - img.height);
+        g.y1 = static_cast<float>(img.top);
+        g.advance = img.advance;
+        g.index = static_cast<int>(b.index);
+        glyphs_[b.codepoint] = g;
     }
+
+    const FontFace::Metrics m = info->face.VerticalMetrics();
+    ascent_ = m.ascent;
+    descent_ = m.descent;
+    lineGap_ = m.lineGap;
     texture_ = std::make_unique<Texture>(w, h, std::move(rgba));
     texture_->filter = TextureFilter::Trilinear;
-    ttf_ = std::move(ttf);
-    // stbtt_fontinfo points into the bytes: re-initialise on the moved buffer.
-    stbtt_InitFont(&info->font, ttf_.data(), offset);
     info_ = std::move(info);
     return true;
 }
@@ -126,11 +148,10 @@ FontAtlas* FontAtlas::Default(engine::Engine& engine) {
     AtlasStorage& s = engine.Storage<AtlasStorage>();
     if (s.defaultAtlas) return s.defaultAtlas.get();
     if (s.defaultFailed) return nullptr;
-    std::ifstream in(kDefaultFontPath, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
     auto atlas = std::make_unique<FontAtlas>();
-    std::string error = in ? "" : "cannot read the file";
-    if (bytes.empty() || !atlas->Build(std::move(bytes), error)) {
+    std::string error;
+    if (!ReadFileBytes(kDefaultFontPath, bytes, error) || !atlas->Build(std::move(bytes), error)) {
         Log::Error(
             fmt::format("FontAtlas: default font {}: {}; texts are not drawn (install fonts-dejavu-core)",
                         kDefaultFontPath, error));
@@ -181,7 +202,7 @@ const FontAtlas::Glyph* FontAtlas::Find(uint32_t codepoint) const {
 
 float FontAtlas::Kerning(const Glyph& a, const Glyph& b) const {
     if (!info_) return 0.0f;
-    return stbtt_GetGlyphKernAdvance(&info_->font, a.index, b.index) * info_->scale;
+    return info_->face.Kerning(static_cast<uint32_t>(a.index), static_cast<uint32_t>(b.index));
 }
 
 uint32_t FontAtlas::NextCodepoint(std::string_view s, size_t& i) {

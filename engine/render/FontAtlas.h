@@ -1,6 +1,8 @@
 #pragma once
-// FontAtlas: a TrueType font baked once into a glyph texture with stb_truetype, with the metrics
-// to lay text out and the quads to draw it into a DrawList2D. CPU only (works headless); the
+// FontAtlas: a TrueType/OpenType font baked once into a glyph texture (glyphs rendered by FreeType
+// through FontFace, packed in rows), with the metrics to lay text out and the quads to draw it
+// into a DrawList2D. A damaged font is refused by Build; a damaged glyph is left out and draws as
+// '?'. CPU only (works headless); the
 // renderer uploads the atlas texture like any other.
 //
 // Baked glyphs: ASCII, Latin-1, Latin Extended-A and common punctuation (dashes, quotes,
@@ -77,7 +79,6 @@ private:
     template <class F>
     float WalkLine(std::string_view text, F&& visit) const;
 
-    std::vector<uint8_t> ttf_;
     struct Info;
     std::unique_ptr<Info> info_;
     std::unordered_map<uint32_t, Glyph> glyphs_;

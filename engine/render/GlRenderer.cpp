@@ -1,8 +1,10 @@
 #include "engine/render/GlRenderer.h"
 
+#include "engine/render/GL.h"
+#if NESTWORK_HAS_IMGUI
 #include <backends/imgui_impl_opengl3.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -771,7 +773,7 @@ GlRenderer::GlRenderer(engine::Engine& engine, int width, int height)
     Impl& d = *impl_;
     d.width = width;
     d.height = height;
-    d.es = !epoxy_is_desktop_gl();
+    d.es = NESTWORK_GL_IS_ES();
     d.header = d.es ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
                     : "#version 330 core\n";
     d.ok = d.Build(d.mesh, kMeshVs, kMeshFs, "mesh") && d.Build(d.depth, kDepthVs, kDepthFs, "depth") &&
@@ -821,7 +823,9 @@ GlRenderer::GlRenderer(engine::Engine& engine, int width, int height)
 
 GlRenderer::~GlRenderer() {
     Impl& d = *impl_;
+#if NESTWORK_HAS_IMGUI
     if (d.imgui) ImGui_ImplOpenGL3_Shutdown();
+#endif
     for (auto& [k, g] : d.meshes) {
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
@@ -861,9 +865,14 @@ int GlRenderer::DrawCalls() const {
 
 void GlRenderer::EnableImGui(std::function<void()> newFrame) {
     Impl& d = *impl_;
+#if NESTWORK_HAS_IMGUI
     if (d.imgui || !ImGui::GetCurrentContext()) return;
     d.imgui = ImGui_ImplOpenGL3_Init(d.es ? "#version 300 es" : "#version 330 core");
     d.imguiNewFrame = std::move(newFrame);
+#else
+    (void)d;
+    (void)newFrame;
+#endif
 }
 
 void GlRenderer::RenderScene(RenderSystem& system, Camera* camera) {
@@ -968,6 +977,7 @@ void GlRenderer::RenderOverlay(RenderSystem& system) {
     }
     d.CheckErrors("2D passes");
 
+#if NESTWORK_HAS_IMGUI
     if (d.imgui && d.imguiNewFrame && !system.ImGuiPasses().empty()) {
         d.imguiNewFrame();
         ImGui_ImplOpenGL3_NewFrame();
@@ -979,6 +989,7 @@ void GlRenderer::RenderOverlay(RenderSystem& system) {
         while (glGetError() != GL_NO_ERROR) {
         }
     }
+#endif
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

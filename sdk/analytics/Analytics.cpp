@@ -19,9 +19,11 @@ void Analytics::Open(const std::string& dataFolder, const std::string& remoteCon
     }
     outbox_ = std::move(opened);
     open_ = true;
-    remote_.LoadFile(remoteConfigPath.empty()
-                         ? (std::filesystem::path(dataFolder) / kRemoteConfigFileName).string()
-                         : remoteConfigPath);
+    // A path given by the caller names a file that must be there; the default one may be absent.
+    if (remoteConfigPath.empty())
+        remote_.LoadFile((std::filesystem::path(dataFolder) / kRemoteConfigFileName).string());
+    else
+        remote_.LoadFile(remoteConfigPath, /*required=*/true);
 }
 
 void Analytics::WarnIfNotOpen() {

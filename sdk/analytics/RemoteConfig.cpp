@@ -3,14 +3,15 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <type_traits>
 
+#include "engine/assets/FileBytes.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace sdk {
@@ -28,10 +29,16 @@ constexpr size_t kMaxQuoted = 120;
 
 // A finite number written out as the whole of `text` ("2.5", "-1e3"); nothing else.
 std::optional<double> ParseDouble(std::string_view text) {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return {};
+    // strtod, not std::from_chars: the browser build's standard library has no floating-point
+    // from_chars. Held to from_chars' grammar: no leading space or '+', no hexadecimal.
+    if (text.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '.'))
+        return {};
+    if (text.find_first_of("xX") != std::string_view::npos) return {};
+    const std::string copy(text);
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return {};
     return value;
 }
 
@@ -137,36 +144,44 @@ RemoteConfig::RemoteConfig() : values_(std::make_unique<Values>()) {}
 
 RemoteConfig::~RemoteConfig() = default;
 
-bool RemoteConfig::LoadFile(const std::string& path) {
+bool RemoteConfig::LoadFile(const std::string& path, bool required) {
     Clear();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        engine::Log::Info(
-            fmt::format("No remote configuration file at {}; every remote value takes its default.", path));
+        if (required)
+            engine::Log::Error(fmt::format(
+                "The remote configuration file {} does not exist; every remote value takes its default. "
+                "Check the path.",
+                path));
+        else
+            engine::Log::Info(fmt::format(
+                "No remote configuration file at {}; every remote value takes its default.", path));
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, ec) || !in.is_open()) {
+    // Checked as it is opened (without blocking): a FIFO or a device is refused, never waited on.
+    std::string text, why;
+    if (!engine::ReadFileText(path, text, why, kMaxFileBytes)) {
         engine::Log::Warning(
-            fmt::format("Cannot read the remote configuration file {}; no remote values are used. Make it a "
-                        "readable file or remove it.",
-                        path));
+            fmt::format("Cannot read the remote configuration file {} ({}); no remote values are used. Make "
+                        "it a readable file or remove it.",
+                        path, why));
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();  // An empty file reads as empty text, reported as malformed below.
-    return LoadText(text.str(), path);
+    return LoadText(text, path);  // An empty file reads as empty text, reported as malformed below.
 }
 
 bool RemoteConfig::LoadText(std::string_view text, std::string_view origin) {
     Clear();
     json parsed;
     std::string problem;
-    try {
-        parsed = json::parse(text.begin(), text.end());
-        if (!parsed.is_object()) problem = fmt::format("its top level is a JSON {}", parsed.type_name());
-    } catch (const json::exception& e) {
-        problem = e.what();
+    // Deep nesting is refused first: printing a value in a warning walks it recursively.
+    if (engine::CheckJsonDepth(text, problem)) {
+        try {
+            parsed = json::parse(text.begin(), text.end());
+            if (!parsed.is_object()) problem = fmt::format("its top level is a JSON {}", parsed.type_name());
+        } catch (const json::exception& e) {
+            problem = e.what();
+        }
     }
     if (!problem.empty()) {
         engine::Log::Warning(

@@ -19,7 +19,8 @@
 //
 // null, arrays and objects read as no type (the default). A missing file is not an error (info
 // log, no values); a file or text that is not a JSON object logs one warning and leaves no
-// values. Nothing here throws. Main thread only.
+// values; so does one nested deeper than engine::kMaxJsonDepth. Nothing here throws. Main
+// thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,9 @@ namespace sdk {
 
 class RemoteConfig {
 public:
+    // Largest remote-configuration file read (bytes).
+    static constexpr size_t kMaxFileBytes = 4u << 20;
+
     // No values: every lookup gives its default.
     RemoteConfig();
     ~RemoteConfig();
@@ -36,8 +40,10 @@ public:
     RemoteConfig& operator=(const RemoteConfig&) = delete;
 
     // Replaces all values with those of the JSON object file at `path`. True when the file was
-    // read; false (no values) when it is missing or malformed.
-    bool LoadFile(const std::string& path);
+    // read; false (no values) when it is missing (an info line; an error when `required`, the
+    // file having been named by the user), not a regular file, larger than kMaxFileBytes or
+    // malformed.
+    bool LoadFile(const std::string& path, bool required = false);
     // Replaces all values with those of the JSON object `text`; `origin` names it in messages.
     // False (no values, one warning) when the text is malformed.
     bool LoadText(std::string_view text, std::string_view origin = "remote configuration text");

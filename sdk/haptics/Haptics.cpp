@@ -21,7 +21,7 @@ void Haptics::Play(HapticPreset preset) {
         if (!record.enabled) return;
         record.played.push_back(preset);
     }
-    engine::Log::Info(fmt::format("Haptics: {}", PresetName(preset)));
+    engine::Log::Debug(fmt::format("Haptics: {}", PresetName(preset)));
 }
 
 const std::vector<HapticPreset>& Haptics::Played() {

@@ -1,6 +1,6 @@
 #pragma once
 // Haptics: the phone's vibration presets. There is no vibration device here: every play is
-// recorded in the running engine's per-run storage (tests read Played()) and logged at info
+// recorded in the running engine's per-run storage (tests read Played()) and logged at debug
 // level as "Haptics: <Preset>". The player may switch vibration off (SetEnabled(false), per run):
 // plays are then neither recorded nor logged.
 //

@@ -48,7 +48,7 @@ std::string WavBytes(int channels, int rate, int bitsPerSample, int frames) {
 
 class AssetDatabaseTest : public AssetsTest {};
 
-TEST_F(AssetDatabaseTest, TexturesLoadThroughStbAndAreCachedByNormalisedPath) {
+TEST_F(AssetDatabaseTest, TexturesLoadAndAreCachedByNormalisedPath) {
     const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 10, 20, 30, 40};
     std::filesystem::create_directories(root / "textures");
     ASSERT_TRUE(stbi_write_png((root / "textures/tiny.png").c_str(), 2, 2, 4, pixels, 8));

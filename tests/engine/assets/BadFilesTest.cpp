@@ -1,6 +1,7 @@
 // Broken files: each gives one error naming the file, the object path, the component and the
 // field, and leaves nothing of the file behind.
 #include "AssetsTestFixture.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/assets/Template.h"
 
 using namespace engine;
@@ -173,6 +174,66 @@ TEST_F(BadFilesTest, BrokenDocumentsAndTemplates) {
     }
     EXPECT_EQ(db().Find("templates/broken.template.json"), nullptr);  // failures are not cached
     EXPECT_EQ(Load("scenes/none.scene.json").rfind("scenes/none.scene.json: no scene file", 0), 0u);
+}
+
+// A number past a double's range (1e400) is valid JSON syntax that the parser refuses with an
+// error of its own kind; it once escaped every reader and stopped the process, and inside a file
+// read during a scene load it was blamed on the scene.
+TEST_F(BadFilesTest, NumbersTooLargeForADoubleAreErrorsOfTheFileTheyAreIn) {
+    Write("templates/huge.template.json",
+          R"({"root": {"name": "H", "transform": {"position": [1e400, 0, 0]}}})");
+    Write("materials/huge.material.json", R"({"floats": {"_Glossiness": -1e999}})");
+    const struct {
+        const char* what;
+        std::string scene;
+        const char* error;
+    } cases[] = {
+        {"in the scene", R"({"objects": [{"name": "A", "transform": {"position": [0, 1e400, 0]}}]})",
+         "scenes/bad.scene.json: not valid JSON: number overflow parsing '1e400'"},
+        {"in a template the scene uses",
+         R"({"objects": [{"name": "A", "template": "templates/huge.template.json"}]})",
+         "scenes/bad.scene.json: object 'A', field 'template': templates/huge.template.json: not valid JSON: "
+         "number overflow parsing '1e400'"},
+        {"in a material a field names",
+         SceneWith(R"([{"type": "AllKinds", "fields": {"material": "materials/huge.material.json"}}])"),
+         "scenes/bad.scene.json: object 'Level/Box', component 'AllKinds', field 'material': "
+         "materials/huge.material.json: not valid JSON: number overflow parsing '-1e999'"},
+        {"a float field past the float range", SceneWith(R"([{"type": "AllKinds", "fields": {"f": 1e300}}])"),
+         "scenes/bad.scene.json: object 'Level/Box', component 'AllKinds', field 'f': 1e+300 is out of the "
+         "range of a float"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("scenes/bad.scene.json", c.scene);
+        ExpectError(c.error);
+    }
+    std::string error;
+    EXPECT_EQ(db().Load<Template>("templates/huge.template.json", &error), nullptr);
+    EXPECT_EQ(error, "templates/huge.template.json: not valid JSON: number overflow parsing '1e400'");
+}
+
+// Tens of thousands of nested children in well under a megabyte: refused before the reader (which
+// walks children recursively) sees it, so the stack never overflows.
+TEST_F(BadFilesTest, DeeplyNestedDocumentsAreRefused) {
+    std::string deep = R"({"objects": [)";
+    const int levels = 50000;
+    for (int i = 0; i < levels; ++i) deep += R"({"name": "n", "children": [)";
+    for (int i = 0; i < levels; ++i) deep += "]}";
+    deep += "]}";
+    Write("scenes/bad.scene.json", deep);
+    ExpectError(
+        "scenes/bad.scene.json: not a usable JSON document: the document nests arrays and objects "
+        "deeper than 256 levels (at line 1)");
+    // Brackets inside strings do not count, and a document at the limit is read.
+    std::string fine = R"({"objects": [{"name": "[[[[{{{{", "children": [)";
+    for (int i = 0; i < 100; ++i) fine += R"({"name": "n", "children": [)";
+    for (int i = 0; i < 100; ++i) fine += "]}";
+    fine += "]}]}";
+    Write("scenes/fine.scene.json", fine);
+    EXPECT_EQ(Load("scenes/fine.scene.json"), "");
+    std::string error;
+    EXPECT_TRUE(CheckJsonDepth(std::string(256, '[') + std::string(256, ']'), error));
+    EXPECT_FALSE(CheckJsonDepth(std::string(257, '[') + std::string(257, ']'), error));
 }
 
 TEST_F(BadFilesTest, TheSceneManagerLogsTheLoadersErrorAndKeepsRunning) {

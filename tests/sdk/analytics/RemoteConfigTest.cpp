@@ -2,6 +2,7 @@
 // bools, missing keys), and files that are missing or malformed.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "sdk/analytics/RemoteConfig.h"
+#include "support/TempFolder.h"
 
 namespace sdk {
 namespace {
@@ -49,10 +51,11 @@ class RemoteConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::EngineOptions options;
-        options.dataFolder = fs::temp_directory_path().string();
+        options.dataFolder = folder_.String();
         engine_.emplace(options);  // collects the log records the tests read
     }
     int Logged(LogLevel level, std::string_view text) { return engine_->LogRecords().Count(level, text); }
+    nestwork_test::TempFolder folder_{"remote_config"};
     std::optional<engine::Engine> engine_;
 };
 
@@ -117,25 +120,33 @@ TEST_F(RemoteConfigTest, LookupsReadEachValueAsTheTypeAskedOrGiveTheDefault) {
 }
 
 TEST_F(RemoteConfigTest, MalformedOrMissingSourcesLeaveNoValues) {
-    const fs::path dir = fs::temp_directory_path() / ("remote_test_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const fs::path& dir = folder_.Path();
     struct Case {
         const char* name;
         const char* text;  // nullptr: no file
         LogLevel level;
+        bool fifo = false;  // a FIFO nobody writes to: opened the ordinary way, start-up would hang
     };
+    const std::string deep =
+        R"({"cradleMoveSpeed": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
     const Case cases[] = {
         {"truncated", R"({"adv_enabled": tr)", LogLevel::Warning},
         {"array", R"([1, 2, 3])", LogLevel::Warning},
         {"number", "42", LogLevel::Warning},
         {"empty", "", LogLevel::Warning},
+        {"number past a double", R"({"cradleMoveSpeed": 1e400})", LogLevel::Warning},
+        {"deeply nested", deep.c_str(), LogLevel::Warning},
         {"missing", nullptr, LogLevel::Info},
+        {"fifo", nullptr, LogLevel::Warning, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine_->LogRecords().Clear();
         const fs::path file = dir / (std::string(c.name) + ".json");
         if (c.text) std::ofstream(file) << c.text;
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        }
         RemoteConfig config;
         ASSERT_TRUE(config.LoadText(R"({"adv_enabled": false})"));
         EXPECT_FALSE(config.LoadFile(file.string()));
@@ -150,7 +161,6 @@ TEST_F(RemoteConfigTest, MalformedOrMissingSourcesLeaveNoValues) {
     EXPECT_TRUE(config.LoadFile((dir / "good.json").string()));
     EXPECT_EQ(config.GetString("level_funnel", ""), "c-a-c");
     EXPECT_EQ(config.GetFloat("interstitial_mute_time", 0.0f), 30.0f);
-    fs::remove_all(dir);
 }
 
 }  // namespace

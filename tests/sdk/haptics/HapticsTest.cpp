@@ -17,8 +17,8 @@ TEST(Haptics, PlaysAreRecordedInOrderAndLoggedPerRun) {
         EXPECT_EQ(Haptics::Played(),
                   (std::vector<HapticPreset>{HapticPreset::Selection, HapticPreset::RigidImpact,
                                              HapticPreset::Success, HapticPreset::Failure}));
-        EXPECT_TRUE(e.LogRecords().Contains(engine::LogLevel::Info, "Haptics: RigidImpact"));
-        EXPECT_EQ(e.LogRecords().Count(engine::LogLevel::Info, "Haptics: "), 4);
+        EXPECT_TRUE(e.LogRecords().Contains(engine::LogLevel::Debug, "Haptics: RigidImpact"));
+        EXPECT_EQ(e.LogRecords().Count(engine::LogLevel::Debug, "Haptics: "), 4);
         Haptics::ClearPlayed();
         EXPECT_TRUE(Haptics::Played().empty());
         Haptics::Play(HapticPreset::Failure);

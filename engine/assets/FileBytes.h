@@ -1,0 +1,26 @@
+#pragma once
+// Reading a whole asset file into memory, safely: the file is opened without blocking and checked
+// to be a regular file before a byte is read (a FIFO or a device named as an asset would
+// otherwise hang the reader or never end), and one larger than the caller's limit is refused
+// before it is read.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Largest file any asset reader takes by default (a font or a long music file fits).
+inline constexpr size_t kMaxAssetFileBytes = 64u << 20;
+
+// The whole file at `path` in `out`. False with a message naming the file when it is missing,
+// not a regular file, larger than maxBytes or cannot be read.
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error,
+                   size_t maxBytes = kMaxAssetFileBytes);
+bool ReadFileText(const std::string& path, std::string& out, std::string& error,
+                  size_t maxBytes = kMaxAssetFileBytes);
+// True when `path` names a regular file (following links); false for folders, FIFOs, devices
+// and missing paths. Never blocks.
+bool IsRegularFile(const std::string& path);
+
+}  // namespace engine
