@@ -40,6 +40,10 @@ using TamberTemplate::Managers::LevelManager;
 
 namespace {
 
+// Game seconds between the win screen and the tap on its next button (the screen ignores taps
+// in its first moments, so that one double tap cannot pass two screens).
+constexpr float kReadWinScreenSeconds = 0.6f;
+
 constexpr float kSideSpeed = 8.0f;    // units per second the player steers sideways at most
 constexpr float kSteerGain = 6.0f;    // per second: sideways speed per unit off the target
 constexpr float kPlaceStep = 0.1f;    // units between the places weighed
@@ -455,6 +459,12 @@ bool RunnerAutoplayer::TapNextTrack() {
         return false;
     };
     if (!WaitUntil(find, "the next-track button of the win panel")) return false;
+    // A player reads the win screen before tapping on; the screen ignores taps that come at once.
+    const engine::Ref<engine::ui::Button> ref(next);
+    const double readUntil = engine_.Time().time + kReadWinScreenSeconds;
+    if (!WaitUntil([&] { return engine_.Time().time >= readUntil; }, "the win screen to be read"))
+        return false;
+    if (!ref) return Fail("the next-track button went away");
     engine::ui::RectTransform* rect = engine::ui::RectTransform::Of(*next->gameObject());
     if (!rect) return Fail("the next-track button has no rectangle");
     glm::vec3 centre(0.0f);
