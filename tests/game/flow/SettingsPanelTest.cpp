@@ -17,6 +17,7 @@
 #include "template/managers/PlayerSettings.h"
 #include "template/managers/SoundController.h"
 #include "template/ui/SettingsPanel.h"
+#include "template/ui/SettingsPopup.h"
 
 namespace nestwork_test {
 namespace {
@@ -126,7 +127,8 @@ TEST_F(SettingsPanelTest, TheSwitchesAreRememberedAtTheNextLaunch) {
     EXPECT_EQ(State("SoundSwitch"), "ON");
     EXPECT_EQ(State("MusicSwitch"), "OFF");
     const auto* background = Object("MusicSwitch")->GetComponent<engine::ui::Image>();
-    EXPECT_EQ(background->color, panel->offColor);
+    ASSERT_NE(panel->Popup(), nullptr);
+    EXPECT_EQ(background->color, panel->Popup()->offColor);
 }
 
 }  // namespace
