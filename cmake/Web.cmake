@@ -6,7 +6,8 @@
 #   be on the path, or emscripten's own system headers are shadowed.
 # - Bullet is compiled from the unmodified sources in third_party/; SQLite from the amalgamation
 #   the web setup step fetched (NESTWORK_SQLITE_DIR).
-# - SDL2, SDL2_mixer, epoxy and Dear ImGui have no browser build here: their targets are empty
+# - SDL2, SDL2_mixer, epoxy, Dear ImGui, FreeType, libpng, libjpeg-turbo and libvorbisfile have
+#   no browser build here: their targets are empty
 #   and the sources that use them are left out of the engine (engine/CMakeLists.txt); the
 #   browser has its own platform and audio backends (engine/platform/web, engine/audio/web).
 #   The development overlay (Dear ImGui) is left out of the browser build.
@@ -35,7 +36,8 @@ add_library(stb_web STATIC ${CMAKE_CURRENT_LIST_DIR}/WebStb.c)
 target_include_directories(stb_web SYSTEM PUBLIC ${NESTWORK_WEB_INCLUDE}/stb)
 target_compile_options(stb_web PRIVATE -w)
 add_library(PkgConfig::STB ALIAS stb_web)
-foreach(empty SDL2::SDL2 SDL2_mixer::SDL2_mixer PkgConfig::EPOXY PkgConfig::IMGUI Threads::Threads)
+foreach(empty SDL2::SDL2 SDL2_mixer::SDL2_mixer PkgConfig::EPOXY PkgConfig::IMGUI Threads::Threads Freetype::Freetype
+              PNG::PNG JPEG::JPEG PkgConfig::VORBISFILE)
   add_library(${empty} INTERFACE IMPORTED GLOBAL)
 endforeach()
 
