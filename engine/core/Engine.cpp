@@ -254,6 +254,7 @@ void Engine::DisableComponent(Component& c) {
 }
 
 void Engine::ActivateTogether(const std::vector<GameObject*>& objects) {
+    NoteStructureChange();
     std::vector<Ref<GameObject>> woken;
     std::function<void(GameObject&)> mark = [&](GameObject& go) {
         if (!go.activeSelf_ || go.activeInHierarchy_) return;
@@ -379,6 +380,7 @@ void Engine::DestroyObjectNow(GameObject* object) {
         if (child) DestroyObjectNow(child.Get());
     }
     if (!alive) return;
+    NoteStructureChange();
     object->pendingDestroy_ = true;
     ForEachSystem([&](System& s) { s.OnObjectDestroyed(*object); });
     for (size_t i = object->components_.size(); i-- > 0;) {
@@ -394,6 +396,7 @@ void Engine::DestroyObjectNow(GameObject* object) {
 }
 
 void Engine::TearDownComponent(Component& c) {
+    NoteStructureChange();
     routines_->StopAllOf(c);
     if (c.awoken_) {
         DisableComponent(c);
