@@ -4,7 +4,11 @@
 //     nestwork --headless --frames 600 --scene scenes/sample.scene.json --data-dir /tmp/save --dev --seed 7
 //     nestwork --screenshot shot.png --frames 300 (renders offscreen, writes the last frame)
 //     nestwork --analytics-dump --data-dir DIR  (prints the analytics outbox, one JSON object a line)
+//     nestwork --social-dump --data-dir DIR     (prints what the game told the social SDK, likewise)
+//     nestwork --capture DIR --frames 24        (transparent PNGs of the main camera's view, offscreen)
+//     nestwork --verbose (-v)                   (info messages on the console too; -vv adds debug)
 //
+// The console shows warnings and errors only unless --verbose is given.
 // Without --frames a windowed run lasts until the window closes; a headless one runs 60 frames.
 // --scene takes a scene name (runs assets/scenes/<name>.scene.json: `--scene main`), a path
 // relative to the assets folder or a file path. A broken first scene prints
@@ -27,12 +31,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "app/autoplay/Autoplayer.h"
+#include "app/autoplay/IdleAutoplayer.h"
+#include "app/autoplay/RunnerAutoplayer.h"
+#include "app/tools/PatternCommand.h"
 #include "engine/assets/SceneFiles.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/MainLoop.h"
@@ -42,6 +51,8 @@
 #include "engine/prefs/Preferences.h"
 #include "game/GameTypes.h"
 #include "sdk/analytics/AnalyticsOutbox.h"
+#include "sdk/social/RecordingSocialSdk.h"
+#include "template/helper/TransparentBackgroundShooter.h"
 #include "template/sdk/Services.h"
 
 namespace {
@@ -58,12 +69,18 @@ struct AppOptions {
     bool headless = false;
     std::string screenshot;
     bool analyticsDump = false;
+    bool socialDump = false;
+    std::string capture;
     std::string remoteConfig;
     std::string dataDir;
     bool dev = false;
     uint32_t seed = 0;
     bool autoplay = false;
     int levels = 1;
+    bool levelsGiven = false;  // --levels was on the command line
+    std::string spawnPattern;  // pattern-spawner settings to turn into a template file
+    std::string patternOutput;
+    int verbose = 0;  // 0: warnings and errors on the console; 1: and info; 2: and debug
 };
 
 // A whole number from minimum to maximum, with a message that says so (CLI11's own number checks
@@ -85,14 +102,20 @@ CLI::Validator WholeNumber(long long minimum, long long maximum) {
 // Every command-line option of the game. Add new options here (and their field above).
 void AddOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--scene", o.scene,
-                   "Scene to run: a name (main; the samples are listed in the README), a path relative "
-                   "to assets/, or a file path");
+                   "Scene to run: a name (main; the samples: idle), a path relative to assets/, or a "
+                   "file path");
     cli.add_option("--frames", o.frames, "Number of frames to run")->check(WholeNumber(0, INT32_MAX));
     cli.add_flag("--headless", o.headless, "Run without a window");
     cli.add_option("--screenshot", o.screenshot,
                    "Render offscreen and write frame N (--frames; default the last) as PNG");
     cli.add_flag("--analytics-dump", o.analyticsDump,
                  "Print the analytics outbox of --data-dir as JSON lines and exit");
+    cli.add_flag("--social-dump", o.socialDump,
+                 "Print the social SDK log of --data-dir (every call the game made) as JSON lines and exit");
+    cli.add_option(
+        "--capture", o.capture,
+        "Render offscreen and write --frames N frames (default 24) of the main camera's view with a "
+        "transparent background as PNGs into DIR/Screenshots (or Screenshots1, 2 ... when taken)");
     cli.add_option("--remote-config", o.remoteConfig,
                    "Remote-configuration JSON file (default: remote_config.json in the data folder)");
     cli.add_option("--data-dir", o.dataDir, "Folder for preferences and other saved data");
@@ -101,6 +124,19 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
     cli.add_flag("--autoplay", o.autoplay, "Play levels automatically through injected fingers");
     cli.add_option("--levels", o.levels, "Number of levels to play with --autoplay")
         ->check(WholeNumber(1, INT32_MAX));
+    cli.add_option("--spawn-pattern", o.spawnPattern,
+                   "Lay out the pattern of a spawner settings template (e.g. "
+                   "runner/patterns/coins_line.spawner.template.json) and write it as a template file");
+    cli.add_option("--pattern-output", o.patternOutput,
+                   "File --spawn-pattern writes (default: the settings name without .spawner)");
+    cli.add_flag("-v,--verbose", o.verbose,
+                 "Show info messages on the console (twice, -vv: debug messages as well, such as haptics)");
+}
+
+// The console shows warnings and errors unless asked for more.
+engine::LogLevel ConsoleLevel(const AppOptions& o) {
+    if (o.verbose >= 2) return engine::LogLevel::Debug;
+    return o.verbose == 1 ? engine::LogLevel::Info : engine::LogLevel::Warning;
 }
 
 engine::EngineOptions ToEngineOptions(const AppOptions& o) {
@@ -124,8 +160,16 @@ std::string ScenePath(const std::string& scene) {
     return "scenes/" + scene + ".scene.json";
 }
 
+// Saved data of the main scene lives in the user's data folder; every other scene (a sample
+// game) keeps its own progress in a folder of its name below it, so playing a sample never moves
+// the house game's level or money.
 std::string DataFolder(const AppOptions& o) {
-    return o.dataDir.empty() ? engine::Preferences::DefaultDataFolder() : o.dataDir;
+    if (!o.dataDir.empty()) return o.dataDir;
+    const std::string path = ScenePath(o.scene);
+    if (path == kDefaultScene) return engine::Preferences::DefaultDataFolder();
+    std::string name = std::filesystem::path(path).filename().string();
+    if (const size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+    return (std::filesystem::path(engine::Preferences::DefaultDataFolder()) / "scenes" / name).string();
 }
 
 // Options whose values can be checked before anything starts; false with the message.
@@ -180,6 +224,62 @@ int DumpAnalytics(const AppOptions& o) {
     return 0;
 }
 
+// Prints the social SDK log without starting the game.
+int DumpSocial(const AppOptions& o) {
+    sdk::RecordingSocialSdk log(DataFolder(o));
+    std::fputs(log.DumpJsonLines().c_str(), stdout);
+    return 0;
+}
+
+// --capture: a hidden window on SDL's offscreen driver, a TransparentBackgroundShooter on the main
+// camera, frames stepped until it has written them all (or failed).
+int Capture(engine::Engine& engine, const AppOptions& o) {
+    constexpr int kDefaultCaptureFrames = 24;
+    const int frames = o.frames > 0 ? o.frames : kDefaultCaptureFrames;
+    std::error_code ec;
+    std::filesystem::create_directories(o.capture, ec);
+    if (ec || !std::filesystem::is_directory(o.capture)) {
+        std::fprintf(stderr, "capture: cannot make the folder '%s' (%s)\n", o.capture.c_str(),
+                     ec ? ec.message().c_str() : "not a folder");
+        return 1;
+    }
+    engine::platform::UseOffscreenVideoDriver();
+    engine::platform::WindowOptions wo;
+    wo.hidden = true;
+    wo.resizable = false;
+    wo.audio = false;
+    engine::platform::Window window(engine, wo);
+    if (!window.IsOpen()) {
+        std::fprintf(stderr, "capture: no offscreen OpenGL (%s)\n", window.Error().c_str());
+        return 1;
+    }
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) {
+        std::fprintf(stderr,
+                     "capture: the scene has no main camera (a Camera on an object tagged MainCamera)\n");
+        return 1;
+    }
+    auto made = std::make_unique<TamberTemplate::Helper::TransparentBackgroundShooter>();
+    made->folderBaseName = (std::filesystem::path(o.capture) / "Screenshots").string();
+    made->framesToCapture = frames;
+    auto* shooter = static_cast<TamberTemplate::Helper::TransparentBackgroundShooter*>(
+        camera->gameObject()->AddComponentInstance(std::move(made)));
+    engine::Ref<TamberTemplate::Helper::TransparentBackgroundShooter> ref = shooter;
+    // Frames to write, the frame that notices the end, and a few to spare.
+    for (int i = 0; i < frames + 8 && ref && !ref->Done() && !engine.Application().quitRequested; ++i) {
+        window.PollEvents();
+        engine.Step(1.0f / 60.0f);
+        window.Present();
+    }
+    if (!ref || ref->Failed() || !ref->Done()) {
+        std::fprintf(stderr, "capture: failed (see the log above)\n");
+        return 1;
+    }
+    std::printf("capture: %d frames with a transparent background in %s\n", ref->VideoFrame(),
+                ref->FolderName().c_str());
+    return 0;
+}
+
 void RunFrames(engine::Engine& engine, int frames) {
     const float dt = 1.0f / 60.0f;
     for (int i = 0; i < frames && !engine.Application().quitRequested; ++i) engine.Step(dt);
@@ -197,6 +297,29 @@ struct TemporaryDataFolder {
         if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
 };
+
+// --spawn-pattern: a development-mode engine without a scene builds the pattern and writes it.
+int SpawnPattern(const AppOptions& o) {
+    TemporaryDataFolder data;
+    engine::EngineOptions options;
+    options.dataFolder = data.path.string();
+    options.developmentMode = true;
+    options.seed = o.seed;
+    engine::Engine engine(options);
+    const Nestwork::Tools::PatternResult r =
+        Nestwork::Tools::SpawnPatternToFile(engine, o.spawnPattern, o.patternOutput);
+    if (!r.ok) {
+        std::fprintf(stderr, "%s\n", r.error.c_str());
+        return kExitBadScene;
+    }
+    std::printf("pattern: %d copies written to %s\n", r.copies, r.outputFile.c_str());
+    return 0;
+}
+
+// The runner sample has an automatic player of its own (app/autoplay/RunnerAutoplayer.h).
+bool IsRunnerScene(const std::string& scene) {
+    return ScenePath(scene) == "scenes/runner.scene.json";
+}
 
 int Autoplay(engine::Engine& engine, int levels) {
     Nestwork::Autoplay::AutoplayOptions options;
@@ -231,8 +354,12 @@ int AutoplayScreenshot(engine::Engine& engine, const AppOptions& o) {
         capture.StepFrame(dt);
         if (capture.Done()) e.Application().quitRequested = true;
     };
-    Nestwork::Autoplay::Autoplayer player(engine, options);
-    player.Run();
+    if (IsRunnerScene(o.scene)) {
+        options.levels = o.levelsGiven ? o.levels : 0;
+        Nestwork::Autoplay::RunnerAutoplayer(engine, options).Run();
+    } else {
+        Nestwork::Autoplay::Autoplayer(engine, options).Run();
+    }
     while (!capture.Done()) capture.StepFrame(options.deltaTime);
     if (!capture.Written()) return 1;
     std::printf("screenshot: %s (frame %d)\n", shot.path.c_str(), capture.CaptureFrame());
@@ -252,14 +379,22 @@ int main(int argc, char** argv) {
         const int code = cli.exit(e);
         return code == 0 ? 0 : kExitBadOption;
     }
+    options.levelsGiven = cli.count("--levels") > 0;
+    engine::Log::SetConsoleLevel(ConsoleLevel(options));
     if (std::string error; !CheckOptions(options, error)) {
         std::fprintf(stderr, "nestwork: %s\n", error.c_str());
         return kExitBadOption;
     }
     if (options.analyticsDump) return DumpAnalytics(options);
+    if (!options.spawnPattern.empty()) {
+        RegisterTypes();
+        return SpawnPattern(options);
+    }
+    if (options.socialDump) return DumpSocial(options);
 
     const bool screenshot = !options.screenshot.empty();
-    if (!options.headless && !screenshot && !options.autoplay && !engine::platform::HasDisplay()) {
+    if (!options.headless && !screenshot && options.capture.empty() && !options.autoplay &&
+        !engine::platform::HasDisplay()) {
         // Nothing to show a window on: show the game being played instead.
         std::printf(
             "No display found: running headless, and the automatic player plays %d level%s "
@@ -274,6 +409,7 @@ int main(int argc, char** argv) {
         if (options.dataDir.empty()) options.dataDir = autoplayData.emplace().path.string();
     }
     RegisterTypes();
+    if (options.dataDir.empty()) options.dataDir = DataFolder(options);
     engine::Engine engine(ToEngineOptions(options));
     if (!options.remoteConfig.empty())
         TamberTemplate::SDK::Services::SetRemoteConfigPath(options.remoteConfig);
@@ -282,7 +418,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kExitBadScene;
     }
+    // The idle sample has an automatic player of its own (every yard unless --levels says).
+    if (options.autoplay && options.scene == "idle")
+        return Nestwork::Autoplay::IdleAutoplayer::RunFromCommandLine(
+            engine, options.levelsGiven ? options.levels : 0, options.screenshot, options.frames);
+    if (!options.capture.empty()) return Capture(engine, options);
     if (options.autoplay && screenshot) return AutoplayScreenshot(engine, options);
+    if (options.autoplay && IsRunnerScene(options.scene))
+        return Nestwork::Autoplay::RunRunnerAutoplay(engine, options.levelsGiven ? options.levels : 0);
     if (options.autoplay) return Autoplay(engine, options.levels);
     if (screenshot) {
         engine::platform::ScreenshotOptions shot;
@@ -292,6 +435,7 @@ int main(int argc, char** argv) {
         std::printf("screenshot: %s\n", shot.path.c_str());
     } else if (!options.headless) {
         engine::platform::WindowOptions window;
+        window.placementFile = (std::filesystem::path(DataFolder(options)) / "window.json").string();
         if (engine::platform::RunWindowed(engine, window, {}, options.frames) < 0) {
             std::printf("No window could be opened: running headless\n");
             RunFrames(engine, options.frames > 0 ? options.frames : 60);

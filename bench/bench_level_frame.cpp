@@ -6,6 +6,8 @@
 //                           resting, the camera settled: one frame.
 //   BM_LevelFrame/house     the same level in its house phase, every product in its room, the
 //                           continue button shown: one frame.
+//                           Both also report the mean time of each of the frame's twelve steps
+//                           from the engine's frame profile (time_us, input_us, ... destruction_us).
 //   BM_AutoplayAllLevels    the automatic player over every level of the main scene, from the
 //                           launch to the last win. Counters: game_s_per_wall_s, the share of
 //                           the wall time the player spends deciding (player_share_pct), and the mean
@@ -15,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -95,17 +98,26 @@ bool PlayLastLevelUntil(Launch& launch, const std::function<bool()>& reached) {
 }
 
 // Steps the frame as often as the benchmark asks; reports its share of the 60 Hz budget in
-// percent (100 x mean frame time / budget).
+// percent (100 x mean frame time / budget), and the mean time of each of the frame's steps from
+// the engine's frame profile (<step>_us, e.g. fixed_steps_us).
 void StepFrames(benchmark::State& state, engine::Engine& engine) {
     double micros = 0.0;
+    std::array<double, engine::FrameProfile::kStepCount> stepSeconds{};
     for (auto _ : state) {
         const auto start = Clock::now();
         engine.Step(kDt);
         micros += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        const engine::FrameProfile& profile = engine.Profile();
+        for (int i = 0; i < engine::FrameProfile::kStepCount; ++i) stepSeconds[i] += profile.lastSeconds[i];
     }
-    const double mean = state.iterations() ? micros / static_cast<double>(state.iterations()) : 0.0;
+    const double frames = static_cast<double>(state.iterations());
+    const double mean = state.iterations() ? micros / frames : 0.0;
     state.counters["frame_us"] = mean;
     state.counters["budget_pct"] = 100.0 * mean / kBudgetMicros;
+    for (int i = 0; i < engine::FrameProfile::kStepCount; ++i) {
+        const std::string key(engine::FrameProfile::StepKey(static_cast<engine::FrameStep>(i)));
+        state.counters[key + "_us"] = state.iterations() ? 1e6 * stepSeconds[i] / frames : 0.0;
+    }
 }
 
 void BM_LevelFrame_Vehicle(benchmark::State& state) {

@@ -20,6 +20,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 
 namespace {

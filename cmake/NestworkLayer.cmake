@@ -26,6 +26,9 @@ function(nestwork_layer name)
 endfunction()
 
 function(nestwork_layer_check target)
+  if(EMSCRIPTEN)
+    return()  # the desktop build checks the layering; the browser build compiles the same sources
+  endif()
   add_executable(${target}_layer_check ${NESTWORK_ROOT}/cmake/LayerCheck.cpp)
   target_link_libraries(${target}_layer_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
 endfunction()

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the UI's placeholder sprites (assets/ui/*.png) from signed-distance shapes.
 
-    scripts/make_ui_sprites.py            # rewrites assets/ui/finger.png and assets/ui/tick.png
+    scripts/make_ui_sprites.py            # rewrites assets/ui/*.png (finger, tick, gear, joystick base and knob)
 
 Plain Python (zlib + struct): no imaging library needed. Sprites are white shapes (tinted by the
 Image colour in the game) with a dark outline where a sprite must read on any background.
@@ -72,10 +72,33 @@ def tick(px, py):
     return min(capsule(px, py, 26, 66, 52, 92, 10), capsule(px, py, 52, 92, 102, 36, 10))
 
 
+def ring(px, py):
+    # The joystick's base: a ring (drawn half transparent by its Image colour).
+    d = math.hypot(px - 64, py - 64)
+    return max(d - 60, 46 - d)
+
+
+def disc(px, py):
+    return math.hypot(px - 64, py - 64) - 58
+
+
+def gear(px, py):
+    # A cog for the settings button: eight rounded teeth around a ring with a hole.
+    x, y = px - 64, py - 64
+    r = math.hypot(x, y)
+    teeth = 0.5 + 0.5 * math.tanh(4.0 * math.cos(8 * math.atan2(y, x)))
+    outer = r - (40 + 13 * teeth)
+    hole = 17 - r
+    return max(outer, hole)
+
+
 def main():
     os.makedirs(ROOT, exist_ok=True)
     write_png(os.path.join(ROOT, "finger.png"), 128, 128, render(128, finger, 5.0))
     write_png(os.path.join(ROOT, "tick.png"), 128, 128, render(128, tick, 0.0))
+    write_png(os.path.join(ROOT, "joystick_base.png"), 128, 128, render(128, ring, 0.0))
+    write_png(os.path.join(ROOT, "joystick_knob.png"), 128, 128, render(128, disc, 4.0))
+    write_png(os.path.join(ROOT, "gear.png"), 128, 128, render(128, gear, 0.0))
 
 
 if __name__ == "__main__":

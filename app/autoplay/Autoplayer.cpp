@@ -44,7 +44,8 @@ constexpr float kSwipeLength = 160.0f;  // pixels
 constexpr int kDragHoldFrames = 6;      // frames the finger rests over the spot before lifting
 constexpr float kDragStep = 0.4f;       // world units the finger carries a product per frame
 constexpr int kMaxPlacementTries = 4;
-constexpr int kMaxIdleSwipes = 3;  // swipes in a row that move nothing before giving up
+constexpr int kMaxIdleSwipes = 3;              // swipes in a row that move nothing before giving up
+constexpr float kReadWinScreenSeconds = 0.6f;  // game seconds between the win screen and the tap on
 
 // The notifications of the game controller that the player counts. Listeners are removed when
 // the player goes (the controller may outlive it).
@@ -394,7 +395,11 @@ bool Autoplayer::TapNextLevel() {
         return false;
     };
     if (!WaitUntil(find, "the next-level button of the win panel")) return false;
-    return TapButton(*next);
+    // A player reads the win screen before tapping on; the screen ignores taps that come at once.
+    engine::Ref<engine::ui::Button> ref(next);
+    if (!WaitSeconds(kReadWinScreenSeconds)) return false;
+    if (!ref) return Fail("the next-level button went away");
+    return TapButton(*ref);
 }
 
 bool Autoplayer::TapButton(engine::ui::Button& button) {

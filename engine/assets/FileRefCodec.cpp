@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/AudioClip.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -33,6 +35,11 @@ std::string TargetName(const ValueType& refType) {
 std::vector<Component*> LiveComponents(const GameObject& go) {
     return go.GetComponents<Component>();
 }
+
+// Sound files already reported as unusable in this run.
+struct ReportedSilentClips {
+    std::unordered_set<std::string> paths;
+};
 
 }  // namespace
 
@@ -244,6 +251,14 @@ bool FileRefCodec::ReadAssetRef(const json& in, const ValueType& refType, Object
     }
     std::string message;
     Asset* asset = db_->Load(in.get<std::string>(), &message);
+    if (!asset && refType.targetType == typeid(AudioClip)) {
+        // A sound is not worth losing the file over: a missing or damaged clip is reported once
+        // per run and the field stays none, so the game goes on without that sound.
+        auto& reported = db_->Engine().Storage<ReportedSilentClips>().paths;
+        if (reported.insert(in.get<std::string>()).second)
+            Log::Error(fmt::format("{}; that sound stays silent", message));
+        return true;
+    }
     if (!asset) {
         error = message;
         return false;

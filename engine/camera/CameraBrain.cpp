@@ -39,7 +39,7 @@ void CameraBrain::ManualUpdate(float deltaTime) {
     VirtualCamera* best = ChooseLive();
     if (best != live_.Get()) {
         const bool firstLive = !everLive_;
-        if (best && !firstLive && defaultBlend > 0.0f) {
+        if (best && !firstLive && defaultBlend > 0.0f && !cutPending_) {
             // Blend from what the camera shows now, which may itself be a blend in progress.
             const Transform* t = transform();
             blendFrom_ =
@@ -55,6 +55,10 @@ void CameraBrain::ManualUpdate(float deltaTime) {
     } else if (blending_) {
         blendElapsed_ += deltaTime;
         if (blendElapsed_ >= blendDuration_) blending_ = false;
+    }
+    if (best) {
+        if (cutPending_) blending_ = false;
+        cutPending_ = false;
     }
     if (!best) return;  // nothing live: the camera stays where it is
 

@@ -34,6 +34,10 @@ public:
     // The pose the brain wrote last.
     const CameraPose& OutputPose() const { return output_; }
 
+    // The next brain step shows the live camera as it is: a running blend ends, and a change of
+    // live camera made before that step is cut to instead of blended (a new level behind a cover).
+    void CutToLive() { cutPending_ = true; }
+
     // One brain step with this frame's delta (the camera system calls it every Late phase).
     void ManualUpdate(float deltaTime);
 
@@ -55,6 +59,7 @@ private:
     bool everLive_ = false;          // some virtual camera has been live (later changes blend)
     float baseFieldOfView_ = 60.0f;  // the camera's own field of view when the brain took over
     bool blending_ = false;
+    bool cutPending_ = false;  // CutToLive() was asked for
     float blendElapsed_ = 0.0f;
     float blendDuration_ = 0.0f;
     CameraPose blendFrom_;

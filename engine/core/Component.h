@@ -17,6 +17,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/ComponentHooks.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 
@@ -94,6 +95,7 @@ public:
 private:
     friend class engine::Engine;
     friend class GameObject;
+    friend struct detail::ComponentHooks;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -103,7 +105,8 @@ private:
     bool destroyed_ = false;      // OnDestroy ran or is running
     bool pendingDestroy_ = false;
     bool objectActive_ = false;  // mirror of gameObject_->ActiveInHierarchy() for the dispatch loops
-    int32_t hookSlots_[4] = {-1, -1, -1, -1};  // index in each of the engine's dispatch lists
+    int32_t hookSlots_[4] = {-1, -1, -1, -1};          // index in each of the engine's dispatch lists
+    uint8_t hookMask_ = detail::ComponentHooks::kAll;  // the hooks its class overrides (ComponentHooks)
 };
 
 }  // namespace engine

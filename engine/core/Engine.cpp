@@ -1,6 +1,8 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/core/Component.h"
@@ -119,6 +121,15 @@ void Engine::StepFrames(int n, float dt) {
 
 void Engine::Step(float dt) {
     CurrentScope scope(this);
+    // The frame profile: one clock read at the start and one at the end of each step.
+    using Clock = std::chrono::steady_clock;
+    std::array<double, FrameProfile::kStepCount> stepSeconds{};
+    Clock::time_point lap = Clock::now();
+    auto done = [&](FrameStep step) {
+        const Clock::time_point now = Clock::now();
+        stepSeconds[static_cast<int>(step)] = std::chrono::duration<double>(now - lap).count();
+        lap = now;
+    };
     time_.inFrame = true;
     // 1. Time.
     const float delta = time_.captureFramerate > 0 ? 1.0f / static_cast<float>(time_.captureFramerate) : dt;
@@ -128,11 +139,14 @@ void Engine::Step(float dt) {
     time_.unscaledTime += delta;
     time_.realtimeSinceStartup += delta;
     const float frameDelta = time_.deltaTime;
+    done(FrameStep::Time);
 
     // 2. Input.
     ForEachSystem([&](System& s) { s.Input(); });
+    done(FrameStep::Input);
     // 3. Start.
     RunStartPass();
+    done(FrameStep::Start);
     // 4. Fixed steps.
     fixedAccumulator_ += frameDelta;
     const double fixedDt = time_.fixedDeltaTime;
@@ -141,28 +155,38 @@ void Engine::Step(float dt) {
         RunFixedStep(static_cast<float>(fixedDt));
     }
     time_.deltaTime = frameDelta;
+    done(FrameStep::FixedSteps);
     // 5. Touch dispatch.
     ForEachSystem([&](System& s) { s.TouchDispatch(); });
+    done(FrameStep::TouchDispatch);
     // 6. Update.
     ForEachUpdatable(kUpdateHook, [](Component& c) { c.Update(); });
+    done(FrameStep::Update);
     // 7. Routines waiting for a frame or for time.
     routines_->ResumeFrameWaits();
+    done(FrameStep::Routines);
     // 8. Tweens.
     ForEachSystem([&](System& s) { s.Tweens(time_.deltaTime, time_.unscaledDeltaTime); });
+    done(FrameStep::Tweens);
     // 9. Late update and late systems.
     ForEachUpdatable(kLateHook, [](Component& c) { c.LateUpdate(); });
     ForEachSystem([&](System& s) { s.Late(); });
+    done(FrameStep::Late);
     // 10. Render, then the overlay pass.
     ForEachSystem([&](System& s) { s.Render(); });
     ForEachUpdatable(kGuiHook, [](Component& c) { c.OnGUI(); });
     ForEachSystem([&](System& s) { s.Overlay(); });
+    done(FrameStep::RenderAndGUI);
     // 11. End of frame.
     routines_->ResumeEndOfFrame();
     ForEachSystem([&](System& s) { s.EndOfFrame(); });
+    done(FrameStep::EndOfFrame);
     // 12. Destruction, then a queued scene load.
     FlushDestroyed();
     sceneManager_->ProcessPendingLoad();
     FlushDestroyed();
+    done(FrameStep::Destruction);
+    profile_.Add(stepSeconds);
     time_.inFrame = false;
     ++time_.frameCount;
 }
@@ -205,23 +229,13 @@ void Engine::AwakeComponent(Component& c) {
 }
 
 void Engine::RegisterHooks(Component& c) {
-    bool uses[4] = {true, true, true, true};
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-    static Component base;
-    auto differs = [&](void (Component::*m)()) {
-        return reinterpret_cast<void (*)(Component*)>(c.*m) !=
-               reinterpret_cast<void (*)(Component*)>(base.*m);
-    };
-    uses[kFixedHook] = differs(&Component::FixedUpdate);
-    uses[kUpdateHook] = differs(&Component::Update);
-    uses[kLateHook] = differs(&Component::LateUpdate);
-    uses[kGuiHook] = differs(&Component::OnGUI);
-#pragma GCC diagnostic pop
-#endif
+    // The dispatch lists are numbered as the hook bits.
+    static_assert(kFixedHook == detail::ComponentHooks::kFixedUpdate &&
+                  kUpdateHook == detail::ComponentHooks::kUpdate &&
+                  kLateHook == detail::ComponentHooks::kLateUpdate &&
+                  kGuiHook == detail::ComponentHooks::kOnGUI);
     for (int hook = 0; hook < 4; ++hook) {
-        if (!uses[hook]) continue;
+        if (!(c.hookMask_ & (1u << hook))) continue;
         c.hookSlots_[hook] = static_cast<int32_t>(hookLists_[hook].size());
         hookLists_[hook].push_back(&c);
     }
@@ -370,17 +384,7 @@ void Engine::DestroyObjectNow(GameObject* object) {
     for (size_t i = object->components_.size(); i-- > 0;) {
         if (i >= object->components_.size()) continue;
         Component* c = object->components_[i].get();
-        if (c->destroyed_) continue;
-        routines_->StopAllOf(*c);
-        if (c->awoken_) {
-            DisableComponent(*c);
-            c->destroyed_ = true;
-            c->OnDestroy();
-        } else {
-            c->destroyed_ = true;
-        }
-        ForEachSystem([&](System& s) { s.OnComponentDestroyed(*c); });
-        RemoveFromUpdateList(*c);
+        if (!c->destroyed_) TearDownComponent(*c);
     }
     if (!alive) return;
     object->transform()->DetachFromParent();
@@ -389,18 +393,22 @@ void Engine::DestroyObjectNow(GameObject* object) {
     owned.reset();
 }
 
+void Engine::TearDownComponent(Component& c) {
+    routines_->StopAllOf(c);
+    if (c.awoken_) {
+        DisableComponent(c);
+        c.destroyed_ = true;
+        c.OnDestroy();
+    } else {
+        c.destroyed_ = true;
+    }
+    ForEachSystem([&](System& s) { s.OnComponentDestroyed(c); });
+    RemoveFromUpdateList(c);
+}
+
 void Engine::DestroyComponentNow(Component* component) {
     if (component->destroyed_) return;
-    routines_->StopAllOf(*component);
-    if (component->awoken_) {
-        DisableComponent(*component);
-        component->destroyed_ = true;
-        component->OnDestroy();
-    } else {
-        component->destroyed_ = true;
-    }
-    ForEachSystem([&](System& s) { s.OnComponentDestroyed(*component); });
-    RemoveFromUpdateList(*component);
+    TearDownComponent(*component);
     auto& comps = component->gameObject_->components_;
     auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == component; });
     if (it != comps.end()) comps.erase(it);

@@ -19,6 +19,7 @@
 //  11. Routines waiting for the end of the frame resume.
 //  12. Destruction: objects and components destroyed during the frame go (OnDisable, OnDestroy,
 //      children first) and references to them become none; then a queued scene load runs.
+// Each step is timed every frame: Profile() (FrameProfile.h).
 //
 // Only one Engine is current at a time (the last constructed that is still alive); class-wide
 // look-ups of game code (singletons, Time, Random) go through Engine::Current().
@@ -30,6 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -161,9 +163,13 @@ public:
 
     RoutineScheduler& Routines() { return *routines_; }
 
+    // How long each step of the frame took: the last frame and a running average (FrameProfile.h).
+    const FrameProfile& Profile() const { return profile_; }
+
     // Number of components that get per-frame updates (for diagnostics and benchmarks).
     size_t UpdateListSize() const { return hookLists_[kUpdateHook].size(); }
-    // Sizes of the FixedUpdate, Update, LateUpdate and OnGUI dispatch lists (0..3).
+    // Sizes of the FixedUpdate, Update, LateUpdate and OnGUI dispatch lists (0..3, as numbered in
+    // detail::ComponentHooks): the components whose class overrides that hook.
     size_t DispatchListSize(int hook) const { return hookLists_[hook].size(); }
 
     // Activates several inactive objects as one step (scene loads): every object of their
@@ -187,6 +193,9 @@ private:
     void FlushDestroyed();
     void DestroyObjectNow(GameObject* object);
     void DestroyComponentNow(Component* component);
+    // The end of a live component: routines stop, OnDisable and OnDestroy (when it woke), systems
+    // hear of it, and it leaves the dispatch lists. Its object still owns it.
+    void TearDownComponent(Component& c);
     void RemoveFromUpdateList(Component& c);
     void RegisterHooks(Component& c);
     template <class F>
@@ -211,6 +220,7 @@ private:
     // Awoken components that override FixedUpdate / Update / LateUpdate / OnGUI, each list in
     // creation order (nullptr: gone, compacted at the end of the frame).
     std::vector<Component*> hookLists_[4];
+    FrameProfile profile_;
     std::vector<Ref<Component>> startQueue_;
     struct PendingObject {
         Ref<GameObject> object;

@@ -48,11 +48,12 @@ public:
     // Adds a component; it is awoken and enabled at once when the object is active.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        T* raw = new T(std::forward<Args>(args)...);
+        T* raw = detail::ComponentHooks::New<T>(std::forward<Args>(args)...);
         AttachRaw(raw);
         return raw;
     }
-    // Attaches a component made elsewhere (loaders, the type registry).
+    // Attaches a component made elsewhere (loaders, the type registry). Unless it was made by the
+    // type registry, it gets every per-frame hook (see ComponentHooks).
     Component* AddComponentInstance(std::unique_ptr<Component> component);
 
     template <class T>

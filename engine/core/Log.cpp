@@ -9,12 +9,13 @@ namespace engine {
 namespace {
 
 bool g_consoleEnabled = true;
+LogLevel g_consoleLevel = LogLevel::Warning;
 
 spdlog::logger& Console() {
     static std::shared_ptr<spdlog::logger> logger = [] {
         auto l = spdlog::stderr_color_mt("nestwork");
         l->set_pattern("[%l] %v");
-        l->set_level(spdlog::level::info);
+        l->set_level(spdlog::level::debug);  // the level is filtered in Write
         return l;
     }();
     return *logger;
@@ -25,8 +26,11 @@ spdlog::logger& Console() {
 void Log::Write(LogLevel level, std::string_view text) {
     engine::Engine* engine = Engine::CurrentOrNull();
     if (engine) engine->LogRecords().Add(LogRecord{level, std::string(text), engine->Time().frameCount});
-    if (!g_consoleEnabled) return;
+    if (!g_consoleEnabled || level < g_consoleLevel) return;
     switch (level) {
+        case LogLevel::Debug:
+            Console().debug("{}", text);
+            break;
         case LogLevel::Info:
             Console().info("{}", text);
             break;
@@ -41,6 +45,14 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 void Log::SetConsoleEnabled(bool enabled) {
     g_consoleEnabled = enabled;
+}
+
+void Log::SetConsoleLevel(LogLevel level) {
+    g_consoleLevel = level;
+}
+
+LogLevel Log::ConsoleLevel() {
+    return g_consoleLevel;
 }
 
 bool LogBook::Contains(LogLevel level, std::string_view text) const {

@@ -1,9 +1,10 @@
 #pragma once
-// Log: info, warning and error records.
+// Log: debug, info, warning and error records.
 //
-// Every record goes to the console through spdlog and, when an Engine is current, into that
-// engine's record list, where tests read level, text and frame. Messages fixed by the game's
-// design are logged exactly as written; callers format with fmt before logging.
+// Every record goes, when an Engine is current, into that engine's record list, where tests read
+// level, text and frame; records at or above the console level (Warning unless changed: a
+// player's console shows only what needs attention) are also printed through spdlog. Messages fixed by the
+// game's design are logged exactly as written; callers format with fmt before logging.
 #include <fmt/format.h>
 
 #include <cstdint>
@@ -13,7 +14,8 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+// In rising order of importance.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogRecord {
     LogLevel level;
@@ -25,6 +27,7 @@ class Log {
 public:
     // Logs one record at the given level. Safe to call from anywhere on the main thread.
     static void Write(LogLevel level, std::string_view text);
+    static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -32,6 +35,9 @@ public:
     // Silences or restores the console sink (records are still kept). Tests that expect
     // many errors turn it off; the app keeps it on.
     static void SetConsoleEnabled(bool enabled);
+    // The lowest level printed on the console (default Warning; records are kept at every level).
+    static void SetConsoleLevel(LogLevel level);
+    static LogLevel ConsoleLevel();
 };
 
 // Records kept by one engine; reachable through Engine::LogRecords().

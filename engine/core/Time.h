@@ -26,13 +26,23 @@ struct Application {
     int targetFrameRate = -1;  // -1: platform default
     int vSyncCount = 1;
     bool isEditor = false;  // development mode (--dev)
+    // Built with assertions (NDEBUG not defined): the default, debug and asan presets.
     bool isDebugBuild =
 #ifdef NDEBUG
         false;
 #else
         true;
 #endif
-    std::string platform = "Linux";
+    // What the game runs on, fixed when it is compiled: "Android" for a build made for Android,
+    // "WebGL" for the web build, "Linux" for the desktop builds (windowed and headless).
+    std::string platform =
+#if defined(__ANDROID__)
+        "Android";
+#elif defined(__EMSCRIPTEN__)
+        "WebGL";
+#else
+            "Linux";
+#endif
     bool quitRequested = false;
     int exitCode = 0;
     std::string persistentDataPath;  // folder for saved data

@@ -71,6 +71,21 @@ public:
         return listeners_.Remove(object, method);
     }
     void RemoveAllListeners() { listeners_.Clear(); }
+    // The id the next added code listener gets, and removal of the code listeners added before
+    // such a bound (see Notification): a caller can clear the listeners of one raise while
+    // keeping those added during it.
+    ListenerId NextListenerId() const { return listeners_.NextListenerId(); }
+    void RemoveListenersAddedBefore(ListenerId bound) { listeners_.RemoveAddedBefore(bound); }
+    // Invoke, calling of the code listeners only those added before `bound`.
+    void InvokeAddedBefore(ListenerId bound, Args... args) {
+        if constexpr (sizeof...(Args) > 0) {
+            CallArgument first = FirstArgument(args...);
+            InvokePersistent(&first);
+        } else {
+            InvokePersistent(nullptr);
+        }
+        listeners_.RaiseAddedBefore(bound, args...);
+    }
     int ListenerCount() const { return listeners_.Count(); }
 
     void Invoke(Args... args) {

@@ -83,6 +83,13 @@ public:
 
     // The id the next added listener gets: every listener added later has an id >= it.
     ListenerId NextListenerId() const { return nextId_; }
+    // Removes every listener added before `bound` (a NextListenerId() taken earlier); the ones
+    // added since stay.
+    void RemoveAddedBefore(ListenerId bound) {
+        for (auto& e : entries_)
+            if (e->id < bound) e->removed = true;
+        Compact();
+    }
     // Calls, in order, the listeners added before `bound` (a NextListenerId() taken earlier) that
     // are still registered: a raise of the listeners as they were at that moment, minus the ones
     // removed since.

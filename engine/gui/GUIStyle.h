@@ -9,6 +9,7 @@ struct GUIStyle {
     int fontSize = 0;                              // pixels; 0: the overlay's default size
     TextAnchor alignment = TextAnchor::UpperLeft;  // of the text inside the rectangle
     Color textColor = Color::White();
+    Color background = Color::Clear();  // filled behind the rectangle when not fully transparent
 };
 
 }  // namespace engine

@@ -1,8 +1,15 @@
 #include "engine/gui/GuiSystem.h"
 
+#include "engine/gui/FrameProfilePanel.h"
+
 namespace engine {
 
+GuiSystem::GuiSystem(engine::Engine& engine)
+    : engine_(engine), showsProfile_(engine.Options().developmentMode) {}
+
 void GuiSystem::Overlay() {
+    if (showsProfile_)
+        FrameProfilePanel::Record(*this, engine_.Profile(), engine_.Screen().width, engine_.Screen().height);
     current_.frame = engine_.Time().frameCount;
     last_ = std::move(current_);
     current_ = GuiFrame{};

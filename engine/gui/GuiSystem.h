@@ -1,6 +1,8 @@
 #pragma once
 // GuiSystem: records the overlay GUI of each frame (see GUI.h) and answers its buttons.
 //
+// In development mode (EngineOptions::developmentMode) every published frame ends with the
+// frame profile panel (FrameProfilePanel.h): the last frames' step times, drawn over the rest.
 // Lifetimes: CurrentFrame() fills during the frame (OnGUI calls, frame step 10) and is published
 // by this system's Overlay phase, which runs before every other system's (Priority -1000), so a
 // drawer reads LastFrame() in its own Overlay phase. LastFrame() stays valid until the next
@@ -36,7 +38,7 @@ struct GuiFrame {
 
 class GuiSystem : public System {
 public:
-    explicit GuiSystem(engine::Engine& engine) : engine_(engine) {}
+    explicit GuiSystem(engine::Engine& engine);
 
     int Priority() const override { return -1000; }
     // Publishes the frame recorded so far and starts the next one.
@@ -46,6 +48,11 @@ public:
     const GuiFrame& LastFrame() const { return last_; }
     // The frame being recorded.
     const GuiFrame& CurrentFrame() const { return current_; }
+
+    // The frame profile panel (FrameProfilePanel) is added to each overlay frame; on in
+    // development mode.
+    bool ShowsProfile() const { return showsProfile_; }
+    void SetShowsProfile(bool shown) { showsProfile_ = shown; }
 
     // The next overlay pass's first GUI::Button with this text returns true.
     void InjectClick(const std::string& buttonText);
@@ -68,6 +75,7 @@ private:
     GuiFrame current_;
     GuiFrame last_;
     std::vector<Click> pending_;  // injected for the coming pass
+    bool showsProfile_ = false;
 };
 
 }  // namespace engine

@@ -32,6 +32,19 @@ std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::v
                  : std::vector<Collider*>{};
 }
 
+int Physics::OverlapSphereNonAlloc(const glm::vec3& center, float radius, std::span<Collider*> results,
+                                   int layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* world = Engine::Current().FindSystem<PhysicsWorld>();
+    return world ? world->OverlapSphereNonAlloc(center, radius, results, layerMask, triggers) : 0;
+}
+
+int Physics::OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents,
+                                const glm::quat& rotation, std::span<Collider*> results, int layerMask,
+                                QueryTriggerInteraction triggers) {
+    PhysicsWorld* world = Engine::Current().FindSystem<PhysicsWorld>();
+    return world ? world->OverlapBoxNonAlloc(center, halfExtents, rotation, results, layerMask, triggers) : 0;
+}
+
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     World().IgnoreLayerCollision(a, b, ignore);
 }

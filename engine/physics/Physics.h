@@ -7,6 +7,7 @@
 //     if (engine::Physics::Raycast(ray.origin, ray.direction, 100.0f, engine::Physics::kAllLayers, hit)) ...
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <span>
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -28,6 +29,13 @@ public:
         const glm::vec3& center, const glm::vec3& halfExtents,
         const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f), int layerMask = kAllLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    static int OverlapSphereNonAlloc(const glm::vec3& center, float radius, std::span<Collider*> results,
+                                     int layerMask = kAllLayers,
+                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    static int OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents,
+                                  const glm::quat& rotation, std::span<Collider*> results,
+                                  int layerMask = kAllLayers,
+                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);
 };

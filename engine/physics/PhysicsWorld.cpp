@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
@@ -58,6 +59,11 @@ bool SamePose(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, con
 
 bool LayerInMask(int layer, int mask) {
     return ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0;
+}
+
+// An object's layer as the world uses it: layers outside 0..31 count as layer 0.
+int LayerOrZero(int layer) {
+    return layer >= 0 && layer < PhysicsWorld::kLayerCount ? layer : 0;
 }
 
 }  // namespace
@@ -181,6 +187,11 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> Overlap(btConvexShape& shape, const btTransform& pose, int mask,
                                    QueryTriggerInteraction triggers);
     void DropFromCompounds(ColliderProxy& p);
+
+    // The non-allocating queries: hits gathered into queryScratch (its storage kept between calls).
+    std::vector<ColliderProxy*> queryScratch;
+    int OverlapInto(btConvexShape& shape, const btTransform& pose, int mask, QueryTriggerInteraction triggers,
+                    std::span<Collider*> results);
 };
 
 PhysicsWorld::Impl::~Impl() {
@@ -231,16 +242,15 @@ BodyProxy* PhysicsWorld::Impl::FindBody(const GameObject* go) const {
 
 void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, SyncMode mode) {
     Collider& c = *p.collider;
-    int layer = c.gameObject()->Layer();
-    if (layer < 0 || layer >= PhysicsWorld::kLayerCount) {
+    const int layer = c.gameObject()->Layer();
+    p.layer = LayerOrZero(layer);
+    if (p.layer != layer) {
         if (!p.warnedLayer)
             Log::Warning(
                 fmt::format("Collider on '{}' has layer {}: layers are 0 to 31; it counts as layer 0",
                             c.gameObject()->Name(), layer));
         p.warnedLayer = true;
-        layer = 0;
     }
-    p.layer = layer;
     p.trigger = c.isTrigger;
 
     const glm::mat4& matrix = c.transform()->LocalToWorldMatrix();
@@ -362,9 +372,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& b, const btTransform& pose) {
     body.updateInertiaTensor();
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
-    body.setUserIndex(rb.gameObject()->Layer() >= 0 && rb.gameObject()->Layer() < kLayerCount
-                          ? rb.gameObject()->Layer()
-                          : 0);
+    body.setUserIndex(LayerOrZero(rb.gameObject()->Layer()));
     dynWorld.addRigidBody(b.body.get());
     b.inWorld = true;
 }
@@ -403,8 +411,7 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
             }
         }
         btRigidBody& body = *b.body;
-        const int layer = rb.gameObject()->Layer();
-        body.setUserIndex(layer >= 0 && layer < kLayerCount ? layer : 0);
+        body.setUserIndex(LayerOrZero(rb.gameObject()->Layer()));
 
         if (b.kinematic) {
             b.pointVelocity = b.placed && dt > 0 ? (position - b.position) / dt : glm::vec3(0.0f);
@@ -541,6 +548,46 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlap(btConvexShape& shape, const b
     return out;
 }
 
+int PhysicsWorld::Impl::OverlapInto(btConvexShape& shape, const btTransform& pose, int mask,
+                                    QueryTriggerInteraction triggers, std::span<Collider*> results) {
+    struct Callback : btCollisionWorld::ContactResultCallback {
+        explicit Callback(std::vector<ColliderProxy*>& out) : hits(out) {}
+        const btCollisionObject* query = nullptr;
+        int mask = kAllLayers;
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide;
+        std::vector<ColliderProxy*>& hits;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* p = static_cast<ColliderProxy*>(
+                static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+            return p && Impl::Accepts(*p, mask, triggers);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper* w1, int, int) override {
+            if (cp.getDistance() > kQueryTouchTolerance) return 0;
+            const btCollisionObject* other =
+                w0->getCollisionObject() == query ? w1->getCollisionObject() : w0->getCollisionObject();
+            if (auto* p = static_cast<ColliderProxy*>(other->getUserPointer())) hits.push_back(p);
+            return 0;
+        }
+    };
+    queryScratch.clear();
+    btCollisionObject object;
+    object.setCollisionShape(&shape);
+    object.setWorldTransform(pose);
+    Callback cb(queryScratch);
+    cb.query = &object;
+    cb.mask = mask;
+    cb.triggers = triggers;
+    detectWorld.contactTest(&object, cb);
+    std::sort(queryScratch.begin(), queryScratch.end(), [](const ColliderProxy* x, const ColliderProxy* y) {
+        return x->collider->PhysicsSerial() < y->collider->PhysicsSerial();
+    });
+    queryScratch.erase(std::unique(queryScratch.begin(), queryScratch.end()), queryScratch.end());
+    const size_t n = std::min(queryScratch.size(), results.size());
+    for (size_t i = 0; i < n; ++i) results[i] = queryScratch[i]->collider;
+    return static_cast<int>(n);
+}
+
 void PhysicsWorld::Impl::DropFromCompounds(ColliderProxy& p) {
     // A body's compound must not keep a shape that is about to be deleted; the body is rebuilt at
     // the next step because its child list no longer matches.
@@ -563,7 +610,7 @@ void PhysicsWorld::Impl::DropFromCompounds(ColliderProxy& p) {
 
 // ---------------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(engine::Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::PhysicsWorld(engine::Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -639,6 +686,27 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const g
     box.setMargin(margin);
     box.setImplicitShapeDimensions(ToBt(h) - btVector3(margin, margin, margin));
     return impl_->Overlap(box, ToBt(center, rotation), layerMask, triggers);
+}
+
+int PhysicsWorld::OverlapSphereNonAlloc(const glm::vec3& center, float radius, std::span<Collider*> results,
+                                        int layerMask, QueryTriggerInteraction triggers) {
+    if (!(radius >= 0.0f) || !std::isfinite(radius) || results.empty()) return 0;
+    SyncTransforms();
+    btSphereShape sphere(std::max(radius, kMinExtent));
+    return impl_->OverlapInto(sphere, ToBt(center, glm::quat(1, 0, 0, 0)), layerMask, triggers, results);
+}
+
+int PhysicsWorld::OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents,
+                                     const glm::quat& rotation, std::span<Collider*> results, int layerMask,
+                                     QueryTriggerInteraction triggers) {
+    const glm::vec3 h = glm::max(glm::abs(halfExtents), glm::vec3(kMinExtent));
+    if (!std::isfinite(h.x) || !std::isfinite(h.y) || !std::isfinite(h.z) || results.empty()) return 0;
+    SyncTransforms();
+    btBoxShape box(ToBt(h));
+    const float margin = std::min(kBoxMargin, 0.2f * std::min({h.x, h.y, h.z}));
+    box.setMargin(margin);
+    box.setImplicitShapeDimensions(ToBt(h) - btVector3(margin, margin, margin));
+    return impl_->OverlapInto(box, ToBt(center, rotation), layerMask, triggers, results);
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {

@@ -46,6 +46,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -86,6 +87,17 @@ public:
                                       int layerMask = kAllLayers,
                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
+    // The same queries without allocating: the colliders found are written into `results`, in
+    // the order above, up to results.size() of them (the rest are dropped); returns how many were
+    // written. A buffer the caller keeps serves every call; the world keeps its own scratch
+    // storage, which only grows the first times a query finds more than ever before.
+    int OverlapSphereNonAlloc(const glm::vec3& center, float radius, std::span<Collider*> results,
+                              int layerMask = kAllLayers,
+                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    int OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+                           std::span<Collider*> results, int layerMask = kAllLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+
     // Makes colliders of layers a and b (0-31; a may equal b) ignore each other, or meet again.
     // Takes effect at the next fixed step (existing contacts then end with an exit). Layers out
     // of range are logged as an error and ignored.
@@ -121,7 +133,6 @@ public:
     struct Impl;  // Bullet objects; defined in PhysicsWorld.cpp
 
 private:
-    engine::Engine& engine_;
     std::unique_ptr<Impl> impl_;
 };
 

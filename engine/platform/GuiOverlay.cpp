@@ -16,6 +16,8 @@ ImU32 ToImColor(const Color& c) {
 }  // namespace
 
 GuiOverlay::GuiOverlay(engine::Engine& engine) : engine_(engine) {
+    // Development mode always has an overlay (the frame profile), even without OnGUI callers.
+    if (engine_.Options().developmentMode) engine_.GetSystem<GuiSystem>();
     passId_ = engine_.GetSystem<RenderSystem>().AddImGuiPass(0, [this] { Draw(); });
 }
 
@@ -36,6 +38,8 @@ void GuiOverlay::Draw() {
     for (const GuiItem& item : gui->LastFrame().items) {
         const Rect& r = item.rect;
         const ImVec2 lo(r.x, r.y), hi(r.x + r.width, r.y + r.height);
+        if (item.style.background.a > 0.0f)
+            draw->AddRectFilled(lo, hi, ToImColor(item.style.background), 4.0f);
         if (item.kind == GuiItemKind::Button) {
             draw->AddRectFilled(lo, hi, IM_COL32(30, 30, 30, 190), 4.0f);
             draw->AddRect(lo, hi, IM_COL32(220, 220, 220, 220), 4.0f);

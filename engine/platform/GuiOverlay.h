@@ -4,8 +4,9 @@
 // buttons work with the mouse. Installed by Window when ImGui is on; headless runs only record.
 //
 // Drawing: each item's text in its style (font size, nine-way alignment inside the rectangle,
-// text colour; fontSize 0 is 18 pixels) on ImGui's foreground list; buttons get a translucent
-// dark panel behind the text. Rectangles are screen pixels, origin top-left.
+// text colour; fontSize 0 is 18 pixels) on ImGui's foreground list, over the style's background
+// colour when it has one; buttons get a translucent dark panel behind the text. Rectangles are screen pixels,
+// origin top-left.
 namespace engine {
 class Engine;
 }

@@ -33,6 +33,20 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return true;
 }
 
+bool WriteJpeg(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, int quality,
+               std::string& error) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
+        error = fmt::format("{} bytes do not make a {} x {} RGBA picture", rgba.size(), width, height);
+        return false;
+    }
+    stbi_flip_vertically_on_write(0);
+    if (!stbi_write_jpg(path.c_str(), width, height, 4, rgba.data(), std::clamp(quality, 1, 100))) {
+        error = fmt::format("cannot write '{}'", path);
+        return false;
+    }
+    return true;
+}
+
 bool RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& options,
                       const std::function<void(engine::Engine&, int frame)>& beforeFrame) {
     const int frames = std::max(options.frames, 1);

@@ -41,6 +41,11 @@ bool RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& options,
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
               std::string& error);
 
+// Writes RGBA8 pixels (top row first) as a baseline JPEG of quality 1..100 (alpha is dropped);
+// false with a message on failure.
+bool WriteJpeg(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, int quality,
+               std::string& error);
+
 // Selects SDL's offscreen video driver unless SDL_VIDEODRIVER names a real one. Call before
 // opening a Window for offscreen rendering.
 void UseOffscreenVideoDriver();

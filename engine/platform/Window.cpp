@@ -14,8 +14,10 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
+#include "engine/platform/DesktopShortcuts.h"
 #include "engine/platform/GuiOverlay.h"
 #include "engine/platform/PointerMapping.h"
+#include "engine/platform/WindowPlacement.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -108,13 +110,38 @@ Window::Window(engine::Engine& engine, WindowOptions options)
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     };
+    // Where the player left the window last time, if that is still on a display.
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int width = options_.width, height = options_.height;
+    if (!options_.placementFile.empty() && !options_.hidden &&
+        std::filesystem::exists(options_.placementFile)) {
+        WindowPlacement placement;
+        std::string why;
+        if (WindowPlacement::Load(options_.placementFile, placement, why)) {
+            width = placement.width;
+            height = placement.height;
+            const SDL_Point centre{placement.x + placement.width / 2, placement.y + placement.height / 2};
+            for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+                SDL_Rect bounds;
+                if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) {
+                    x = placement.x;
+                    y = placement.y;
+                    break;
+                }
+            }
+        } else {
+            Log::Warning(
+                fmt::format("Window: the saved size and position are not used ({}); the window opens "
+                            "at {} x {}, centred",
+                            why, width, height));
+        }
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     for (bool es : {false, true}) {
         request(es);
-        impl_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                         SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
+        impl_->window = SDL_CreateWindow(options_.title.c_str(), x, y, width, height, flags);
         if (!impl_->window) continue;
         impl_->context = SDL_GL_CreateContext(impl_->window);
         if (impl_->context) break;
@@ -154,6 +181,7 @@ Window::Window(engine::Engine& engine, WindowOptions options)
 }
 
 Window::~Window() {
+    SavePlacement();
     if (impl_->context) {
         SDL_GL_MakeCurrent(impl_->window, impl_->context);
         impl_->overlay.reset();
@@ -168,6 +196,18 @@ Window::~Window() {
     if (options_.audio && open_)
         if (auto* audio = engine_.FindSystem<AudioSystem>()) audio->CloseDevice();
     if (impl_->videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::SavePlacement() {
+    if (!open_ || options_.hidden || options_.placementFile.empty() || !impl_->window) return;
+    const Uint32 state = SDL_GetWindowFlags(impl_->window);
+    if (state & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
+    WindowPlacement placement;
+    SDL_GetWindowPosition(impl_->window, &placement.x, &placement.y);
+    SDL_GetWindowSize(impl_->window, &placement.width, &placement.height);
+    std::string why;
+    if (!placement.Save(options_.placementFile, why))
+        Log::Warning(fmt::format("Window: the size and position are not remembered ({})", why));
 }
 
 std::string Window::VideoDriver() const {
@@ -257,6 +297,8 @@ void Window::PollEvents() {
             case SDL_KEYUP: {
                 if (e.key.repeat) break;
                 const KeyCode k = MapKey(e.key.keysym.sym);
+                if (e.type == SDL_KEYDOWN && DesktopShortcuts::IsQuit(k, (e.key.keysym.mod & KMOD_CTRL) != 0))
+                    engine_.Application().quitRequested = true;
                 if (k != KeyCode::None) input.InjectKey(k, e.type == SDL_KEYDOWN);
                 break;
             }

@@ -8,12 +8,13 @@
 // Dear ImGui (SDL2 + OpenGL3 backends) and the UI draw pass (engine/render/UIDrawPass) and, when
 // asked, opens the audio device.
 // Each frame: PollEvents() before Engine::Step (mouse, touch and keys become InputSystem
-// injections in pixels with the origin at the lower-left; closing the window sets
-// Application().quitRequested), then Present() after it. ReadPixels() between Step and Present
-// gives the frame just drawn.
-// A window that cannot open (no display, no GL) logs why; IsOpen() is false and every call
-// does nothing, so callers can fall back to a headless run. Destroy the Window before its
-// Engine (it detaches the renderer from the engine's RenderSystem on the way out).
+// injections in pixels with the origin at the lower-left; closing the window, Escape or Ctrl+Q
+// (DesktopShortcuts) set Application().quitRequested), then Present() after it.
+// With a placementFile the window opens with the size and position saved there (WindowPlacement;
+// a position off every display is centred again) and saves them there when it closes. ReadPixels() between
+// Step and Present gives the frame just drawn. A window that cannot open (no display, no GL) logs why;
+// IsOpen() is false and every call does nothing, so callers can fall back to a headless run. Destroy the
+// Window before its Engine (it detaches the renderer from the engine's RenderSystem on the way out).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,9 +31,10 @@ struct WindowOptions {
     int width = 540;  // window size in screen points
     int height = 960;
     bool resizable = true;
-    bool hidden = false;  // offscreen rendering (screenshots, tests)
-    bool imgui = true;    // set up Dear ImGui for the overlay passes
-    bool audio = true;    // open the audio device (SDL_mixer)
+    bool hidden = false;        // offscreen rendering (screenshots, tests)
+    bool imgui = true;          // set up Dear ImGui for the overlay passes
+    bool audio = true;          // open the audio device (SDL_mixer)
+    std::string placementFile;  // remembers size and position between runs ("": not remembered)
 };
 
 class Window {
@@ -62,6 +64,7 @@ public:
 private:
     struct Impl;
     void UpdateDrawableSize();
+    void SavePlacement();
 
     engine::Engine& engine_;
     WindowOptions options_;

@@ -85,11 +85,23 @@ bool Preferences::Write(std::string_view key, const Stored& stored) {
             upsert_->BindText(3, stored.s);
             break;
     }
-    return upsert_->Run("Saving preference", key);
+    const bool ok = upsert_->Run("Saving preference", key);
+    if (!ok && transactionDepth_ > 0) transactionFailed_ = true;
+    return ok;
 }
 
 bool Preferences::SetInt(std::string_view key, int32_t value) {
     return Write(key, Stored{Type::Int, value, 0.0, {}});
+}
+
+bool Preferences::SetInts(std::initializer_list<std::pair<std::string_view, int32_t>> values) {
+    if (!db_->Begin("Saving preferences together")) return false;
+    for (const auto& [key, value] : values)
+        if (!Write(key, Stored{Type::Int, value, 0.0, {}})) {
+            db_->Rollback();
+            return false;
+        }
+    return db_->Commit("Saving preferences together");
 }
 
 bool Preferences::SetFloat(std::string_view key, float value) {
@@ -163,13 +175,48 @@ bool Preferences::HasKey(std::string_view key) const {
 bool Preferences::DeleteKey(std::string_view key) {
     SqliteStatement::Use use(*delete_);
     delete_->BindText(1, key);
-    return delete_->Run("Deleting preference", key);
+    const bool ok = delete_->Run("Deleting preference", key);
+    if (!ok && transactionDepth_ > 0) transactionFailed_ = true;
+    return ok;
 }
 
 bool Preferences::DeleteAll() {
     // One statement in autocommit mode is one transaction: all rows go, or none.
     SqliteStatement::Use use(*deleteAll_);
-    return deleteAll_->Run("Deleting all preferences");
+    const bool ok = deleteAll_->Run("Deleting all preferences");
+    if (!ok && transactionDepth_ > 0) transactionFailed_ = true;
+    return ok;
+}
+
+Preferences::Transaction::Transaction(Preferences& prefs, std::string_view what) : prefs_(prefs), what_(what) {
+    if (prefs_.transactionDepth_++ == 0) {
+        prefs_.transactionFailed_ = false;
+        began_ = prefs_.db_->Begin(what_);
+        // Without an open transaction the writes still go one by one (each durable on its own);
+        // Commit() then reports the failure to begin.
+        if (!began_) prefs_.transactionFailed_ = true;
+    }
+}
+
+Preferences::Transaction::~Transaction() {
+    if (!done_) {
+        prefs_.transactionFailed_ = true;
+        if (prefs_.transactionDepth_ == 1 && began_) prefs_.db_->Rollback();
+    }
+    --prefs_.transactionDepth_;
+}
+
+bool Preferences::Transaction::Commit() {
+    if (done_) return !prefs_.transactionFailed_;
+    done_ = true;
+    if (prefs_.transactionDepth_ > 1) return !prefs_.transactionFailed_;
+    if (!began_) return false;
+    if (prefs_.transactionFailed_) {
+        Log::Error(fmt::format("{}: an inner step failed; nothing of it was saved", what_));
+        prefs_.db_->Rollback();
+        return false;
+    }
+    return prefs_.db_->Commit(what_);
 }
 
 bool Preferences::IsPersistent() const {

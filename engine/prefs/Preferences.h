@@ -17,9 +17,11 @@
 // Main thread only. Each call is one prepared statement with bound parameters; reads cost
 // microseconds, durable writes cost an fsync (see bench/bench_prefs.cpp).
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -45,6 +47,10 @@ public:
     bool SetInt(std::string_view key, int32_t value);
     bool SetFloat(std::string_view key, float value);  // NaN and infinities are kept as such.
     bool SetString(std::string_view key, std::string_view value);
+    // Stores several ints in one transaction: when it returns true every value has reached the
+    // disk; on failure (false, logged) none was stored and the previous values stay. For values
+    // that must never be seen apart after a crash (a stage and the money paid into it).
+    bool SetInts(std::initializer_list<std::pair<std::string_view, int32_t>> values);
 
     // The value under `key`, or `defaultValue` when the key is absent or holds another type.
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
@@ -58,6 +64,35 @@ public:
     // Removes every key in one transaction: afterwards all keys are gone or, on failure (false,
     // logged), all are still there.
     bool DeleteAll();
+
+    // Groups writes into one transaction: every Set*/Delete* made while a Transaction is open
+    // reaches the disk together with the others at Commit(), or none of them does (a failed
+    // commit, or a Transaction that goes out of scope uncommitted, rolls them all back; a killed
+    // process leaves the values of before). Transactions nest: only the outermost one commits,
+    // and a failure of an inner one rolls the outermost back when it ends. Reads inside see the
+    // values written so far. Main thread only; keep one open for the few writes of one step.
+    //
+    //     engine::Preferences::Transaction purchase(prefs, "Buying item x");
+    //     prefs.SetInt("money", 40); prefs.SetString("unlocked", "...");
+    //     if (!purchase.Commit()) { /* nothing of it was saved */ }
+    class Transaction {
+    public:
+        // Begins (or joins the open) transaction; `what` names it in messages.
+        Transaction(Preferences& prefs, std::string_view what);
+        // Rolls back when Commit() was not called (or failed).
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        // Makes the writes durable (the outermost transaction commits; an inner one only
+        // reports whether the transaction is still good). False, logged, when they were not saved.
+        bool Commit();
+
+    private:
+        Preferences& prefs_;
+        std::string what_;
+        bool began_ = false;  // this one opened the database transaction
+        bool done_ = false;
+    };
 
     // True when values are saved to the file; false when running in memory after a failed open.
     bool IsPersistent() const;
@@ -78,6 +113,8 @@ private:
     std::unique_ptr<SqliteStatement> select_;
     std::unique_ptr<SqliteStatement> delete_;
     std::unique_ptr<SqliteStatement> deleteAll_;
+    int transactionDepth_ = 0;        // open Transaction objects
+    bool transactionFailed_ = false;  // an inner one failed or was abandoned: roll back at the end
 };
 
 }  // namespace engine

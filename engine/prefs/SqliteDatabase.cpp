@@ -9,6 +9,7 @@
 
 #include "engine/assets/FileBytes.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/SavedDataWrites.h"
 #include "engine/prefs/SqliteSnapshot.h"
 
 namespace engine {
@@ -156,6 +157,14 @@ bool SqliteDatabase::OpenFile(std::string_view schemaSql) {
     } else {
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        // Every commit is noted, for platforms that sync the file system after the frame.
+        sqlite3_commit_hook(
+            db_,
+            [](void*) {
+                NoteSavedDataWritten();
+                return 0;
+            },
+            nullptr);
         std::string mode, check;
         if (sqlite3_db_readonly(db_, "main") == 1) {
             reason = "the file is read-only";

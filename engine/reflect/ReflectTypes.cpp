@@ -19,6 +19,7 @@ void RegisterReflectTypes(TypeRegistry& r) {
     r.Class<GameObject>("GameObject", "engine", &DescribeGameObject);
     // The transform is written in its own form ("transform": {...}), not through fields.
     r.Class<Transform>("Transform", "engine");
+    r.Enum<Space>("Space", {{"World", 0}, {"Self", 1}}, "engine");
     InstallMethodInvoker();
 }
 

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ComponentHooks.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -134,7 +135,7 @@ TypeInfo& TypeRegistry::Component(const char* name, const char* ns) {
     TypeInfo& info = Entry(typeid(T), name, ns, TypeCategory::Component, isNew);
     if (!isNew) return info;
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-        info.newComponent_ = []() -> engine::Component* { return new T(); };
+        info.newComponent_ = []() -> engine::Component* { return detail::ComponentHooks::New<T>(); };
     info.fromObject_ = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
     if constexpr (detail::HasDescribe<T>) {
         TypeBuilder<T> builder(info);

@@ -13,7 +13,7 @@
 //   co_await OtherRoutine();                 runs another routine to its end, in line
 // A routine ends when its function returns, when stopped, or when its component's object is
 // deactivated or destroyed (its frame is destroyed at the wait, so locals are released).
-#include <coroutine>
+#include "engine/routine/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

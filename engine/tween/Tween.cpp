@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/tween/TweenSystem.h"
+#include "engine/tween/detail/TweenPool.h"
 
 namespace engine {
+
+using detail::TweenPool;
+
 namespace {
 
 void SetFlag(uint16_t& flags, uint16_t flag, bool on) {
@@ -12,28 +15,28 @@ void SetFlag(uint16_t& flags, uint16_t flag, bool on) {
 }
 }  // namespace
 
-TweenSystem* Tween::System() const {
-    return TweenSystem::FromSerial(system_);
+detail::TweenPool* Tween::Pool() const {
+    return detail::TweenPool::FromSerial(system_);
 }
 
 // Resolves the handle into (system, slot) or returns `fallback` from the calling function.
-#define ENGINE_TWEEN_RESOLVE(fallback)                       \
-    TweenSystem* sys = System();                             \
-    if (!sys) return fallback;                               \
-    TweenSystem::Hot* h = sys->Resolve(index_, generation_); \
+#define ENGINE_TWEEN_RESOLVE(fallback)                             \
+    detail::TweenPool* sys = Pool();                               \
+    if (!sys) return fallback;                                     \
+    detail::TweenPool::Hot* h = sys->Resolve(index_, generation_); \
     if (!h) return fallback;
 
 Tween Tween::SetDelay(float seconds) {
     ENGINE_TWEEN_RESOLVE(*this)
     seconds = std::max(0.0f, seconds);
-    TweenSystem::Cold& c = sys->ColdAt(index_);
+    TweenPool::Cold& c = sys->ColdAt(index_);
     c.delay = seconds;
     // A tween standing paused at its start (never played, rewound, or played back) waits the
     // new delay at its next play; one that is running keeps its current wait.
-    const bool atRest = !(h->flags & TweenSystem::kPlaying) && h->position <= 0.0f;
-    if (!(h->flags & TweenSystem::kStarted) || atRest) {
+    const bool atRest = !(h->flags & TweenPool::kPlaying) && h->position <= 0.0f;
+    if (!(h->flags & TweenPool::kStarted) || atRest) {
         c.delayLeft = seconds;
-        SetFlag(h->flags, TweenSystem::kWaiting, seconds > 0.0f);
+        SetFlag(h->flags, TweenPool::kWaiting, seconds > 0.0f);
     }
     return *this;
 }
@@ -46,19 +49,19 @@ Tween Tween::SetEase(Ease ease) {
 
 Tween Tween::SetRelative(bool relative) {
     ENGINE_TWEEN_RESOLVE(*this)
-    SetFlag(h->flags, TweenSystem::kRelative, relative);
+    SetFlag(h->flags, TweenPool::kRelative, relative);
     return *this;
 }
 
 Tween Tween::SetUpdate(bool ignoreTimeScale) {
     ENGINE_TWEEN_RESOLVE(*this)
-    SetFlag(h->flags, TweenSystem::kUnscaled, ignoreTimeScale);
+    SetFlag(h->flags, TweenPool::kUnscaled, ignoreTimeScale);
     return *this;
 }
 
 Tween Tween::SetSnapping(bool snapping) {
     ENGINE_TWEEN_RESOLVE(*this)
-    SetFlag(h->flags, TweenSystem::kSnapping, snapping);
+    SetFlag(h->flags, TweenPool::kSnapping, snapping);
     return *this;
 }
 
@@ -70,16 +73,16 @@ Tween Tween::SetTarget(Object* target) {
 
 Tween Tween::SetLoops(int loops, LoopType type) {
     ENGINE_TWEEN_RESOLVE(*this)
-    TweenSystem::Cold& c = sys->ColdAt(index_);
+    TweenPool::Cold& c = sys->ColdAt(index_);
     c.loops = loops == -1 ? -1 : std::max(1, loops);
     c.loopType = type;
-    SetFlag(h->flags, TweenSystem::kRepeat, c.loops == -1 && type == LoopType::Restart);
+    SetFlag(h->flags, TweenPool::kRepeat, c.loops == -1 && type == LoopType::Restart);
     return *this;
 }
 
 Tween Tween::SetAutoKill(bool autoKill) {
     ENGINE_TWEEN_RESOLVE(*this)
-    SetFlag(h->flags, TweenSystem::kAutoKill, autoKill);
+    SetFlag(h->flags, TweenPool::kAutoKill, autoKill);
     return *this;
 }
 
@@ -91,7 +94,7 @@ Tween Tween::SetDuration(float seconds) {
 
 Tween Tween::SetCallback(int which, TweenCallback&& callback) {
     ENGINE_TWEEN_RESOLVE(*this)
-    if (which == 1) SetFlag(h->flags, TweenSystem::kHasOnUpdate, static_cast<bool>(callback));
+    if (which == 1) SetFlag(h->flags, TweenPool::kHasOnUpdate, static_cast<bool>(callback));
     sys->ColdAt(index_).callbacks[which] = std::move(callback);
     return *this;
 }
@@ -110,24 +113,24 @@ void Tween::Complete() {
 
 void Tween::Pause() {
     ENGINE_TWEEN_RESOLVE()
-    h->flags &= ~TweenSystem::kPlaying;
+    h->flags &= ~TweenPool::kPlaying;
 }
 
 void Tween::Play() {
     ENGINE_TWEEN_RESOLVE()
-    if (!(h->flags & TweenSystem::kComplete)) h->flags |= TweenSystem::kPlaying;
+    if (!(h->flags & TweenPool::kComplete)) h->flags |= TweenPool::kPlaying;
 }
 
 void Tween::PlayForward() {
     ENGINE_TWEEN_RESOLVE()
-    h->flags &= ~TweenSystem::kBackwards;
-    if (!(h->flags & TweenSystem::kComplete)) h->flags |= TweenSystem::kPlaying;
+    h->flags &= ~TweenPool::kBackwards;
+    if (!(h->flags & TweenPool::kComplete)) h->flags |= TweenPool::kPlaying;
 }
 
 void Tween::PlayBackwards() {
     ENGINE_TWEEN_RESOLVE()
-    h->flags = static_cast<uint16_t>((h->flags | TweenSystem::kBackwards | TweenSystem::kPlaying) &
-                                     ~TweenSystem::kComplete);
+    h->flags = static_cast<uint16_t>((h->flags | TweenPool::kBackwards | TweenPool::kPlaying) &
+                                     ~TweenPool::kComplete);
 }
 
 void Tween::Rewind() {
@@ -139,7 +142,7 @@ void Tween::Rewind() {
 void Tween::Restart() {
     ENGINE_TWEEN_RESOLVE()
     sys->Rewind(index_);
-    if ((h = sys->Resolve(index_, generation_))) h->flags |= TweenSystem::kPlaying;
+    if ((h = sys->Resolve(index_, generation_))) h->flags |= TweenPool::kPlaying;
 }
 
 bool Tween::IsActive() const {
@@ -150,13 +153,13 @@ bool Tween::IsActive() const {
 
 bool Tween::IsPlaying() const {
     ENGINE_TWEEN_RESOLVE(false)
-    return (h->flags & (TweenSystem::kPlaying | TweenSystem::kComplete)) == TweenSystem::kPlaying &&
+    return (h->flags & (TweenPool::kPlaying | TweenPool::kComplete)) == TweenPool::kPlaying &&
            sys->TargetAlive(index_);
 }
 
 bool Tween::IsComplete() const {
     ENGINE_TWEEN_RESOLVE(false)
-    return (h->flags & TweenSystem::kComplete) != 0 && sys->TargetAlive(index_);
+    return (h->flags & TweenPool::kComplete) != 0 && sys->TargetAlive(index_);
 }
 
 float Tween::Elapsed() const {

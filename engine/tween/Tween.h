@@ -22,10 +22,16 @@
 namespace engine {
 
 class Object;
-class TweenSystem;
+namespace detail {
+class TweenPool;
+}
 
 // How a tween with several loops goes round: from the start again, or back and forth.
 enum class LoopType : uint8_t { Restart, Yoyo };
+
+// How rotation tweens turn: the shortest way to the end orientation (never more than half a
+// turn), or by interpolating Euler angles (so (0, 720, 0) turns twice).
+enum class RotateMode : uint8_t { Shortest, Euler };
 
 // Signature of tween callbacks; captures are limited to 48 bytes (see InlineFunction).
 using TweenCallback = InlineFunction<void()>;
@@ -102,12 +108,11 @@ public:
     bool operator==(const Tween&) const = default;
 
 private:
-    friend class TweenSystem;
-    friend class Tweens;
+    friend class detail::TweenPool;
     Tween(uint32_t system, uint32_t index, uint32_t generation)
         : system_(system), index_(index), generation_(generation) {}
     Tween SetCallback(int which, TweenCallback&& callback);
-    TweenSystem* System() const;
+    detail::TweenPool* Pool() const;
 
     uint32_t system_ = 0;  // serial of the owning TweenSystem (0: none)
     uint32_t index_ = 0;

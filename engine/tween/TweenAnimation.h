@@ -19,7 +19,6 @@
 #include "engine/core/Component.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
-#include "engine/tween/TweenSystem.h"
 
 namespace engine {
 

@@ -4,20 +4,58 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/detail/TweenPool.h"
 
 namespace engine {
+namespace {
 
-Tween Tweens::MakeTransform(const char* what, Transform* transform, Kind kind, Channel channel,
-                            const glm::vec3& to, float duration) {
+using detail::TweenPool;
+using Kind = TweenPool::Kind;
+using Channel = TweenPool::Channel;
+
+Tween MakeTransform(const char* what, Transform* transform, Kind kind, Channel channel, const glm::vec3& to,
+                    float duration) {
     if (!transform) {
         Log::Error(fmt::format("Tweens::{} was given no transform: pass the transform to animate", what));
         return Tween();
     }
-    TweenSystem& sys = TweenSystem::Current();
-    Tween t = sys.Create(kind, duration, transform, channel);
-    sys.ColdAt(t.index_).to = glm::vec4(to, 0.0f);
+    TweenPool& pool = TweenPool::Current();
+    Tween t = pool.Create(kind, duration, transform, channel);
+    pool.ColdOf(t)->to = glm::vec4(to, 0.0f);
     return t;
 }
+
+TweenPool::Cold* ColdOf(const Tween& t) {
+    TweenPool* pool = TweenPool::Of(t);
+    return pool ? pool->ColdOf(t) : nullptr;
+}
+
+Tween WithPunch(Tween t, int vibrato, float elasticity) {
+    if (TweenPool::Cold* c = ColdOf(t)) {
+        c->count = vibrato;
+        c->elasticity = elasticity;
+    }
+    return t;
+}
+
+Tween WithJump(Tween t, float power, int count) {
+    if (TweenPool::Cold* c = ColdOf(t)) {
+        c->power = power;
+        c->count = count;
+    }
+    return t;
+}
+
+Tween WithPath(Tween t, std::span<const glm::vec3> points) {
+    if (TweenPool::Cold* c = ColdOf(t)) {
+        // The first point is the start, read when the tween starts.
+        c->path.assign(1, glm::vec3(0.0f));
+        c->path.insert(c->path.end(), points.begin(), points.end());
+    }
+    return t;
+}
+
+}  // namespace
 
 Tween Tweens::Move(Transform* transform, const glm::vec3& to, float duration) {
     return MakeTransform("Move", transform, Kind::Vector3, Channel::Position, to, duration);
@@ -34,27 +72,6 @@ Tween Tweens::BlendableMoveBy(Transform* transform, const glm::vec3& by, float d
 Tween Tweens::BlendableLocalMoveBy(Transform* transform, const glm::vec3& by, float duration) {
     return MakeTransform("BlendableLocalMoveBy", transform, Kind::Blend, Channel::LocalPosition, by,
                          duration);
-}
-
-TweenSystem::Cold* Tweens::ColdOf(const Tween& t) {
-    TweenSystem* sys = t.System();
-    return sys && sys->Resolve(t.index_, t.generation_) ? &sys->ColdAt(t.index_) : nullptr;
-}
-
-Tween Tweens::WithPunch(Tween t, int vibrato, float elasticity) {
-    if (TweenSystem::Cold* c = ColdOf(t)) {
-        c->count = vibrato;
-        c->elasticity = elasticity;
-    }
-    return t;
-}
-
-Tween Tweens::WithJump(Tween t, float power, int count) {
-    if (TweenSystem::Cold* c = ColdOf(t)) {
-        c->power = power;
-        c->count = count;
-    }
-    return t;
 }
 
 Tween Tweens::Jump(Transform* transform, const glm::vec3& to, float power, int count, float duration) {
@@ -87,25 +104,16 @@ Tween Tweens::PunchRotation(Transform* transform, const glm::vec3& punchDegrees,
     return WithPunch(t, vibrato, elasticity);
 }
 
-Tween Tweens::WithPath(Tween t, std::span<const glm::vec3> points) {
-    if (TweenSystem::Cold* c = ColdOf(t)) {
-        // The first point is the start, read when the tween starts.
-        c->path.assign(1, glm::vec3(0.0f));
-        c->path.insert(c->path.end(), points.begin(), points.end());
-    }
-    return t;
-}
-
 Tween Tweens::Rotate(Transform* transform, const glm::vec3& degrees, float duration, RotateMode mode) {
     Tween t = MakeTransform("Rotate", transform, Kind::Rotate, Channel::Rotation, degrees, duration);
-    if (TweenSystem::Cold* c = ColdOf(t)) c->rotateMode = mode;
+    if (TweenPool::Cold* c = ColdOf(t)) c->rotateMode = mode;
     return t;
 }
 
 Tween Tweens::LocalRotate(Transform* transform, const glm::vec3& degrees, float duration, RotateMode mode) {
     Tween t =
         MakeTransform("LocalRotate", transform, Kind::Rotate, Channel::LocalRotation, degrees, duration);
-    if (TweenSystem::Cold* c = ColdOf(t)) c->rotateMode = mode;
+    if (TweenPool::Cold* c = ColdOf(t)) c->rotateMode = mode;
     return t;
 }
 
@@ -129,9 +137,9 @@ Tween Tweens::LocalPath(Transform* transform, std::span<const glm::vec3> points,
 }
 
 Tween Tweens::Float(float& value, float to, float duration) {
-    TweenSystem& sys = TweenSystem::Current();
-    Tween t = sys.Create(Kind::FloatRef, duration, nullptr, Channel::None);
-    TweenSystem::Hot& h = sys.hot_[t.index_];
+    TweenPool& pool = TweenPool::Current();
+    Tween t = pool.Create(Kind::FloatRef, duration, nullptr, Channel::None);
+    TweenPool::Hot& h = *pool.HotOf(t);
     float* bound = &value;
     std::memcpy(&h.sink.bits, &bound, sizeof bound);
     h.to = to;
@@ -139,20 +147,20 @@ Tween Tweens::Float(float& value, float to, float duration) {
 }
 
 Tween Tweens::MakeFloatSink(ValueGetter&& getter, const FloatSink& sink, float to, float duration) {
-    TweenSystem& sys = TweenSystem::Current();
-    Tween t = sys.Create(Kind::FloatSink, duration, nullptr, Channel::None);
-    TweenSystem::Hot& h = sys.hot_[t.index_];
+    TweenPool& pool = TweenPool::Current();
+    Tween t = pool.Create(Kind::FloatSink, duration, nullptr, Channel::None);
+    TweenPool::Hot& h = *pool.HotOf(t);
     h.sink = sink;
     h.to = to;
-    sys.ColdAt(t.index_).getter = std::move(getter);
+    pool.ColdOf(t)->getter = std::move(getter);
     return t;
 }
 
 Tween Tweens::MakeValues(int components, ValueGetter&& getter, ValueSetter&& setter, const float* to,
                          float duration) {
-    TweenSystem& sys = TweenSystem::Current();
-    Tween t = sys.Create(Kind::Values, duration, nullptr, Channel::None);
-    TweenSystem::Cold& c = sys.ColdAt(t.index_);
+    TweenPool& pool = TweenPool::Current();
+    Tween t = pool.Create(Kind::Values, duration, nullptr, Channel::None);
+    TweenPool::Cold& c = *pool.ColdOf(t);
     c.components = static_cast<uint8_t>(components);
     for (int i = 0; i < components; ++i) c.to[i] = to[i];
     c.getter = std::move(getter);
@@ -161,23 +169,23 @@ Tween Tweens::MakeValues(int components, ValueGetter&& getter, ValueSetter&& set
 }
 
 Tween Tweens::MakeCall(float seconds, TweenCallback&& callback, bool ignoreTimeScale) {
-    TweenSystem& sys = TweenSystem::Current();
-    Tween t = sys.Create(Kind::Call, seconds, nullptr, Channel::None);
-    sys.ColdAt(t.index_).callbacks[2] = std::move(callback);
+    TweenPool& pool = TweenPool::Current();
+    Tween t = pool.Create(Kind::Call, seconds, nullptr, Channel::None);
+    pool.ColdOf(t)->callbacks[TweenPool::kOnComplete] = std::move(callback);
     t.SetUpdate(ignoreTimeScale);
     return t;
 }
 
 int Tweens::Kill(const Object* target, bool complete) {
-    return TweenSystem::Current().Kill(target, complete);
+    return TweenPool::Current().Kill(target, complete);
 }
 
 int Tweens::KillAll(bool complete) {
-    return TweenSystem::Current().KillAll(complete);
+    return TweenPool::Current().KillAll(complete);
 }
 
 bool Tweens::IsTweening(const Object* target) {
-    return TweenSystem::Current().IsTweening(target);
+    return TweenPool::Current().IsTweening(target);
 }
 
 }  // namespace engine

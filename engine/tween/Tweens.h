@@ -18,8 +18,9 @@
 #include <utility>
 
 #include "engine/core/Color.h"
+#include "engine/tween/FloatSink.h"
+#include "engine/tween/InlineFunction.h"
 #include "engine/tween/Tween.h"
-#include "engine/tween/TweenSystem.h"
 
 namespace engine {
 
@@ -85,17 +86,14 @@ public:
     template <class F>
     static Tween DelayedCall(float seconds, F&& callback, bool ignoreTimeScale = false);
 
-    // ---- Kills and queries (see TweenSystem)
+    // ---- Kills and queries (see TweenSystem.h)
     static int Kill(const Object* target, bool complete = false);
     static int KillAll(bool complete = false);
     static bool IsTweening(const Object* target);
 
 private:
-    using Kind = TweenSystem::Kind;
-    using Channel = TweenSystem::Channel;
-    using FloatSink = TweenSystem::FloatSink;
-    using ValueGetter = TweenSystem::ValueGetter;
-    using ValueSetter = TweenSystem::ValueSetter;
+    using ValueGetter = InlineFunction<void(float* out)>;
+    using ValueSetter = InlineFunction<void(const float* values)>;
 
     // Setters small and simple enough to live in the per-frame record.
     template <class S>
@@ -107,12 +105,6 @@ private:
     static Tween MakeValues(int components, ValueGetter&& getter, ValueSetter&& setter, const float* to,
                             float duration);
     static Tween MakeCall(float seconds, TweenCallback&& callback, bool ignoreTimeScale);
-    static Tween MakeTransform(const char* what, Transform* transform, Kind kind, Channel channel,
-                               const glm::vec3& to, float duration);
-    static TweenSystem::Cold* ColdOf(const Tween& t);
-    static Tween WithPunch(Tween t, int vibrato, float elasticity);
-    static Tween WithJump(Tween t, float power, int count);
-    static Tween WithPath(Tween t, std::span<const glm::vec3> points);
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -37,8 +37,19 @@ Button::State Button::CurrentState() const {
     return IsPressed() ? State::Pressed : State::Normal;
 }
 
+namespace {
+struct ClickNotification {
+    Notification<Button*> anyClicked;
+};
+}  // namespace
+
+Notification<Button*>& Button::AnyClicked() {
+    return engine::Engine::Current().Storage<ClickNotification>().anyClicked;
+}
+
 bool Button::Click() {
     if (!IsInteractable()) return false;
+    AnyClicked().Raise(this);
     onClick.Invoke();
     return true;
 }

@@ -59,6 +59,9 @@ public:
     State CurrentState() const;
     // Raises onClick as a finger would, when the button is interactable; returns whether it did.
     bool Click();
+    // Raised with the button just before any button of this run raises onClick (for whatever
+    // answers every click alike, such as a tap sound). Valid while the engine lives.
+    static Notification<Button*>& AnyClicked();
 
 protected:
     void Awake() override;

@@ -1,12 +1,11 @@
 #include "game/gameplay/Cradle.h"
 
-#include <algorithm>
-
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefVector.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Finger.h"
 #include "engine/input/Selectable.h"
@@ -37,9 +36,7 @@ std::vector<engine::Ref<Cradle>>& Cradle::SelectedCradles() {
 }
 
 bool Cradle::IsSelectedCradle(const Cradle* cradle) {
-    auto& list = SelectedCradles();
-    return std::any_of(list.begin(), list.end(),
-                       [cradle](const engine::Ref<Cradle>& c) { return c.Get() == cradle; });
+    return engine::Contains(SelectedCradles(), cradle);
 }
 
 void Cradle::Awake() {
@@ -65,8 +62,7 @@ void Cradle::OnDestroy() {
         s->OnSelectUp.RemoveListener(this, &Cradle::OnFingerUp);
     }
     if (engine::Engine* e = engine::Engine::CurrentOrNull()) {
-        auto& list = e->Storage<SelectedCradleList>().cradles;
-        std::erase_if(list, [this](const engine::Ref<Cradle>& c) { return !c || c.Get() == this; });
+        engine::Erase(e->Storage<SelectedCradleList>().cradles, this);
     }
 }
 
@@ -96,6 +92,7 @@ void Cradle::OnFingerUp(engine::Finger* finger) {
     }
     _isMovingForward = true;
     _moveDirection = along > 0.0f ? 1 : -1;
+    onSlide.Invoke();
 }
 
 void Cradle::FixedUpdate() {
@@ -126,6 +123,7 @@ void Cradle::Stumble() {
                                            stumbleDuration, stumbleVibrato, stumbleElasticity)
             .SetEase(jiggleProductEasing);
     sdk::Haptics::Play(sdk::HapticPreset::RigidImpact);
+    onStumble.Invoke();
 }
 
 void Cradle::SetCollidersEnabled(bool value) {
@@ -135,7 +133,7 @@ void Cradle::SetCollidersEnabled(bool value) {
 }
 
 void Cradle::Empty() {
-    std::erase_if(SelectedCradles(), [this](const engine::Ref<Cradle>& c) { return !c || c.Get() == this; });
+    engine::Erase(SelectedCradles(), this);
     _isMovingForward = false;
     // A cradle collected while springing back stays where it was collected: the worker takes the
     // box from it there.
@@ -178,6 +176,8 @@ void Cradle::Describe(engine::TypeBuilder<Cradle>& t) {
     t.Field("collectPoint", &Cradle::collectPoint);
     t.Field("cradleColliders", &Cradle::cradleColliders, engine::FieldFlags::Private);
     t.Field("plateCollider", &Cradle::plateCollider, engine::FieldFlags::Private);
+    t.Field("onSlide", &Cradle::onSlide);
+    t.Field("onStumble", &Cradle::onStumble);
     t.Method("Stumble", &Cradle::Stumble);
     t.Method("Empty", &Cradle::Empty);
     t.Method("Destroy", &Cradle::Destroy);

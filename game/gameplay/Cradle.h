@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/events/BindableEvent.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 
@@ -49,6 +50,8 @@ public:
     engine::Ref<CollectPoint> collectPoint;                         // the entrance its box is carried to
     std::vector<engine::Ref<engine::BoxCollider>> cradleColliders;  // editor; switched with the plate
     engine::Ref<engine::BoxCollider> plateCollider;                 // editor; the plate's collider
+    engine::BindableEvent<> onSlide;                                // editor; a swipe set the cradle sliding
+    engine::BindableEvent<> onStumble;  // editor; it struck something and springs back
 
     // Springs back to the level's place and jiggles the box. Only for a cradle in
     // SelectedCradles that is not already stumbling.

@@ -40,7 +40,7 @@ public:
 
     // Money collected during the level (not saved).
     int LevelMoney() const override { return _levelMoney; }
-    void SetLevelMoney(int value);
+    void SetLevelMoney(int value) override;
 
     // Enters a phase. Throws ArgumentOutOfRangeError("state", "Unknown game state") for a value
     // that is neither Vehicle nor House, and then changes nothing.

@@ -5,6 +5,7 @@
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/House.h"
 #include "game/gameplay/Vehicle.h"
+#include "template/controllers/CameraController.h"
 #include "template/data/LevelData.h"
 #include "template/managers/LevelManager.h"
 #include "template/ui/SwipeTutorial.h"
@@ -40,6 +41,10 @@ void LevelController::Start() {
     const bool showTutorial = data && data->hasTutorial;
     if (auto* ui = TamberTemplate::UI::UIManager::Instance(); ui && ui->swipeTutorial)
         ui->swipeTutorial->SetActive(showTutorial, tutorialCradles);
+    // The level is created behind the curtain: it opens on the start view at once, not on a
+    // blend away from the last level's house (whose place the new, closed roof now fills).
+    if (auto* cameras = TamberTemplate::Controllers::CameraController::Instance())
+        cameras->CutToCameraStatus(TamberTemplate::Controllers::CameraStatus::StartCamera);
 }
 
 NESTWORK_REGISTER(r.Component<LevelController>());

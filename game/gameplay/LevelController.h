@@ -3,7 +3,8 @@
 // and house (the first of each in its own hierarchy, root included) and counts the active
 // cradles (one progress node per cradle); before its first frame it shows or hides the swipe
 // tutorial with the active level data's hasTutorial and the tutorialCradles list (no level data,
-// as in design mode: hidden).
+// as in design mode: hidden) and cuts the camera to the start view (the level is created behind
+// the curtain; the player sees it first from there).
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -1,12 +1,11 @@
 #include "game/gameplay/Product.h"
 
-#include <algorithm>
-
 #include "engine/assets/Material.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefVector.h"
 #include "engine/core/Transform.h"
 #include "engine/input/DragTranslateAlongPlane.h"
 #include "engine/input/Selectable.h"
@@ -22,6 +21,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/House.h"
 #include "game/gameplay/LevelController.h"
+#include "game/gameplay/ProductBox.h"
 #include "game/gameplay/Room.h"
 #include "sdk/haptics/Haptics.h"
 #include "template/managers/LevelManager.h"
@@ -165,10 +165,12 @@ void Product::OnDeselected() {
     engine::Tweens::Kill(transform());
     if (IsCollidingOtherProduct()) {
         SlideBack();
+        onDropInvalid.Invoke();
     } else {
         SetGrounded(true);
         CheckHouse();
         sdk::Haptics::Play(sdk::HapticPreset::Success);
+        onDropValid.Invoke();
     }
     SetOutlineState(_isInCorrectRoom ? OutlineState::Correct : OutlineState::Incorrect);
 }
@@ -190,16 +192,23 @@ void Product::CheckHouse() {
 }
 
 bool Product::HasObstacle(const engine::GameObject* obstacle) const {
-    return std::any_of(collidingObstacles.begin(), collidingObstacles.end(),
-                       [obstacle](const engine::Ref<engine::GameObject>& o) { return o.Get() == obstacle; });
+    return engine::Contains(collidingObstacles, obstacle);
 }
 
 void Product::OnTriggerEnter(engine::Collider& other) {
     if (Room* room = other.gameObject()->GetComponent<Room>()) _roomContacts.emplace_back(room);
     if (_isGrounded) return;
-    DragObstacle* obstacle = other.gameObject()->GetComponentInParent<DragObstacle>();
-    if (obstacle && !HasObstacle(obstacle->gameObject()))
-        collidingObstacles.emplace_back(obstacle->gameObject());
+    engine::GameObject* obstacle = ObstacleOf(other);
+    if (obstacle && !HasObstacle(obstacle)) collidingObstacles.emplace_back(obstacle);
+}
+
+engine::GameObject* Product::ObstacleOf(const engine::Collider& other) const {
+    engine::GameObject* at = other.gameObject();
+    if (DragObstacle* obstacle = at->GetComponentInParent<DragObstacle>()) return obstacle->gameObject();
+    if (Product* product = at->GetComponentInParent<Product>(); product && product != this)
+        return product->gameObject();
+    if (ProductBox* box = at->GetComponentInParent<ProductBox>()) return box->gameObject();
+    return nullptr;
 }
 
 void Product::OnTriggerExit(engine::Collider& other) {
@@ -208,25 +217,19 @@ void Product::OnTriggerExit(engine::Collider& other) {
         return;
     }
     if (Room* room = other.gameObject()->GetComponent<Room>()) {
-        auto it = std::find_if(_roomContacts.begin(), _roomContacts.end(),
-                               [room](const engine::Ref<Room>& r) { return r.Get() == room; });
-        if (it != _roomContacts.end()) _roomContacts.erase(it);
-        std::erase_if(_roomContacts, [](const engine::Ref<Room>& r) { return !r; });
+        engine::EraseOne(_roomContacts, room);  // one contact per collider of the room
         // Out of every room (in a corridor of the house): no room's verdict holds any more.
         if (_roomContacts.empty()) _isInCorrectRoom = false;
     }
     if (_isGrounded) return;
-    if (DragObstacle* obstacle = other.gameObject()->GetComponentInParent<DragObstacle>()) {
-        const engine::GameObject* o = obstacle->gameObject();
+    if (const engine::GameObject* o = ObstacleOf(other))
         std::erase_if(collidingObstacles,
                       [o](const engine::Ref<engine::GameObject>& x) { return !x || x.Get() == o; });
-    }
 }
 
 void Product::OnTriggerStay(engine::Collider& other) {
     if (Room* room = other.gameObject()->GetComponent<Room>()) {
-        _isInCorrectRoom = std::any_of(_targetRooms.begin(), _targetRooms.end(),
-                                       [room](const engine::Ref<Room>& r) { return r.Get() == room; });
+        _isInCorrectRoom = engine::Contains(_targetRooms, room);
     }
     if (_isGrounded) {
         SetOutlineState(_isInCorrectRoom ? OutlineState::Correct : OutlineState::Incorrect);
@@ -257,6 +260,8 @@ void Product::Describe(engine::TypeBuilder<Product>& t) {
     t.Field("_isLegendary", &Product::_isLegendary, Private | Transient);
     t.Field("_targetRooms", &Product::_targetRooms, Private | Transient);
     t.Field("collidingObstacles", &Product::collidingObstacles, Private | Transient);
+    t.Field("onDropValid", &Product::onDropValid);
+    t.Field("onDropInvalid", &Product::onDropInvalid);
     t.Method("SetLegendary", &Product::SetLegendary);
     t.Method("PlaySpawnParticles", &Product::PlaySpawnParticles);
 }

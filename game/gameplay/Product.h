@@ -6,8 +6,9 @@
 // selected, on the floor plane of the House above it (set at creation: the house's origin and up
 // axis), and riseAnimation lifts it (best on a child, e.g. the model that carries the outline). It counts for
 // the house while it rests on the ground (IsGrounded) in one of its target rooms (IsInCorrectRoom). Put down
-// over an obstacle (a collider with a DragObstacle at or above it), or after it has left the house, it slides
-// back to where it was picked up.
+// over an obstacle, or after it has left the house, it slides back to where it was picked up. Obstacles are
+// colliders with a DragObstacle at or above them, and the other products and the unopened boxes of the house:
+// two things never stand inside each other, and a product dropped on another does not count twice.
 //
 // Contacts: the trigger (the first BoxCollider at or below the outline's object) reports through
 // the product's rigid body, so the product's root carries a (kinematic) Rigidbody. While lifted
@@ -26,6 +27,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/events/BindableEvent.h"
 #include "engine/tween/Tween.h"
 #include "game/gameplay/OutlineState.h"
 
@@ -66,7 +68,9 @@ public:
         riseAnimation;                     // editor; forward when picked up, backward when grounded
     engine::Ref<engine::Outline> outline;  // editor; the outline drawn in the state's colour
     std::vector<engine::Ref<engine::GameObject>>
-        collidingObstacles;  // obstacles the lifted product overlaps (no duplicates)
+        collidingObstacles;                 // obstacles the lifted product overlaps (no duplicates)
+    engine::BindableEvent<> onDropValid;    // editor; put down where it may stand
+    engine::BindableEvent<> onDropInvalid;  // editor; put down over an obstacle: it slides back
 
     // Called by the box that releases the product, in this order:
     // The rooms it belongs in (a copy); ignored for a legendary product.
@@ -109,6 +113,9 @@ private:
     float RiseDuration() const;
     bool IsCollidingOtherProduct() const { return !collidingObstacles.empty(); }
     bool HasObstacle(const engine::GameObject* obstacle) const;
+    // The object that makes this collider an obstacle to the lifted product (a DragObstacle's,
+    // another product's or a box's root), or nullptr.
+    engine::GameObject* ObstacleOf(const engine::Collider& other) const;
 
     bool _isLegendary = false;
     engine::Ref<engine::BoxCollider> _productBoxCollider;

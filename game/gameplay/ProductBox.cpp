@@ -47,6 +47,7 @@ void ProductBox::SetShaking(bool value) {
     if (!shake) return;
     if (value) {
         shake->Play();
+        onShake.Invoke();
     } else {
         shake->Rewind();
         shake->Pause();
@@ -142,6 +143,7 @@ void ProductBox::Describe(engine::TypeBuilder<ProductBox>& t) {
     t.Field("shakeAnimation", &ProductBox::shakeAnimation, Private);
     t.Field("targetRooms", &ProductBox::targetRooms, Private);
     t.Field("boxPlacement", &ProductBox::boxPlacement);
+    t.Field("onShake", &ProductBox::onShake);
     t.Field("_isBoxOpened", &ProductBox::_isBoxOpened, Private | Transient);
     t.Method("Unbox", &ProductBox::Unbox);
     t.Method("SetShaking", &ProductBox::SetShaking);

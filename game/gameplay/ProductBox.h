@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/events/BindableEvent.h"
 
 namespace engine {
 class Collider;
@@ -37,6 +38,7 @@ public:
     engine::Ref<engine::TweenAnimation> shakeAnimation;  // editor; the inviting shake
     std::vector<engine::Ref<Room>> targetRooms;          // editor; the rooms the product belongs in
     engine::Ref<engine::Transform> boxPlacement;         // the box's place in the house
+    engine::BindableEvent<> onShake;                     // editor; the inviting shake started
 
     // true plays the shake; false rewinds it to its start and pauses it.
     void SetShaking(bool value);

@@ -1,10 +1,9 @@
 #include "game/gameplay/Vehicle.h"
 
-#include <algorithm>
-
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefVector.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/Cradle.h"
@@ -32,9 +31,7 @@ void Vehicle::CollectProduct(engine::GameObject* cradlePlate) {
                                           cradle->gameObject()->Name()));
         return;
     }
-    if (std::any_of(_collectedProducts.begin(), _collectedProducts.end(),
-                    [box](const engine::Ref<ProductBox>& b) { return b.Get() == box; }))
-        return;
+    if (engine::Contains(_collectedProducts, box)) return;
     cradle->Empty();
     _collectedProducts.emplace_back(box);
 }

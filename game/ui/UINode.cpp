@@ -22,7 +22,9 @@ void UINode::SetComplete(bool complete) {
                                             complete ? completeColor : incompleteColor, transitionDuration)
                           .SetTarget(image);
     }
+    const bool turnedComplete = complete && !_isComplete;
     _isComplete = complete;
+    if (turnedComplete) onCompleted.Invoke();
 }
 
 void UINode::Describe(engine::TypeBuilder<UINode>& t) {
@@ -32,6 +34,7 @@ void UINode::Describe(engine::TypeBuilder<UINode>& t) {
     t.Field("completeColor", &UINode::completeColor);
     t.Field("incompleteColor", &UINode::incompleteColor);
     t.Field("transitionDuration", &UINode::transitionDuration);
+    t.Field("onCompleted", &UINode::onCompleted);
     t.Field("_isComplete", &UINode::_isComplete, engine::FieldFlags::Private | engine::FieldFlags::Transient);
 }
 

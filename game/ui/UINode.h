@@ -3,6 +3,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/events/BindableEvent.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ public:
     engine::Color completeColor = engine::Color::Green();    // editor
     engine::Color incompleteColor = engine::Color::White();  // editor
     float transitionDuration = 0.25f;                        // editor; seconds of the colour tween
+    engine::BindableEvent<> onCompleted;  // editor; the node turned from incomplete to complete
 
     // Shows the tick of the state and tweens the background to its colour (a later call
     // replaces a running colour tween).

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -28,10 +29,16 @@ constexpr size_t kMaxQuoted = 120;
 
 // A finite number written out as the whole of `text` ("2.5", "-1e3"); nothing else.
 std::optional<double> ParseDouble(std::string_view text) {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return {};
+    // strtod, not std::from_chars: the browser build's standard library has no floating-point
+    // from_chars. Held to from_chars' grammar: no leading space or '+', no hexadecimal.
+    if (text.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '.'))
+        return {};
+    if (text.find_first_of("xX") != std::string_view::npos) return {};
+    const std::string copy(text);
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return {};
     return value;
 }
 

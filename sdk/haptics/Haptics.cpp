@@ -11,13 +11,17 @@ namespace {
 // Per-run record of the presets played.
 struct HapticsRecord {
     std::vector<HapticPreset> played;
+    bool enabled = true;
 };
 }  // namespace
 
 void Haptics::Play(HapticPreset preset) {
-    if (engine::Engine* e = engine::Engine::CurrentOrNull())
-        e->Storage<HapticsRecord>().played.push_back(preset);
-    engine::Log::Info(fmt::format("Haptics: {}", PresetName(preset)));
+    if (engine::Engine* e = engine::Engine::CurrentOrNull()) {
+        HapticsRecord& record = e->Storage<HapticsRecord>();
+        if (!record.enabled) return;
+        record.played.push_back(preset);
+    }
+    engine::Log::Debug(fmt::format("Haptics: {}", PresetName(preset)));
 }
 
 const std::vector<HapticPreset>& Haptics::Played() {
@@ -28,6 +32,15 @@ const std::vector<HapticPreset>& Haptics::Played() {
 
 void Haptics::ClearPlayed() {
     if (engine::Engine* e = engine::Engine::CurrentOrNull()) e->Storage<HapticsRecord>().played.clear();
+}
+
+void Haptics::SetEnabled(bool enabled) {
+    if (engine::Engine* e = engine::Engine::CurrentOrNull()) e->Storage<HapticsRecord>().enabled = enabled;
+}
+
+bool Haptics::IsEnabled() {
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    return !e || e->Storage<HapticsRecord>().enabled;
 }
 
 const char* Haptics::PresetName(HapticPreset preset) {

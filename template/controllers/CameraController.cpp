@@ -52,6 +52,11 @@ void CameraController::SetCameraStatus(CameraStatus status) {
     _currentStatus = status;
 }
 
+void CameraController::CutToCameraStatus(CameraStatus status) {
+    SetCameraStatus(status);
+    if (engine::CameraBrain* b = brain.Get()) b->CutToLive();
+}
+
 void CameraController::SetFollowTarget(CameraStatus status, engine::Transform* target) {
     for (VirtualCamera& entry : virtualCameras)
         if (engine::VirtualCamera* camera = entry.camera.Get(); camera && entry.cameraStatus == status)

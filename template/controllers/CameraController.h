@@ -51,6 +51,9 @@ public:
 
     // Cameras of `status` get ACTIVE_VALUE, all others PASSIVE_VALUE; then CurrentStatus = status.
     void SetCameraStatus(CameraStatus status);
+    // SetCameraStatus(status), and the brain shows that view at the next late phase without a
+    // blend (a level created behind the curtain opens on its start view, not on a fly-over).
+    void CutToCameraStatus(CameraStatus status);
     // Every camera of `status` follows / looks at `target` (nullptr clears).
     void SetFollowTarget(CameraStatus status, engine::Transform* target);
     void SetLookAtTarget(CameraStatus status, engine::Transform* target);

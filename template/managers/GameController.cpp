@@ -168,7 +168,7 @@ void GameController::StartGame() {
         return;
     }
     _changingRunState = true;
-    if (OnGameStarted.Count() > 0) OnGameStarted.Raise();
+    OnGameStarted.Raise();
     _changingRunState = false;
     _isGameStarted = true;
     SDK::Services::Analytics().LevelStarted(_level + 1);
@@ -191,7 +191,7 @@ void GameController::EndRun(bool won) {
     }
     engine::Notification<>& ended = won ? OnGameWin : OnGameLost;
     _changingRunState = true;
-    if (ended.Count() > 0) ended.Raise();
+    ended.Raise();
     _changingRunState = false;
     _isGameStarted = false;
     if (won)
@@ -206,14 +206,14 @@ void GameController::EndRun(bool won) {
 void GameController::EarnMoney(int amount) {
     _money += amount;
     Engine().Prefs().SetInt(MoneySaveKey, _money);
-    if (OnMoneyChanged.Count() > 0) OnMoneyChanged.Raise(_money);
+    OnMoneyChanged.Raise(_money);
 }
 
 bool GameController::SpendMoney(int amount) {
     if (_money < amount) return false;
     _money -= amount;
     Engine().Prefs().SetInt(MoneySaveKey, _money);
-    if (OnMoneyChanged.Count() > 0) OnMoneyChanged.Raise(_money);
+    OnMoneyChanged.Raise(_money);
     return true;
 }
 
@@ -224,7 +224,7 @@ void GameController::IncreaseLevel() {
     }
     ++_level;
     Engine().Prefs().SetInt(LevelSaveKey, _level);
-    if (OnLevelChanged.Count() > 0) OnLevelChanged.Raise(_level);
+    OnLevelChanged.Raise(_level);
 }
 
 void GameController::SetLevel(int levelIndex) {
@@ -236,7 +236,7 @@ void GameController::SetLevel(int levelIndex) {
     }
     _level = levelIndex;
     Engine().Prefs().SetInt(LevelSaveKey, _level);
-    if (OnLevelChanged.Count() > 0) OnLevelChanged.Raise(_level);
+    OnLevelChanged.Raise(_level);
 }
 
 void GameController::ReloadLevel() {
@@ -244,8 +244,8 @@ void GameController::ReloadLevel() {
         engine::Log::Error("Gameplay is continuing You can not reload level during a gameplay");
         return;
     }
-    if (OnLevelChanged.Count() > 0) OnLevelChanged.Raise(_level);
-    if (OnGameRestarted.Count() > 0) OnGameRestarted.Raise();
+    OnLevelChanged.Raise(_level);
+    OnGameRestarted.Raise();
 }
 
 // --- Debug overlay --------------------------------------------------------------------------

@@ -126,7 +126,7 @@ void LevelManager::ApplyRemoteFunnel() {
                                    ? RemoteLevelFunnelTest
                                    : SDK::Services::Analytics().Remote().GetString(kFunnelKey, "");
     if (funnel.empty()) {
-        engine::Log::Warning("No remote funnel!");
+        engine::Log::Info("No remote funnel!");  // the normal case without remote configuration
         return;
     }
 
@@ -218,6 +218,7 @@ void LevelManager::LoadLevel(int levelIndex) {
 void LevelManager::LoadLevelData(Data::LevelData* data) {
     UI::CurtainController* curtain = _curtainController.Get();
     if (!curtain) {
+        ++_loadRequest;
         ClearLoadedLevel();
         CreateLevel(data);
         RaiseNewLevelLoaded();
@@ -225,9 +226,10 @@ void LevelManager::LoadLevelData(Data::LevelData* data) {
     }
     engine::Ref<LevelManager> self(this);
     engine::Ref<Data::LevelData> level(data);
-    curtain->CloseCurtain([self, level] {
+    const int request = ++_loadRequest;
+    curtain->CloseCurtain([self, level, request] {
         LevelManager* manager = self.Get();
-        if (!manager) return;
+        if (!manager || manager->_loadRequest != request) return;  // a later load replaced this one
         manager->ClearLoadedLevel();
         manager->CreateLevel(level.Get());
         UI::CurtainController* closing = manager->_curtainController.Get();
@@ -240,7 +242,9 @@ void LevelManager::LoadLevelData(Data::LevelData* data) {
         const engine::ListenerId bound = game ? game->OnNewLevelLoaded.NextListenerId() : 0;
         engine::Ref<GameController> gameRef(game);
         closing->OpenCurtain(
-            [gameRef, bound] {
+            [self, gameRef, bound, request] {
+                const LevelManager* opened = self.Get();
+                if (!opened || opened->_loadRequest != request) return;  // a later load is on its way
                 if (GameController* g = gameRef.Get()) g->OnNewLevelLoaded.RaiseAddedBefore(bound);
             },
             closing->curtainLevelLoadDuration);

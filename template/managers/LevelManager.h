@@ -19,7 +19,9 @@
 // 0 .. N-1 draws a level at random (every time); else the index is r + (index - N) mod (N - r),
 // so N = 10, r = 4 plays 4 … 9, 4 … for indices 10 … 15, 16 …
 // Every finished load raises the game controller's OnNewLevelLoaded (with a curtain: once the
-// curtain is open again, for the listeners registered when it started opening).
+// curtain is open again, for the listeners registered when it started opening). When a load is
+// asked for while an earlier one is still behind the curtain, the latest request wins: the
+// earlier one neither creates its level nor announces it.
 #include <string>
 #include <vector>
 
@@ -111,6 +113,7 @@ private:
     int _numberOfTotalLevels = 0;
     engine::Ref<LevelRoot> _activeLevelController;
     engine::Ref<Data::LevelData> _activeLevelData;
+    int _loadRequest = 0;  // grows with every single-scene load; stale curtain callbacks do nothing
     bool _followsLevelChanges = false;
     bool _listensToSceneLoads = false;
 };

@@ -1,5 +1,7 @@
 #include "template/managers/LevelMoneySource.h"
 
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -18,6 +20,11 @@ LevelMoneySource* LevelMoneySource::Request() {
     engine::Ref<LevelMoneySource>& slot = Slot();
     if (!slot) engine::Log::Warning("There is no instance of LevelMoneySource in the scene");
     return slot.Get();
+}
+
+void LevelMoneySource::SetLevelMoney(int value) {
+    engine::Log::Warning(TypeName() + " does not take changes of the level money; " + std::to_string(value) +
+                         " was not set (override SetLevelMoney)");
 }
 
 void LevelMoneySource::Awake() {

@@ -15,6 +15,9 @@ public:
 
     // Money collected during the level.
     virtual int LevelMoney() const = 0;
+    // Sets the money collected during the level (and raises levelMoneyChanged). A source that
+    // does not take changes logs a warning naming its class and keeps its value.
+    virtual void SetLevelMoney(int value);
 
     // The registered source without searching; warns ("There is no instance of LevelMoneySource
     // in the scene") and returns nullptr when there is none.

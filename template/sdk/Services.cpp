@@ -3,12 +3,16 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "sdk/ads/RecordingAdNetwork.h"
+#include "sdk/social/RecordingSocialSdk.h"
 
 namespace TamberTemplate::SDK {
 namespace {
 struct ServiceState {
     std::unique_ptr<sdk::Analytics> analytics;
     std::string remoteConfigPath;
+    std::unique_ptr<sdk::AdNetwork> ads;
+    std::unique_ptr<sdk::SocialSdk> social;
 };
 }  // namespace
 
@@ -24,6 +28,27 @@ sdk::Analytics& Services::Analytics() {
 
 void Services::SetRemoteConfigPath(const std::string& path) {
     engine::Engine::Current().Storage<ServiceState>().remoteConfigPath = path;
+}
+
+sdk::AdNetwork& Services::Ads() {
+    ServiceState& s = engine::Engine::Current().Storage<ServiceState>();
+    if (!s.ads) s.ads = std::make_unique<sdk::RecordingAdNetwork>();
+    return *s.ads;
+}
+
+void Services::SetAdNetwork(std::unique_ptr<sdk::AdNetwork> network) {
+    engine::Engine::Current().Storage<ServiceState>().ads = std::move(network);
+}
+
+sdk::SocialSdk& Services::Social() {
+    engine::Engine& e = engine::Engine::Current();
+    ServiceState& s = e.Storage<ServiceState>();
+    if (!s.social) s.social = std::make_unique<sdk::RecordingSocialSdk>(e.DataFolder());
+    return *s.social;
+}
+
+void Services::SetSocial(std::unique_ptr<sdk::SocialSdk> social) {
+    engine::Engine::Current().Storage<ServiceState>().social = std::move(social);
 }
 
 }  // namespace TamberTemplate::SDK

@@ -1,9 +1,13 @@
 #pragma once
 // Services of one run that the game reaches without references: the analytics service with
-// its remote configuration, opened on first use in the run's data folder.
+// its remote configuration, and the social-network SDK, each opened on first use in the run's
+// data folder, and the advertisement network (the recording one unless another is set).
+#include <memory>
 #include <string>
 
+#include "sdk/ads/AdNetwork.h"
 #include "sdk/analytics/Analytics.h"
+#include "sdk/social/SocialSdk.h"
 
 namespace TamberTemplate::SDK {
 
@@ -15,6 +19,15 @@ public:
     static sdk::Analytics& Analytics();
     // Sets the remote-configuration file for this run; takes effect on the next open.
     static void SetRemoteConfigPath(const std::string& path);
+    // The run's advertisement network: the one set with SetAdNetwork, else a
+    // sdk::RecordingAdNetwork made on first use.
+    static sdk::AdNetwork& Ads();
+    // Replaces the run's advertisement network (tests, a real network).
+    static void SetAdNetwork(std::unique_ptr<sdk::AdNetwork> network);
+    // The run's social-network SDK: a RecordingSocialSdk on the data folder unless one was set.
+    static sdk::SocialSdk& Social();
+    // Replaces the run's social SDK (tests, other backends); null goes back to the default.
+    static void SetSocial(std::unique_ptr<sdk::SocialSdk> social);
 };
 
 }  // namespace TamberTemplate::SDK

@@ -40,8 +40,8 @@ std::optional<int> DebugPanelController::LabelValue() const {
     return value;
 }
 
-void DebugPanelController::ShowLevel(int level) {
-    if (engine::ui::Text* label = debugLevelLabel.Get()) label->SetText(std::to_string(level));
+void DebugPanelController::ShowLevel(int levelIndex) {
+    if (engine::ui::Text* label = debugLevelLabel.Get()) label->SetText(std::to_string(levelIndex + 1));
 }
 
 void DebugPanelController::EndRunAsWin() {
@@ -51,31 +51,43 @@ void DebugPanelController::EndRunAsWin() {
 
 void DebugPanelController::ResetGameData() {
     EndRunAsWin();
-    if (Managers::GameController* game = _gameController.Get()) game->ClearSaveData();
-    if (Managers::LevelManager* levels = _levelManager.Get()) levels->LoadLevel(0);
+    Managers::GameController* game = _gameController.Get();
+    if (game) {
+        game->ClearSaveData();
+        // The values in memory follow the wiped save, so that the title, the money text and
+        // the next level agree with the first level loaded now.
+        if (game->Money() != 0) game->EarnMoney(-game->Money());
+        game->SetLevel(0);
+    } else if (Managers::LevelManager* levels = _levelManager.Get()) {
+        levels->LoadLevel(0);
+    }
     ShowLevel(0);
 }
 
 void DebugPanelController::IncreaseDebugLevelField() {
-    if (std::optional<int> n = LabelValue(); n && *n < INT_MAX) ShowLevel(*n + 1);
+    if (std::optional<int> n = LabelValue(); n && *n < INT_MAX) SetLabelNumber(*n + 1);
 }
 
 void DebugPanelController::DecreaseDebugLevelField() {
-    if (std::optional<int> n = LabelValue(); n && *n > INT_MIN) ShowLevel(*n - 1);
+    if (std::optional<int> n = LabelValue(); n && *n > INT_MIN) SetLabelNumber(*n - 1);
+}
+
+void DebugPanelController::SetLabelNumber(int number) {
+    if (engine::ui::Text* label = debugLevelLabel.Get()) label->SetText(std::to_string(number));
 }
 
 void DebugPanelController::GoDebugLevelField() {
     std::optional<int> n = LabelValue();
     if (!n) return;
-    if (*n < 0) {
+    if (*n < 1) {
         engine::Log::Error(
-            engine::Format("DebugPanelController: there is no level {}; levels start at 0 (step the label up "
+            engine::Format("DebugPanelController: there is no level {}; levels start at 1 (step the label up "
                            "and jump again)",
                            *n));
         return;
     }
     EndRunAsWin();
-    if (Managers::GameController* game = _gameController.Get()) game->SetLevel(*n);
+    if (Managers::GameController* game = _gameController.Get()) game->SetLevel(*n - 1);
 }
 
 NESTWORK_REGISTER(r.Component<DebugPanelController>());

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/TempFolder.h"
+
 namespace {
 
 const std::filesystem::path kApp =
@@ -37,20 +39,34 @@ class AppCommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(kApp)) GTEST_SKIP() << "build the nestwork target first";
-        folder = std::filesystem::temp_directory_path() / ("nestwork_app_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::filesystem::path folder;
+    nestwork_test::TempFolder temp{"app"};
+    std::filesystem::path folder = temp.Path();
 };
 
 TEST_F(AppCommandLineTest, RunsTheSampleSceneAndPrintsItsSummary) {
     const AppRun run = RunApp("--headless --frames 10 --data-dir '" + folder.string() + "' --seed 3");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("frames: 10, game time: 0.17 s\n"), std::string::npos) << run.output;
+}
+
+TEST_F(AppCommandLineTest, TheConsoleShowsInfoOnlyWhenVerboseAndDebugOnlyWhenVeryVerbose) {
+    // One level played: the run logs info (the funnel, the curtain) and debug lines (haptics).
+    const std::string play = " --autoplay --levels 1 --data-dir '" + folder.string() + "'";
+    struct Case {
+        const char* flags;
+        bool info;
+        bool debug;
+    };
+    for (const Case& c : {Case{"", false, false}, Case{"--verbose", true, false}, Case{"-vv", true, true}}) {
+        SCOPED_TRACE(c.flags);
+        const AppRun run = RunApp(c.flags + play);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("[info]") != std::string::npos, c.info) << run.output;
+        EXPECT_EQ(run.output.find("[debug] Haptics: ") != std::string::npos, c.debug) << run.output;
+        EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("summary: won 1 of 1 levels"), std::string::npos) << run.output;
+    }
 }
 
 TEST_F(AppCommandLineTest, ABrokenFirstSceneExitsWithTheLoadersError) {

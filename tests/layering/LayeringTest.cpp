@@ -130,4 +130,17 @@ TEST_F(Layering, WindowAndGraphicsHeadersStayInPlatformRenderAndAudio) {
     }
 }
 
+TEST_F(Layering, AModulesDetailHeadersAreIncludedOnlyByItsOwnSources) {
+    for (const Include& inc : includes_) {
+        const size_t at = inc.angled ? std::string::npos : inc.header.find("/detail/");
+        if (at == std::string::npos) continue;
+        const std::string module = inc.header.substr(0, at + 1);  // "engine/tween/"
+        const bool ownSource = inc.file.rfind(module, 0) == 0 && inc.file.ends_with(".cpp");
+        const bool ownDetail = inc.file.rfind(module + "detail/", 0) == 0;
+        EXPECT_TRUE(ownSource || ownDetail)
+            << Where(inc) << ": " << module << "detail/ holds that module's internals, for " << module
+            << "*.cpp only (its headers are public); use the module's public headers instead";
+    }
+}
+
 }  // namespace

@@ -3,7 +3,6 @@
 // few helpers the game-core tests share (objects configured before they wake, analytics reports
 // as short text, remote values).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "game/GameTypes.h"
 #include "sdk/analytics/Analytics.h"
+#include "support/TempFolder.h"
 #include "template/sdk/Services.h"
 
 namespace nestwork_test {
@@ -25,14 +25,10 @@ protected:
     void SetUp() override {
         RegisterGameTypes();
         engine::Log::SetConsoleEnabled(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "nestwork_game_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         StartEngine();
     }
     void TearDown() override {
         engine_.reset();
-        std::filesystem::remove_all(dir_);
         engine::Log::SetConsoleEnabled(true);
     }
 
@@ -73,7 +69,8 @@ protected:
         return E().LogRecords().Contains(level, text);
     }
 
-    std::filesystem::path dir_;
+    TempFolder folder_{"game_test"};
+    std::filesystem::path dir_ = folder_.Path();
     std::optional<engine::Engine> engine_;
 };
 

@@ -1,8 +1,8 @@
 #include "support/TempFolder.h"
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <stdexcept>
 #include <system_error>
 
 namespace nestwork_test {
@@ -11,8 +11,9 @@ TempFolder::TempFolder(const std::string& label) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / ("nestwork_" + label + "_XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) {
-        ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
-        return;
+        // Stops the test here (GoogleTest reports the exception) rather than letting it write into
+        // whatever folder an empty path would mean.
+        throw std::runtime_error("cannot create a temporary folder from " + pattern);
     }
     path_ = pattern;
 }

@@ -12,7 +12,8 @@ namespace nestwork_test {
 
 class TempFolder {
 public:
-    // Creates the folder (named nestwork_<label>_XXXXXX); a failure fails the running test.
+    // Creates the folder (named nestwork_<label>_XXXXXX); a failure throws, which fails the running
+    // test before it writes anywhere.
     explicit TempFolder(const std::string& label = "test");
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;

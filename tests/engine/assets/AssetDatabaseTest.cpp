@@ -11,6 +11,7 @@
 #include "engine/assets/Material.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/Texture.h"
+#include "engine/audio/AudioSource.h"
 
 using namespace engine;
 using namespace reflect_test;
@@ -105,6 +106,54 @@ TEST_F(AssetDatabaseTest, AudioClipLengthsAreKnownWithoutADevice) {
     EXPECT_EQ(db().Load<AudioClip>("sounds/bad.ogg", &error), nullptr);
     EXPECT_NE(error.find("not an OGG Vorbis file"), std::string::npos);
     EXPECT_FLOAT_EQ(AudioClip(44100, 1, 44100).Length(), 1.0f);
+}
+
+TEST_F(AssetDatabaseTest, AWavOfUnknownDataSizeLastsAsLongAsItsBytesAndOneDeclaringMoreIsRefused) {
+    // 2000 frames of 16-bit mono at 8000 Hz: 4000 bytes of data, 0.25 s. A streaming recorder
+    // leaves the size "unknown" (0xFFFFFFFF): the sound is the bytes that are there. A file that
+    // declares more than it holds is damaged (cut short): refused, not played hours long.
+    struct Case {
+        uint32_t declared;
+        bool loads;
+    };
+    const Case cases[] = {{0xFFFFFFFFu, true}, {4000u, true}, {40000u, false}};
+    for (int i = 0; i < 3; ++i) {
+        std::string bytes = WavBytes(1, 8000, 16, 2000);
+        std::memcpy(&bytes[bytes.size() - 4000 - 4], &cases[i].declared, 4);
+        const std::string path = "sounds/stream" + std::to_string(i) + ".wav";
+        Write(path, bytes);
+        std::string error;
+        AudioClip* clip = db().Load<AudioClip>(path, &error);
+        if (!cases[i].loads) {
+            EXPECT_EQ(clip, nullptr) << cases[i].declared;
+            EXPECT_NE(error.find("declares"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_NE(clip, nullptr) << cases[i].declared << ": " << error;
+        EXPECT_EQ(clip->Samples(), 2000) << cases[i].declared;
+        EXPECT_FLOAT_EQ(clip->Length(), 0.25f);
+    }
+}
+
+TEST_F(AssetDatabaseTest, ASoundThatCannotBeReadLeavesItsFieldSilentWithOneErrorAndTheFileLoads) {
+    Write("sounds/broken.wav", "RIFF0000WAVEjunk");
+    Write("scenes/s.scene.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "AudioSource", "fields": {"clip": "sounds/broken.wav"}}]},
+        {"name": "B", "components": [{"type": "AudioSource", "fields": {"clip": "sounds/broken.wav"}}]},
+        {"name": "C", "components": [{"type": "AudioSource", "fields": {"clip": "sounds/missing.wav"}}]}]})");
+    EXPECT_EQ(Load("scenes/s.scene.json"), "");
+    for (const char* name : {"A", "B", "C"}) {
+        ASSERT_NE(Find(name), nullptr) << name;
+        EXPECT_EQ(Find(name)->GetComponent<AudioSource>()->clip.Get(), nullptr) << name;
+    }
+    EXPECT_EQ(e.LogRecords().Count(LogLevel::Error, "sounds/broken.wav"), 1);
+    EXPECT_EQ(e.LogRecords().Count(LogLevel::Error, "sounds/missing.wav"), 1);
+    EXPECT_TRUE(e.LogRecords().Contains(LogLevel::Error, "that sound stays silent"));
+    // Other assets are not optional: a missing texture still fails its file.
+    Write(
+        "scenes/t.scene.json",
+        R"({"objects": [{"name": "D", "components": [{"type": "Image", "fields": {"sprite": "nothing.png"}}]}]})");
+    EXPECT_NE(Load("scenes/t.scene.json").find("nothing.png"), std::string::npos);
 }
 
 TEST_F(AssetDatabaseTest, FontsAreDataWithADefaultSize) {

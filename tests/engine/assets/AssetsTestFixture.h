@@ -1,8 +1,7 @@
 #pragma once
-// Fixture of the asset tests: a headless engine whose asset database reads a fresh temporary
-// folder that the test fills with files.
+// Fixture of the asset tests: a headless engine whose asset database reads a fresh folder (inside a
+// temporary folder of the test's own) that the test fills with files.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,24 +12,18 @@
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/core/Scene.h"
+#include "support/TempFolder.h"
 
 class AssetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         reflect_test::RegisterTestTypes();
         engine::Log::SetConsoleEnabled(false);
-        static int counter = 0;
-        root = std::filesystem::temp_directory_path() /
-               ("nestwork_assets_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
         std::filesystem::create_directories(root);
         db().SetRoot(root.string());
         engine::InstallSceneLoader(e);
     }
-    void TearDown() override {
-        engine::Log::SetConsoleEnabled(true);
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
+    void TearDown() override { engine::Log::SetConsoleEnabled(true); }
     // Writes a file under the temporary assets folder.
     void Write(const std::string& relative, const std::string& text) {
         const std::filesystem::path p = root / relative;
@@ -45,6 +38,7 @@ protected:
     engine::AssetDatabase& db() { return e.GetSystem<engine::AssetDatabase>(); }
     engine::GameObject* Find(const std::string& name) { return e.ActiveScene().Find(name); }
 
+    nestwork_test::TempFolder folder{"assets"};
+    std::filesystem::path root = folder / "assets";  // the folder beside it is outside the assets
     engine::Engine e;
-    std::filesystem::path root;
 };

@@ -60,12 +60,10 @@ TEST_F(SceneFilesTest, StartSceneLoadsIntoTheActiveSceneAndReloadsThroughTheScen
 }
 
 TEST_F(SceneFilesTest, SceneFilesOutsideTheAssetsFolderLoadByFilePath) {
-    const std::filesystem::path outside =
-        root.parent_path() / (root.filename().string() + "_outside.scene.json");
+    const std::filesystem::path outside = folder / "outside.scene.json";
     std::ofstream(outside) << R"({"objects": [{"name": "Far"}]})";
     EXPECT_EQ(Load(outside.string()), "");
     EXPECT_NE(Find("Far"), nullptr);
-    std::filesystem::remove(outside);
 }
 
 TEST_F(SceneFilesTest, TheSampleSceneLoadsAndRuns) {

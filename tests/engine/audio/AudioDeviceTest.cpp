@@ -2,7 +2,6 @@
 // playback time, and a stale play token never stops the sound that reused its channel.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,12 +12,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "support/TempFolder.h"
 
 namespace {
 
-// A mono 16-bit PCM WAV of the given length (a quiet square wave).
-std::string WriteWav(const char* name, float seconds) {
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+// A mono 16-bit PCM WAV of the given length (a quiet square wave) at this path.
+std::string WriteWav(const std::filesystem::path& file, float seconds) {
+    const std::string path = file.string();
     const uint32_t rate = 8000, samples = static_cast<uint32_t>(seconds * rate), bytes = samples * 2;
     std::ofstream f(path, std::ios::binary);
     auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
@@ -43,9 +43,9 @@ class AudioDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        path = WriteWav("nestwork_audio_test.wav", 0.5f);
+        path = WriteWav(folder / "square.wav", 0.5f);
     }
-    void TearDown() override { std::remove(path.c_str()); }
+    nestwork_test::TempFolder folder{"audio"};
     std::string path;
 };
 

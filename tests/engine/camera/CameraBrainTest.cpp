@@ -123,6 +123,27 @@ TEST_F(CameraBrainTest, ZeroBlendCutsAndAnInterruptedBlendStartsFromWhereItWas) 
     ExpectNear(CamPos(), {10, 0, 0});
 }
 
+TEST_F(CameraBrainTest, ACutShowsTheNewLiveCameraAtOnceAndEndsARunningBlend) {
+    Fixed("A", 10, {0, 0, 0}, 0);
+    VirtualCamera* b = Fixed("B", 5, {10, 0, 0}, 0);
+    VirtualCamera* c = Fixed("C", 1, {0, 10, 0}, 0);
+    Step();
+    b->priority = 20;
+    brain->CutToLive();
+    Step();
+    EXPECT_FALSE(brain->IsBlending());
+    ExpectNear(CamPos(), {10, 0, 0});
+    // Only the next change is cut; the one after blends again.
+    c->priority = 30;
+    Step(3);
+    EXPECT_TRUE(brain->IsBlending());
+    // Asked for mid-blend: the blend ends on the live view.
+    brain->CutToLive();
+    Step();
+    EXPECT_FALSE(brain->IsBlending());
+    ExpectNear(CamPos(), {0, 10, 0});
+}
+
 TEST_F(CameraBrainTest, BlendFollowsAMovingTarget) {
     Fixed("A", 10, {0, 0, 0}, 0);
     VirtualCamera* b = Fixed("B", 5, {10, 0, 0}, 0);

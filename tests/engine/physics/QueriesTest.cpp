@@ -1,5 +1,7 @@
 // Ray casts and overlap queries: closest hit, layer masks, triggers, exact shapes, fresh poses.
+#include <array>
 #include <glm/gtc/quaternion.hpp>
+#include <span>
 
 #include "PhysicsFixture.h"
 #include "engine/physics/Physics.h"
@@ -135,6 +137,39 @@ TEST_F(Queries, OverlapSphereFindsExactlyTheShapesItTouches) {
 
     e.FindObject("Cube")->SetActive(false);
     EXPECT_TRUE(World().OverlapSphere({0, 0, -3}, 0.1f).empty());
+}
+
+TEST_F(Queries, NonAllocatingOverlapsAnswerAsTheOthersIntoTheCallersBuffer) {
+    Box("Cube", {0, 0, -3});
+    Sphere("Ball", {3, 0, -3})->gameObject()->SetLayer(8);
+    Box("Zone", {-3, 0, -3}, glm::vec3(1.0f), /*trigger*/ true);
+    const auto collide = QueryTriggerInteraction::Collide, ignore = QueryTriggerInteraction::Ignore;
+    std::array<Collider*, 8> buffer{};
+    auto found = [&](int n) { return Names(std::vector<Collider*>(buffer.begin(), buffer.begin() + n)); };
+    const OverlapCase cases[] = {
+        {"inside a box", {0, 0, -3}, 0.1f, Physics::kAllLayers, collide, {}},
+        {"a sphere off the mask", {3, 0, -1.8f}, 0.75f, 1 << 0, collide, {}},
+        {"a trigger, triggers ignored", {-3, 0, -3}, 0.2f, Physics::kAllLayers, ignore, {}},
+        {"everything", {0, 0, -3}, 20.0f, Physics::kAllLayers, collide, {}},
+        {"everything but triggers", {0, 0, -3}, 20.0f, Physics::kAllLayers, ignore, {}},
+    };
+    for (const OverlapCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int n = World().OverlapSphereNonAlloc(c.center, c.radius, buffer, c.mask, c.triggers);
+        EXPECT_EQ(found(n), Names(World().OverlapSphere(c.center, c.radius, c.mask, c.triggers)));
+        const int m = Physics::OverlapBoxNonAlloc(c.center, glm::vec3(c.radius), glm::quat(1, 0, 0, 0),
+                                                  buffer, c.mask, c.triggers);
+        EXPECT_EQ(found(m), Names(World().OverlapBox(c.center, glm::vec3(c.radius), glm::quat(1, 0, 0, 0),
+                                                     c.mask, c.triggers)));
+    }
+    // A small buffer keeps the first colliders in registration order.
+    std::array<Collider*, 2> two{};
+    ASSERT_EQ(World().OverlapSphereNonAlloc({0, 0, -3}, 20.0f, two), 2);
+    EXPECT_EQ(two[0]->gameObject()->Name(), "Near");
+    EXPECT_EQ(two[1]->gameObject()->Name(), "Middle");
+    EXPECT_EQ(World().OverlapSphereNonAlloc({0, 0, -3}, 20.0f, std::span<Collider*>{}), 0);
+    EXPECT_EQ(World().OverlapSphereNonAlloc({0, 0, -3}, -1.0f, buffer), 0)
+        << "a negative radius finds nothing";
 }
 
 }  // namespace

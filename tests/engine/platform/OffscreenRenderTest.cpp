@@ -2,7 +2,6 @@
 // screenshot. Skipped where no offscreen OpenGL (EGL) is available.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "engine/assets/Texture.h"
@@ -19,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -120,9 +120,8 @@ TEST_F(OffscreenRender, OverlayGuiLabelsAreDrawnWithImGui) {
 }
 
 TEST_F(OffscreenRender, ScreenshotWritesThePngOfTheChosenFrame) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "nestwork_offscreen_test.png").string();
-    std::remove(path.c_str());
+    const nestwork_test::TempFolder folder("offscreen");
+    const std::string path = (folder / "shot.png").string();
     int framesSeen = 0;
     engine::platform::ScreenshotOptions shot;
     shot.path = path;
@@ -142,7 +141,6 @@ TEST_F(OffscreenRender, ScreenshotWritesThePngOfTheChosenFrame) {
     // Top-left is background blue, the centre the red cube: rows were not flipped.
     EXPECT_EQ(png.GetPixel(0, 0), engine::Color::Blue());
     EXPECT_GT(png.GetPixel(30, 50).r, 0.8f);
-    std::remove(path.c_str());
     EXPECT_FALSE(e.FindSystem<engine::RenderSystem>()->IsWindowed());  // the window is gone
 }
 

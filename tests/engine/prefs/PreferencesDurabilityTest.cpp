@@ -1,10 +1,10 @@
 // Preferences durability: a child process writes in a loop and reports every write whose call
 // has returned; the parent kills it with SIGKILL at a random moment, reopens the store and checks
-// that every reported write is there and the file passes SQLite's integrity check.
+// that every reported write is there and the file passes SQLite's integrity check. Values written
+// together (SetInts) are found together after a kill at any moment.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/prefs/Preferences.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -69,13 +70,8 @@ std::string IntegrityCheck(const fs::path& file) {
 }
 
 TEST(PreferencesDurabilityTest, EveryReturnedWriteSurvivesSigkill) {
-    std::string pattern = (fs::temp_directory_path() / "prefs_kill_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
-    struct RemoveOnExit {
-        fs::path path;
-        ~RemoveOnExit() { fs::remove_all(path); }
-    } cleanup{dir};  // also when an assertion ends the test early
+    const nestwork_test::TempFolder folder("prefs_kill");  // removed also when an assertion ends early
+    const fs::path& dir = folder.Path();
 
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
@@ -132,6 +128,60 @@ TEST(PreferencesDurabilityTest, EveryReturnedWriteSurvivesSigkill) {
                 }
             }
         }
+    }
+}
+
+// A stage and the amount paid into it, written together: amount = 3 x stage + 1 always.
+[[noreturn]] void ChildWritesPairs(const std::string& folder, int reportFd) {
+    alarm(60);
+    Preferences prefs(folder);
+    if (!prefs.IsPersistent()) _exit(3);
+    for (int32_t i = 0;; ++i) {
+        if (!prefs.SetInts({{"area", i}, {"area_money", 3 * i + 1}})) _exit(2);
+        if (write(reportFd, &i, sizeof i) != sizeof i) _exit(4);
+    }
+}
+
+TEST(PreferencesDurabilityTest, ValuesWrittenTogetherAreFoundTogetherAfterSigkill) {
+    std::string pattern = (fs::temp_directory_path() / "prefs_pairs_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    struct RemoveOnExit {
+        fs::path path;
+        ~RemoveOnExit() { fs::remove_all(path); }
+    } cleanup{dir};
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+
+    for (int round = 0; round < 6; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            ChildWritesPairs(dir.string(), fds[1]);
+        }
+        close(fds[1]);
+        const int killAfter = std::uniform_int_distribution<int>(1, 60)(rng);
+        int reported = -1;
+        int32_t value = 0;
+        while (reported + 1 < killAfter && read(fds[0], &value, sizeof value) == sizeof value)
+            reported = value;
+        usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(rng));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child exited by itself with " << WEXITSTATUS(status);
+        while (read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+        close(fds[0]);
+
+        ASSERT_EQ(IntegrityCheck(dir / Preferences::kFileName), "ok");
+        Preferences prefs(dir.string());
+        const int stage = prefs.GetInt("area", -1);
+        EXPECT_GE(stage, reported);
+        EXPECT_EQ(prefs.GetInt("area_money", -1), 3 * stage + 1) << "stage " << stage << " round " << round;
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/Preferences.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -29,17 +30,11 @@ std::string ReadBytes(const fs::path& path) {
 class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "prefs_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         EngineOptions options;
         options.dataFolder = dir_.string();
         engine_.emplace(options);  // collects the log records the tests read
     }
-    void TearDown() override {
-        engine_.reset();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { engine_.reset(); }
     int Logged(LogLevel level, std::string_view text) { return engine_->LogRecords().Count(level, text); }
     // Runs raw SQL on the store's file, as a damaged or hand-edited file would hold.
     void RawSql(const std::string& sql) {
@@ -49,7 +44,8 @@ protected:
         sqlite3_close(db);
     }
 
-    fs::path dir_;
+    nestwork_test::TempFolder folder_{"prefs"};
+    fs::path dir_ = folder_.Path();
     std::optional<engine::Engine> engine_;
 };
 
@@ -84,6 +80,25 @@ TEST_F(PreferencesTest, ValuesOfEachTypeSurviveReopening) {
     EXPECT_EQ(prefs.GetString(hostileKey), "ünïcode ✓");
     EXPECT_EQ(prefs.GetInt("overwritten"), 2);
     EXPECT_EQ(Logged(LogLevel::Error, ""), 0);
+}
+
+TEST_F(PreferencesTest, IntsWrittenTogetherAllReplaceTheirKeysAndSurviveReopening) {
+    {
+        Preferences prefs(dir_.string());
+        ASSERT_TRUE(prefs.SetString("stage", "text"));
+        ASSERT_TRUE(prefs.SetInt("paid", 9));
+        EXPECT_TRUE(prefs.SetInts({{"stage", 2}, {"paid", 0}, {"fresh", -5}}));
+        EXPECT_EQ(prefs.GetInt("stage", -1), 2);  // the string is replaced by an int
+        EXPECT_TRUE(prefs.SetInts({}));
+    }
+    Preferences prefs(dir_.string());
+    EXPECT_EQ(prefs.GetInt("stage", -1), 2);
+    EXPECT_EQ(prefs.GetInt("paid", -1), 0);
+    EXPECT_EQ(prefs.GetInt("fresh", -1), -5);
+    EXPECT_EQ(prefs.GetString("stage", "none"), "none");
+    // A single write after a batch works as before (no transaction left open).
+    EXPECT_TRUE(prefs.SetInt("paid", 4));
+    EXPECT_EQ(Preferences(dir_.string()).GetInt("paid", -1), 4);
 }
 
 TEST_F(PreferencesTest, MissingKeyOrOtherTypeGivesTheDefault) {

@@ -5,10 +5,15 @@
 #include <vector>
 
 #include "engine/assets/SceneFiles.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/GameManager.h"
 #include "support/GameTestFixture.h"
 #include "template/data/LevelData.h"
 #include "template/managers/GameController.h"
@@ -152,6 +157,12 @@ TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMon
     EXPECT_TRUE(Shown("WinPanel"));
     EXPECT_FALSE(Shown("FailPanel"));
 
+    // A double tap on the continue button does not pass the win screen: its second tap, on the
+    // next-level button a frame or two later, is ignored.
+    Tap("NextButton");
+    EXPECT_TRUE(Shown("WinPanel"));
+    EXPECT_EQ(game->Level(), 0);
+    Frames(30);
     // The next-level button, tapped: level 2 is loaded behind a curtain that slid closed.
     slides.clear();
     Tap("NextButton");
@@ -165,6 +176,15 @@ TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMon
                                                       "announced, curtain open"}));
     EXPECT_EQ(levels->ActiveLevelData()->levelName, "two_rooms");
     EXPECT_EQ(TextOf("LevelText"), "Level 2");
+    // The camera left the last house while the curtain was closed: the new level opens on the
+    // start view, not on a flight away from its closed roof.
+    {
+        engine::Camera* camera = engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_FALSE(camera->GetComponent<engine::CameraBrain>()->IsBlending());
+        const glm::vec3 start = E().ActiveScene().Find("StartCamera")->transform()->Position();
+        EXPECT_LT(glm::distance(camera->transform()->Position(), start), 0.01f);
+    }
     Frames(3);
     EXPECT_TRUE(Shown("LevelStartPanel"));
     EXPECT_FALSE(game->IsGameStarted());
@@ -202,6 +222,66 @@ TEST_F(MainSceneFlowTest, TheDebugPanelShowsOnlyInDevelopmentMode) {
         EXPECT_EQ(Shown("DebugPanel"), development);
         EXPECT_TRUE(Shown("Version"));  // tests are debug builds
     }
+}
+
+TEST_F(MainSceneFlowTest, TapsOnButtonsAreNotTheFirstTouchOfTheRun) {
+    StartEngine(true);
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(UntilAnnounced());
+    ASSERT_TRUE(Shown("LevelStartPanel"));
+    ASSERT_TRUE(Shown("DebugPanel"));
+    // The debug panel's step button does its job and leaves the start screen waiting.
+    const std::string before = TextOf("DebugLevelLabel");
+    Tap("IncreaseButton");
+    EXPECT_NE(TextOf("DebugLevelLabel"), before);
+    EXPECT_FALSE(game->IsGameStarted());
+    EXPECT_TRUE(Shown("LevelStartPanel"));
+    // A tap on the start screen's own words starts it.
+    Tap("TapToStart");
+    EXPECT_TRUE(game->IsGameStarted());
+}
+
+TEST_F(MainSceneFlowTest, AResetDuringARunStartsOverAtTheFirstLevelsStartScreen) {
+    StartEngine(true);
+    E().Prefs().SetInt(GameController::LevelSaveKey, 3);
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(UntilAnnounced());
+    EXPECT_EQ(TextOf("LevelText"), "Level 4");
+    EXPECT_EQ(TextOf("DebugLevelLabel"), "4");
+    Touch();
+    ASSERT_TRUE(game->IsGameStarted());
+    TakeEvents();
+    Tap("ResetButton");
+    ASSERT_NO_FATAL_FAILURE(UntilAnnounced());
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"replaced by Level01(Clone), curtain closed",
+                                                      "announced, curtain open"}));
+    Frames(2);
+    // Title, panel and loaded level agree, and the level begins at its start screen.
+    EXPECT_EQ(TextOf("LevelText"), "Level 1");
+    EXPECT_EQ(TextOf("DebugLevelLabel"), "1");
+    EXPECT_EQ(game->Level(), 0);
+    EXPECT_FALSE(game->IsGameStarted());
+    EXPECT_TRUE(Shown("LevelStartPanel"));
+    EXPECT_FALSE(Shown("LevelEndPanel"));
+    EXPECT_FALSE(Shown("WinPanel"));
+    Touch();
+    EXPECT_TRUE(game->IsGameStarted());
+}
+
+TEST_F(MainSceneFlowTest, TheTutorialHintFollowsThePhase) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(UntilAnnounced());
+    Touch();
+    ASSERT_TRUE(Shown("TutorialPanel"));
+    const std::string vehicleHint = TextOf("Hint");
+    EXPECT_NE(vehicleHint.find("Swipe"), std::string::npos) << vehicleHint;
+    Nestwork::GameManager::Instance()->SetState(Nestwork::GameState::House);
+    Frames(1);
+    EXPECT_TRUE(Shown("TutorialPanel"));  // the screen stays; its words change
+    EXPECT_NE(TextOf("Hint").find("drag"), std::string::npos) << TextOf("Hint");
+    Nestwork::GameManager::Instance()->SetState(Nestwork::GameState::Vehicle);
+    Frames(1);
+    EXPECT_EQ(TextOf("Hint"), vehicleHint);
 }
 
 }  // namespace

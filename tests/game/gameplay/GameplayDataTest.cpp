@@ -1,7 +1,6 @@
 // The gameplay components as data files declare them: a cradle with its plate and box, and the
 // box's product template, read from JSON and copied by Instantiate.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,6 +20,7 @@
 #include "game/gameplay/CradlePlate.h"
 #include "game/gameplay/Product.h"
 #include "game/gameplay/ProductBox.h"
+#include "support/TempFolder.h"
 #include "template/helper/OnTrigger.h"
 
 namespace {
@@ -58,10 +58,6 @@ protected:
     void SetUp() override {
         RegisterGameTypes();
         engine::Log::SetConsoleEnabled(false);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "nestwork_gameplay_data_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         std::ofstream(dir_ / "cradle.template.json") << kCradle;
         std::ofstream(dir_ / "product.template.json") << kProduct;
         engine_.emplace(engine::EngineOptions{.dataFolder = dir_.string()});
@@ -69,10 +65,10 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
-        std::filesystem::remove_all(dir_);
         engine::Log::SetConsoleEnabled(true);
     }
-    std::filesystem::path dir_;
+    nestwork_test::TempFolder folder_{"gameplay_data"};
+    std::filesystem::path dir_ = folder_.Path();
     std::optional<engine::Engine> engine_;
 };
 

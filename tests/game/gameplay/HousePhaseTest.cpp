@@ -178,6 +178,33 @@ TEST_F(HousePhase, LeavingTheHouseMakesTheNextPutDownSlideBack) {
     EXPECT_EQ(CompleteNodes(), 1);
 }
 
+TEST_F(HousePhase, AProductDroppedOnAnotherSlidesBackAndCountsOnce) {
+    Enter({.cradles = {{{-3, 0, -10}, {Kitchen}}, {{3, 0, -10}, {Kitchen}}, {{0, 0, -10}, {Kitchen}}}});
+    Product* a = Unbox(0);
+    Product* b = Unbox(1);
+    Drag(a, RoomCentre(Kitchen));
+    ASSERT_EQ(CompleteNodes(), 1);
+    const glm::vec3 pickedAt = b->transform()->Position();
+    Drag(b, RoomCentre(Kitchen) + glm::vec3(0.3f, 0, 0.2f));  // onto a
+    EXPECT_TRUE(b->IsSlidingBack());
+    StepSeconds(0.5f);
+    EXPECT_NEAR(glm::distance(b->transform()->Position(), pickedAt), 0.0f, 1e-3f) << "back where it was";
+    EXPECT_EQ(CompleteNodes(), 1) << "a drop onto a placed product does not count";
+    EXPECT_EQ(Haptics("Failure"), 1);
+    // Onto a box that is still closed: the same.
+    Drag(b, Placement(2));
+    EXPECT_TRUE(b->IsSlidingBack());
+    StepSeconds(0.5f);
+    // Beside a: both count.
+    Drag(b, RoomCentre(Kitchen) + glm::vec3(2.2f, 0, 1.0f));
+    EXPECT_FALSE(b->IsSlidingBack());
+    EXPECT_EQ(CompleteNodes(), 2);
+    // Picking a up and putting it down where it stands is no drop onto itself.
+    Drag(a, a->transform()->Position());
+    EXPECT_FALSE(a->IsSlidingBack());
+    EXPECT_EQ(CompleteNodes(), 2);
+}
+
 TEST_F(HousePhase, ProductCaughtInMidJumpLandsFirst) {
     Enter();
     Tap(ScreenOf(Placement(0) + glm::vec3(0, 0.5f, 0)));
@@ -277,7 +304,7 @@ TEST_F(HousePhase, ProgressBarFillsAndItsContinueButtonPassesTheLevel) {
     EXPECT_TRUE(manager->IsHouseComplete());
     EXPECT_EQ(CountReports("custom HOUSE_COMPLETED_ONCE 1"), 1);
 
-    Drag(b, RoomCentre(Kitchen));  // a wrong room: incomplete again
+    Drag(b, RoomCentre(Kitchen) + glm::vec3(0, 0, -2.5f));  // a wrong room, beside a: incomplete again
     EXPECT_FALSE(manager->IsHouseComplete());
     EXPECT_FALSE(ButtonShown());
     Drag(b, RoomCentre(Bedroom) + glm::vec3(0, 0, 2));

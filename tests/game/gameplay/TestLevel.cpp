@@ -1,7 +1,5 @@
 #include "TestLevel.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 
 #include "engine/assets/AssetDatabase.h"
@@ -98,15 +96,11 @@ const char* kRoomNames[] = {"Kitchen", "Bedroom", "Nook"};
 void GameplayTest::SetUp() {
     RegisterGameTypes();
     engine::Log::SetConsoleEnabled(false);
-    std::string pattern = (std::filesystem::temp_directory_path() / "nestwork_gameplay_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     engine_.emplace(engine::EngineOptions{.dataFolder = dir_.string(), .seed = 11});
 }
 
 void GameplayTest::TearDown() {
     engine_.reset();
-    std::filesystem::remove_all(dir_);
     engine::Log::SetConsoleEnabled(true);
 }
 

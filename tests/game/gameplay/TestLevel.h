@@ -39,6 +39,7 @@
 #include "game/gameplay/WorkerManager.h"
 #include "game/ui/UINode.h"
 #include "game/ui/UINodeHolder.h"
+#include "support/TempFolder.h"
 #include "template/controllers/CameraController.h"
 #include "template/managers/GameController.h"
 #include "template/managers/LevelManager.h"
@@ -155,7 +156,8 @@ private:
     engine::Template* BuildNodeTemplate();
     void TrackLevel(const LevelLayout& layout);
 
-    std::filesystem::path dir_;
+    nestwork_test::TempFolder folder_{"gameplay"};
+    std::filesystem::path dir_ = folder_.Path();
     mutable std::optional<engine::Engine> engine_;
     std::vector<engine::Ref<Nestwork::Cradle>> cradles_;
     std::vector<engine::Ref<Nestwork::ProductBox>> boxes_;

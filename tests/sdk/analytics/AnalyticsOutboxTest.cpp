@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 
 #include "engine/core/Engine.h"
 #include "sdk/analytics/AnalyticsOutbox.h"
+#include "support/TempFolder.h"
 
 namespace sdk {
 namespace {
@@ -31,17 +31,11 @@ double Now() {
 class AnalyticsOutboxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "outbox_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         engine::EngineOptions options;
         options.dataFolder = dir_.string();
         engine_.emplace(options);  // collects the log records the tests read
     }
-    void TearDown() override {
-        engine_.reset();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { engine_.reset(); }
     int Logged(LogLevel level, std::string_view text) { return engine_->LogRecords().Count(level, text); }
     std::string RawQuery(const std::string& sql) {
         sqlite3* db = nullptr;
@@ -57,7 +51,8 @@ protected:
         return result;
     }
 
-    fs::path dir_;
+    nestwork_test::TempFolder folder_{"outbox"};
+    fs::path dir_ = folder_.Path();
     std::optional<engine::Engine> engine_;
 };
 

@@ -1,7 +1,6 @@
 // Analytics facade: reports before Open() are not lost, Open() reads the remote values of the
 // data folder, and a reopened run sees the earlier run's reports.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "sdk/analytics/Analytics.h"
+#include "support/TempFolder.h"
 
 namespace sdk {
 namespace {
@@ -19,17 +19,11 @@ using engine::LogLevel;
 class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "analytics_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         engine::EngineOptions options;
         options.dataFolder = dir_.string();
         engine_.emplace(options);
     }
-    void TearDown() override {
-        engine_.reset();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { engine_.reset(); }
     int Logged(LogLevel level, std::string_view text) { return engine_->LogRecords().Count(level, text); }
     std::vector<std::string> Kinds(Analytics& analytics) {
         std::vector<std::string> kinds;
@@ -37,7 +31,8 @@ protected:
         return kinds;
     }
 
-    fs::path dir_;
+    nestwork_test::TempFolder folder_{"analytics"};
+    fs::path dir_ = folder_.Path();
     std::optional<engine::Engine> engine_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "sdk/analytics/RemoteConfig.h"
+#include "support/TempFolder.h"
 
 namespace sdk {
 namespace {
@@ -50,10 +51,11 @@ class RemoteConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::EngineOptions options;
-        options.dataFolder = fs::temp_directory_path().string();
+        options.dataFolder = folder_.String();
         engine_.emplace(options);  // collects the log records the tests read
     }
     int Logged(LogLevel level, std::string_view text) { return engine_->LogRecords().Count(level, text); }
+    nestwork_test::TempFolder folder_{"remote_config"};
     std::optional<engine::Engine> engine_;
 };
 
@@ -118,8 +120,7 @@ TEST_F(RemoteConfigTest, LookupsReadEachValueAsTheTypeAskedOrGiveTheDefault) {
 }
 
 TEST_F(RemoteConfigTest, MalformedOrMissingSourcesLeaveNoValues) {
-    const fs::path dir = fs::temp_directory_path() / ("remote_test_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const fs::path& dir = folder_.Path();
     struct Case {
         const char* name;
         const char* text;  // nullptr: no file
@@ -160,7 +161,6 @@ TEST_F(RemoteConfigTest, MalformedOrMissingSourcesLeaveNoValues) {
     EXPECT_TRUE(config.LoadFile((dir / "good.json").string()));
     EXPECT_EQ(config.GetString("level_funnel", ""), "c-a-c");
     EXPECT_EQ(config.GetFloat("interstitial_mute_time", 0.0f), 30.0f);
-    fs::remove_all(dir);
 }
 
 }  // namespace

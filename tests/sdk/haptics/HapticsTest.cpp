@@ -17,12 +17,28 @@ TEST(Haptics, PlaysAreRecordedInOrderAndLoggedPerRun) {
         EXPECT_EQ(Haptics::Played(),
                   (std::vector<HapticPreset>{HapticPreset::Selection, HapticPreset::RigidImpact,
                                              HapticPreset::Success, HapticPreset::Failure}));
-        EXPECT_TRUE(e.LogRecords().Contains(engine::LogLevel::Info, "Haptics: RigidImpact"));
-        EXPECT_EQ(e.LogRecords().Count(engine::LogLevel::Info, "Haptics: "), 4);
+        EXPECT_TRUE(e.LogRecords().Contains(engine::LogLevel::Debug, "Haptics: RigidImpact"));
+        EXPECT_EQ(e.LogRecords().Count(engine::LogLevel::Debug, "Haptics: "), 4);
         Haptics::ClearPlayed();
         EXPECT_TRUE(Haptics::Played().empty());
         Haptics::Play(HapticPreset::Failure);
     }
     engine::Engine fresh;
     EXPECT_TRUE(Haptics::Played().empty()) << "a new run starts with no plays";
+}
+
+TEST(Haptics, SwitchedOffPlaysNothingUntilSwitchedOnAndANewRunStartsOn) {
+    {
+        engine::Engine e;
+        Haptics::SetEnabled(false);
+        EXPECT_FALSE(Haptics::IsEnabled());
+        Haptics::Play(HapticPreset::Success);
+        EXPECT_TRUE(Haptics::Played().empty());
+        EXPECT_FALSE(e.LogRecords().Contains(engine::LogLevel::Info, "Haptics: Success"));
+        Haptics::SetEnabled(true);
+        Haptics::Play(HapticPreset::Failure);
+        EXPECT_EQ(Haptics::Played(), std::vector<HapticPreset>{HapticPreset::Failure});
+    }
+    engine::Engine fresh;
+    EXPECT_TRUE(Haptics::IsEnabled());
 }

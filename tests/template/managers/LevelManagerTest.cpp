@@ -260,8 +260,9 @@ TEST_F(LevelManagerTest, SettingALevelPastTheLastLoadsTheRepeatedOne) {
 struct FunnelCase {
     const char* name;
     std::string funnel;
-    std::vector<std::string> expected;  // Levels after start-up
-    std::string message;                // a warning logged
+    std::vector<std::string> expected;   // Levels after start-up
+    std::string message;                 // a message logged
+    LogLevel level = LogLevel::Warning;  // at this level
 };
 void PrintTo(const FunnelCase& c, std::ostream* os) {
     *os << c.name;
@@ -283,7 +284,7 @@ TEST_P(LevelFunnelTest, AValidFunnelReplacesTheOrderAndABadOneLeavesIt) {
     EXPECT_EQ(Names(manager->Levels), c.expected);
     EXPECT_EQ(manager->NumberOfTotalLevels(), static_cast<int>(c.expected.size()));
     if (!c.message.empty()) {
-        EXPECT_TRUE(Logged(LogLevel::Warning, c.message)) << c.message;
+        EXPECT_TRUE(Logged(c.level, c.message)) << c.message;
     }
     const std::string* recorded = RemoteParameters::RemoteConfigData().Find("level_funnel");
     const bool valid = c.message.empty();
@@ -296,7 +297,8 @@ TEST_P(LevelFunnelTest, AValidFunnelReplacesTheOrderAndABadOneLeavesIt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelFunnelTest,
     ::testing::Values(FunnelCase{"Repeats", "c-a-c", {"c", "a", "c"}, ""}, FunnelCase{"One", "b", {"b"}, ""},
-                      FunnelCase{"Empty", "", {"a", "b"}, "No remote funnel!"},
+                      // No funnel is the normal case without remote configuration: info, not a warning.
+                      FunnelCase{"Empty", "", {"a", "b"}, "No remote funnel!", LogLevel::Info},
                       FunnelCase{"EmptyPiece", "a--b", {"a", "b"}, "There is no level defined with key "},
                       FunnelCase{"TrailingHyphen", "c-", {"a", "b"}, "There is no level defined with key "},
                       FunnelCase{"UnknownName", "a-x-b", {"a", "b"}, "There is no level defined with key x"}),
@@ -423,6 +425,21 @@ TEST_F(CurtainLoadTest, ListenersAddedWhileTheCurtainOpensHearTheNextLoad) {
     game_->ReloadLevel();
     ASSERT_TRUE(StepUntilLoad(2));
     EXPECT_EQ(late, 1);
+}
+
+TEST_F(CurtainLoadTest, TheLatestOfTwoLoadsBehindTheCurtainWinsAndIsAnnouncedOnce) {
+    ASSERT_TRUE(StepUntilLoad(1));
+    game_->WinGame();
+    game_->SetLevel(1);  // the curtain starts closing for b
+    E().StepFrames(10);
+    game_->SetLevel(0);  // asked again before the curtain has closed: a
+    ASSERT_TRUE(StepUntilLoad(2));
+    EXPECT_EQ(loads_[1].level, "Level_a(Clone)");
+    EXPECT_TRUE(loads_[1].curtainOpen);
+    E().StepFrames(120);  // nothing of the replaced request comes later
+    EXPECT_EQ(loads_.size(), 2u);
+    EXPECT_EQ(Spawned(manager_), "Level_a(Clone)");
+    EXPECT_EQ(manager_->ActiveLevelData()->levelName, "a");
 }
 
 class MultiSceneTest : public LevelManagerTest {

@@ -1,5 +1,6 @@
 // DebugPanelController and DevelopmentOnly: the label as the panel's only state, reset and jump
-// (ending a run as a win first), and when the panel is shown.
+// (ending a run as a win first; a reset starting over as a first launch would), the level shown
+// counted from 1, and when the panel is shown.
 #include <memory>
 
 #include "engine/prefs/Preferences.h"
@@ -56,7 +57,7 @@ protected:
 TEST_F(DebugPanelTest, StepsParseTheLabelAfreshAndLeaveTextThatIsNoNumber) {
     E().Prefs().SetInt(GameController::LevelSaveKey, 2);
     ASSERT_NO_FATAL_FAILURE(Build());
-    EXPECT_EQ(Label(), "2");  // the 0-based level
+    EXPECT_EQ(Label(), "3");  // level index 2 is shown as the title shows it
 
     struct Case {
         const char* label;
@@ -79,35 +80,42 @@ TEST_F(DebugPanelTest, StepsParseTheLabelAfreshAndLeaveTextThatIsNoNumber) {
     }
 }
 
-TEST_F(DebugPanelTest, AResetDuringARunWinsItWipesTheSaveAndLoadsTheFirstLevel) {
+TEST_F(DebugPanelTest, AResetDuringARunWinsItWipesTheSaveAndStartsOverAtTheFirstLevel) {
     E().Prefs().SetInt(GameController::LevelSaveKey, 2);
     E().Prefs().SetInt(GameController::MoneySaveKey, 40);
+    E().Prefs().SetString("unlocked_items", "dog_red");
     ASSERT_NO_FATAL_FAILURE(Build());
     EXPECT_EQ(Loaded(), "c");
     game->StartGame();
+    std::vector<int> levelChanges;
+    game->OnLevelChanged.Add([&](int level) { levelChanges.push_back(level); });
     panel->ResetGameData();
     EXPECT_EQ(Reports(), (std::vector<std::string>{"level_started 3", "level_completed 3"}));
-    EXPECT_FALSE(E().Prefs().HasKey(GameController::LevelSaveKey));
-    EXPECT_FALSE(E().Prefs().HasKey(GameController::MoneySaveKey));
+    EXPECT_FALSE(E().Prefs().HasKey("unlocked_items"));
+    EXPECT_EQ(E().Prefs().GetInt(GameController::LevelSaveKey, -1), 0);
+    EXPECT_EQ(E().Prefs().GetInt(GameController::MoneySaveKey, -1), 0);
     EXPECT_EQ(Loaded(), "a");
-    EXPECT_EQ(Label(), "0");
-    // The controller keeps its values in memory: the next level counts from the old one.
-    EXPECT_EQ(game->Level(), 2);
-    EXPECT_EQ(game->Money(), 40);
+    EXPECT_EQ(Label(), "1");
+    // Memory agrees with the save and with what is loaded: the title follows, the next level is b.
+    EXPECT_EQ(levelChanges, std::vector<int>{0});
+    EXPECT_EQ(game->Level(), 0);
+    EXPECT_EQ(game->Money(), 0);
+    game->IncreaseLevel();
+    EXPECT_EQ(Loaded(), "b");
 }
 
 TEST_F(DebugPanelTest, AJumpEndsARunAsAWinAndLoadsTheLevelOfTheLabel) {
     ASSERT_NO_FATAL_FAILURE(Build());
     game->StartGame();
-    SetLabel("-1");
+    SetLabel("0");
     panel->GoDebugLevelField();
-    EXPECT_TRUE(Logged(engine::LogLevel::Error, "DebugPanelController: there is no level -1"));
+    EXPECT_TRUE(Logged(engine::LogLevel::Error, "DebugPanelController: there is no level 0"));
     EXPECT_TRUE(game->IsGameStarted());  // refused before the run was touched
     SetLabel("x");
     panel->GoDebugLevelField();
     EXPECT_TRUE(game->IsGameStarted());
 
-    SetLabel("1");
+    SetLabel("2");
     panel->GoDebugLevelField();
     EXPECT_FALSE(game->IsGameStarted());
     EXPECT_EQ(Reports(), (std::vector<std::string>{"level_started 1", "level_completed 1"}));

@@ -113,7 +113,14 @@ TEST_F(LevelScreensTest, ALevelFromLoadToWinAndNextLevel) {
     EXPECT_FALSE(game->IsGameStarted());
     EXPECT_EQ(Visible(), "EndPanel WinPanel");
 
-    // Without a curtain the next level is loaded and announced at once.
+    // A tap right after the screen showed is the end of a double tap meant for the continue
+    // button: ignored. A later one goes on; without a curtain the next level is loaded and
+    // announced at once.
+    Frames(6);
+    LevelEnd()->NextLevel();
+    EXPECT_EQ(game->Level(), 0);
+    EXPECT_EQ(Visible(), "EndPanel WinPanel");
+    Frames(30);
     LevelEnd()->NextLevel();
     EXPECT_EQ(game->Level(), 1);
     EXPECT_EQ(Visible(), "StartPanel");
@@ -127,6 +134,9 @@ TEST_F(LevelScreensTest, ALossShowsTheFailPanelAndLeavesTheTutorialShown) {
     // Winning panel chosen after a loss without hiding in between: both stay.
     LevelEnd()->LevelWin();
     EXPECT_EQ(Visible(), "TutorialPanel EndPanel WinPanel FailPanel");
+    LevelEnd()->RestartLevel();  // too soon after the screen showed
+    EXPECT_EQ(Visible(), "TutorialPanel EndPanel WinPanel FailPanel");
+    Frames(30);
     LevelEnd()->RestartLevel();
     EXPECT_EQ(Visible(), "StartPanel TutorialPanel");
     EXPECT_EQ(game->Level(), 0);
@@ -137,10 +147,12 @@ TEST_F(LevelScreensTest, NextOrRestartDuringARunHideTheScreenAndLeaveTheRefusalT
     NewTouch();
     EXPECT_EQ(Visible(), "InGamePanel");  // no tutorial on this level
     LevelEnd()->LevelWin();
+    Frames(30);
     LevelEnd()->NextLevel();
     EXPECT_TRUE(Logged(engine::LogLevel::Error,
                        "Gameplay is continuing You can not increase level during a gameplay"));
     LevelEnd()->LevelFailed();
+    Frames(30);
     LevelEnd()->RestartLevel();
     EXPECT_TRUE(
         Logged(engine::LogLevel::Error, "Gameplay is continuing You can not reload level during a gameplay"));

@@ -1,0 +1,472 @@
+#include "app/autoplay/IdleAutoplayer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/autoplay/FingerDriver.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/OffscreenCapture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "samples/idle/YardLevel.h"
+#include "template/controllers/JoystickController.h"
+#include "template/idle/CollectableMoney.h"
+#include "template/idle/DepositMoneyArea.h"
+#include "template/idle/IdleLevelEndController.h"
+#include "template/idle/MoneyStack.h"
+#include "template/managers/GameController.h"
+#include "template/managers/LevelManager.h"
+#include "template/managers/LevelMoneySource.h"
+#include "template/ui/CurtainController.h"
+#include "template/ui/LevelStartUIController.h"
+
+namespace Nestwork::Autoplay {
+
+using ActionIdleMovement::CollectableMoney;
+using ActionIdleMovement::DepositMoneyArea;
+using ActionIdleMovement::MoneyStack;
+using TamberTemplate::Managers::GameController;
+using TamberTemplate::Managers::LevelManager;
+
+namespace {
+
+// Game seconds between the win screen and the tap on its next button (the screen ignores taps
+// in its first moments, so that one double tap cannot pass two screens).
+constexpr float kReadWinScreenSeconds = 0.6f;
+
+constexpr int kCarryLimit = 30;         // pieces carried before the player goes to pay them in
+constexpr float kStallSeconds = 3.0f;   // game seconds without getting closer (or paying) that fail a yard
+constexpr float kPieceReach = 0.25f;    // world units from a piece's centre at which it is surely taken
+constexpr float kAreaReach = 0.4f;      // world units from an area's deposit point to stand at
+constexpr float kSlowDownRange = 1.2f;  // world units from the goal within which the knob is eased back
+
+float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+// Pieces an area still takes before its last stage.
+int StillNeeded(const DepositMoneyArea& area) {
+    if (area.IsMaxLevel()) return 0;
+    int need = area.RequiredMoneyToNextLevel();
+    for (int k = area.CurrentLevel() + 1; k + 1 < static_cast<int>(area.levels.size()); ++k)
+        need += area.levels[k].priceToNextLevel;
+    return need;
+}
+
+}  // namespace
+
+IdleAutoplayer::IdleAutoplayer(engine::Engine& engine, IdleAutoplayOptions options)
+    : engine_(engine), options_(std::move(options)) {
+    finger_ =
+        std::make_unique<FingerDriver>(engine_.GetSystem<engine::InputSystem>(), [this] { return Step(); });
+}
+
+IdleAutoplayer::~IdleAutoplayer() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Reports.
+
+std::string IdleAutoplayer::FormatArea(const IdleAreaReport& r) {
+    if (r.gameSeconds <= 0.0f)
+        return fmt::format("yard {} area {} complete: {} stages (already at the start)", r.level, r.name,
+                           r.stages);
+    return fmt::format("yard {} area {} complete: {} stages at {:.1f} s", r.level, r.name, r.stages,
+                       r.gameSeconds);
+}
+
+std::string IdleAutoplayer::FormatLevel(const IdleLevelReport& r) {
+    if (r.won)
+        return fmt::format("yard {} won in {:.1f} s game time, {} pieces collected, {} paid", r.number,
+                           r.gameSeconds, r.collected, r.paid);
+    return fmt::format("yard {} lost: {}", r.number, r.failure);
+}
+
+std::string IdleAutoplayer::FormatSummary(const std::vector<IdleLevelReport>& reports, int levels) {
+    int won = 0, areas = 0, complete = 0;
+    for (const IdleLevelReport& r : reports) {
+        won += r.won ? 1 : 0;
+        areas += r.areas;
+        complete += r.areasComplete;
+    }
+    return fmt::format("summary: won {} of {} yards, {} of {} areas complete", won, levels, complete, areas);
+}
+
+int IdleAutoplayer::RunFromCommandLine(engine::Engine& engine, int levels, const std::string& screenshot,
+                                       int frames) {
+    IdleAutoplayOptions options;
+    options.levels = levels;
+    std::unique_ptr<engine::platform::OffscreenCapture> capture;
+    if (!screenshot.empty()) {
+        engine::platform::ScreenshotOptions shot;
+        shot.path = screenshot;
+        shot.frames = frames > 0 ? frames : 60;
+        capture = std::make_unique<engine::platform::OffscreenCapture>(engine, shot);
+        if (!capture->IsOpen()) return 1;
+        options.stepFrame = [c = capture.get()](engine::Engine& e, float dt) {
+            c->StepFrame(dt);
+            if (c->Done()) e.Application().quitRequested = true;
+        };
+    }
+    IdleAutoplayer player(engine, options);
+    const bool quiet = capture != nullptr;  // a picture, not a play-through: no reports
+    const std::vector<IdleLevelReport> reports = player.Run(
+        [quiet](const IdleAreaReport& r) {
+            if (!quiet) std::printf("%s\n", FormatArea(r).c_str());
+            std::fflush(stdout);
+        },
+        [quiet](const IdleLevelReport& r) {
+            if (!quiet) std::printf("%s\n", FormatLevel(r).c_str());
+            std::fflush(stdout);
+        });
+    if (capture) {
+        while (!capture->Done()) capture->StepFrame(options.deltaTime);
+        if (!capture->Written()) return 1;
+        std::printf("screenshot: %s (frame %d)\n", screenshot.c_str(), capture->CaptureFrame());
+        return 0;
+    }
+    const int played = levels > 0 ? levels : static_cast<int>(reports.size());
+    std::printf("%s\n", FormatSummary(reports, std::max(played, 1)).c_str());
+    const bool allWon =
+        !reports.empty() && (levels <= 0 || static_cast<int>(reports.size()) == levels) &&
+        std::all_of(reports.begin(), reports.end(), [](const IdleLevelReport& r) { return r.won; });
+    return allWon ? 0 : 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The run.
+
+std::vector<IdleLevelReport> IdleAutoplayer::Run(const std::function<void(const IdleAreaReport&)>& onArea,
+                                                 const std::function<void(const IdleLevelReport&)>& onLevel) {
+    std::vector<IdleLevelReport> reports;
+    engine::Ref<GameController> game = GameController::Instance();
+    LevelManager* levelManager = LevelManager::Instance();
+    if (!game || !levelManager) {
+        IdleLevelReport r;
+        r.failure = "the scene has no GameController or LevelManager to play";
+        reports.push_back(r);
+        if (onLevel) onLevel(r);
+        return reports;
+    }
+    const engine::ListenerId announced = game->OnNewLevelLoaded.Add([this] { ++announcements_; });
+    const engine::ListenerId won = game->OnGameWin.Add([this] { ++wins_; });
+    for (int i = 0; options_.levels <= 0 || i < options_.levels; ++i) {
+        // Without a count, the yards up to the sample's last one (known once the first is loaded).
+        auto isLast = [&, i] {
+            if (options_.levels > 0) return i + 1 == options_.levels;
+            LevelManager* manager = LevelManager::Instance();
+            GameController* g = GameController::Instance();
+            return !manager || !g || g->Level() + 1 >= manager->NumberOfTotalLevels();
+        };
+        IdleLevelReport report = PlayLevel(isLast, onArea);
+        reports.push_back(report);
+        if (onLevel) onLevel(report);
+        if (!report.won || report.last) break;
+    }
+    if (GameController* g = game.Get()) {
+        g->OnNewLevelLoaded.Remove(announced);
+        g->OnGameWin.Remove(won);
+    }
+    return reports;
+}
+
+IdleLevelReport IdleAutoplayer::PlayLevel(const std::function<bool()>& isLast,
+                                          const std::function<void(const IdleAreaReport&)>& onArea) {
+    IdleLevelReport report;
+    failure_.clear();
+    reported_.clear();
+    levelDeadline_ = engine_.Time().time + options_.levelTimeLimit;
+    if (GameController* game = GameController::Instance()) report.number = game->Level() + 1;
+    onArea_ = &onArea;
+    bool won = StartRun(report) && PlayYard(report);
+    // Counted before the next yard replaces this one.
+    for (DepositMoneyArea* a : Areas()) {
+        ++report.areas;
+        report.areasComplete += a->IsMaxLevel() ? 1 : 0;
+    }
+    report.last = isLast();
+    won = won && (report.last || TapNextLevel());
+    report.won = won;
+    if (!report.won) {
+        report.failure = failure_.empty() ? "stopped" : failure_;
+        report.gameSeconds = static_cast<float>(engine_.Time().time - runStart_);
+    }
+    current_ = nullptr;
+    onArea_ = nullptr;
+    if (LevelManager* levels = LevelManager::Instance()) lastLevel_ = levels->ActiveLevelController();
+    return report;
+}
+
+bool IdleAutoplayer::StartRun(IdleLevelReport& report) {
+    GameController* game = GameController::Instance();
+    LevelManager* levels = LevelManager::Instance();
+    auto* startScreen = engine_.FindObjectOfType<TamberTemplate::UI::LevelStartUIController>();
+    auto* curtain = TamberTemplate::UI::CurtainController::Instance();
+    const int announced = announcements_;
+    auto isAnnounced = [&] {
+        auto* level = levels->ActiveLevelController<Samples::Idle::YardLevel>();
+        if (!level || level == lastLevel_.Get()) return false;
+        if (announcements_ > announced) return true;
+        // The first yard may have been announced before the player began to listen.
+        return !lastLevel_ && (game->IsGameStarted() ||
+                               (startScreen && startScreen->IsActive() && (!curtain || curtain->IsOpened())));
+    };
+    if (!WaitUntil(isAnnounced, "the yard to be loaded and announced")) return false;
+    report.number = game->Level() + 1;
+    if (!game->IsGameStarted()) {
+        const glm::vec2 at(engine_.Screen().width * 0.5f, engine_.Screen().height * 0.45f);
+        if (!WaitSeconds(options_.pauseSeconds) || !finger_->Tap(at)) return false;
+        if (!WaitUntil([&] { return game->IsGameStarted(); },
+                       "the run to start after a tap on the start screen"))
+            return false;
+    }
+    runStart_ = engine_.Time().time;
+    if (auto* money = TamberTemplate::Managers::LevelMoneySource::Request()) lastMoney_ = money->LevelMoney();
+    current_ = &report;  // from here on the frames count this yard's money and areas
+    // Areas finished in an earlier launch are reported at once.
+    for (DepositMoneyArea* a : Areas())
+        if (a->IsMaxLevel()) {
+            reported_.emplace_back(a);
+            if (onArea_ && *onArea_)
+                (*onArea_)(
+                    {report.number, a->gameObject()->Name(), static_cast<int>(a->levels.size()), 0.0f});
+        }
+    return true;
+}
+
+bool IdleAutoplayer::PlayYard(IdleLevelReport& report) {
+    const int winsAtStart = wins_;
+    while (wins_ == winsAtStart) {
+        std::vector<DepositMoneyArea*> open;
+        for (DepositMoneyArea* a : Areas())
+            if (!a->IsMaxLevel()) open.push_back(a);
+        if (open.empty()) {
+            if (!WaitUntil([&] { return wins_ > winsAtStart; }, "the win once every area is complete"))
+                return false;
+            break;
+        }
+        MoneyStack* stack = MoneyStack::Instance();
+        if (!stack) return Fail("the player has no MoneyStack");
+        // Pieces already on their way onto the stack count: they cannot be lost any more.
+        const int carried = stack->NumberOfMoney();
+        DepositMoneyArea* area = open.front();
+        const std::vector<CollectableMoney*> pieces = engine_.FindObjectsOfType<CollectableMoney>();
+        const int lying = static_cast<int>(std::count_if(
+            pieces.begin(), pieces.end(), [](CollectableMoney* m) { return !m->IsCollected(); }));
+        const bool enough =
+            carried >= StillNeeded(*area) || carried >= MoneyStillNeeded() || carried >= kCarryLimit;
+        if (carried > 0 && (enough || lying == 0)) {
+            if (!PayInto(*area)) return false;
+        } else if (!CollectNearestMoney()) {
+            return false;
+        }
+    }
+    report.won = true;
+    report.gameSeconds = static_cast<float>(engine_.Time().time - runStart_);
+    return true;
+}
+
+bool IdleAutoplayer::PayInto(DepositMoneyArea& area) {
+    engine::Ref<DepositMoneyArea> ref = &area;
+    const std::string name = area.gameObject()->Name();
+    const glm::vec3 spot = area.origin ? area.origin->Position() : area.transform()->Position();
+    if (!WaitSeconds(options_.pauseSeconds)) return false;
+    if (!WalkTo(spot, kAreaReach, name)) return false;
+    MoneyStack* stack = MoneyStack::Instance();
+    int carried = stack ? stack->NumberOfMoney() : 0;
+    double changedAt = engine_.Time().time;
+    waitingFor_ = name + " to take the money carried";
+    while (ref && !ref->IsMaxLevel() && stack && stack->NumberOfMoney() > 0) {
+        if (!Step()) return false;
+        if (stack->NumberOfMoney() != carried) {
+            carried = stack->NumberOfMoney();
+            changedAt = engine_.Time().time;
+        } else if (engine_.Time().time - changedAt > kStallSeconds) {
+            return Fail(fmt::format("{} takes no money from the player standing in it", name));
+        }
+    }
+    return true;
+}
+
+bool IdleAutoplayer::CollectNearestMoney() {
+    engine::Transform* player = Player();
+    if (!player) return Fail("the yard has no player");
+    CollectableMoney* nearest = nullptr;
+    float best = 0.0f;
+    for (CollectableMoney* m : engine_.FindObjectsOfType<CollectableMoney>()) {
+        if (m->IsCollected()) continue;
+        const float d = GroundDistance(m->transform()->Position(), player->Position());
+        if (!nearest || d < best) {
+            nearest = m;
+            best = d;
+        }
+    }
+    if (!nearest) return WaitSeconds(0.25f);  // every piece is taken: new ones come back soon
+    engine::Ref<CollectableMoney> piece = nearest;
+    if (!WalkTo(nearest->transform()->Position(), kPieceReach,
+                "a piece of money at " + fmt::format("({:.1f}, {:.1f})", nearest->transform()->Position().x,
+                                                     nearest->transform()->Position().z)))
+        return false;
+    // Walked onto it: the pick-up comes with the next physics step.
+    for (int i = 0; i < 30 && piece && !piece->IsCollected(); ++i)
+        if (!Step()) return false;
+    if (piece && !piece->IsCollected())
+        return Fail(
+            fmt::format("the piece {} is not picked up with the player on it", piece->gameObject()->Name()));
+    return true;
+}
+
+bool IdleAutoplayer::WalkTo(const glm::vec3& target, float within, const std::string& what) {
+    engine::Ref<engine::Transform> player = Player();
+    if (!player) return Fail("the yard has no player");
+    const float reach = KnobReachPixels();
+    if (reach <= 0.0f) return Fail("the scene has no joystick to walk with");
+    auto distance = [&] { return player ? GroundDistance(player->Position(), target) : 0.0f; };
+    if (distance() <= within) return true;
+    waitingFor_ = "the player to reach " + what;
+    const glm::vec2 base(engine_.Screen().width * 0.5f, engine_.Screen().height * 0.35f);
+    finger_->Press(base);
+    if (!finger_->Wait()) return false;
+    float best = distance();
+    double progressAt = engine_.Time().time;
+    while (player && distance() > within) {
+        const glm::vec3 p = player->Position();
+        const glm::vec2 toGo(target.x - p.x, target.z - p.z);
+        const float left = glm::length(toGo);
+        const float ease = std::clamp(left / kSlowDownRange, 0.25f, 1.0f);
+        finger_->MoveTo(base + toGo / left * (reach * ease));
+        if (!finger_->Wait()) return false;
+        if (distance() < best - 0.01f) {
+            best = distance();
+            progressAt = engine_.Time().time;
+        } else if (engine_.Time().time - progressAt > kStallSeconds) {
+            finger_->Release();
+            return Fail(fmt::format("the player gets no closer than {:.2f} to {}", best, what));
+        }
+    }
+    finger_->Release();
+    return finger_->Wait();
+}
+
+bool IdleAutoplayer::TapNextLevel() {
+    engine::ui::Button* next = nullptr;
+    auto find = [&] {
+        next = nullptr;
+        for (engine::ui::Button* b : engine_.FindObjectsOfType<engine::ui::Button>()) {
+            const auto& calls = b->onClick.PersistentCalls();
+            if (b->IsInteractable() &&
+                std::any_of(calls.begin(), calls.end(),
+                            [](const engine::PersistentCall& c) { return c.method == "NextLevel"; })) {
+                next = b;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!WaitUntil(find, "the next-level button of the win panel")) return false;
+    // A player reads the win screen before tapping on; the screen ignores taps that come at once.
+    const engine::Ref<engine::ui::Button> ref(next);
+    if (!WaitSeconds(kReadWinScreenSeconds)) return false;
+    if (!ref) return Fail("the next-level button went away");
+    engine::ui::RectTransform* rect = engine::ui::RectTransform::Of(*next->gameObject());
+    if (!rect) return Fail("the next-level button has no rectangle");
+    glm::vec3 centre(0.0f);
+    for (const glm::vec3& c : rect->GetWorldCorners()) centre += c * 0.25f;  // screen pixels
+    return WaitSeconds(options_.pauseSeconds) && finger_->Tap(glm::vec2(centre));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frames and the scene.
+
+bool IdleAutoplayer::Fail(const std::string& why) {
+    if (failure_.empty()) {
+        failure_ = why;
+        engine::Log::Error(fmt::format("Autoplay: {}", why));
+    }
+    return false;
+}
+
+bool IdleAutoplayer::Step() {
+    if (!failure_.empty()) return false;
+    if (engine_.Time().time > levelDeadline_)
+        return Fail(fmt::format("not won within {:.0f} s of game time (still waiting for {})",
+                                options_.levelTimeLimit, waitingFor_.empty() ? "nothing" : waitingFor_));
+    if (engine_.Application().quitRequested) {
+        failure_ = "the run was asked to quit";
+        return false;
+    }
+    if (options_.stepFrame)
+        options_.stepFrame(engine_, options_.deltaTime);
+    else
+        engine_.Step(options_.deltaTime);
+    ++frames_;
+    if (current_) {
+        if (auto* money = TamberTemplate::Managers::LevelMoneySource::Request()) {
+            const int now = money->LevelMoney();
+            if (now > lastMoney_) current_->collected += now - lastMoney_;
+            if (now < lastMoney_) current_->paid += lastMoney_ - now;
+            lastMoney_ = now;
+        }
+        for (DepositMoneyArea* a : Areas()) {
+            if (!a->IsMaxLevel()) continue;
+            if (std::any_of(reported_.begin(), reported_.end(), [a](const auto& r) { return r.Get() == a; }))
+                continue;
+            reported_.emplace_back(a);
+            if (onArea_ && *onArea_)
+                (*onArea_)({current_->number, a->gameObject()->Name(), static_cast<int>(a->levels.size()),
+                            static_cast<float>(engine_.Time().time - runStart_)});
+        }
+    }
+    return true;
+}
+
+bool IdleAutoplayer::WaitUntil(const std::function<bool()>& pred, const std::string& what) {
+    waitingFor_ = what;
+    while (!pred())
+        if (!Step()) return false;
+    return true;
+}
+
+bool IdleAutoplayer::WaitSeconds(float seconds) {
+    if (seconds <= 0.0f) return true;
+    const double until = engine_.Time().time + seconds;
+    return WaitUntil([&] { return engine_.Time().time >= until; }, fmt::format("{:.1f} s to pass", seconds));
+}
+
+float IdleAutoplayer::KnobReachPixels() const {
+    auto* joystick = TamberTemplate::Controllers::JoystickController::Instance();
+    engine::ui::RectTransform* centre = joystick ? joystick->center.Get() : nullptr;
+    if (!centre) return 0.0f;
+    const engine::ui::Canvas* canvas = centre->RootCanvas();
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    return 0.95f * joystick->maximumRange * centre->Size().x * scale;
+}
+
+engine::Transform* IdleAutoplayer::Player() const {
+    LevelManager* levels = LevelManager::Instance();
+    auto* yard = levels ? levels->ActiveLevelController<Samples::Idle::YardLevel>() : nullptr;
+    return yard ? yard->player.Get() : nullptr;
+}
+
+std::vector<DepositMoneyArea*> IdleAutoplayer::Areas() const {
+    std::vector<DepositMoneyArea*> out;
+    auto* end = ActionIdleMovement::IdleLevelEndController::Instance();
+    if (!end) return out;
+    for (const auto& ref : end->areas)
+        if (DepositMoneyArea* a = ref.Get()) out.push_back(a);
+    return out;
+}
+
+int IdleAutoplayer::MoneyStillNeeded() const {
+    int need = 0;
+    for (DepositMoneyArea* a : Areas()) need += StillNeeded(*a);
+    return need;
+}
+
+}  // namespace Nestwork::Autoplay

@@ -1,0 +1,545 @@
+#include "app/autoplay/RunnerAutoplayer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <glm/gtc/quaternion.hpp>
+
+#include "app/autoplay/FingerDriver.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "samples/runner/Crowd.h"
+#include "samples/runner/CrowdHazard.h"
+#include "samples/runner/FinishLine.h"
+#include "samples/runner/RunnerLevel.h"
+#include "template/controllers/SimpleRunnerController.h"
+#include "template/helper/DynamicObstacle.h"
+#include "template/helper/OperatorGate.h"
+#include "template/managers/GameController.h"
+#include "template/managers/LevelManager.h"
+#include "template/ui/CurtainController.h"
+#include "template/ui/LevelStartUIController.h"
+
+namespace Nestwork::Autoplay {
+
+using Samples::Runner::Crowd;
+using Samples::Runner::RunnerLevel;
+using TamberTemplate::Helper::DynamicObstacle;
+using TamberTemplate::Helper::OperatorGate;
+using TamberTemplate::Managers::GameController;
+using TamberTemplate::Managers::LevelManager;
+
+namespace {
+
+// Game seconds between the win screen and the tap on its next button (the screen ignores taps
+// in its first moments, so that one double tap cannot pass two screens).
+constexpr float kReadWinScreenSeconds = 0.6f;
+
+constexpr float kSideSpeed = 8.0f;    // units per second the player steers sideways at most
+constexpr float kSteerGain = 6.0f;    // per second: sideways speed per unit off the target
+constexpr float kPlaceStep = 0.1f;    // units between the places weighed
+constexpr float kSampleStep = 0.03f;  // seconds between the looks at a hazard's path
+constexpr float kCrowdHeight = 0.9f;  // a hazard whose bottom is higher passes over the crowd
+constexpr float kMargin = 0.25f;      // kept between the crowd and a hazard
+constexpr float kGateMargin = 0.3f;   // kept between the crowd and the edge of its gate
+
+struct RunEvents {
+    int announcements = 0;
+    int wins = 0;
+    int losses = 0;
+};
+
+// The sideways range of a crowd centred at x, kept on the track.
+glm::vec2 CrowdSpan(float x, float halfWidth, float trackHalf) {
+    float lo = x - halfWidth, hi = x + halfWidth;
+    if (lo < -trackHalf) {
+        hi += -trackHalf - lo;
+        lo = -trackHalf;
+    }
+    if (hi > trackHalf) {
+        lo -= hi - trackHalf;
+        hi = trackHalf;
+    }
+    return {std::max(lo, -trackHalf), std::min(hi, trackHalf)};
+}
+
+float Overlap(glm::vec2 a, glm::vec2 b) {
+    return std::max(0.0f, std::min(a.y, b.y) - std::max(a.x, b.x));
+}
+
+// A hazard as the player sees it: where it stands at a time, and how far it reaches.
+struct HazardView {
+    const DynamicObstacle* obstacle = nullptr;
+    const engine::Collider* collider = nullptr;
+    float z = 0.0f;
+    float halfDepth = 0.0f;
+    float halfWidth = 0.0f;
+    float halfHeight = 0.0f;
+    float centerY = 0.0f;
+
+    glm::vec3 PositionAt(double time, double now) const {
+        if (obstacle->movementType == DynamicObstacle::Types::Rotation && !obstacle->pingPong) {
+            const float sign = obstacle->reversed ? -1.0f : 1.0f;
+            const float angle =
+                obstacle->angle + static_cast<float>(time - now) * obstacle->rotateSpeed * sign;
+            const glm::quat q = glm::angleAxis(glm::radians(angle), glm::vec3(0, 0, 1));
+            return obstacle->OrbitCenter() - (q * obstacle->orbitDirection) * obstacle->orbitDistance;
+        }
+        return obstacle->PositionAt(time);
+    }
+    // The hazard's sideways reach at a time, or an empty range when it is above the crowd.
+    glm::vec2 ReachAt(double time, double now) const {
+        const glm::vec3 p = PositionAt(time, now);
+        if (p.y + centerY - halfHeight > kCrowdHeight) return {1.0f, -1.0f};
+        return {p.x - halfWidth - kMargin, p.x + halfWidth + kMargin};
+    }
+};
+
+}  // namespace
+
+struct RunnerAutoplayer::Listeners {
+    engine::Ref<GameController> game;
+    RunEvents events;
+    std::array<engine::ListenerId, 3> ids{};
+};
+
+RunnerAutoplayer::RunnerAutoplayer(engine::Engine& engine, AutoplayOptions options)
+    : engine_(engine), options_(std::move(options)) {
+    finger_ =
+        std::make_unique<FingerDriver>(engine_.GetSystem<engine::InputSystem>(), [this] { return Step(); });
+}
+
+RunnerAutoplayer::~RunnerAutoplayer() = default;
+
+std::string RunnerAutoplayer::FormatReport(const TrackReport& r) {
+    if (r.won)
+        return fmt::format(
+            "track {} won in {:.1f} s game time: {} -> {} followers (peak {}, {} knocked off), {} coins "
+            "earned",
+            r.number, r.gameSeconds, r.startFollowers, r.finishFollowers, r.peakFollowers, r.knockedOff,
+            r.money);
+    return fmt::format("track {} lost: {}", r.number, r.failure);
+}
+
+std::string RunnerAutoplayer::FormatSummary(const std::vector<TrackReport>& reports, int tracks) {
+    const auto won =
+        std::count_if(reports.begin(), reports.end(), [](const TrackReport& r) { return r.won; });
+    return fmt::format("summary: won {} of {} tracks", won, tracks);
+}
+
+int RunnerAutoplayer::Outcome(int operation, int value, int count) {
+    switch (static_cast<OperatorGate::Operations>(operation)) {
+        case OperatorGate::Operations::Multiply:
+            return value > 1 ? count * value : count;
+        case OperatorGate::Operations::Division:
+            return value > 1 ? count / value : count;
+        case OperatorGate::Operations::Subtraction:
+            return std::max(0, count - std::max(value, 0));
+    }
+    return count;
+}
+
+float RunnerAutoplayer::BestGatePlace(const std::vector<GateChoice>& gates, int count, float halfWidth,
+                                      float trackHalf, float from) {
+    float best = from;
+    double bestScore = -1.0;
+    const float lo = std::min(-trackHalf + halfWidth, 0.0f), hi = std::max(trackHalf - halfWidth, 0.0f);
+    for (float x = lo; x <= hi + 1e-4f; x += kPlaceStep) {
+        const glm::vec2 span = CrowdSpan(x, halfWidth, trackHalf);
+        const float width = std::max(span.y - span.x, 1e-3f);
+        int through = 0;
+        double score = 0.0;
+        for (const GateChoice& g : gates) {
+            const int share = static_cast<int>(std::lround(count * Overlap(span, {g.xMin, g.xMax}) / width));
+            through += share;
+            score += Outcome(g.operation, g.value, share);
+        }
+        score += std::max(0, count - through);
+        // Equal outcomes: the place nearest the crowd now.
+        score -= std::abs(x - from) * 1e-3;
+        if (score > bestScore) {
+            bestScore = score;
+            best = x;
+        }
+    }
+    return best;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The run.
+
+std::vector<TrackReport> RunnerAutoplayer::Run(const std::function<void(const TrackReport&)>& onTrack) {
+    std::vector<TrackReport> reports;
+    Listeners listeners;
+    listeners.game = GameController::Instance();
+    if (GameController* game = listeners.game.Get()) {
+        RunEvents* events = &listeners.events;
+        listeners.ids = {game->OnNewLevelLoaded.Add([events] { ++events->announcements; }),
+                         game->OnGameWin.Add([events] { ++events->wins; }),
+                         game->OnGameLost.Add([events] { ++events->losses; })};
+    }
+    listeners_ = &listeners;
+    int tracks = options_.levels;
+    if (tracks <= 0) {
+        LevelManager* levels = LevelManager::Instance();
+        GameController* game = listeners.game.Get();
+        const int total = levels ? static_cast<int>(levels->Levels.size()) : 0;
+        tracks = std::max(1, total - (game ? std::min(game->Level(), total - 1) : 0));
+    }
+    for (int i = 0; i < tracks; ++i) {
+        TrackReport report = PlayTrack(i + 1 == tracks);
+        reports.push_back(report);
+        if (onTrack) onTrack(report);
+        if (!report.won) break;
+    }
+    listeners_ = nullptr;
+    if (GameController* game = listeners.game.Get()) {
+        game->OnNewLevelLoaded.Remove(listeners.ids[0]);
+        game->OnGameWin.Remove(listeners.ids[1]);
+        game->OnGameLost.Remove(listeners.ids[2]);
+    }
+    options_.levels = tracks;
+    return reports;
+}
+
+TrackReport RunnerAutoplayer::PlayTrack(bool last) {
+    TrackReport report;
+    failure_.clear();
+    deadline_ = engine_.Time().time + options_.levelTimeLimit;
+    GameController* game = GameController::Instance();
+    report.number = game ? game->Level() + 1 : 0;
+    const bool won = StartRun(report) && RunTrack(report) && (last || TapNextTrack());
+    report.won = won || (report.won && failure_.empty());
+    if (!report.won) {
+        report.failure = failure_.empty() ? "stopped" : failure_;
+        report.gameSeconds = static_cast<float>(engine_.Time().time - runStart_);
+    }
+    lastLevel_ = Level();
+    return report;
+}
+
+bool RunnerAutoplayer::StartRun(TrackReport& report) {
+    GameController* game = GameController::Instance();
+    LevelManager* levels = LevelManager::Instance();
+    if (!game || !levels || !listeners_)
+        return Fail("the scene has no GameController or LevelManager to play");
+    const int announced = listeners_->events.announcements;
+    auto* startScreen = engine_.FindObjectOfType<TamberTemplate::UI::LevelStartUIController>();
+    auto* curtain = TamberTemplate::UI::CurtainController::Instance();
+    auto isAnnounced = [&] {
+        RunnerLevel* level = Level();
+        if (!level || level == lastLevel_.Get()) return false;
+        if (listeners_->events.announcements > announced) return true;
+        return !lastLevel_ && (game->IsGameStarted() ||
+                               (startScreen && startScreen->IsActive() && (!curtain || curtain->IsOpened())));
+    };
+    if (!WaitUntil(isAnnounced, "a runner track to be loaded and announced")) return false;
+    report.number = game->Level() + 1;
+    if (!Level()->crowd || !Level()->runner) return Fail("the track has no crowd or runner to play");
+    if (!game->IsGameStarted()) {
+        const glm::vec2 centre(engine_.Screen().width * 0.5f, engine_.Screen().height * 0.5f);
+        if (!Pause() || !finger_->Tap(centre)) return false;
+        if (!WaitUntil([&] { return game->IsGameStarted(); }, "the run to start after a tap")) return false;
+    }
+    runStart_ = engine_.Time().time;
+    report.startFollowers = Level()->crowd->Count();
+    return true;
+}
+
+bool RunnerAutoplayer::RunTrack(TrackReport& report) {
+    GameController* game = GameController::Instance();
+    const int moneyBefore = game ? game->Money() : 0;
+    const int wins = listeners_->events.wins;
+    engine::Ref<RunnerLevel> level = Level();
+    while (listeners_->events.wins == wins) {
+        RunnerLevel* l = level.Get();
+        if (!l) return Fail("the track went away during the run");
+        Crowd* crowd = l->crowd.Get();
+        auto* runner = l->runner.Get();
+        if (!crowd || !runner) return Fail("the track lost its crowd or runner");
+        report.peakFollowers = std::max(report.peakFollowers, crowd->Count());
+        if (l->IsFinished()) {
+            if (finger_->IsDown()) finger_->Release();
+            if (report.finishFollowers == 0) report.finishFollowers = crowd->Count();
+        } else {
+            Steer(ChooseTarget(*l), runner->transform()->Position().x);
+        }
+        report.knockedOff = crowd->KnockedOff();
+        if (!Step()) return false;
+    }
+    if (finger_->IsDown()) {
+        finger_->Release();
+        if (!Step()) return false;
+    }
+    report.gameSeconds = static_cast<float>(engine_.Time().time - runStart_);
+    report.money = (game ? game->Money() : 0) - moneyBefore;
+    report.won = true;
+    return true;
+}
+
+float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
+    Crowd& crowd = *level.crowd;
+    auto& runner = *level.runner;
+    const glm::vec3 r = runner.transform()->Position();
+    const int count = std::max(crowd.Count(), 1);
+    const float trackHalf = crowd.trackHalfWidth;
+    const float halfWidth = crowd.FormationExtent(count).x + crowd.followerRadius;
+    const float front = std::max(crowd.BoundsMax().z, r.z), back = std::min(crowd.BoundsMin().z, r.z);
+    const float speed = std::max(runner.movementSpeed, 0.1f);
+    const double now = engine_.Time().time;
+
+    // The gate rows and hazards the crowd has not wholly passed, nearest first.
+    struct Event {
+        float z = 0.0f;
+        float halfDepth = 0.0f;
+        std::vector<GateChoice> gates;
+        std::vector<HazardView> hazards;
+    };
+    std::vector<Event> events;
+    auto eventAt = [&](float z, float halfDepth) -> Event& {
+        for (Event& e : events)
+            if (std::abs(e.z - z) < 1.0f) {
+                e.halfDepth = std::max(e.halfDepth, halfDepth);
+                return e;
+            }
+        events.push_back(Event{z, halfDepth, {}, {}});
+        return events.back();
+    };
+    for (OperatorGate* gate : level.GetComponentsInChildren<OperatorGate>()) {
+        const engine::Collider* c = gate->GetComponent<engine::Collider>();
+        if (!c) continue;
+        const glm::vec3 centre = c->WorldCenter();
+        const glm::vec3 half = c->ComputeWorldShape().halfExtents;
+        if (centre.z + half.z < back - 0.3f) continue;
+        eventAt(centre.z, half.z)
+            .gates.push_back(
+                {centre.x - half.x, centre.x + half.x, static_cast<int>(gate->Operator()), gate->Value()});
+    }
+    for (Samples::Runner::CrowdHazard* hazard :
+         level.GetComponentsInChildren<Samples::Runner::CrowdHazard>()) {
+        const DynamicObstacle* obstacle = hazard->GetComponent<DynamicObstacle>();
+        const engine::Collider* c = hazard->GetComponent<engine::Collider>();
+        if (!obstacle || !c) continue;
+        const engine::Collider::WorldShape shape = c->ComputeWorldShape();
+        HazardView v;
+        v.obstacle = obstacle;
+        v.collider = c;
+        const glm::vec3 half =
+            shape.kind == engine::Collider::ShapeKind::Sphere ? glm::vec3(shape.radius) : shape.halfExtents;
+        // A turning hazard reaches as far as its largest half extent in any direction.
+        const float reach = obstacle->lookAtOrbit ? std::max({half.x, half.y, half.z}) : half.x;
+        v.halfWidth = reach;
+        v.halfHeight = obstacle->lookAtOrbit ? reach : half.y;
+        v.centerY = c->center.y;
+        v.z = c->WorldCenter().z;
+        v.halfDepth = half.z;
+        if (v.z + v.halfDepth < back - 0.3f) continue;
+        eventAt(v.z, v.halfDepth).hazards.push_back(v);
+    }
+    std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.z < b.z; });
+    if (events.empty()) return 0.0f;
+
+    // Where the next gate row wants the crowd: the preference for places of equal safety. A wide
+    // margin keeps stragglers (followers still running to their spots) out of the other gate.
+    float preferred = r.x;
+    for (const Event& e : events)
+        if (!e.gates.empty()) {
+            preferred = BestGatePlace(e.gates, count, halfWidth * 1.15f + kGateMargin, trackHalf, r.x);
+            break;
+        }
+    if (events.front().hazards.empty()) return preferred;
+
+    // Hazards next (every one before the next gate row, the nearer weighing more): the reachable
+    // place where the hazards, moving as their settings say, meet the fewest followers while the
+    // crowd runs past them. The crowd is a grid of spots over its formation (an ellipse around
+    // the leader); a spot is lost when, at some moment, it lies within a hazard's reach.
+    const float backOffset = back - r.z, frontOffset = front - r.z;
+    struct Window {
+        const Event* event;
+        double enter, leave;
+        double weight;
+    };
+    std::vector<Window> windows;
+    for (const Event& e : events) {
+        if (!e.gates.empty()) break;
+        const double enter = now + std::max(0.0f, (e.z - e.halfDepth - front - 0.3f) / speed);
+        const double leave = now + std::max(0.0f, (e.z + e.halfDepth - back + 0.3f) / speed);
+        windows.push_back({&e, enter, leave, windows.empty() ? 1.0 : 0.5});
+    }
+    constexpr int kBins = 8;
+    const float centreOffset = (backOffset + frontOffset) * 0.5f,
+                halfLength = (frontOffset - backOffset) * 0.5f;
+    const float reachable = kSideSpeed * static_cast<float>(windows.front().enter - now) + 0.3f;
+    const float lo = std::min(-trackHalf + halfWidth, 0.0f), hi = std::max(trackHalf - halfWidth, 0.0f);
+    float best = r.x;
+    double bestCost = 1e9;
+    for (float x = lo; x <= hi + 1e-4f; x += kPlaceStep) {
+        const glm::vec2 span = CrowdSpan(x, halfWidth, trackHalf);
+        double cost = 0.0;
+        for (const Window& w : windows) {
+            int spots = 0, hit = 0;
+            for (int i = 0; i < kBins; ++i)
+                for (int j = 0; j < kBins; ++j) {
+                    const float a = (i + 0.5f) / kBins * 2.0f - 1.0f, b = (j + 0.5f) / kBins * 2.0f - 1.0f;
+                    if (a * a + b * b > 1.0f) continue;  // outside the formation's ellipse
+                    ++spots;
+                    const float u = (span.x + span.y) * 0.5f + a * (span.y - span.x) * 0.5f;
+                    const float offset = centreOffset + b * halfLength;
+                    bool lost = false;
+                    for (double t = w.enter; t <= w.leave + 1e-6 && !lost; t += kSampleStep) {
+                        const float z = r.z + offset + speed * static_cast<float>(t - now);
+                        for (const HazardView& h : w.event->hazards) {
+                            if (std::abs(z - h.z) > h.halfDepth + kMargin) continue;
+                            const glm::vec2 reach = h.ReachAt(t, now);
+                            if (u >= reach.x && u <= reach.y) {
+                                lost = true;
+                                break;
+                            }
+                        }
+                    }
+                    hit += lost ? 1 : 0;
+                }
+            cost += w.weight * (spots > 0 ? static_cast<double>(hit) / spots : 0.0);
+        }
+        // Out of reach before the first hazard: as bad as meeting it.
+        if (std::abs(x - r.x) > reachable) cost += 10.0;
+        cost += std::abs(x - preferred) * 1e-3;
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = x;
+        }
+    }
+    return best;
+}
+
+void RunnerAutoplayer::Steer(float targetX, float runnerX) {
+    const float width = static_cast<float>(engine_.Screen().width);
+    const float height = static_cast<float>(engine_.Screen().height);
+    const RunnerLevel* level = Level();
+    const float sensitivity =
+        level && level->runner ? std::max(std::abs(level->runner->sensitivity), 1e-3f) : 1.0f;
+    if (!finger_->IsDown()) {
+        finger_->Press(glm::vec2(width * 0.5f, height * 0.3f));
+        return;
+    }
+    const float side = std::clamp((targetX - runnerX) * kSteerGain, -kSideSpeed, kSideSpeed);
+    // The runner moves by pixels x sensitivity x frame time: side units per second need
+    // side / sensitivity pixels a frame.
+    const float dx = side / sensitivity;
+    glm::vec2 at = finger_->Position() + glm::vec2(dx, 0.0f);
+    if (at.x < width * 0.05f || at.x > width * 0.95f) {
+        finger_->Release();  // off the edge soon: lift, and touch down again at the middle
+        return;
+    }
+    finger_->MoveTo(at);
+}
+
+bool RunnerAutoplayer::TapNextTrack() {
+    engine::ui::Button* next = nullptr;
+    auto find = [&] {
+        next = nullptr;
+        for (engine::ui::Button* b : engine_.FindObjectsOfType<engine::ui::Button>()) {
+            const auto& calls = b->onClick.PersistentCalls();
+            if (b->IsInteractable() &&
+                std::any_of(calls.begin(), calls.end(),
+                            [](const engine::PersistentCall& c) { return c.method == "NextLevel"; })) {
+                next = b;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!WaitUntil(find, "the next-track button of the win panel")) return false;
+    // A player reads the win screen before tapping on; the screen ignores taps that come at once.
+    const engine::Ref<engine::ui::Button> ref(next);
+    const double readUntil = engine_.Time().time + kReadWinScreenSeconds;
+    if (!WaitUntil([&] { return engine_.Time().time >= readUntil; }, "the win screen to be read"))
+        return false;
+    if (!ref) return Fail("the next-track button went away");
+    engine::ui::RectTransform* rect = engine::ui::RectTransform::Of(*next->gameObject());
+    if (!rect) return Fail("the next-track button has no rectangle");
+    glm::vec3 centre(0.0f);
+    for (const glm::vec3& c : rect->GetWorldCorners()) centre += c * 0.25f;
+    return Pause() && finger_->Tap(glm::vec2(centre));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frames and waiting.
+
+bool RunnerAutoplayer::Fail(const std::string& why) {
+    if (failure_.empty()) {
+        failure_ = why;
+        engine::Log::Error(fmt::format("Autoplay: {}", why));
+    }
+    return false;
+}
+
+bool RunnerAutoplayer::Step() {
+    if (!failure_.empty()) return false;
+    if (engine_.Time().time > deadline_)
+        return Fail(fmt::format("not won within {:.0f} s of game time (still waiting for {})",
+                                options_.levelTimeLimit,
+                                waitingFor_.empty() ? "the finish line" : waitingFor_));
+    if (engine_.Application().quitRequested) {
+        failure_ = "the run was asked to quit";
+        return false;
+    }
+    const int losses = listeners_ ? listeners_->events.losses : 0;
+    if (options_.stepFrame)
+        options_.stepFrame(engine_, options_.deltaTime);
+    else
+        engine_.Step(options_.deltaTime);
+    ++frames_;
+    if (listeners_ && listeners_->events.losses > losses) {
+        const RunnerLevel* level = Level();
+        const float z = level && level->runner ? level->runner->transform()->Position().z : 0.0f;
+        return Fail(fmt::format("the game reported the track as lost (the crowd was gone at z = {:.1f})", z));
+    }
+    return true;
+}
+
+bool RunnerAutoplayer::WaitUntil(const std::function<bool()>& pred, const std::string& what) {
+    waitingFor_ = what;
+    while (!pred())
+        if (!Step()) return false;
+    waitingFor_.clear();
+    return true;
+}
+
+bool RunnerAutoplayer::Pause() {
+    if (options_.pauseSeconds <= 0.0f) return true;
+    const double until = engine_.Time().time + options_.pauseSeconds;
+    return WaitUntil([&] { return engine_.Time().time >= until; }, "a pause");
+}
+
+RunnerLevel* RunnerAutoplayer::Level() const {
+    LevelManager* levels = LevelManager::Instance();
+    return levels ? levels->ActiveLevelController<RunnerLevel>() : nullptr;
+}
+
+int RunRunnerAutoplay(engine::Engine& engine, int tracks) {
+    AutoplayOptions options;
+    options.levels = tracks;
+    RunnerAutoplayer player(engine, options);
+    const std::vector<TrackReport> reports = player.Run([](const TrackReport& r) {
+        std::printf("%s\n", RunnerAutoplayer::FormatReport(r).c_str());
+        std::fflush(stdout);
+    });
+    const int played = player.Tracks();
+    std::printf("%s\n", RunnerAutoplayer::FormatSummary(reports, played).c_str());
+    const bool allWon =
+        static_cast<int>(reports.size()) == played &&
+        std::all_of(reports.begin(), reports.end(), [](const TrackReport& r) { return r.won; });
+    return allWon ? 0 : 1;
+}
+
+}  // namespace Nestwork::Autoplay

@@ -1,0 +1,37 @@
+#pragma once
+// PatternCommand: lays out a pattern of copies with the template's pattern spawner
+// (ObjectSpawnerEditorTool) and writes it as a template file a designer can commit:
+//
+//     nestwork --spawn-pattern runner/patterns/coins_spiral.spawner.template.json
+//         reads the settings (a template whose root carries an ObjectSpawnerEditorTool), builds
+//         the pattern in a development-mode engine and writes
+//         runner/patterns/coins_spiral.template.json (--pattern-output names another file)
+//
+// The written template's root is the pattern's parent, placed where the tool put it in the
+// world; every copy is an instance of the tool's ballPrefab ({"template": ...} with its name,
+// position and scale), so a later change to the prefab reaches every copy; the rings of a disc
+// stay objects of their own. Paths are relative to the assets folder unless absolute.
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace Nestwork::Tools {
+
+struct PatternResult {
+    bool ok = false;
+    std::string outputFile;  // the file written
+    int copies = 0;
+    std::string error;  // why nothing was written
+};
+
+// The default output for a settings path: "x.spawner.template.json" -> "x.template.json"
+// (any other name: "<name>.pattern.template.json").
+std::string DefaultPatternOutput(const std::string& settingsPath);
+
+// Builds and writes the pattern; engine must run in development mode.
+PatternResult SpawnPatternToFile(engine::Engine& engine, const std::string& settingsPath,
+                                 const std::string& outputPath);
+
+}  // namespace Nestwork::Tools

@@ -1,0 +1,191 @@
+// AudioDevice for the browser build: Emscripten's OpenAL, which plays through Web Audio. The
+// same interface as the desktop's SDL2_mixer device (engine/audio/AudioDevice.h): sounds are
+// cached by file path, one source per playing sound, tokens so a stale token never stops the
+// sound that reused its source.
+//
+// Files are PCM WAV (8 or 16 bit, mono or stereo), the format of the game's sounds; a file of
+// another format is refused with one warning and plays silence. The browser keeps the audio
+// context suspended until the first touch or click (engine/platform/web/BrowserCanvas resumes it).
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+struct AudioDevice::Chunk {
+    ALuint buffer = 0;
+    ~Chunk() {
+        if (buffer) alDeleteBuffers(1, &buffer);
+    }
+};
+
+namespace {
+
+constexpr int kSources = 32;
+
+struct OpenAL {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    ALuint sources[kSources] = {};
+};
+OpenAL al;  // one output per process, like the desktop mixer
+
+uint32_t Read32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t Read16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+// The PCM samples of a WAV file; false with *error when the file is not one.
+bool DecodeWav(const std::vector<uint8_t>& file, ALenum& format, ALsizei& rate, const uint8_t*& data,
+               ALsizei& size, std::string& error) {
+    if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) || std::memcmp(file.data() + 8, "WAVE", 4)) {
+        error = "not a WAV file";
+        return false;
+    }
+    int channels = 0, bits = 0;
+    bool haveFormat = false;
+    for (size_t at = 12; at + 8 <= file.size();) {
+        const uint8_t* chunk = file.data() + at;
+        const uint32_t length = Read32(chunk + 4);
+        const size_t body = at + 8;
+        if (length > file.size() - body) {
+            error = "a chunk runs past the end of the file";
+            return false;
+        }
+        if (!std::memcmp(chunk, "fmt ", 4) && length >= 16) {
+            if (Read16(chunk + 8) != 1) {
+                error = "not PCM";
+                return false;
+            }
+            channels = Read16(chunk + 10);
+            rate = static_cast<ALsizei>(Read32(chunk + 12));
+            bits = Read16(chunk + 22);
+            haveFormat = true;
+        } else if (!std::memcmp(chunk, "data", 4) && haveFormat) {
+            if ((channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate <= 0) {
+                error = "only 8 or 16-bit mono or stereo PCM plays";
+                return false;
+            }
+            format = channels == 1 ? (bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16)
+                                   : (bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16);
+            data = file.data() + body;
+            size = static_cast<ALsizei>(length - length % (channels * bits / 8));
+            return true;
+        }
+        at = body + length + (length & 1);
+    }
+    error = "no format or data chunk";
+    return false;
+}
+
+}  // namespace
+
+AudioDevice::AudioDevice() {
+    if (!al.device) {
+        al.device = alcOpenDevice(nullptr);
+        al.context = al.device ? alcCreateContext(al.device, nullptr) : nullptr;
+        if (!al.context) {
+            error_ = "no Web Audio output (OpenAL)";
+            if (al.device) alcCloseDevice(al.device);
+            al.device = nullptr;
+            return;
+        }
+        alcMakeContextCurrent(al.context);
+        alGenSources(kSources, al.sources);
+    }
+    tokens_.assign(kSources, 0);
+    ok_ = true;
+}
+
+AudioDevice::~AudioDevice() {
+    if (!ok_) return;
+    for (ALuint s : al.sources) {
+        alSourceStop(s);
+        alSourcei(s, AL_BUFFER, 0);
+    }
+    chunks_.clear();
+}
+
+AudioDevice::Chunk* AudioDevice::Load(const std::string& filePath) {
+    auto it = chunks_.find(filePath);
+    if (it != chunks_.end()) return it->second.get();
+    auto chunk = std::make_unique<Chunk>();
+    std::ifstream in(filePath, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ALenum format = 0;
+    ALsizei rate = 0, size = 0;
+    const uint8_t* data = nullptr;
+    std::string error;
+    if (!in.is_open() && file.empty()) error = "cannot read the file";
+    if (error.empty() && DecodeWav(file, format, rate, data, size, error)) {
+        alGenBuffers(1, &chunk->buffer);
+        alBufferData(chunk->buffer, format, data, size, rate);
+    } else {
+        Log::Warning(fmt::format("Audio: {} does not play in the browser: {}", filePath, error));
+    }
+    return chunks_.emplace(filePath, std::move(chunk)).first->second.get();
+}
+
+int AudioDevice::ChannelOf(int token) const {
+    for (int c = 0; c < static_cast<int>(tokens_.size()); ++c)
+        if (tokens_[c] == token) return c;
+    return -1;
+}
+
+int AudioDevice::Play(const std::string& filePath, bool loop, float volume) {
+    if (!ok_) return 0;
+    Chunk* chunk = Load(filePath);
+    if (!chunk->buffer) return 0;
+    int free = -1;
+    for (int c = 0; c < kSources && free < 0; ++c) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(al.sources[c], AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING && state != AL_PAUSED) free = c;
+    }
+    if (free < 0) return 0;  // every source busy: this sound is dropped, like a full mixer
+    const ALuint s = al.sources[free];
+    alSourcei(s, AL_BUFFER, static_cast<ALint>(chunk->buffer));
+    alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcef(s, AL_GAIN, volume);
+    alSourcePlay(s);
+    tokens_[free] = nextToken_++;
+    return tokens_[free];
+}
+
+void AudioDevice::Stop(int token) {
+    const int c = ChannelOf(token);
+    if (c >= 0) alSourceStop(al.sources[c]);
+}
+
+void AudioDevice::Pause(int token, bool paused) {
+    const int c = ChannelOf(token);
+    if (c < 0) return;
+    if (paused)
+        alSourcePause(al.sources[c]);
+    else
+        alSourcePlay(al.sources[c]);
+}
+
+void AudioDevice::SetVolume(int token, float volume) {
+    const int c = ChannelOf(token);
+    if (c >= 0) alSourcef(al.sources[c], AL_GAIN, volume);
+}
+
+bool AudioDevice::IsPlaying(int token) const {
+    const int c = ChannelOf(token);
+    if (c < 0) return false;
+    ALint state = AL_STOPPED;
+    alGetSourcei(al.sources[c], AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// WindowPlacement: the size and position of a desktop window, kept in a small JSON file between
+// runs so that the window opens where the player left it.
+//
+//     {"x": 120, "y": 40, "width": 540, "height": 960}
+//
+// Sizes and positions are in screen points (SDL's window coordinates). A file that is missing,
+// unreadable, not this shape, or holds a size outside kMinSize .. kMaxSize is not used: Load
+// says why and the window opens at its default size, centred.
+#include <string>
+
+namespace engine::platform {
+
+struct WindowPlacement {
+    static constexpr int kMinSize = 120;    // points; smaller windows are not restored
+    static constexpr int kMaxSize = 16384;  // points
+    static constexpr int kMaxOffset = 1 << 20;
+
+    int x = 0, y = 0;  // top-left corner, points
+    int width = 540, height = 960;
+
+    // Reads a placement from the file; false with a message (and `out` unchanged) when the
+    // file is missing or unusable.
+    static bool Load(const std::string& path, WindowPlacement& out, std::string& error);
+    // Writes this placement to the file (its folder must exist), sizes and offsets clamped to
+    // what Load accepts; false with a message.
+    bool Save(const std::string& path, std::string& error) const;
+};
+
+}  // namespace engine::platform

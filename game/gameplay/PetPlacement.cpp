@@ -1,0 +1,50 @@
+#include "game/gameplay/PetPlacement.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/reflect/Registration.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/gameplay/House.h"
+#include "game/gameplay/LevelController.h"
+#include "template/managers/LevelManager.h"
+
+namespace Nestwork {
+
+void PetPlacement::PetSpot::Describe(engine::TypeBuilder<PetSpot>& t) {
+    t.Field("position", &PetSpot::position);
+    t.Field("yaw", &PetSpot::yaw);
+}
+
+void PetPlacement::Describe(engine::TypeBuilder<PetPlacement>& t) {
+    t.Field("dog", &PetPlacement::dog);
+    t.Field("cat", &PetPlacement::cat);
+    t.Field("dogYard", &PetPlacement::dogYard);
+    t.Field("catYard", &PetPlacement::catYard);
+    t.Field("dogHall", &PetPlacement::dogHall);
+    t.Field("catHall", &PetPlacement::catHall);
+}
+
+void PetPlacement::LateUpdate() {
+    auto* levels = TamberTemplate::Managers::LevelManager::Instance();
+    LevelController* level = levels ? levels->ActiveLevelController<LevelController>() : nullptr;
+    House* house = level ? level->house() : nullptr;
+    if (!house) return;
+    const bool inHall = house->IsRoofOpen();
+    if (_placed && house == _house.Get() && inHall == _inHall) return;
+    _house = house;
+    _inHall = inHall;
+    _placed = true;
+    Place(dog.Get(), *house->transform(), inHall ? dogHall : dogYard);
+    Place(cat.Get(), *house->transform(), inHall ? catHall : catYard);
+}
+
+void PetPlacement::Place(engine::Transform* pet, const engine::Transform& house, const PetSpot& spot) {
+    if (!pet) return;
+    pet->SetPosition(house.TransformPoint(spot.position));
+    pet->SetRotation(house.Rotation() * glm::angleAxis(glm::radians(spot.yaw), glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+NESTWORK_REGISTER(r.Record<PetPlacement::PetSpot>("PetPlacement.PetSpot"));
+NESTWORK_REGISTER(r.Component<PetPlacement>());
+
+}  // namespace Nestwork

@@ -1,0 +1,103 @@
+#include "samples/idle/YardLevel.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/Registration.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "template/controllers/CameraController.h"
+#include "template/idle/DepositMoneyArea.h"
+#include "template/idle/IdleLevelEndController.h"
+#include "template/managers/GameController.h"
+#include "template/managers/LevelManager.h"
+
+namespace Samples::Idle {
+
+using ActionIdleMovement::DepositMoneyArea;
+using ActionIdleMovement::IdleLevelEndController;
+using TamberTemplate::Controllers::CameraController;
+using TamberTemplate::Managers::GameController;
+using TamberTemplate::Managers::LevelManager;
+
+ActionIdleMovement::IdleLevelEndController* YardLevel::LevelEnd() const {
+    return _levelEnd.Get();
+}
+
+bool YardLevel::IsComplete() const {
+    const IdleLevelEndController* end = _levelEnd.Get();
+    if (!end || end->areas.empty()) return false;
+    return std::all_of(end->areas.begin(), end->areas.end(),
+                       [](const engine::Ref<DepositMoneyArea>& a) { return !a || a->IsMaxLevel(); });
+}
+
+void YardLevel::Start() {
+    _levelEnd = GetComponentInChildren<IdleLevelEndController>();
+    if (!_levelEnd)
+        engine::Log::Error("YardLevel '" + gameObject()->Name() + "' has no IdleLevelEndController below it");
+    if (IdleLevelEndController* end = _levelEnd.Get(); end && player)
+        player->SetPosition(end->EnterPosition());
+    _gameController = GameController::Request();
+    if (GameController* game = _gameController.Get())
+        game->OnGameStarted.Add(this, &YardLevel::HandleGameStarted);
+    StartOverWhenReplayed();
+}
+
+void YardLevel::OnDestroy() {
+    if (GameController* game = _gameController.Get())
+        game->OnGameStarted.Remove(this, &YardLevel::HandleGameStarted);
+}
+
+void YardLevel::StartOverWhenReplayed() {
+    GameController* game = _gameController.Get();
+    LevelManager* levels = LevelManager::Instance();
+    if (!game || !levels || !IsComplete()) return;
+    if (game->Level() < levels->NumberOfTotalLevels()) return;  // won at once when the run starts
+    for (const engine::Ref<DepositMoneyArea>& area : _levelEnd->areas)
+        if (DepositMoneyArea* a = area.Get()) a->ResetProgress();
+}
+
+void YardLevel::HandleGameStarted() {
+    _completeFor = -1.0f;
+    _won = false;
+    CameraController* cameras = CameraController::Instance();
+    if (!cameras || !player) return;
+    cameras->SetFollowTarget(playCameraStatus, player.Get());
+    cameras->SetCameraStatus(playCameraStatus);
+}
+
+void YardLevel::Update() {
+    GameController* game = _gameController.Get();
+    if (!game || !game->IsGameStarted() || _won) return;
+    if (!IsComplete()) {
+        _completeFor = -1.0f;
+        return;
+    }
+    _completeFor = _completeFor < 0.0f ? 0.0f : _completeFor + Engine().Time().deltaTime;
+    if (_completeFor < winDelay) return;
+    _won = true;
+    game->WinGame();
+}
+
+void YardLevel::LateUpdate() {
+    engine::Transform* t = player.Get();
+    if (!t) return;
+    glm::vec3 p = t->Position();
+    const glm::vec3 held(std::clamp(p.x, yardMin.x, std::max(yardMin.x, yardMax.x)), p.y,
+                         std::clamp(p.z, yardMin.y, std::max(yardMin.y, yardMax.y)));
+    if (held != p) t->SetPosition(held);
+}
+
+void YardLevel::Describe(engine::TypeBuilder<YardLevel>& t) {
+    t.Field("player", &YardLevel::player);
+    t.Field("playCameraStatus", &YardLevel::playCameraStatus);
+    t.Field("yardMin", &YardLevel::yardMin);
+    t.Field("yardMax", &YardLevel::yardMax);
+    t.Field("winDelay", &YardLevel::winDelay);
+}
+
+NESTWORK_REGISTER(r.Component<YardLevel>());
+
+}  // namespace Samples::Idle

@@ -1,0 +1,88 @@
+#pragma once
+// RecordingSocialSdk: the social SDK of this project. No social network is attached: every call
+// the game makes is appended to table `social_log` of `social.sqlite` in the run's data folder,
+// durable (in the WAL and fsynced) before the call returns and kept across launches, so a test
+// or `nestwork --social-dump` can read back what the game told the network and in which order.
+//
+// Initialisation completes at once (inside Init): it records kInit, becomes initialised and calls
+// the init-complete callback; FailNextInits makes initialisations fail instead (for trying the
+// game's failure path). ActivateApp and LogAppEvent before a successful Init are logged as
+// warnings and not recorded, as the real network would drop them. SetCoveringGame records
+// kGameHidden / kGameShown and calls the hide-game callback.
+//
+// The log holds at most `capacity` rows; beyond that the oldest go (one warning the first time).
+// When the file cannot be opened the log runs in memory (one warning; see SqliteDatabase).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sdk/social/SocialRecord.h"
+#include "sdk/social/SocialSdk.h"
+
+namespace engine {
+class SqliteDatabase;
+class SqliteStatement;
+}  // namespace engine
+
+namespace sdk {
+
+class RecordingSocialSdk : public SocialSdk {
+public:
+    static constexpr int kDefaultCapacity = 10000;
+    static constexpr const char* kFileName = "social.sqlite";
+    // Kinds of records.
+    static constexpr const char* kInit = "init";
+    static constexpr const char* kActivateApp = "activate_app";
+    static constexpr const char* kAppEvent = "app_event";
+    static constexpr const char* kGameHidden = "game_hidden";
+    static constexpr const char* kGameShown = "game_shown";
+
+    // Opens (creating) `dataFolder`/social.sqlite, keeping at most `capacity` (>= 1) rows.
+    explicit RecordingSocialSdk(const std::string& dataFolder, int capacity = kDefaultCapacity);
+    // A log in memory only.
+    explicit RecordingSocialSdk(int capacity = kDefaultCapacity);
+    ~RecordingSocialSdk() override;
+    RecordingSocialSdk(const RecordingSocialSdk&) = delete;
+    RecordingSocialSdk& operator=(const RecordingSocialSdk&) = delete;
+
+    bool IsInitialized() const override { return initialized_; }
+    void Init(InitCompleteCallback onInitComplete, HideGameCallback onHideGame) override;
+    void ActivateApp() override;
+    void LogAppEvent(std::string_view name, std::optional<float> valueToSum,
+                     const SocialParams& params) override;
+    void SetCoveringGame(bool covering) override;
+
+    // The next `count` initialisations fail (recorded as kInit with "result" = "failed").
+    void FailNextInits(int count) { failInits_ = count; }
+
+    // Every record, oldest first.
+    std::vector<SocialRecord> Records() const;
+    // The records, oldest first, one JSON object a line:
+    // {"seq":3,"time":1700000000.5,"kind":"app_event","name":"level","value":null,"params":{"label":"3"}}
+    std::string DumpJsonLines() const;
+    // Rows held.
+    int Count() const { return count_; }
+    // True when records are saved to the file; false in memory.
+    bool IsPersistent() const;
+    // Full path of the log file; empty for a log in memory.
+    const std::string& Path() const;
+
+private:
+    void Prepare();
+    bool Append(std::string_view kind, std::string_view name, std::optional<float> valueToSum,
+                const SocialParams& params);
+
+    std::unique_ptr<engine::SqliteDatabase> db_;
+    std::unique_ptr<engine::SqliteStatement> insert_;
+    std::unique_ptr<engine::SqliteStatement> trim_;
+    std::unique_ptr<engine::SqliteStatement> selectAll_;
+    int capacity_;
+    int count_ = 0;
+    bool capWarned_ = false;
+    bool initialized_ = false;
+    int failInits_ = 0;
+    HideGameCallback onHideGame_;
+};
+
+}  // namespace sdk

@@ -1,0 +1,161 @@
+// The idle sample as the app runs it (scenes/idle.scene.json): a clean load, money scattered
+// apart, stacked on the back and coming back elsewhere, a volume too small for a piece, and a yard
+// played again past the last one starting over. (Progress across launches, played through fingers:
+// tests/app.)
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneFiles.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/prefs/Preferences.h"
+#include "samples/idle/IdleGameManager.h"
+#include "samples/idle/MoneySpawner.h"
+#include "samples/idle/YardLevel.h"
+#include "support/GameTestFixture.h"
+#include "template/helper/VolumeFiller.h"
+#include "template/idle/CollectableMoney.h"
+#include "template/idle/DepositMoneyArea.h"
+#include "template/idle/IdleLevelEndController.h"
+#include "template/idle/MoneyStack.h"
+#include "template/managers/GameController.h"
+#include "template/managers/LevelManager.h"
+
+namespace nestwork_test {
+namespace {
+
+using ActionIdleMovement::CollectableMoney;
+using ActionIdleMovement::DepositMoneyArea;
+using Samples::Idle::MoneySpawner;
+using Samples::Idle::YardLevel;
+using TamberTemplate::Managers::GameController;
+using TamberTemplate::Managers::LevelManager;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class IdleSampleTest : public GameTest {
+protected:
+    // Launches the sample and waits for its yard to be shown on the level-start screen.
+    YardLevel* Launch() {
+        std::string error;
+        EXPECT_TRUE(engine::LoadStartScene(E(), "scenes/idle.scene.json", error)) << error;
+        for (int i = 0; i < 120 && !Yard(); ++i) E().Step(kDt);
+        E().StepFrames(60, kDt);  // the curtain opens and the level is announced
+        return Yard();
+    }
+    YardLevel* Yard() {
+        LevelManager* levels = LevelManager::Instance();
+        return levels ? levels->ActiveLevelController<YardLevel>() : nullptr;
+    }
+    std::vector<DepositMoneyArea*> Areas() {
+        std::vector<DepositMoneyArea*> out;
+        YardLevel* yard = Yard();
+        if (yard && yard->LevelEnd())
+            for (auto& ref : yard->LevelEnd()->areas) out.push_back(ref.Get());
+        return out;
+    }
+    // Stage and paid money of every area, in order.
+    std::vector<std::pair<int, int>> Progress() {
+        std::vector<std::pair<int, int>> out;
+        for (DepositMoneyArea* a : Areas()) out.emplace_back(a->CurrentLevel(), a->CurrentDepositedMoney());
+        return out;
+    }
+    void StartRun() {
+        GameController::Instance()->StartGame();
+        E().Step(kDt);
+    }
+};
+
+TEST_F(IdleSampleTest, TheSampleLoadsCleanlyWithItsMoneyScatteredApart) {
+    YardLevel* yard = Launch();
+    ASSERT_NE(yard, nullptr);
+    EXPECT_EQ(E().LogRecords().Count(engine::LogLevel::Error, ""), 0);
+    EXPECT_EQ(Areas().size(), 3u);
+    for (DepositMoneyArea* a : Areas()) {
+        EXPECT_EQ(a->CurrentLevel(), 0) << a->SaveId;
+        EXPECT_GE(a->levels.size(), 3u) << a->SaveId;
+    }
+    MoneySpawner* spawner = yard->GetComponentInChildren<MoneySpawner>();
+    ASSERT_NE(spawner, nullptr);
+    const std::vector<CollectableMoney*> lying = spawner->LyingMoney();
+    EXPECT_EQ(static_cast<int>(lying.size()), spawner->count);
+    // Footprints never overlap, and no piece lies on an area's pad or the player's start.
+    auto footprint = [&](const glm::vec3& p) {
+        return engine::Bounds{{p.x, 0, p.z}, spawner->pieceSize * 0.5f};
+    };
+    for (size_t i = 0; i < lying.size(); ++i) {
+        const glm::vec3 p = lying[i]->transform()->Position();
+        for (size_t j = i + 1; j < lying.size(); ++j)
+            EXPECT_FALSE(TamberTemplate::Helper::VolumeFiller::Intersects(
+                footprint(p), footprint(lying[j]->transform()->Position())))
+                << i << " and " << j;
+        for (auto& clear : spawner->keepClear) {
+            const glm::vec3 c = clear->WorldCenter();
+            const glm::vec3 half = clear->ComputeWorldShape().halfExtents;
+            EXPECT_FALSE(std::abs(p.x - c.x) < half.x && std::abs(p.z - c.z) < half.z)
+                << "piece " << i << " lies on " << clear->gameObject()->Name();
+        }
+    }
+}
+
+TEST_F(IdleSampleTest, PickedUpMoneyStacksOnTheBackAndComesBackElsewhere) {
+    YardLevel* yard = Launch();
+    ASSERT_NE(yard, nullptr);
+    StartRun();
+    MoneySpawner* spawner = yard->GetComponentInChildren<MoneySpawner>();
+    CollectableMoney* piece = spawner->LyingMoney().front();
+    const glm::vec3 where = piece->transform()->Position();
+    yard->player->SetPosition({where.x, 0, where.z});
+    E().StepFrames(3, kDt);
+    EXPECT_TRUE(piece->IsCollected());
+    EXPECT_EQ(ActionIdleMovement::MoneyStack::Instance()->NumberOfMoney(), 1);
+    EXPECT_EQ(Samples::Idle::IdleGameManager::Instance()->LevelMoney(), 1);
+    EXPECT_EQ(spawner->LyingCount(), spawner->count - 1);
+    E().StepFrames(static_cast<int>(spawner->respawnDelay / kDt) + 5, kDt);
+    EXPECT_EQ(spawner->LyingCount(), spawner->count);
+    EXPECT_EQ(piece->transform()->Parent(), yard->player.Get()) << "the piece taken stays on the back";
+}
+
+TEST_F(IdleSampleTest, AVolumeTooSmallForAPieceIsReportedOncePerRetryAndNothingLies) {
+    auto* money = E().GetSystem<engine::AssetDatabase>().Load<engine::Template>(
+        "samples/idle/templates/money.template.json");
+    ASSERT_NE(money, nullptr);
+    MoneySpawner* spawner = Make<MoneySpawner>("Spawner", [&](MoneySpawner& s) {
+        s.moneyPrefab = money;
+        s.count = 5;
+        s.areaSize = {0.5f, 0.5f};  // smaller than one piece
+        s.respawnDelay = 1.0f;
+        s.trialCount = 1000;
+    });
+    E().StepFrames(60 * 3 + 30, kDt);  // three and a half seconds
+    EXPECT_EQ(spawner->LyingCount(), 0);
+    // The first frame fails once and puts the rest off; then one retry a second.
+    const int errors =
+        E().LogRecords().Count(engine::LogLevel::Error, "Couldnt generate position in scope of trials");
+    EXPECT_GE(errors, 3);
+    EXPECT_LE(errors, 5);
+}
+
+TEST_F(IdleSampleTest, AYardPlayedAgainPastTheLastStartsOver) {
+    // Every area of both yards complete, and the level index past the last yard.
+    for (const char* id :
+         {"idle_front_yard_fence", "idle_front_yard_tree", "idle_front_yard_shed", "idle_back_garden_well",
+          "idle_back_garden_flowers", "idle_back_garden_greenhouse"})
+        E().Prefs().SetInts({{id, 2}, {std::string(id) + "_money", 0}});
+    E().Prefs().SetInt(GameController::LevelSaveKey, 2);
+    StartEngine();
+    YardLevel* yard = Launch();
+    ASSERT_NE(yard, nullptr);
+    ASSERT_EQ(GameController::Instance()->Level(), 2) << "the saved data was kept";
+    EXPECT_FALSE(yard->IsComplete());
+    for (DepositMoneyArea* a : Areas()) {
+        EXPECT_EQ(a->CurrentLevel(), 0) << a->SaveId;
+        EXPECT_EQ(E().Prefs().GetInt(a->SaveId, -1), 0) << a->SaveId;
+    }
+}
+
+}  // namespace
+}  // namespace nestwork_test
