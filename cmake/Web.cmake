@@ -36,6 +36,16 @@ add_library(stb_web STATIC ${CMAKE_CURRENT_LIST_DIR}/WebStb.c)
 target_include_directories(stb_web SYSTEM PUBLIC ${NESTWORK_WEB_INCLUDE}/stb)
 target_compile_options(stb_web PRIVATE -w)
 add_library(PkgConfig::STB ALIAS stb_web)
+# tinygltf: the desktop links Debian's compiled library; here its one header is compiled, without
+# its image decoders (the engine decodes images itself, engine/assets/GltfReader.cpp).
+if(NOT EXISTS ${NESTWORK_WEB_INCLUDE}/tiny_gltf.h)
+  file(CREATE_LINK /usr/include/tiny_gltf.h ${NESTWORK_WEB_INCLUDE}/tiny_gltf.h SYMBOLIC)
+endif()
+add_library(tinygltf_web STATIC ${CMAKE_CURRENT_LIST_DIR}/WebTinyGltf.cpp)
+target_include_directories(tinygltf_web SYSTEM PUBLIC ${NESTWORK_WEB_INCLUDE})
+target_compile_definitions(tinygltf_web PRIVATE TINYGLTF_NO_STB_IMAGE TINYGLTF_NO_STB_IMAGE_WRITE)
+target_compile_options(tinygltf_web PRIVATE -w)
+add_library(TinyGLTF::TinyGLTF ALIAS tinygltf_web)
 foreach(empty SDL2::SDL2 SDL2_mixer::SDL2_mixer PkgConfig::EPOXY PkgConfig::IMGUI Threads::Threads Freetype::Freetype
               PNG::PNG JPEG::JPEG PkgConfig::VORBISFILE)
   add_library(${empty} INTERFACE IMPORTED GLOBAL)

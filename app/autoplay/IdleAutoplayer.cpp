@@ -378,7 +378,8 @@ bool IdleAutoplayer::TapNextLevel() {
     if (!rect) return Fail("the next-level button has no rectangle");
     glm::vec3 centre(0.0f);
     for (const glm::vec3& c : rect->GetWorldCorners()) centre += c * 0.25f;  // screen pixels
-    return WaitSeconds(options_.pauseSeconds) && finger_->Tap(glm::vec2(centre));
+    // The win screen ignores taps in its first moments (a double tap must not pass two screens).
+    return WaitSeconds(std::max(options_.pauseSeconds, 0.6f)) && finger_->Tap(glm::vec2(centre));
 }
 
 // ---------------------------------------------------------------------------------------------

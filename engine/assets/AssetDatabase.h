@@ -7,8 +7,8 @@
 //     failure
 //
 // Loaders by file name ending: .png .jpg .jpeg (Texture), .ttf .otf .font.json (Font),
-// .wav .ogg (AudioClip), .material.json (Material), .template.json (Template), .asset.json (the
-// data asset type the file names). Paths use '/', must stay inside the assets folder (no '..',
+// .wav .ogg (AudioClip), .material.json (Material), .template.json (Template), .gltf .glb
+// (GltfModel, a template of the model's nodes), .asset.json (the data asset type the file names). Paths use '/', must stay inside the assets folder (no '..',
 // not absolute) and are cached in normalised form. A failed load is not cached (a fixed file
 // loads on the next try).
 #include <functional>

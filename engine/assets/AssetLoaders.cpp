@@ -7,6 +7,8 @@
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/FileRefCodec.h"
 #include "engine/assets/Font.h"
+#include "engine/assets/GltfModel.h"
+#include "engine/assets/GltfReader.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Material.h"
@@ -46,6 +48,11 @@ std::unique_ptr<Asset> LoadJson(AssetDatabase& db, const std::string& path, cons
         return nullptr;
     }
     return FromJson(db, path, doc, error);
+}
+
+std::unique_ptr<Asset> LoadGltf(AssetDatabase& db, const std::string& path, const std::string& absolute,
+                                std::string& error) {
+    return GltfReader::Read(db, path, absolute, error);
 }
 
 std::unique_ptr<Asset> RefuseScene(AssetDatabase&, const std::string& path, const std::string&,
@@ -232,6 +239,7 @@ void RegisterBuiltInLoaders(AssetDatabase& db) {
     db.SetLoader(".template.json", LoadJson<TemplateFromJson>);
     db.SetLoader(".asset.json", LoadJson<DataAssetFromJson>);
     db.SetLoader(".scene.json", RefuseScene);
+    for (const char* s : {".gltf", ".glb"}) db.SetLoader(s, LoadGltf);
 }
 
 }  // namespace engine

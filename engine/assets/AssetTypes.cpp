@@ -2,7 +2,9 @@
 
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/Font.h"
+#include "engine/assets/GltfModel.h"
 #include "engine/assets/Material.h"
+#include "engine/assets/ModelInstance.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/Texture.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -15,6 +17,8 @@ void RegisterAssetTypes(TypeRegistry& r) {
     r.Asset<AudioClip>("AudioClip", "engine");
     r.Asset<Material>("Material", "engine");
     r.Asset<Template>("Template", "engine");
+    r.Asset<GltfModel>("GltfModel", "engine");
+    r.Component<ModelInstance>("ModelInstance", "engine");
 }
 
 }  // namespace engine

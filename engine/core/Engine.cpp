@@ -192,7 +192,9 @@ void Engine::Step(float dt) {
 }
 
 void Engine::RunStartPass() {
-    std::vector<Ref<Component>> queue;
+    // The queue's storage moves back and forth between the two lists: no allocation per frame.
+    std::vector<Ref<Component>>& queue = startPassQueue_;
+    queue.clear();
     queue.swap(startQueue_);
     for (Ref<Component>& ref : queue) {
         Component* c = ref.Get();

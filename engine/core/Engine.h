@@ -229,6 +229,7 @@ private:
     FrameProfile profile_;
     uint64_t structureVersion_ = 1;
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startPassQueue_;  // the start pass's copy, storage kept between frames
     struct PendingObject {
         Ref<GameObject> object;
         double atTime;

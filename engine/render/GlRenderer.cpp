@@ -17,6 +17,7 @@
 #include "engine/render/gl/FrameState.h"
 #include "engine/render/gl/GizmoPass.h"
 #include "engine/render/gl/ImGuiPass.h"
+#include "engine/render/gl/InstanceBatches.h"
 #include "engine/render/gl/MeshPass.h"
 #include "engine/render/gl/OutlinePass.h"
 #include "engine/render/gl/ParticlePass.h"
@@ -36,6 +37,7 @@ struct GlRenderer::Impl {
     gl::FrameState frame;
     gl::ResourceCache resources;
     gl::DrawQueue queue;
+    gl::InstanceBatches batches;  // the opaque part of the queue, kind by kind
     gl::MeshPass meshes;
     gl::ShadowPass shadow;
     gl::OutlinePass outlines;
@@ -124,8 +126,10 @@ void GlRenderer::RenderScene(RenderSystem& system, Camera* camera) {
     frame.cameraForward = ct->Forward();
 
     d.queue.Collect(system, frame);
+    d.batches.Build(d.queue.Items(), d.queue.FirstTransparent());
+    d.batches.Upload(d.queue.Items());
     d.meshes.SetLight(system, frame);
-    d.shadow.Render(system.MainLight(), d.queue, d.resources, frame);
+    d.shadow.Render(system.MainLight(), d.queue, d.batches, d.resources, frame);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, d.shadow.Mode() > 0 ? d.shadow.Texture() : d.resources.DummyShadow());
     glActiveTexture(GL_TEXTURE0);
@@ -139,8 +143,8 @@ void GlRenderer::RenderScene(RenderSystem& system, Camera* camera) {
     // Opaque meshes, their outlines, then transparent meshes, particles and world texts.
     const auto& items = d.queue.Items();
     const size_t firstTransparent = d.queue.FirstTransparent();
-    for (size_t i = 0; i < firstTransparent; ++i)
-        d.meshes.Draw(items[i], d.shadow.Mode(), d.resources, frame);
+    for (const gl::DrawRun& run : d.batches.Runs())
+        d.meshes.DrawBatch(items, d.batches, run, d.shadow.Mode(), d.resources, frame);
     d.outlines.Render(system, d.resources, frame);
     d.meshes.Resume();
     for (size_t i = firstTransparent; i < items.size(); ++i)

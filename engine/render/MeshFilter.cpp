@@ -23,6 +23,8 @@ void MeshFilter::SetPrimitive(PrimitiveType type) {
 
 void MeshFilter::Describe(TypeBuilder<MeshFilter>& t) {
     t.Field("primitive", &MeshFilter::primitive);
+    // A mesh set in code (a model's) is copied with its object; files name shapes or models.
+    t.Field("_mesh", &MeshFilter::mesh_, FieldFlags::Private | FieldFlags::Transient);
 }
 
 }  // namespace engine

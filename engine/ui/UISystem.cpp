@@ -121,21 +121,33 @@ void UISystem::LayoutIfDirty() {
 
 std::vector<engine::ui::Canvas*> UISystem::Canvases() const {
     std::vector<engine::ui::Canvas*> out;
-    for (const Ref<engine::ui::Canvas>& r : canvases_)
-        if (engine::ui::Canvas* c = r.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas())
-            out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](engine::ui::Canvas* a, engine::ui::Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    Canvases(out);
     return out;
+}
+
+void UISystem::Canvases(std::vector<engine::ui::Canvas*>& out) const {
+    out.clear();
+    for (const Ref<engine::ui::Canvas>& r : canvases_)
+        if (engine::ui::Canvas* c = r.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas()) {
+            // Insertion by sorting order, after equals (stable, and no temporary buffer: a scene
+            // has a handful of canvases).
+            auto at =
+                std::upper_bound(out.begin(), out.end(), c, [](engine::ui::Canvas* a, engine::ui::Canvas* b) {
+                    return a->sortingOrder < b->sortingOrder;
+                });
+            out.insert(at, c);
+        }
 }
 
 void UISystem::UpdateLayout() {
     ++layoutPasses_;
-    for (engine::ui::Canvas* canvas : Canvases()) {
+    Canvases(layoutCanvases_);
+    std::vector<GameObject*>& stack = layoutStack_;
+    for (engine::ui::Canvas* canvas : layoutCanvases_) {
         // Top-down: a node's own rect is current before its layout group places the children,
         // and the children write their Transforms after that.
-        std::vector<GameObject*> stack{canvas->gameObject()};
+        stack.clear();
+        stack.push_back(canvas->gameObject());
         while (!stack.empty()) {
             GameObject* go = stack.back();
             stack.pop_back();

@@ -79,6 +79,8 @@ public:
     const UIDrawList& DrawList();
     // Enabled root canvases in draw order.
     std::vector<engine::ui::Canvas*> Canvases() const;
+    // The same into `out` (cleared first), without allocating once out has grown.
+    void Canvases(std::vector<engine::ui::Canvas*>& out) const;
 
     // Hit tests at a screen point (pixels, origin lower-left), on the current layout.
     // Every raycastable graphic under the point, topmost first.
@@ -125,6 +127,9 @@ private:
     std::vector<Ref<engine::ui::Canvas>> canvases_;  // in enable order
     std::vector<Ref<Button>> buttons_;
     std::vector<Ref<GridLayoutGroup>> grids_;  // enabled grids, for their settings
+    // Storage the per-frame layout reuses (no allocation per frame once it has grown).
+    std::vector<engine::ui::Canvas*> layoutCanvases_;
+    std::vector<GameObject*> layoutStack_;
     std::unordered_map<int, Pointer> pointers_;
     UIDrawList drawList_;
     bool drawListStale_ = true;

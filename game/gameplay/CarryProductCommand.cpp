@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/CollectPoint.h"
+#include "game/gameplay/ConveyorRide.h"
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/ProductBox.h"
 #include "game/gameplay/Worker.h"
@@ -25,6 +26,9 @@ bool CarryProductCommand::IsFinished() const {
 
 void CarryProductCommand::Execute(WorkCompleted onWorkCompleted) {
     if (_isExecuting) return;
+    // A box still riding the conveyor is not there to take yet: ask again next frame.
+    if (const Cradle* riding = _cradle.Get())
+        if (const ConveyorRide* ride = riding->GetComponent<ConveyorRide>(); ride && !ride->Arrived()) return;
     _isExecuting = true;
     _onWorkCompleted = std::move(onWorkCompleted);
     Worker* worker = _worker.Get();

@@ -6,6 +6,7 @@
 #include "engine/core/RefVector.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/gameplay/Conveyor.h"
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/ProductBox.h"
@@ -32,6 +33,8 @@ void Vehicle::CollectProduct(engine::GameObject* cradlePlate) {
         return;
     }
     if (engine::Contains(_collectedProducts, box)) return;
+    // The ride starts first, so that the worker sent by Empty() already knows where to wait.
+    if (Conveyor* belt = GetComponent<Conveyor>()) belt->Carry(*cradle);
     cradle->Empty();
     _collectedProducts.emplace_back(box);
 }

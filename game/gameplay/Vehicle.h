@@ -1,6 +1,8 @@
 #pragma once
 // Vehicle: collects cradles that reach its collection trigger (CollectProduct is bound to the
-// enter event of an OnTrigger relay) and points the vehicle camera at itself.
+// enter event of an OnTrigger relay) and points the vehicle camera at itself. With a Conveyor on
+// the same object a collected cradle first gets its ride on the belt to the truck; the worker
+// takes its box once it has arrived.
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -1,5 +1,7 @@
 #include "game/gameplay/WorkerManager.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
@@ -8,8 +10,11 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/tween/Tweens.h"
 #include "game/gameplay/ArgumentOutOfRangeError.h"
 #include "game/gameplay/CarryProductCommand.h"
+#include "game/gameplay/CollectPoint.h"
+#include "game/gameplay/ConveyorRide.h"
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelController.h"
@@ -47,8 +52,28 @@ void WorkerManager::AddCollectProductCommand(Cradle* cradle) {
         if (workerObject) engine::Destroy(workerObject);
         return;
     }
+    PlaceAtTheTruck(*worker, *cradle);
     _commands.push_back(std::make_shared<CarryProductCommand>(worker, cradle));
     _workers.emplace_back(worker);
+}
+
+void WorkerManager::PlaceAtTheTruck(Worker& worker, const Cradle& cradle) {
+    const CollectPoint* point = cradle.collectPoint.Get();
+    const engine::Transform* carrier = point ? point->carrierPoint.Get() : nullptr;
+    if (!carrier) return;  // the carry reports the missing point
+    engine::Transform* t = worker.transform();
+    const glm::vec3 at = carrier->Position();
+    // Facing where the box will be taken from: the end of its ride, or the cradle itself.
+    const ConveyorRide* ride = cradle.GetComponent<ConveyorRide>();
+    glm::vec3 towards = (ride ? ride->Destination() : cradle.transform()->Position()) - at;
+    towards.y = 0.0f;
+    t->SetPosition(at);
+    if (glm::length(towards) > 1e-3f)
+        t->SetRotation(glm::quatLookAtLH(glm::normalize(towards), glm::vec3(0, 1, 0)));
+    // A short pop as the worker steps out.
+    const glm::vec3 scale = t->LocalScale();
+    t->SetLocalScale(scale * 0.3f);
+    engine::Tweens::Scale(t, scale, kAppearDuration).SetEase(engine::Ease::OutBack);
 }
 
 void WorkerManager::Update() {

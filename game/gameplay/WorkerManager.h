@@ -4,6 +4,10 @@
 // was collected; all carries run side by side), and when as many boxes have arrived as the
 // level had active cradles when it was announced, enters the house phase and hands the boxes,
 // in order of collection, to the phase manager.
+//
+// A new worker appears at the truck: at the carrier point of its cradle's collect point, facing
+// where the box will be taken off (the end of the cradle's conveyor ride, or the cradle), with a
+// short pop in scale; it then waits there until the box has arrived.
 #include <deque>
 #include <memory>
 #include <vector>
@@ -30,7 +34,9 @@ class WorkerManager : public TamberTemplate::Managers::Singleton<WorkerManager> 
 public:
     engine::Ref<engine::Template> workerPrefab;  // editor; the worker template (carries a Worker)
 
-    // Creates a worker under this object and queues a carry command for `cradle`.
+    static constexpr float kAppearDuration = 0.25f;  // seconds of a new worker's pop in scale
+
+    // Creates a worker under this object, at the truck, and queues a carry command for `cradle`.
     void AddCollectProductCommand(Cradle* cradle);
     // Destroys every worker of the level and discards the queued commands with them.
     void ClearWorkers();
@@ -51,6 +57,7 @@ protected:
 private:
     void OnWorkerCompleted(Worker* worker);
     void OnNewLevelLoaded();
+    void PlaceAtTheTruck(Worker& worker, const Cradle& cradle);
 
     std::deque<std::shared_ptr<CarryProductCommand>> _commands;
     std::vector<engine::Ref<Worker>> _workers;

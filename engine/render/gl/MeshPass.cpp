@@ -96,6 +96,31 @@ void MeshPass::Begin(const FrameState& frame, const ShadowPass& shadow, float sh
 }
 
 void MeshPass::Draw(const DrawItem& it, int shadowMode, ResourceCache& resources, FrameState& frame) {
+    GpuMesh* g = Prepare(it, shadowMode, resources);
+    glUniform1i(_program.U("uInstanced"), 0);
+    glUniformMatrix4fv(_program.U("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(it.model)));
+    glUniformMatrix3fv(_program.U("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    g->Draw(frame);
+}
+
+void MeshPass::DrawBatch(const std::vector<DrawItem>& items, const InstanceBatches& batches,
+                         const gl::DrawRun& run, int shadowMode, ResourceCache& resources,
+                         FrameState& frame) {
+    const DrawItem& first = items[batches.Order()[run.first]];
+    if (!run.instanced) {
+        Draw(first, shadowMode, resources, frame);
+        return;
+    }
+    GpuMesh* g = Prepare(first, shadowMode, resources);
+    glUniform1i(_program.U("uInstanced"), 1);
+    batches.Bind(run, *g);
+    InstanceBatches::DrawInstanced(*g, run.count, frame);
+    batches.Unbind(*g);
+    glUniform1i(_program.U("uInstanced"), 0);
+}
+
+GpuMesh* MeshPass::Prepare(const DrawItem& it, int shadowMode, ResourceCache& resources) {
     const Material& m = *it.material;
     const bool transparent = it.queue > DrawQueue::kTransparentQueue;
     const int src = IntProperty(m, "_SrcBlend", transparent ? 5 : 1);
@@ -116,9 +141,6 @@ void MeshPass::Draw(const DrawItem& it, int shadowMode, ResourceCache& resources
         glCullFace(cull == 1 ? GL_FRONT : GL_BACK);
     }
     GpuMesh* g = resources.Upload(*it.mesh);
-    glUniformMatrix4fv(_program.U("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(it.model)));
-    glUniformMatrix3fv(_program.U("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4f(_program.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform4f(_program.U("uUvST"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                 m.mainTextureOffset.y);
@@ -128,11 +150,12 @@ void MeshPass::Draw(const DrawItem& it, int shadowMode, ResourceCache& resources
                 m.IsKeywordEnabled("_ALPHATEST_ON") ? m.GetFloat("_Cutoff", 0.5f) : -1.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, resources.TextureId(m.mainTexture.Get()));
-    g->Draw(frame);
+    return g;
 }
 
 void MeshPass::BeginFlat(const glm::mat4& viewProj, GLuint whiteTexture) {
     _program.Use();
+    glUniform1i(_program.U("uInstanced"), 0);
     glUniformMatrix4fv(_program.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(_program.U("uLit"), 0);
     glUniform1i(_program.U("uShadowMode"), 0);

@@ -9,11 +9,13 @@
 // Gizmos draw their solid shapes through it too, flat and unlit (BeginFlat, DrawFlat).
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/render/GL.h"
 #include "engine/render/gl/DrawQueue.h"
 #include "engine/render/gl/FrameState.h"
+#include "engine/render/gl/InstanceBatches.h"
 #include "engine/render/gl/ResourceCache.h"
 #include "engine/render/gl/ShaderProgram.h"
 
@@ -40,6 +42,10 @@ public:
     void Resume() { _program.Use(); }
     // Draws one item with its material's state (Begin first).
     void Draw(const DrawItem& item, int shadowMode, ResourceCache& resources, FrameState& frame);
+    // Draws a run of items of one kind (InstanceBatches) with one instanced draw call (Begin first);
+    // a run of one is an ordinary Draw.
+    void DrawBatch(const std::vector<DrawItem>& items, const InstanceBatches& batches, const DrawRun& run,
+                   int shadowMode, ResourceCache& resources, FrameState& frame);
 
     // Makes the program current for flat, unlit, untextured shapes seen through viewProj.
     void BeginFlat(const glm::mat4& viewProj, GLuint whiteTexture);
@@ -47,6 +53,9 @@ public:
     void DrawFlat(const GpuMesh& mesh, const glm::mat4& model, const Color& color, FrameState& frame);
 
 private:
+    // The item's material state and uniforms; its mesh on the GPU.
+    GpuMesh* Prepare(const DrawItem& item, int shadowMode, ResourceCache& resources);
+
     ShaderProgram _program;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/gl/ResourceCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -11,6 +12,39 @@
 #include "engine/render/Mesh.h"
 
 namespace engine::gl {
+namespace {
+
+// Uploads the mip levels below level 0 of an RGBA8 image, each the 2 x 2 box average of the one
+// above (edges clamped on odd sizes). Done on the CPU: a driver's glGenerateMipmap may build
+// shaders for it first, which costs more than the averaging itself (about 90 ms under llvmpipe
+// for a 1024 x 1024 font atlas at start-up).
+void UploadMipChain(const std::vector<uint8_t>& level0, int width, int height) {
+    std::vector<uint8_t> above = level0, below;
+    int w = width, h = height;
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        const int bw = std::max(1, w / 2), bh = std::max(1, h / 2);
+        below.assign(static_cast<size_t>(bw) * bh * 4, 0);
+        for (int y = 0; y < bh; ++y) {
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < bw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const uint8_t* a = &above[(static_cast<size_t>(y0) * w + x0) * 4];
+                const uint8_t* b = &above[(static_cast<size_t>(y0) * w + x1) * 4];
+                const uint8_t* c = &above[(static_cast<size_t>(y1) * w + x0) * 4];
+                const uint8_t* d = &above[(static_cast<size_t>(y1) * w + x1) * 4];
+                uint8_t* out = &below[(static_cast<size_t>(y) * bw + x) * 4];
+                for (int k = 0; k < 4; ++k)
+                    out[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, bw, bh, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+        above.swap(below);
+        w = bw;
+        h = bh;
+    }
+}
+
+}  // namespace
 
 void GpuMesh::Draw(FrameState& frame) const {
     glBindVertexArray(vao);
@@ -113,7 +147,7 @@ GLuint ResourceCache::TextureId(const Texture* t) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     const bool mips = t->filter == TextureFilter::Trilinear;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mips) UploadMipChain(flipped, w, h);
     const GLint mag = t->filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
     const GLint min = t->filter == TextureFilter::Point ? GL_NEAREST
                       : mips                            ? GL_LINEAR_MIPMAP_LINEAR

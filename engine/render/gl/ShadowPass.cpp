@@ -21,8 +21,8 @@ bool ShadowPass::Build(const std::string& header) {
     return _depth.Build(header, shaders::kDepthVert, shaders::kDepthFrag, "depth");
 }
 
-void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, ResourceCache& resources,
-                        FrameState& frame) {
+void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, const InstanceBatches& batches,
+                        ResourceCache& resources, FrameState& frame) {
     _mode = 0;
     if (!light || light->shadows == LightShadows::None) return;
     const glm::vec3 dir = glm::normalize(light->Direction());
@@ -57,11 +57,23 @@ void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, R
     glPolygonOffset(1.5f, 2.0f);
     _depth.Use();
     glUniformMatrix4fv(_depth.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(_lightViewProj));
-    for (const DrawItem& it : queue.Items()) {
+    // The opaque items run by run (every transparent one casts no shadow).
+    const std::vector<DrawItem>& items = queue.Items();
+    glUniform1i(_depth.U("uInstanced"), 0);
+    for (const DrawRun& run : batches.Runs()) {
+        const DrawItem& it = items[batches.Order()[run.first]];
         if (!it.renderer->castShadows || it.queue > DrawQueue::kTransparentQueue) continue;
         GpuMesh* g = resources.Upload(*it.mesh);
-        glUniformMatrix4fv(_depth.U("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
-        g->Draw(frame);
+        if (run.instanced) {
+            glUniform1i(_depth.U("uInstanced"), 1);
+            batches.Bind(run, *g);
+            InstanceBatches::DrawInstanced(*g, run.count, frame);
+            batches.Unbind(*g);
+            glUniform1i(_depth.U("uInstanced"), 0);
+        } else {
+            glUniformMatrix4fv(_depth.U("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+            g->Draw(frame);
+        }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -10,6 +10,7 @@
 #include "engine/render/GL.h"
 #include "engine/render/gl/DrawQueue.h"
 #include "engine/render/gl/FrameState.h"
+#include "engine/render/gl/InstanceBatches.h"
 #include "engine/render/gl/ResourceCache.h"
 #include "engine/render/gl/ShaderProgram.h"
 
@@ -33,8 +34,9 @@ public:
     bool Build(const std::string& header);
     // Renders the map for `light` (nullptr: no light) and leaves the default framebuffer bound
     // with the frame's viewport. Without shadows this frame, Mode() is 0 and nothing is drawn.
-    void Render(const DirectionalLight* light, const DrawQueue& queue, ResourceCache& resources,
-                FrameState& frame);
+    // Casters of one kind that `batches` groups are drawn with one instanced draw call.
+    void Render(const DirectionalLight* light, const DrawQueue& queue, const InstanceBatches& batches,
+                ResourceCache& resources, FrameState& frame);
 
     // 0 no shadows this frame, 1 hard, 2 soft (the mesh shader's uShadowMode).
     int Mode() const { return _mode; }

@@ -1,0 +1,583 @@
+#include "engine/assets/GltfReader.h"
+
+#include <fmt/format.h>
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+#include <map>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/GltfModel.h"
+#include "engine/assets/LoadError.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMaxObjects = 1 << 16;  // objects one model may make (shared nodes multiply)
+constexpr int kGlRepeat = 10497;
+constexpr int kGlClampToEdge = 33071;
+constexpr int kGlNearest = 9728;
+
+// File reads of tinygltf (buffers, images) go through here: only files inside the assets folder.
+struct FileAccess {
+    fs::path root;  // the assets folder, normalised
+};
+
+bool IsInside(const fs::path& root, const std::string& file) {
+    const fs::path normal = fs::path(file).lexically_normal();
+    const auto [end, _] = std::mismatch(root.begin(), root.end(), normal.begin(), normal.end());
+    return end == root.end();
+}
+
+bool FileExistsInside(const std::string& file, void* user) {
+    const auto* access = static_cast<const FileAccess*>(user);
+    std::error_code ec;
+    return IsInside(access->root, file) && fs::is_regular_file(file, ec);
+}
+
+std::string ExpandNothing(const std::string& file, void*) {
+    return file;  // no '~' or variables: a model names its files plainly
+}
+
+bool ReadInside(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* user) {
+    const auto* access = static_cast<const FileAccess*>(user);
+    if (!IsInside(access->root, file)) {
+        if (err) *err += fmt::format("'{}' lies outside the assets folder and is not read\n", file);
+        return false;
+    }
+    return tinygltf::ReadWholeFile(out, err, file, nullptr);
+}
+
+bool WriteNothing(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err) *err += "models are not written\n";
+    return false;
+}
+
+// Images keep their encoded bytes; the engine's texture loading decodes them later.
+struct ImageBytes {
+    std::map<int, std::vector<uint8_t>> byIndex;
+};
+
+bool KeepImageBytes(tinygltf::Image*, const int index, std::string*, std::string*, int, int,
+                    const unsigned char* bytes, int size, void* user) {
+    auto* images = static_cast<ImageBytes*>(user);
+    if (bytes && size > 0) images->byIndex[index].assign(bytes, bytes + size);
+    return true;
+}
+
+float ToEngineColour(double linear) {
+    const double c = std::clamp(linear, 0.0, 1.0);
+    return static_cast<float>(c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055);
+}
+
+// "%20" and the like in a URI.
+std::string DecodeUri(const std::string& uri) {
+    std::string out;
+    for (size_t i = 0; i < uri.size(); ++i) {
+        if (uri[i] == '%' && i + 2 < uri.size() && std::isxdigit(static_cast<unsigned char>(uri[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(uri[i + 2]))) {
+            out += static_cast<char>(std::stoi(uri.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += uri[i];
+        }
+    }
+    return out;
+}
+
+class Builder {
+public:
+    Builder(AssetDatabase& db, const std::string& path, const tinygltf::Model& gltf, const ImageBytes& images,
+            GltfModel& model)
+        : db_(db), path_(path), gltf_(gltf), images_(images), model_(model) {}
+
+    // Builds the prototype under a new inactive root; nullptr with error_ set on failure.
+    GameObject* Build() {
+        Scene& scene = db_.TemplateScene();
+        GameObject* root = scene.CreateObject(fs::path(path_).stem().string());
+        root->SetActive(false);
+        if (!BuildMaterials() || !BuildNodes(*root)) {
+            DestroyImmediate(root);
+            return nullptr;
+        }
+        return root;
+    }
+    const std::string& Error() const { return error_; }
+
+private:
+    bool Fail(std::string where, std::string why) {
+        error_ = LoadError{path_, std::move(where), "", "", std::move(why)}.ToString();
+        return false;
+    }
+    void Warn(const std::string& text) {
+        const std::string line = fmt::format("{}: {}", path_, text);
+        Log::Warning(line);
+        model_.AddWarning(line);
+    }
+
+    // ---- materials and textures
+
+    bool BuildMaterials() {
+        for (size_t i = 0; i < gltf_.materials.size(); ++i) {
+            const tinygltf::Material& m = gltf_.materials[i];
+            auto material = std::make_unique<Material>("Standard");
+            material->SetPath(fmt::format("{}#material{}", path_, i));
+            const auto& pbr = m.pbrMetallicRoughness;
+            const std::vector<double>& f = pbr.baseColorFactor;
+            if (f.size() == 4)
+                material->color = Color(ToEngineColour(f[0]), ToEngineColour(f[1]), ToEngineColour(f[2]),
+                                        static_cast<float>(std::clamp(f[3], 0.0, 1.0)));
+            material->SetFloat("_Metallic", static_cast<float>(std::clamp(pbr.metallicFactor, 0.0, 1.0)));
+            material->SetFloat("_Glossiness",
+                               static_cast<float>(1.0 - std::clamp(pbr.roughnessFactor, 0.0, 1.0)));
+            if (m.alphaMode == "BLEND") {
+                material->renderQueue = Material::kQueueTransparent;
+            } else if (m.alphaMode == "MASK") {
+                material->renderQueue = Material::kQueueAlphaTest;
+                material->SetFloat("_Cutoff", static_cast<float>(m.alphaCutoff));
+            }
+            if (pbr.baseColorTexture.index >= 0)
+                material->mainTexture = TextureOf(pbr.baseColorTexture.index, m.name);
+            materials_.push_back(model_.AddMaterial(std::move(material)));
+        }
+        return true;
+    }
+
+    Texture* TextureOf(int textureIndex, const std::string& materialName) {
+        if (textureIndex >= static_cast<int>(gltf_.textures.size())) {
+            Warn(fmt::format(
+                "material '{}' names texture {}, which the file does not have; drawn in its colour",
+                materialName, textureIndex));
+            return nullptr;
+        }
+        const tinygltf::Texture& t = gltf_.textures[textureIndex];
+        Texture* texture = ImageOf(t.source);
+        if (texture && t.sampler >= 0 && t.sampler < static_cast<int>(gltf_.samplers.size())) {
+            const tinygltf::Sampler& s = gltf_.samplers[t.sampler];
+            texture->wrap = s.wrapS == kGlClampToEdge ? TextureWrap::Clamp : TextureWrap::Repeat;
+            if (s.magFilter == kGlNearest) texture->filter = TextureFilter::Point;
+        } else if (texture) {
+            texture->wrap = TextureWrap::Repeat;  // glTF's default sampler repeats
+        }
+        return texture;
+    }
+
+    Texture* ImageOf(int imageIndex) {
+        if (auto it = textures_.find(imageIndex); it != textures_.end()) return it->second;
+        Texture* texture = LoadImage(imageIndex);
+        textures_[imageIndex] = texture;
+        return texture;
+    }
+
+    Texture* LoadImage(int imageIndex) {
+        if (imageIndex < 0 || imageIndex >= static_cast<int>(gltf_.images.size())) {
+            Warn(fmt::format("a texture names image {}, which the file does not have", imageIndex));
+            return nullptr;
+        }
+        const tinygltf::Image& image = gltf_.images[imageIndex];
+        const bool external = !image.uri.empty() && image.uri.rfind("data:", 0) != 0;
+        if (external) {
+            std::string assetPath;
+            if (!ResolveUri(DecodeUri(image.uri), assetPath)) {
+                Warn(fmt::format("image {} ('{}') lies outside the assets folder; not used", imageIndex,
+                                 image.uri));
+                return nullptr;
+            }
+            std::string why;
+            Texture* texture = db_.Load<Texture>(assetPath, &why);
+            if (!texture) Warn(fmt::format("image {} is not used: {}", imageIndex, why));
+            return texture;
+        }
+        auto bytes = images_.byIndex.find(imageIndex);
+        if (bytes == images_.byIndex.end() || bytes->second.empty()) {
+            Warn(fmt::format("image {} has no data; not used", imageIndex));
+            return nullptr;
+        }
+        auto texture = std::make_unique<Texture>();
+        std::string why;
+        if (!texture->LoadFromMemory(bytes->second.data(), bytes->second.size(), why)) {
+            Warn(fmt::format("image {} is not used: {}", imageIndex, why));
+            return nullptr;
+        }
+        texture->SetPath(fmt::format("{}#image{}", path_, imageIndex));
+        return model_.AddTexture(std::move(texture));
+    }
+
+    // A URI relative to the model's folder as an asset path; false when it leaves the folder.
+    bool ResolveUri(const std::string& uri, std::string& assetPath) const {
+        if (uri.empty() || uri[0] == '/' || uri.find(':') != std::string::npos) return false;
+        std::vector<std::string> parts;
+        const std::string folder = fs::path(path_).parent_path().generic_string();
+        for (const std::string& piece : {folder, uri}) {
+            size_t start = 0;
+            while (start <= piece.size()) {
+                size_t slash = piece.find('/', start);
+                if (slash == std::string::npos) slash = piece.size();
+                const std::string part = piece.substr(start, slash - start);
+                if (part == "..") {
+                    if (parts.empty()) return false;
+                    parts.pop_back();
+                } else if (!part.empty() && part != ".") {
+                    parts.push_back(part);
+                }
+                start = slash + 1;
+            }
+        }
+        if (parts.empty()) return false;
+        assetPath.clear();
+        for (const std::string& p : parts) assetPath += (assetPath.empty() ? "" : "/") + p;
+        return true;
+    }
+
+    // ---- nodes
+
+    bool BuildNodes(GameObject& root) {
+        std::vector<int> roots;
+        if (!gltf_.scenes.empty()) {
+            const int s =
+                gltf_.defaultScene >= 0 && gltf_.defaultScene < static_cast<int>(gltf_.scenes.size())
+                    ? gltf_.defaultScene
+                    : 0;
+            roots = gltf_.scenes[s].nodes;
+        } else {
+            std::vector<bool> isChild(gltf_.nodes.size(), false);
+            for (const tinygltf::Node& n : gltf_.nodes)
+                for (int c : n.children)
+                    if (c >= 0 && c < static_cast<int>(isChild.size())) isChild[c] = true;
+            for (size_t i = 0; i < gltf_.nodes.size(); ++i)
+                if (!isChild[i]) roots.push_back(static_cast<int>(i));
+        }
+        std::vector<int> chain;
+        for (int n : roots)
+            if (!BuildNode(n, root, chain)) return false;
+        return true;
+    }
+
+    bool BuildNode(int index, GameObject& parent, std::vector<int>& chain) {
+        if (index < 0 || index >= static_cast<int>(gltf_.nodes.size()))
+            return Fail(parent.Name(), fmt::format("node {} does not exist", index));
+        if (std::find(chain.begin(), chain.end(), index) != chain.end())
+            return Fail(parent.Name(), fmt::format("node {} is its own ancestor (a cycle)", index));
+        if (static_cast<int>(chain.size()) >= GltfReader::kMaxNodeDepth)
+            return Fail(parent.Name(), fmt::format("nodes nest deeper than {}", GltfReader::kMaxNodeDepth));
+        if (++objects_ > kMaxObjects)
+            return Fail(parent.Name(), fmt::format("more than {} objects", kMaxObjects));
+
+        const tinygltf::Node& node = gltf_.nodes[index];
+        const std::string name = node.name.empty() ? fmt::format("Node{}", index) : node.name;
+        GameObject* go = db_.TemplateScene().CreateObject(name, &parent);
+        if (!Place(node, *go->transform()))
+            return Fail(name, "its matrix cannot be taken apart into a placement");
+        if (node.mesh >= 0 && !AddMesh(node.mesh, *go)) return false;
+        chain.push_back(index);
+        for (int child : node.children)
+            if (!BuildNode(child, *go, chain)) return false;
+        chain.pop_back();
+        return true;
+    }
+
+    static bool Place(const tinygltf::Node& node, Transform& t) {
+        glm::vec3 position(0.0f), scale(1.0f);
+        glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+        if (node.matrix.size() == 16) {
+            glm::dmat4 m = glm::make_mat4(node.matrix.data());
+            const glm::dmat4 mirror = glm::scale(glm::dmat4(1.0), glm::dvec3(-1.0, 1.0, 1.0));
+            m = mirror * m * mirror;
+            glm::dvec3 s, tr, skew;
+            glm::dvec4 perspective;
+            glm::dquat q;
+            if (!glm::decompose(m, s, q, tr, skew, perspective)) return false;
+            position = glm::vec3(tr);
+            rotation = glm::quat(q);
+            scale = glm::vec3(s);
+        } else {
+            if (node.translation.size() == 3)
+                position = glm::vec3(static_cast<float>(-node.translation[0]),
+                                     static_cast<float>(node.translation[1]),
+                                     static_cast<float>(node.translation[2]));
+            if (node.rotation.size() == 4)  // (x, y, z, w), mirrored in x
+                rotation = glm::normalize(
+                    glm::quat(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
+                              static_cast<float>(-node.rotation[1]), static_cast<float>(-node.rotation[2])));
+            if (node.scale.size() == 3)
+                scale = glm::vec3(static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]),
+                                  static_cast<float>(node.scale[2]));
+        }
+        if (!std::isfinite(position.x + position.y + position.z + scale.x + scale.y + scale.z) ||
+            !std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w))
+            return false;
+        t.SetLocalPosition(position);
+        t.SetLocalRotation(rotation);
+        t.SetLocalScale(scale);
+        return true;
+    }
+
+    // ---- meshes
+
+    bool AddMesh(int meshIndex, GameObject& go) {
+        if (meshIndex >= static_cast<int>(gltf_.meshes.size()))
+            return Fail(go.Name(), fmt::format("mesh {} does not exist", meshIndex));
+        const tinygltf::Mesh& mesh = gltf_.meshes[meshIndex];
+        std::vector<std::pair<Mesh*, int>> parts;  // mesh, material index
+        for (size_t p = 0; p < mesh.primitives.size(); ++p) {
+            const tinygltf::Primitive& prim = mesh.primitives[p];
+            if (prim.mode != TINYGLTF_MODE_TRIANGLES) {
+                Warn(fmt::format("mesh '{}' primitive {} is not made of triangles (mode {}); left out",
+                                 mesh.name, p, prim.mode));
+                continue;
+            }
+            std::unique_ptr<Mesh> made = MakeMesh(prim, fmt::format("{} primitive {}", go.Name(), p));
+            if (!made) return false;
+            made->SetPath(fmt::format("{}#mesh{}.{}", path_, meshIndex, p));
+            parts.emplace_back(model_.AddMesh(std::move(made)), prim.material);
+        }
+        for (size_t i = 0; i < parts.size(); ++i) {
+            GameObject* target = parts.size() == 1
+                                     ? &go
+                                     : db_.TemplateScene().CreateObject(fmt::format("Primitive{}", i), &go);
+            target->AddComponent<MeshFilter>()->SetSharedMesh(parts[i].first);
+            auto* renderer = target->AddComponent<MeshRenderer>();
+            const int m = parts[i].second;
+            if (m >= 0 && m < static_cast<int>(materials_.size()))
+                renderer->sharedMaterials = {materials_[m]};
+        }
+        return true;
+    }
+
+    // The accessor's elements as floats, `components` per element; false with error_ set.
+    bool ReadFloats(int accessorIndex, int components, const std::string& what, std::vector<float>& out) {
+        const tinygltf::Accessor* a = nullptr;
+        const uint8_t* data = nullptr;
+        size_t stride = 0;
+        if (!Locate(accessorIndex, what, a, data, stride)) return false;
+        if (tinygltf::GetNumComponentsInType(a->type) != components)
+            return Fail(what, fmt::format("expected {} components per element, found {}", components,
+                                          tinygltf::GetNumComponentsInType(a->type)));
+        out.resize(a->count * components);
+        for (size_t i = 0; i < a->count; ++i) {
+            const uint8_t* e = data + i * stride;
+            for (int c = 0; c < components; ++c) {
+                float v = 0.0f;
+                switch (a->componentType) {
+                    case TINYGLTF_COMPONENT_TYPE_FLOAT:
+                        std::memcpy(&v, e + c * 4, 4);
+                        break;
+                    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                        v = e[c] / (a->normalized ? 255.0f : 1.0f);
+                        break;
+                    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                        uint16_t s;
+                        std::memcpy(&s, e + c * 2, 2);
+                        v = s / (a->normalized ? 65535.0f : 1.0f);
+                        break;
+                    }
+                    default:
+                        return Fail(what, fmt::format("component type {} is not read", a->componentType));
+                }
+                if (!std::isfinite(v)) return Fail(what, fmt::format("element {} is not a finite number", i));
+                out[i * components + c] = v;
+            }
+        }
+        return true;
+    }
+
+    bool ReadIndices(int accessorIndex, const std::string& what, std::vector<uint32_t>& out) {
+        const tinygltf::Accessor* a = nullptr;
+        const uint8_t* data = nullptr;
+        size_t stride = 0;
+        if (!Locate(accessorIndex, what, a, data, stride)) return false;
+        if (a->type != TINYGLTF_TYPE_SCALAR) return Fail(what, "indices must be single numbers");
+        out.resize(a->count);
+        for (size_t i = 0; i < a->count; ++i) {
+            const uint8_t* e = data + i * stride;
+            switch (a->componentType) {
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                    out[i] = e[0];
+                    break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                    uint16_t s;
+                    std::memcpy(&s, e, 2);
+                    out[i] = s;
+                    break;
+                }
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+                    std::memcpy(&out[i], e, 4);
+                    break;
+                default:
+                    return Fail(what, fmt::format("index component type {} is not an unsigned integer",
+                                                  a->componentType));
+            }
+        }
+        return true;
+    }
+
+    // Finds the accessor's first element and stride, checking that every element lies inside its
+    // buffer view and buffer.
+    bool Locate(int accessorIndex, const std::string& what, const tinygltf::Accessor*& a,
+                const uint8_t*& data, size_t& stride) {
+        if (accessorIndex < 0 || accessorIndex >= static_cast<int>(gltf_.accessors.size()))
+            return Fail(what, fmt::format("accessor {} does not exist", accessorIndex));
+        a = &gltf_.accessors[accessorIndex];
+        if (a->sparse.isSparse) return Fail(what, "sparse accessors are not read");
+        if (a->count > GltfReader::kMaxVertices * 3)
+            return Fail(what, fmt::format("{} elements is more than a model may have", a->count));
+        if (a->bufferView < 0 || a->bufferView >= static_cast<int>(gltf_.bufferViews.size()))
+            return Fail(what, "the accessor has no buffer view");
+        const tinygltf::BufferView& view = gltf_.bufferViews[a->bufferView];
+        if (view.buffer < 0 || view.buffer >= static_cast<int>(gltf_.buffers.size()))
+            return Fail(what, "the buffer view has no buffer");
+        const std::vector<unsigned char>& buffer = gltf_.buffers[view.buffer].data;
+        const int componentSize = tinygltf::GetComponentSizeInBytes(a->componentType);
+        const int components = tinygltf::GetNumComponentsInType(a->type);
+        if (componentSize <= 0 || components <= 0)
+            return Fail(what, "the accessor's element type is unknown");
+        const size_t elementSize = static_cast<size_t>(componentSize) * static_cast<size_t>(components);
+        stride = view.byteStride > 0 ? view.byteStride : elementSize;
+        if (stride < elementSize) return Fail(what, "the buffer view's stride is smaller than an element");
+        if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset)
+            return Fail(what, "the buffer view reaches past the end of its buffer");
+        const size_t needed = a->count == 0 ? 0 : a->byteOffset + (a->count - 1) * stride + elementSize;
+        if (a->byteOffset > view.byteLength || needed > view.byteLength)
+            return Fail(what, "the accessor reaches past the end of its buffer view");
+        data = buffer.data() + view.byteOffset + a->byteOffset;
+        return true;
+    }
+
+    std::unique_ptr<Mesh> MakeMesh(const tinygltf::Primitive& prim, const std::string& name) {
+        auto position = prim.attributes.find("POSITION");
+        if (position == prim.attributes.end()) {
+            Fail(name, "a primitive without POSITION");
+            return nullptr;
+        }
+        std::vector<float> p, n, uv;
+        if (!ReadFloats(position->second, 3, name + " POSITION", p)) return nullptr;
+        const size_t count = p.size() / 3;
+        if (count > GltfReader::kMaxVertices) {
+            Fail(name, fmt::format("{} vertices is more than a mesh may have", count));
+            return nullptr;
+        }
+        if (auto it = prim.attributes.find("NORMAL"); it != prim.attributes.end()) {
+            if (!ReadFloats(it->second, 3, name + " NORMAL", n)) return nullptr;
+            if (n.size() != p.size()) {
+                Fail(name, "NORMAL and POSITION differ in length");
+                return nullptr;
+            }
+        }
+        if (auto it = prim.attributes.find("TEXCOORD_0"); it != prim.attributes.end()) {
+            if (!ReadFloats(it->second, 2, name + " TEXCOORD_0", uv)) return nullptr;
+            if (uv.size() / 2 != count) {
+                Fail(name, "TEXCOORD_0 and POSITION differ in length");
+                return nullptr;
+            }
+        }
+        std::vector<uint32_t> indices;
+        if (prim.indices >= 0) {
+            if (!ReadIndices(prim.indices, name + " indices", indices)) return nullptr;
+        } else {
+            indices.resize(count);
+            for (size_t i = 0; i < count; ++i) indices[i] = static_cast<uint32_t>(i);
+        }
+        if (indices.size() % 3 != 0) {
+            Fail(name, fmt::format("{} indices do not make whole triangles", indices.size()));
+            return nullptr;
+        }
+        for (uint32_t i : indices)
+            if (i >= count) {
+                Fail(name, fmt::format("index {} is beyond the {} vertices", i, count));
+                return nullptr;
+            }
+        // Into the engine's left-handed space: x mirrored, winding turned.
+        std::vector<glm::vec3> vertices(count), normals(n.empty() ? 0 : count);
+        std::vector<glm::vec2> uvs(uv.empty() ? 0 : count);
+        for (size_t i = 0; i < count; ++i) {
+            vertices[i] = {-p[i * 3], p[i * 3 + 1], p[i * 3 + 2]};
+            if (!n.empty()) {
+                const glm::vec3 v(-n[i * 3], n[i * 3 + 1], n[i * 3 + 2]);
+                const float len = glm::length(v);
+                normals[i] = len > 1e-8f ? v / len : glm::vec3(0, 1, 0);
+            }
+            if (!uv.empty()) uvs[i] = {uv[i * 2], uv[i * 2 + 1]};
+        }
+        for (size_t t = 0; t + 2 < indices.size(); t += 3) std::swap(indices[t + 1], indices[t + 2]);
+        auto mesh = std::make_unique<Mesh>(name);
+        if (!mesh->SetGeometry(std::move(vertices), std::move(normals), std::move(uvs), std::move(indices))) {
+            Fail(name, "the mesh's streams do not fit together");
+            return nullptr;
+        }
+        if (n.empty()) mesh->RecalculateNormals();
+        return mesh;
+    }
+
+    AssetDatabase& db_;
+    const std::string& path_;
+    const tinygltf::Model& gltf_;
+    const ImageBytes& images_;
+    GltfModel& model_;
+    std::vector<Material*> materials_;  // by glTF material index
+    std::map<int, Texture*> textures_;  // by glTF image index (nullptr: not usable)
+    int objects_ = 0;
+    std::string error_;
+};
+
+}  // namespace
+
+std::unique_ptr<GltfModel> GltfReader::Read(AssetDatabase& db, const std::string& path,
+                                            const std::string& absolute, std::string& error) {
+    FileAccess access{fs::path(db.Root()).lexically_normal()};
+    ImageBytes images;
+    tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks({&FileExistsInside, &ExpandNothing, &ReadInside, &WriteNothing, &access});
+    loader.SetImageLoader(&KeepImageBytes, &images);
+    tinygltf::Model gltf;
+    std::string err, warn;
+    const bool binary = fs::path(absolute).extension() == ".glb";
+    bool ok = false;
+    try {  // the JSON library throws on some damaged inputs
+        ok = binary ? loader.LoadBinaryFromFile(&gltf, &err, &warn, absolute)
+                    : loader.LoadASCIIFromFile(&gltf, &err, &warn, absolute);
+    } catch (const std::exception& e) {
+        err = e.what();
+        ok = false;
+    }
+    auto trim = [](std::string s) {
+        while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+        return s;
+    };
+    if (!ok) {
+        error = LoadError{path, "", "", "",
+                          fmt::format("not a usable glTF 2.0 file: {}",
+                                      trim(err.empty() ? "tinygltf gave no reason" : err))}
+                    .ToString();
+        return nullptr;
+    }
+    auto model = std::make_unique<GltfModel>();
+    if (!trim(warn).empty()) {
+        const std::string line = fmt::format("{}: {}", path, trim(warn));
+        Log::Warning(line);
+        model->AddWarning(line);
+    }
+    Builder builder(db, path, gltf, images, *model);
+    GameObject* root = builder.Build();
+    if (!root) {
+        error = builder.Error();
+        return nullptr;
+    }
+    model->SetPrototype(root, true);
+    return model;
+}
+
+}  // namespace engine

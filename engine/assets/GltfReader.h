@@ -1,0 +1,28 @@
+#pragma once
+// GltfReader: reads a glTF 2.0 file (.gltf or .glb) into a GltfModel (see GltfModel.h for what is
+// read and how). Used by the asset database's loaders for ".gltf" and ".glb"; parsing is done by
+// tinygltf, with file reads kept inside the assets folder and images left to the engine's own
+// texture decoding.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class AssetDatabase;
+class GltfModel;
+
+class GltfReader {
+public:
+    // Vertices of one primitive beyond this are refused (a damaged count must not allocate).
+    static constexpr size_t kMaxVertices = size_t{1} << 22;
+    // Nodes deeper than this are refused (a cycle or a damaged file).
+    static constexpr int kMaxNodeDepth = 64;
+
+    // Reads the file at `absolute` (asset path `path`, relative to the database's folder) into a
+    // model whose prototype lives in the database's template scene; nullptr with a message
+    // naming the file and the part that could not be used.
+    static std::unique_ptr<GltfModel> Read(AssetDatabase& db, const std::string& path,
+                                           const std::string& absolute, std::string& error);
+};
+
+}  // namespace engine
