@@ -28,6 +28,7 @@ protected:
 TEST_F(PetPlacementTest, ThePetsFollowTheRoofFromTheYardIntoTheHall) {
     Build();
     PetPlacement* pets = MakePets();
+    pets->dogHall.scale = 1.5f;  // smaller in the hall; the yard spot keeps the pet's own size
     Step();
     const engine::Transform& house = *HouseOf()->transform();
     EXPECT_FALSE(pets->InHall());
@@ -39,6 +40,7 @@ TEST_F(PetPlacementTest, ThePetsFollowTheRoofFromTheYardIntoTheHall) {
     EXPECT_TRUE(pets->InHall());
     test_support::ExpectNear(pets->dog->Position(), house.TransformPoint(pets->dogHall.position), 1e-4f);
     test_support::ExpectNear(pets->cat->Position(), house.TransformPoint(pets->catHall.position), 1e-4f);
+    test_support::ExpectNear(pets->dog->LocalScale(), glm::vec3(1.5f), 1e-6f);
     // Facing: the hall yaw turns the dog's forward about the house's up axis.
     const glm::vec3 forward = pets->dog->Forward();
     const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
