@@ -14,7 +14,7 @@ namespace Nestwork {
 
 void Room::Awake() {
     if (House* house = GetComponentInParent<House>()) {
-        _defaultPlinthMaterial = house->defaultPlinthMaterial;
+        _defaultPlinthMaterial = floorMaterial ? floorMaterial : house->defaultPlinthMaterial;
         _activePlinthMaterial = house->activePlinthMaterial;
     } else {
         engine::Log::Warning(engine::Format(
@@ -34,6 +34,7 @@ void Room::SetPlinthsActive(bool value) {
 void Room::Describe(engine::TypeBuilder<Room>& t) {
     t.Field("plinthMeshRenderers", &Room::plinthMeshRenderers, engine::FieldFlags::Private);
     t.Field("fadeWallsContainer", &Room::fadeWallsContainer, engine::FieldFlags::Private);
+    t.Field("floorMaterial", &Room::floorMaterial);
     t.Field("_defaultPlinthMaterial", &Room::_defaultPlinthMaterial,
             engine::FieldFlags::Private | engine::FieldFlags::Transient);
     t.Field("_activePlinthMaterial", &Room::_activePlinthMaterial,

@@ -99,7 +99,8 @@ TEST_F(AutoplayTest, FromTheThirdLevelOnSomeCradlesMustWaitForOthers) {
     }
 }
 
-// The second level with three more rocks: every cradle is shut in.
+// The second level with four more rocks, above and below the two cradles that slide along z:
+// every cradle is shut in.
 TEST_F(AutoplayTest, AYardWithNoWayOutIsReportedAsLost) {
     LevelManager* levels = Launch();
     ASSERT_NE(levels, nullptr);
@@ -110,7 +111,7 @@ TEST_F(AutoplayTest, AYardWithNoWayOutIsReportedAsLost) {
     engine::detail::CloneMap map;
     engine::GameObject* root = engine::detail::CloneStaged(*second->Root(), db.TemplateScene(), nullptr, map);
     engine::GameObject* yard = root->transform()->Find("Yard")->gameObject();
-    for (glm::vec3 at : {glm::vec3(2, 0, 1), glm::vec3(4, 0, -1), glm::vec3(4, 0, -5)})
+    for (glm::vec3 at : {glm::vec3(-2, 0, 3), glm::vec3(-2, 0, -1), glm::vec3(2, 0, 3), glm::vec3(2, 0, -1)})
         engine::Instantiate(*rock, yard)->transform()->SetLocalPosition(at);
     auto shut = std::make_unique<engine::Template>();
     shut->SetPrototype(root, true);

@@ -177,7 +177,7 @@ TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMon
     EXPECT_EQ(slides, (std::set<std::string>{"closing", "opening"}));
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"replaced by Level02(Clone), curtain closed",
                                                       "announced, curtain open"}));
-    EXPECT_EQ(levels->ActiveLevelData()->levelName, "two_rooms");
+    EXPECT_EQ(levels->ActiveLevelData()->levelName, "waiting_turn");
     EXPECT_EQ(TextOf("LevelText"), "Level 2");
     // The camera left the last house while the curtain was closed: the new level opens on the
     // start view, not on a flight away from its closed roof.
@@ -209,7 +209,7 @@ TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMon
                                                       "announced, curtain open"}));
     EXPECT_EQ(game->Level(), 1);
     EXPECT_EQ(game->Money(), 250);
-    EXPECT_EQ(levels->ActiveLevelData()->levelName, "two_rooms");
+    EXPECT_EQ(levels->ActiveLevelData()->levelName, "waiting_turn");
     EXPECT_EQ(TextOf("LevelText"), "Level 2");
     EXPECT_EQ(TextOf("MoneyText"), "250");
     EXPECT_EQ(Reports(),

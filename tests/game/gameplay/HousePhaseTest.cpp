@@ -250,7 +250,9 @@ TEST_F(HousePhase, LiftedProductLightsItsRoomsAndProjectsItsVerdict) {
     Room* kitchen = RoomAt(Kitchen);
     auto plinth = [](Room* r) { return r->plinthMeshRenderers[0].Get(); };
     auto* activeMaterial = HouseOf()->activePlinthMaterial.Get();
-    EXPECT_NE(plinth(bedroom)->SharedMaterial(), activeMaterial);
+    EXPECT_EQ(plinth(bedroom)->SharedMaterial(), bedroom->floorMaterial.Get()) << "its own floor";
+    EXPECT_EQ(plinth(kitchen)->SharedMaterial(), HouseOf()->defaultPlinthMaterial.Get())
+        << "the house's floor";
 
     auto projected = [&] { return product->projectionPlane->SharedMaterial(); };
     Input().InjectPress(1, ScreenOf(product->transform()->Position()));
@@ -273,7 +275,7 @@ TEST_F(HousePhase, LiftedProductLightsItsRoomsAndProjectsItsVerdict) {
     Input().InjectRelease(1);
     Step();
     EXPECT_FALSE(product->projectionPlane->IsEnabled());
-    EXPECT_NE(plinth(bedroom)->SharedMaterial(), activeMaterial);
+    EXPECT_EQ(plinth(bedroom)->SharedMaterial(), bedroom->floorMaterial.Get()) << "back to its own floor";
     EXPECT_FALSE(Find("Bedroom")->transform()->Find("FadeWalls")->gameObject()->ActiveSelf());
 }
 

@@ -236,6 +236,9 @@ engine::Template* GameplayTest::BuildLevelTemplate(const LevelLayout& layout) {
         auto* room = r->AddComponent<Room>();
         room->plinthMeshRenderers.emplace_back(AddCube(Child(ts, "Plinth", r)));
         room->fadeWallsContainer = Child(ts, "FadeWalls", r)->transform();
+        if (i == Bedroom)  // a room with its own floor; the others show the house's
+            room->floorMaterial = static_cast<engine::Material*>(
+                db.Add("test/bedroom_floor.material.json", std::make_unique<engine::Material>()));
         rooms.push_back(room);
     }
     engine::GameObject* table = Child(ts, "Table", houseObject, glm::vec3(-5, 0, 14) - glm::vec3(0, 0, 10));
