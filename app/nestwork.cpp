@@ -27,6 +27,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -36,9 +37,9 @@
 #include <system_error>
 
 #include "app/autoplay/Autoplayer.h"
+#include "app/autoplay/IdleAutoplayer.h"
 #include "app/autoplay/RunnerAutoplayer.h"
 #include "app/tools/PatternCommand.h"
-#include "app/autoplay/IdleAutoplayer.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
@@ -58,7 +59,9 @@ namespace {
 
 constexpr const char* kDefaultScene = "scenes/main.scene.json";
 constexpr int kExitBadScene = 2;
+constexpr int kExitBadOption = 2;  // an option's value is unusable (the message says which and why)
 constexpr int kExitLevelLost = 1;
+constexpr int kExitCannotDump = 1;
 
 struct AppOptions {
     std::string scene = kDefaultScene;
@@ -80,12 +83,28 @@ struct AppOptions {
     int verbose = 0;  // 0: warnings and errors on the console; 1: and info; 2: and debug
 };
 
+// A whole number from minimum to maximum, with a message that says so (CLI11's own number checks
+// print the range of a double).
+CLI::Validator WholeNumber(long long minimum, long long maximum) {
+    const std::string range = std::to_string(minimum) + " to " + std::to_string(maximum);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            long long value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, ec] = std::from_chars(text.data(), end, value);
+            if (text.empty() || ec != std::errc() || stop != end || value < minimum || value > maximum)
+                return "'" + text + "' is not a whole number from " + range;
+            return {};
+        },
+        "INT " + range);
+}
+
 // Every command-line option of the game. Add new options here (and their field above).
 void AddOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--scene", o.scene,
-                   "Scene to run: a name (main; the samples: idle), a path relative to assets/, or a "
+                   "Scene to run: a name (main; the samples: idle, runner), a path relative to assets/, or a "
                    "file path");
-    cli.add_option("--frames", o.frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", o.frames, "Number of frames to run")->check(WholeNumber(0, INT32_MAX));
     cli.add_flag("--headless", o.headless, "Run without a window");
     cli.add_option("--screenshot", o.screenshot,
                    "Render offscreen and write frame N (--frames; default the last) as PNG");
@@ -101,13 +120,13 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
                    "Remote-configuration JSON file (default: remote_config.json in the data folder)");
     cli.add_option("--data-dir", o.dataDir, "Folder for preferences and other saved data");
     cli.add_flag("--dev", o.dev, "Development mode");
-    cli.add_option("--seed", o.seed, "Random seed (0: random)");
+    cli.add_option("--seed", o.seed, "Random seed (0: random)")->check(WholeNumber(0, UINT32_MAX));
     cli.add_flag("--autoplay", o.autoplay, "Play levels automatically through injected fingers");
     cli.add_option("--levels", o.levels, "Number of levels to play with --autoplay")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, INT32_MAX));
     cli.add_option("--spawn-pattern", o.spawnPattern,
                    "Lay out the pattern of a spawner settings template (e.g. "
-                   "runner/patterns/coins_line.spawner.template.json) and write it as a template file");
+                   "samples/runner/patterns/coins_line.spawner.template.json) and write it as a template file");
     cli.add_option("--pattern-output", o.patternOutput,
                    "File --spawn-pattern writes (default: the settings name without .spawner)");
     cli.add_flag("-v,--verbose", o.verbose,
@@ -153,10 +172,55 @@ std::string DataFolder(const AppOptions& o) {
     return (std::filesystem::path(engine::Preferences::DefaultDataFolder()) / "scenes" / name).string();
 }
 
-// Prints the outbox without starting the game.
+// Options whose values can be checked before anything starts; false with the message.
+bool CheckOptions(const AppOptions& o, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!o.dataDir.empty() && fs::exists(o.dataDir, ec) && !fs::is_directory(o.dataDir, ec)) {
+        error = "--data-dir " + o.dataDir + " is a file, not a folder";
+        return false;
+    }
+    if (!o.remoteConfig.empty()) {
+        if (!fs::exists(o.remoteConfig, ec)) {
+            error = "--remote-config: there is no file " + o.remoteConfig;
+            return false;
+        }
+        if (!fs::is_regular_file(o.remoteConfig, ec)) {
+            error = "--remote-config " + o.remoteConfig + " is not a regular file";
+            return false;
+        }
+    }
+    if (!o.screenshot.empty()) {
+        const fs::path folder = fs::path(o.screenshot).parent_path();
+        if (!folder.empty() && !fs::is_directory(folder, ec)) {
+            error = "--screenshot: the folder " + folder.string() + " does not exist";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Prints the outbox without starting the game, reading a private copy of it: nothing in the data
+// folder is created or changed. Non-zero when there is no outbox or not every report could be read.
 int DumpAnalytics(const AppOptions& o) {
-    sdk::AnalyticsOutbox outbox(DataFolder(o));
-    std::fputs(outbox.DumpJsonLines().c_str(), stdout);
+    const std::string folder = DataFolder(o);
+    std::string error;
+    const auto outbox = sdk::AnalyticsOutbox::OpenForReading(folder, error);
+    if (!outbox) {
+        std::fprintf(stderr, "nestwork: --analytics-dump: %s\n", error.c_str());
+        return kExitCannotDump;
+    }
+    bool complete = false;
+    const std::string lines = outbox->DumpJsonLines(&complete);
+    std::fputs(lines.c_str(), stdout);
+    if (!complete) {
+        std::fprintf(stderr,
+                     "nestwork: --analytics-dump: the analytics outbox %s is damaged: %zu reports were read, "
+                     "and the others cannot be\n",
+                     outbox->Path().c_str(),
+                     static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n')));
+        return kExitCannotDump;
+    }
     return 0;
 }
 
@@ -308,9 +372,19 @@ int main(int argc, char** argv) {
     CLI::App cli{"nestwork: a house-building puzzle game"};
     AppOptions options;
     AddOptions(cli, options);
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help is a "parse error" of exit code 0; every real one is a bad option: status 2.
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : kExitBadOption;
+    }
     options.levelsGiven = cli.count("--levels") > 0;
     engine::Log::SetConsoleLevel(ConsoleLevel(options));
+    if (std::string error; !CheckOptions(options, error)) {
+        std::fprintf(stderr, "nestwork: %s\n", error.c_str());
+        return kExitBadOption;
+    }
     if (options.analyticsDump) return DumpAnalytics(options);
     if (!options.spawnPattern.empty()) {
         RegisterTypes();

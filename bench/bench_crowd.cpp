@@ -10,6 +10,10 @@
 //                                per frame (the copies' own objects included), budget share.
 //   BM_CrowdRunning              the same crowd on open track (nothing to meet): allocations per
 //                                frame must be 0.
+//   BM_CrowdWindowed/N           N followers running on open track in a window (a real X window
+//                                when DISPLAY is set, e.g. under Xvfb, else SDL's offscreen one):
+//                                the whole frame (events, step, drawing, present), with the draw
+//                                calls; 1,000 followers should cost about what 10 cost.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -30,6 +34,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "game/GameTypes.h"
 #include "samples/runner/Collectible.h"
 #include "samples/runner/Crowd.h"
@@ -89,8 +98,19 @@ struct CrowdScene {
     std::unique_ptr<engine::Engine> engine;
     engine::Ref<Crowd> crowd;
     engine::Ref<OperatorGate> gate;
+    std::unique_ptr<engine::platform::Window> window;
 
-    explicit CrowdScene(bool withGate) {
+    // One frame: with a window, its events before the step and the picture after it.
+    void Frame() {
+        if (window) window->PollEvents();
+        engine->Step(kDt);
+        if (window) window->Present();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+
+    explicit CrowdScene(bool withGate, int followers = kFollowers, bool windowed = false) {
         RegisterGameTypes();
         engine::Log::SetConsoleEnabled(false);
         std::string pattern =
@@ -98,17 +118,25 @@ struct CrowdScene {
         if (mkdtemp(pattern.data())) folder = pattern;
         engine =
             std::make_unique<engine::Engine>(engine::EngineOptions{.dataFolder = folder.string(), .seed = 3});
+        if (windowed) {
+            if (!engine::platform::HasDisplay()) engine::platform::UseOffscreenVideoDriver();
+            engine::platform::WindowOptions options;
+            options.audio = false;
+            window = std::make_unique<engine::platform::Window>(*engine, options);
+            if (!window->IsOpen()) return;
+            engine->Application().vSyncCount = 0;  // as fast as it draws
+        }
         std::string error;
         if (!engine::LoadStartScene(*engine, "scenes/runner.scene.json", error)) engine::Log::Error(error);
         RunnerLevel* level = nullptr;
         for (int i = 0; i < 600 && !level; ++i) {
-            engine->Step(kDt);
+            Frame();
             LevelManager* levels = LevelManager::Instance();
             level = levels ? levels->ActiveLevelController<RunnerLevel>() : nullptr;
         }
         GameController* game = GameController::Instance();
         if (!level || !game) return;
-        engine->StepFrames(60, kDt);  // the curtain opens
+        Frames(60);  // the curtain opens
         // Nothing on the track but the crowd and, when asked, the one gate.
         for (OperatorGate* g : level->GetComponentsInChildren<OperatorGate>())
             engine::Destroy(g->gameObject());
@@ -118,20 +146,21 @@ struct CrowdScene {
             engine::Destroy(c->gameObject());
         game->StartGame();
         crowd = level->crowd.Get();
-        crowd->Spawn(kFollowers - crowd->Count());
-        engine->StepFrames(90, kDt);  // the crowd gathers behind the runner
+        crowd->Spawn(followers - crowd->Count());
+        Frames(90);  // the crowd gathers behind the runner
         if (withGate) {
             auto* prefab = engine->GetSystem<engine::AssetDatabase>().Load<engine::Template>(
-                "runner/gate.template.json");
+                "samples/runner/gate.template.json");
             const float z = level->runner->transform()->Position().z + 12.0f;
             engine::GameObject* g =
                 engine::Instantiate(*prefab, glm::vec3(0, 0, z), glm::quat(1, 0, 0, 0), level->gameObject());
             g->transform()->SetLocalScale({2.2f, 1.0f, 1.0f});
             gate = g->GetComponent<OperatorGate>();
         }
-        engine->StepFrames(2, kDt);
+        Frames(2);
     }
     ~CrowdScene() {
+        window.reset();
         engine.reset();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
@@ -175,6 +204,25 @@ void BM_CrowdRunning(benchmark::State& state) {
     Report(state, s, gAllocations.load() - before, start, wall);
 }
 BENCHMARK(BM_CrowdRunning)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_CrowdWindowed(benchmark::State& state) {
+    CrowdScene s(false, static_cast<int>(state.range(0)), true);
+    if (!s.window || !s.window->IsOpen() || !s.crowd) {
+        state.SkipWithError(s.window ? ("no window: " + s.window->Error()).c_str()
+                                     : "the runner scene did not load");
+        return;
+    }
+    const auto t0 = Clock::now();
+    for (auto _ : state) s.Frame();
+    const double wall = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    const double frames = static_cast<double>(state.iterations());
+    engine::GlRenderer* r = s.engine->GetSystem<engine::RenderSystem>().Renderer();
+    state.counters["followers"] = s.crowd->Count();
+    state.counters["frame_ms"] = wall / frames / 1000.0;
+    state.counters["draw_calls"] = r ? r->DrawCalls() : 0;
+    state.SetLabel(s.window->VideoDriver());
+}
+BENCHMARK(BM_CrowdWindowed)->Arg(10)->Arg(1000)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,8 +1,13 @@
 // Physics cost per fixed step and per query, with half the colliders kinematic spheres moving
 // through a grid of static trigger boxes (the shape of the game's cradle and room scenes).
+// BM_RawBulletStep is the floor of BM_FixedStep: the same scene in a bare btCollisionWorld (the
+// same broadphase and dispatcher), the spheres moved the same way, one collision pass and a walk
+// over the touching manifolds per step; compare the two rows' times at each size.
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -56,6 +61,78 @@ void BM_FixedStep(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FixedStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The same scene on Bullet alone.
+struct RawScene {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
+    btSphereShape sphere{0.3f};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<btCollisionObject*> movers;
+    explicit RawScene(int colliders) {
+        world.setForceUpdateAllAabbs(false);
+        const int side = static_cast<int>(std::ceil(std::sqrt(colliders / 2.0)));
+        for (int i = 0; i < colliders / 2; ++i) {
+            auto room = std::make_unique<btCollisionObject>();
+            room->setCollisionShape(&box);
+            room->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            btTransform at;
+            at.setIdentity();
+            at.setOrigin(btVector3((i % side) * 2.0f, 0, (i / side) * 2.0f));
+            room->setWorldTransform(at);
+            world.addCollisionObject(room.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            auto mover = std::make_unique<btCollisionObject>();
+            mover->setCollisionShape(&sphere);
+            mover->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+            mover->setActivationState(DISABLE_DEACTIVATION);
+            world.addCollisionObject(mover.get());
+            movers.push_back(mover.get());
+            objects.push_back(std::move(room));
+            objects.push_back(std::move(mover));
+        }
+        Place(0.0f);
+    }
+    void Place(float t) {
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(movers.size()))));
+        for (size_t i = 0; i < movers.size(); ++i) {
+            btTransform at;
+            at.setIdentity();
+            at.setOrigin(btVector3((i % side) * 2.0f + std::cos(t + i) * 1.2f, 0,
+                                   (i / side) * 2.0f + std::sin(t + i) * 1.2f));
+            movers[i]->setWorldTransform(at);
+            world.updateSingleAabb(movers[i]);
+        }
+    }
+    // Touching pairs after the step.
+    int Contacts() {
+        int touching = 0;
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
+            if (dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0) ++touching;
+        return touching;
+    }
+};
+
+void BM_RawBulletStep(benchmark::State& state) {
+    RawScene s(static_cast<int>(state.range(0)));
+    float t = 0.0f;
+    int contacts = 0;
+    for (auto _ : state) {
+        t += 0.05f;
+        s.Place(t);
+        s.world.performDiscreteCollisionDetection();
+        contacts = s.Contacts();
+    }
+    state.counters["contacts"] = contacts;
+    state.counters["ns_per_collider"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RawBulletStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_Raycast(benchmark::State& state) {
     Scene s(static_cast<int>(state.range(0)));

@@ -12,6 +12,13 @@
 // memory after --warmup=N frames, default 60, in which the game loads its first level) split into rss_anon_mb
 // (private: heap, buffers, JIT code) and rss_file_mb (mapped files: under llvmpipe mostly libLLVM's code,
 // which a phone's GPU driver does not carry), draw_calls. Aims: startup under 400 ms, RSS under 64 MB.
+//
+// The floor, in the same run: BM_BareWindowFirstFrame starts bare_window (a bare SDL2 window with a
+// GL 3.3 context presenting one cleared frame, no engine) and BM_GameFirstFrame starts this program
+// with --first-frame-only (the game's start-up to its first presented frame, then its first level);
+// each iteration is one fresh process, its time main() to the first presented frame. Counters of
+// the game's row: x_bare (its first frame over the bare window's), anon_mb (private memory after
+// the level) and anon_over_bare_mb (that above the bare window's).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -21,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -174,6 +182,87 @@ struct Run {
 };
 Run* g_run = nullptr;
 
+// One fresh process's figures, read from its one line of "key=value" words.
+struct ChildFigures {
+    double mainToFrameMs = -1, anonMb = -1;
+    std::map<std::string, double> all;
+};
+
+bool RunChild(const std::string& command, ChildFigures& out) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return false;
+    char line[512] = {};
+    std::string all;
+    while (std::fgets(line, sizeof line, pipe)) all += line;
+    const int status = pclose(pipe);
+    const auto value = [&](const char* key) {
+        const size_t at = all.find(key);
+        return at == std::string::npos ? -1.0 : std::atof(all.c_str() + at + std::strlen(key));
+    };
+    out.mainToFrameMs = value("main_to_frame_ms=");
+    out.anonMb = value("rss_anon_mb=");
+    std::istringstream words(all);
+    for (std::string word; words >> word;)
+        if (const size_t eq = word.find('='); eq != std::string::npos)
+            out.all[word.substr(0, eq)] = std::atof(word.c_str() + eq + 1);
+    return status == 0 && out.mainToFrameMs > 0;
+}
+
+std::string g_selfCommand;  // this program with --first-frame-only and the run's options
+double g_bareMsSum = 0, g_bareAnonSum = 0;
+int g_bareRuns = 0;
+
+void BM_BareWindowFirstFrame(benchmark::State& state) {
+    ChildFigures f;
+    double ms = 0, anon = 0;
+    for (auto _ : state) {
+        if (!RunChild(std::string("'") + NESTWORK_BARE_WINDOW + "'", f)) {
+            state.SkipWithError("bare_window did not present a frame");
+            return;
+        }
+        state.SetIterationTime(f.mainToFrameMs / 1000.0);
+        ms += f.mainToFrameMs;
+        anon += f.anonMb;
+    }
+    g_bareMsSum += ms;
+    g_bareAnonSum += anon;
+    g_bareRuns += static_cast<int>(state.iterations());
+    state.counters["main_to_frame_ms"] = ms / state.iterations();
+    state.counters["anon_mb"] = anon / state.iterations();
+}
+BENCHMARK(BM_BareWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_GameFirstFrame(benchmark::State& state) {
+    ChildFigures f;
+    double ms = 0, anon = 0;
+    std::map<std::string, double> phases;
+    for (auto _ : state) {
+        if (!RunChild(g_selfCommand, f)) {
+            state.SkipWithError("the game did not present a frame");
+            return;
+        }
+        state.SetIterationTime(f.mainToFrameMs / 1000.0);
+        ms += f.mainToFrameMs;
+        anon += f.anonMb;
+        for (const auto& [key, value] : f.all)
+            if (key.compare(0, 3, "at_") == 0 || key.compare(0, 4, "mem_") == 0) phases[key] += value;
+    }
+    // Start-up by phase, averaged: ms spent in each (at_register_ms, at_window_ms, ...) and the
+    // private memory each added (mem_register_mb: reflection tables; mem_window_mb: GL context,
+    // shaders, ImGui; mem_scene_mb: scene objects and documents; mem_first_step_mb: uploads,
+    // atlases, JIT; mem_level_mb: the first level).
+    for (const auto& [key, sum] : phases) state.counters[key] = sum / state.iterations();
+    ms /= state.iterations();
+    anon /= state.iterations();
+    state.counters["main_to_frame_ms"] = ms;
+    state.counters["anon_mb"] = anon;
+    if (g_bareRuns > 0) {
+        state.counters["x_bare"] = ms / (g_bareMsSum / g_bareRuns);
+        state.counters["anon_over_bare_mb"] = anon - g_bareAnonSum / g_bareRuns;
+    }
+}
+BENCHMARK(BM_GameFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_WindowedFrame(benchmark::State& state) {
     if (!g_run || !g_run->window || !g_run->window->IsOpen()) {
         state.SkipWithError(g_run ? g_run->error.c_str() : "no run");
@@ -203,24 +292,49 @@ int main(int argc, char** argv) {
     const Clock::time_point mainStart = Clock::now();
     std::string scene;
     int warmupFrames = 60;
+    bool firstFrameOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--scene=", 8) == 0) scene = argv[i] + 8;
         if (std::strncmp(argv[i], "--warmup=", 9) == 0) warmupFrames = std::atoi(argv[i] + 9);
+        if (std::strcmp(argv[i], "--first-frame-only") == 0) firstFrameOnly = true;
+    }
+    {
+        std::error_code ec;
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        g_selfCommand = "'" + self + "' --first-frame-only --warmup=" + std::to_string(warmupFrames);
+        for (int i = 1; i < argc; ++i)
+            if (std::strncmp(argv[i], "--scene=", 8) == 0) g_selfCommand += std::string(" '") + argv[i] + "'";
     }
     if (scene.empty() &&
         std::filesystem::exists(std::string(NESTWORK_ASSETS_DIR) + "/scenes/main.scene.json"))
         scene = "scenes/main.scene.json";
 
+    // Start-up phases, each the ms since the one before (printed with --first-frame-only).
+    std::string phases;
+    Clock::time_point phaseStart = mainStart;
+    double phaseAnon = 0.0;  // the first phase's figure is all private memory at its end
+    const auto phase = [&](const char* name) {
+        const Clock::time_point now = Clock::now();
+        phases += fmt::format(" at_{}_ms={:.3f}", name,
+                              std::chrono::duration<double, std::milli>(now - phaseStart).count());
+        phaseStart = now;
+        const double anon = ResidentMegabytes("RssAnon:");
+        phases += fmt::format(" mem_{}_mb={:.3f}", name, anon - phaseAnon);
+        phaseAnon = anon;
+    };
     Run run;
     g_run = &run;
     engine::Log::SetConsoleEnabled(false);
     RegisterGameTypes();
+    phase("register");
     run.engine = std::make_unique<engine::Engine>();
+    phase("engine");
     engine::platform::UseOffscreenVideoDriver();
     engine::platform::WindowOptions options;
     options.hidden = true;
     options.audio = false;
     run.window = std::make_unique<engine::platform::Window>(*run.engine, options);
+    phase("window");
     if (!run.window->IsOpen()) {
         run.error = "no offscreen OpenGL: " + run.window->Error();
     } else {
@@ -231,9 +345,21 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "bench_render: %s; using the stand-in level\n", run.error.c_str());
         }
         if (run.level == "stand-in") BuildStandInLevel(*run.engine);
+        phase("scene");
         run.window->PollEvents();
         run.engine->Step(1.0f / 60.0f);
+        phase("first_step");
+        {
+            const engine::FrameProfile& profile = run.engine->Profile();
+            for (int i = 0; i < engine::FrameProfile::kStepCount; ++i) {
+                const auto step = static_cast<engine::FrameStep>(i);
+                if (profile.Last(step) > 0.002)
+                    phases += fmt::format(" step_{}_ms={:.3f}", engine::FrameProfile::StepKey(step),
+                                          profile.Last(step) * 1000.0);
+            }
+        }
         run.window->Present();
+        phase("present");
         run.startupMs = SecondsSinceProcessStart() * 1000.0;
         run.mainToFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - mainStart).count();
         // Let the game load its first level (the level manager does so within its first frames).
@@ -242,9 +368,16 @@ int main(int argc, char** argv) {
             run.engine->Step(1.0f / 60.0f);
             run.window->Present();
         }
+        phase("level");
         run.rssMb = ResidentMegabytes();
         run.rssAnonMb = ResidentMegabytes("RssAnon:");
         run.rssFileMb = ResidentMegabytes("RssFile:");
+    }
+    if (firstFrameOnly) {
+        std::printf("main_to_frame_ms=%.3f rss_anon_mb=%.3f%s\n", run.mainToFrameMs, run.rssAnonMb,
+                    phases.c_str());
+        std::fflush(stdout);
+        return run.window && run.window->IsOpen() ? 0 : 1;
     }
 
     benchmark::Initialize(&argc, argv);

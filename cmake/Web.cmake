@@ -6,7 +6,8 @@
 #   be on the path, or emscripten's own system headers are shadowed.
 # - Bullet is compiled from the unmodified sources in third_party/; SQLite from the amalgamation
 #   the web setup step fetched (NESTWORK_SQLITE_DIR).
-# - SDL2, SDL2_mixer, epoxy and Dear ImGui have no browser build here: their targets are empty
+# - SDL2, SDL2_mixer, epoxy, Dear ImGui, FreeType, libpng, libjpeg-turbo and libvorbisfile have
+#   no browser build here: their targets are empty
 #   and the sources that use them are left out of the engine (engine/CMakeLists.txt); the
 #   browser has its own platform and audio backends (engine/platform/web, engine/audio/web).
 #   The development overlay (Dear ImGui) is left out of the browser build.
@@ -45,7 +46,8 @@ target_include_directories(tinygltf_web SYSTEM PUBLIC ${NESTWORK_WEB_INCLUDE})
 target_compile_definitions(tinygltf_web PRIVATE TINYGLTF_NO_STB_IMAGE TINYGLTF_NO_STB_IMAGE_WRITE)
 target_compile_options(tinygltf_web PRIVATE -w)
 add_library(TinyGLTF::TinyGLTF ALIAS tinygltf_web)
-foreach(empty SDL2::SDL2 SDL2_mixer::SDL2_mixer PkgConfig::EPOXY PkgConfig::IMGUI Threads::Threads)
+foreach(empty SDL2::SDL2 SDL2_mixer::SDL2_mixer PkgConfig::EPOXY PkgConfig::IMGUI Threads::Threads Freetype::Freetype
+              PNG::PNG JPEG::JPEG PkgConfig::VORBISFILE)
   add_library(${empty} INTERFACE IMPORTED GLOBAL)
 endforeach()
 

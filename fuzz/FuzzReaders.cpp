@@ -29,6 +29,7 @@
 #include "game/GameTypes.h"
 #include "sdk/analytics/RemoteConfig.h"
 #include "template/data/LevelData.h"
+#include "template/store/PreferenceArrays.h"
 
 namespace nestwork_fuzz {
 namespace {
@@ -158,6 +159,22 @@ bool RemoteConfigFile(const uint8_t* data, size_t size) {
     return ok;
 }
 
+// The store's saved string arrays (unlocked, rejected and active items): decoded, and what decodes
+// saved again must read back the same, or a save would change the player's items.
+bool StringArray(const uint8_t* data, size_t size) {
+    using TamberTemplate::Store::PreferenceArrays;
+    std::vector<std::string> items;
+    if (PreferenceArrays::Decode(std::string_view(reinterpret_cast<const char*>(data), size), items) !=
+        PreferenceArrays::DecodeResult::Ok)
+        return false;
+    std::vector<std::string> again;
+    if (PreferenceArrays::Decode(PreferenceArrays::Encode(items), again) !=
+            PreferenceArrays::DecodeResult::Ok ||
+        again != items)
+        __builtin_trap();
+    return true;
+}
+
 // ---- binary files ----
 
 // A font file through the atlas that bakes it, and a line of text laid out with its kerning.
@@ -225,6 +242,7 @@ const std::vector<Target>& Targets() {
         {"level_data", "a level's data asset, and the level built from it", LevelDataFile},
         {"font_description", "a font description (*.font.json)", JsonAsset<engine::FontFromJson>},
         {"remote_config", "a remote-configuration file and every lookup the game makes", RemoteConfigFile},
+        {"string_array", "a saved string array of the store, decoded and saved again", StringArray},
         {"font", "a TrueType/OpenType font, baked into an atlas and laid out", FontFile},
         {"texture", "a PNG or JPEG image", TextureFile},
         {"wav_clip", "a WAV sound's headers", WavFile},

@@ -13,8 +13,11 @@ copy scene assets/scenes/*.scene.json
 copy template $(find assets -name '*.template.json' | sort)
 copy material $(find assets -name '*.material.json' | sort)
 copy data_asset $(find assets -name '*.asset.json' | sort)
-copy level_data assets/levels/*.asset.json
-copy texture assets/ui/*.png
+copy level_data $(grep -l '"type": "LevelData"' $(find assets -name '*.asset.json') | sort)
+copy texture $(find assets -name '*.png' | sort)
+# The sound effects (the music loop is left out: a long file makes each run slow, and its header
+# is the same as the effects').
+copy wav_clip $(find assets -name '*.wav' -size -100k | sort)
 mkdir -p "$corpus/font_description" "$corpus/remote_config" "$corpus/font"
 echo '{"systemFile": "dejavu/DejaVuSans.ttf", "size": 32}' > "$corpus/font_description/dejavu.font.json"
 echo '{"systemFile": "dejavu/DejaVuSans-Bold.ttf"}' > "$corpus/font_description/bold.font.json"
@@ -23,6 +26,18 @@ cat > "$corpus/remote_config/game.json" <<'JSON'
  "adv_enabled": true, "intersitital_start_level": 2, "interstitial_n_level": 1, "interstitial_mute_time": "30",
  "banner_active": "TRUE", "all_items_are_unlocked": 0}
 JSON
+# Saved string arrays of the store, as it saves them: unlocked items, nothing, characters outside
+# the basic plane (two UTF-16 units each).
+mkdir -p "$corpus/string_array"
+python3 - "$corpus/string_array" <<'PY'
+import base64, sys
+def saved(items):
+    units = [len(s.encode('utf-16-le')) // 2 for s in items]
+    return base64.b64encode(bytes([3] + units)).decode() + '|' + ''.join(items)
+for name, items in {'unlocked.txt': ['dog_1', 'dog_2', 'cat_1'], 'empty.txt': [],
+                    'wide.txt': ['caf\u00e9', '\U0001F436 dog']}.items():
+    open(f'{sys.argv[1]}/{name}', 'w', encoding='utf-8').write(saved(items))
+PY
 # The game's font (DejaVu Sans), cut down to a few glyphs with kerning pairs so that each run is quick.
 if command -v pyftsubset > /dev/null; then
   pyftsubset /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf --text="AVWaTo.? fi" --layout-features='*' \

@@ -7,6 +7,7 @@
 
 #include "app/autoplay/DropPlanner.h"
 #include "app/autoplay/FingerDriver.h"
+#include "app/autoplay/StoreShopper.h"
 #include "app/autoplay/YardPlanner.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
@@ -66,6 +67,13 @@ struct AutoplayListeners {
 Autoplayer::Autoplayer(engine::Engine& engine, AutoplayOptions options) : engine_(engine), options_(options) {
     finger_ =
         std::make_unique<FingerDriver>(engine_.GetSystem<engine::InputSystem>(), [this] { return Step(); });
+    shopper_ = std::make_unique<StoreShopper>(
+        engine_, *finger_,
+        StoreShopper::Hooks{[this](const std::function<bool()>& pred, const std::string& what) {
+                                return WaitUntil(pred, what);
+                            },
+                            [this](const std::string& why) { return Fail(why); },
+                            [this] { return Pause(); }});
 }
 
 Autoplayer::~Autoplayer() = default;
@@ -79,8 +87,9 @@ double Autoplayer::GameSeconds() const {
 
 std::string Autoplayer::FormatReport(const LevelReport& r) {
     if (r.won)
-        return fmt::format("level {} won in {:.1f} s game time, {} swipes, {} stumbles", r.number,
-                           r.gameSeconds, r.swipes, r.stumbles);
+        return fmt::format("level {} won in {:.1f} s game time, {} swipes, {} stumbles{}{}", r.number,
+                           r.gameSeconds, r.swipes, r.stumbles, r.bought.empty() ? "" : ", bought ",
+                           fmt::join(r.bought, ", "));
     return fmt::format("level {} lost: {}", r.number, r.failure);
 }
 
@@ -160,6 +169,7 @@ bool Autoplayer::StartRun(LevelReport& report) {
     if (!WaitUntil(isAnnounced, "the level to be loaded and announced")) return false;
     report.number = game->Level() + 1;
 
+    if (!game->IsGameStarted() && !shopper_->Shop(report.bought)) return false;
     if (!game->IsGameStarted()) {
         // The level-start screen waits for a new touch: tap where nothing can be picked.
         const int width = engine_.Screen().width, height = engine_.Screen().height;

@@ -43,6 +43,7 @@ class Product;
 namespace Nestwork::Autoplay {
 
 class FingerDriver;
+class StoreShopper;
 struct AutoplayListeners;
 
 struct AutoplayOptions {
@@ -62,8 +63,9 @@ struct LevelReport {
     bool won = false;
     float gameSeconds = 0.0f;  // game time from the start of the run to the win (or the loss)
     int swipes = 0;
-    int stumbles = 0;     // cradles that sprang back (a struck cradle that jiggles counts too)
-    std::string failure;  // why the level was lost; empty when won
+    int stumbles = 0;                 // cradles that sprang back (a struck cradle that jiggles counts too)
+    std::string failure;              // why the level was lost; empty when won
+    std::vector<std::string> bought;  // store purchases made at the level's start, "<key> (<price>)" / "(ad)"
 };
 
 class Autoplayer {
@@ -76,7 +78,8 @@ public:
     // Plays options.levels levels (stops after a lost one); onLevel is called after each.
     std::vector<LevelReport> Run(const std::function<void(const LevelReport&)>& onLevel = {});
 
-    // "level K won in T s game time, S swipes, B stumbles" or "level K lost: <why>".
+    // "level K won in T s game time, S swipes, B stumbles[, bought X (P), Y (ad)]" or
+    // "level K lost: <why>".
     static std::string FormatReport(const LevelReport& report);
     // "summary: won W of N levels".
     static std::string FormatSummary(const std::vector<LevelReport>& reports, int levels);
@@ -124,6 +127,7 @@ private:
     engine::Engine& engine_;
     AutoplayOptions options_;
     std::unique_ptr<FingerDriver> finger_;
+    std::unique_ptr<StoreShopper> shopper_;   // visits the store at each level's start
     AutoplayListeners* listeners_ = nullptr;  // set while Run() plays
     long long frames_ = 0;
     double levelDeadline_ = 0.0;

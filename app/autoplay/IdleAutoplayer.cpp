@@ -37,6 +37,10 @@ using TamberTemplate::Managers::LevelManager;
 
 namespace {
 
+// Game seconds between the win screen and the tap on its next button (the screen ignores taps
+// in its first moments, so that one double tap cannot pass two screens).
+constexpr float kReadWinScreenSeconds = 0.6f;
+
 constexpr int kCarryLimit = 30;         // pieces carried before the player goes to pay them in
 constexpr float kStallSeconds = 3.0f;   // game seconds without getting closer (or paying) that fail a yard
 constexpr float kPieceReach = 0.25f;    // world units from a piece's centre at which it is surely taken
@@ -366,6 +370,10 @@ bool IdleAutoplayer::TapNextLevel() {
         return false;
     };
     if (!WaitUntil(find, "the next-level button of the win panel")) return false;
+    // A player reads the win screen before tapping on; the screen ignores taps that come at once.
+    const engine::Ref<engine::ui::Button> ref(next);
+    if (!WaitSeconds(kReadWinScreenSeconds)) return false;
+    if (!ref) return Fail("the next-level button went away");
     engine::ui::RectTransform* rect = engine::ui::RectTransform::Of(*next->gameObject());
     if (!rect) return Fail("the next-level button has no rectangle");
     glm::vec3 centre(0.0f);

@@ -40,6 +40,10 @@ using TamberTemplate::Managers::LevelManager;
 
 namespace {
 
+// Game seconds between the win screen and the tap on its next button (the screen ignores taps
+// in its first moments, so that one double tap cannot pass two screens).
+constexpr float kReadWinScreenSeconds = 0.6f;
+
 constexpr float kSideSpeed = 8.0f;    // units per second the player steers sideways at most
 constexpr float kSteerGain = 6.0f;    // per second: sideways speed per unit off the target
 constexpr float kPlaceStep = 0.1f;    // units between the places weighed
@@ -455,14 +459,23 @@ bool RunnerAutoplayer::TapNextTrack() {
         return false;
     };
     if (!WaitUntil(find, "the next-track button of the win panel")) return false;
-    engine::ui::RectTransform* rect = engine::ui::RectTransform::Of(*next->gameObject());
-    if (!rect) return Fail("the next-track button has no rectangle");
-    glm::vec3 centre(0.0f);
-    for (const glm::vec3& c : rect->GetWorldCorners()) centre += c * 0.25f;
-    // The win screen ignores taps in its first moments (a double tap must not pass two screens).
-    const double readUntil = engine_.Time().time + 0.6;
-    return WaitUntil([&] { return engine_.Time().time >= readUntil; }, "the win screen to be read") &&
-           Pause() && finger_->Tap(glm::vec2(centre));
+    GameController* game = GameController::Instance();
+    const int level = game ? game->Level() : 0;
+    // A player reads the win screen before tapping on (the screen ignores taps that come at once),
+    // and taps again if the first tap went unnoticed.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const double until = engine_.Time().time + kReadWinScreenSeconds;
+        if (!WaitUntil([&] { return engine_.Time().time >= until; }, "a look at the win screen"))
+            return false;
+        if (!find()) return Fail("the next-track button went away");
+        engine::ui::RectTransform* rect = engine::ui::RectTransform::Of(*next->gameObject());
+        if (!rect) return Fail("the next-track button has no rectangle");
+        glm::vec3 centre(0.0f);
+        for (const glm::vec3& c : rect->GetWorldCorners()) centre += c * 0.25f;
+        if (!Pause() || !finger_->Tap(glm::vec2(centre))) return false;
+        if (!game || game->Level() != level) return true;
+    }
+    return Fail("the next-track button did not answer three taps");
 }
 
 // ---------------------------------------------------------------------------------------------

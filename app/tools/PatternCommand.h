@@ -2,10 +2,10 @@
 // PatternCommand: lays out a pattern of copies with the template's pattern spawner
 // (ObjectSpawnerEditorTool) and writes it as a template file a designer can commit:
 //
-//     nestwork --spawn-pattern runner/patterns/coins_spiral.spawner.template.json
+//     nestwork --spawn-pattern samples/runner/patterns/coins_spiral.spawner.template.json
 //         reads the settings (a template whose root carries an ObjectSpawnerEditorTool), builds
 //         the pattern in a development-mode engine and writes
-//         runner/patterns/coins_spiral.template.json (--pattern-output names another file)
+//         samples/runner/patterns/coins_spiral.template.json (--pattern-output names another file)
 //
 // The written template's root is the pattern's parent, placed where the tool put it in the
 // world; every copy is an instance of the tool's ballPrefab ({"template": ...} with its name,

@@ -4,7 +4,9 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if !defined(__EMSCRIPTEN__)  // libvorbisfile has no browser build here: WAV only there
 #include <vorbis/vorbisfile.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -127,6 +129,7 @@ bool ParseWav(uint64_t fileSize, const ReadAt& read, SoundInfo& out, std::string
     return false;
 }
 
+#if !defined(__EMSCRIPTEN__)
 // ---- Ogg Vorbis from memory ----
 struct MemoryStream {
     const uint8_t* data;
@@ -173,6 +176,7 @@ const char* VorbisError(int code) {
     }
 }
 
+#endif
 }  // namespace
 
 bool ReadWavInfo(const uint8_t* data, size_t size, SoundInfo& out, std::string& error) {
@@ -210,6 +214,12 @@ bool ReadWavInfo(const std::string& path, SoundInfo& out, std::string& error) {
     return ok;
 }
 
+#if defined(__EMSCRIPTEN__)
+bool ReadOggInfo(const uint8_t*, size_t, SoundInfo&, std::string& error) {
+    error = "an OGG file, which the browser build does not play (use WAV)";
+    return false;
+}
+#else
 bool ReadOggInfo(const uint8_t* data, size_t size, SoundInfo& out, std::string& error) {
     MemoryStream stream{data, size};
     OggVorbis_File file;
@@ -258,5 +268,6 @@ bool ReadOggInfo(const uint8_t* data, size_t size, SoundInfo& out, std::string& 
     if (ok) out = info;
     return ok;
 }
+#endif
 
 }  // namespace engine

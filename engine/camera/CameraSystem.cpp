@@ -11,11 +11,13 @@ CameraSystem::CameraSystem(engine::Engine& engine) : engine_(engine) {}
 
 void CameraSystem::Late() {
     // Copies: placement and brains may enable or disable cameras through transforms' owners.
-    const std::vector<VirtualCamera*> cameras = virtualCameras_;
+    std::vector<VirtualCamera*>& cameras = camerasCopy_;
+    cameras.assign(virtualCameras_.begin(), virtualCameras_.end());
     for (VirtualCamera* c : cameras)
         if (std::find(virtualCameras_.begin(), virtualCameras_.end(), c) != virtualCameras_.end())
             c->UpdatePlacement();
-    const std::vector<CameraBrain*> brains = brains_;
+    std::vector<CameraBrain*>& brains = brainsCopy_;
+    brains.assign(brains_.begin(), brains_.end());
     const engine::Time& time = engine_.Time();
     for (CameraBrain* b : brains)
         if (std::find(brains_.begin(), brains_.end(), b) != brains_.end())

@@ -34,6 +34,8 @@ private:
     engine::Engine& engine_;
     std::vector<VirtualCamera*> virtualCameras_;
     std::vector<CameraBrain*> brains_;
+    std::vector<VirtualCamera*> camerasCopy_;  // Late's copies, storage kept between frames
+    std::vector<CameraBrain*> brainsCopy_;
     uint64_t nextSerial_ = 1;
 };
 

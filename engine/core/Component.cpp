@@ -20,6 +20,7 @@ engine::Engine& Component::Engine() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (gameObject_) Engine().NoteStructureChange();
     if (!awoken_ || destroyed_ || !gameObject_->ActiveInHierarchy()) return;
     if (enabled)
         Engine().EnableComponent(*this);

@@ -192,7 +192,9 @@ void Engine::Step(float dt) {
 }
 
 void Engine::RunStartPass() {
-    std::vector<Ref<Component>> queue;
+    // The queue's storage moves back and forth between the two lists: no allocation per frame.
+    std::vector<Ref<Component>>& queue = startPassQueue_;
+    queue.clear();
     queue.swap(startQueue_);
     for (Ref<Component>& ref : queue) {
         Component* c = ref.Get();
@@ -254,6 +256,7 @@ void Engine::DisableComponent(Component& c) {
 }
 
 void Engine::ActivateTogether(const std::vector<GameObject*>& objects) {
+    NoteStructureChange();
     std::vector<Ref<GameObject>> woken;
     std::function<void(GameObject&)> mark = [&](GameObject& go) {
         if (!go.activeSelf_ || go.activeInHierarchy_) return;
@@ -379,6 +382,7 @@ void Engine::DestroyObjectNow(GameObject* object) {
         if (child) DestroyObjectNow(child.Get());
     }
     if (!alive) return;
+    NoteStructureChange();
     object->pendingDestroy_ = true;
     ForEachSystem([&](System& s) { s.OnObjectDestroyed(*object); });
     for (size_t i = object->components_.size(); i-- > 0;) {
@@ -394,6 +398,7 @@ void Engine::DestroyObjectNow(GameObject* object) {
 }
 
 void Engine::TearDownComponent(Component& c) {
+    NoteStructureChange();
     routines_->StopAllOf(c);
     if (c.awoken_) {
         DisableComponent(c);

@@ -177,7 +177,13 @@ public:
     // objects of later roots; the wake calls then go root by root, parents first.
     void ActivateTogether(const std::vector<GameObject*>& objects);
 
+    // A number that changes whenever the structure of the scenes changes: an object made,
+    // destroyed, re-parented, moved among its siblings, activated or deactivated, or a component
+    // added, destroyed, enabled or disabled. Caches of derived state (the UI layout) compare it.
+    uint64_t StructureVersion() const { return structureVersion_; }
+
     // Called by GameObject and Component; not for game code.
+    void NoteStructureChange() { ++structureVersion_; }
     void AwakeComponent(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
@@ -221,7 +227,9 @@ private:
     // creation order (nullptr: gone, compacted at the end of the frame).
     std::vector<Component*> hookLists_[4];
     FrameProfile profile_;
+    uint64_t structureVersion_ = 1;
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startPassQueue_;  // the start pass's copy, storage kept between frames
     struct PendingObject {
         Ref<GameObject> object;
         double atTime;

@@ -3,9 +3,9 @@
 // engine every frame with a steady clock (thirteen clock reads per frame).
 //
 // Kept: the last frame's durations, and a running average of each (exponential, each frame
-// weighing kAverageWeight, so it follows the last second or so at 60 frames a second; the first
-// frame sets it). The frame time is the sum of the twelve steps: Engine::Step from its start to
-// its end, without what the caller does between frames (swapping buffers, waiting for vsync).
+// weighing kAverageWeight, so it follows about the last half second at 60 frames a second; the
+// first frame sets it). The frame time is the sum of the twelve steps: Engine::Step from its start
+// to its end, without what the caller does between frames (swapping buffers, waiting for vsync).
 #include <array>
 #include <cstdint>
 #include <string_view>

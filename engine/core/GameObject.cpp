@@ -53,6 +53,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
+    Engine().NoteStructureChange();
     if (activeInHierarchy_) Engine().AwakeComponent(*raw);
     return raw;
 }
@@ -60,6 +61,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    Engine().NoteStructureChange();
     GameObject* parent = Parent();
     UpdateActiveInHierarchy(parent ? parent->ActiveInHierarchy() : true);
 }

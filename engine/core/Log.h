@@ -40,11 +40,18 @@ public:
     static LogLevel ConsoleLevel();
 };
 
-// Records kept by one engine; reachable through Engine::LogRecords().
+// Records kept by one engine; reachable through Engine::LogRecords(). Only the latest are kept, so
+// a long session does not grow with its log: once 2 x kKeep records are held, the oldest kKeep go.
 class LogBook {
 public:
+    static constexpr size_t kKeep = 1000;
+
+    // The records kept, oldest first (at least the last kKeep, at most 2 x kKeep).
     const std::vector<LogRecord>& Records() const { return records_; }
-    void Add(LogRecord record) { records_.push_back(std::move(record)); }
+    void Add(LogRecord record) {
+        if (records_.size() >= 2 * kKeep) records_.erase(records_.begin(), records_.begin() + kKeep);
+        records_.push_back(std::move(record));
+    }
     void Clear() { records_.clear(); }
     // True when some record at `level` contains `text`.
     bool Contains(LogLevel level, std::string_view text) const;

@@ -22,6 +22,7 @@ GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
     auto go = std::unique_ptr<GameObject>(new GameObject(this, name));
     GameObject* raw = go.get();
     Adopt(std::move(go));
+    engine_.NoteStructureChange();
     if (parent) {
         Scene* target = parent->scene();
         if (target != this) target->Adopt(Release(raw));  // children live in their parent's scene

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -150,6 +151,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent->children_.push_back(this);
     else
         newScene->AddRoot(gameObject());
+    newScene->Engine().NoteStructureChange();
     MarkDirty();
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -207,6 +209,7 @@ int Transform::SiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    if (Scene* s = gameObject()->scene()) s->Engine().NoteStructureChange();
     if (parent_) {
         auto& v = parent_->children_;
         std::erase(v, this);

@@ -23,8 +23,8 @@ struct Metrics {
 
 Metrics MetricsFor(int screenHeight) {
     Metrics m{};
-    m.fontSize = std::clamp(static_cast<int>(std::lround(screenHeight / 64.0)), 11, 22);
-    m.line = std::round(static_cast<float>(m.fontSize) * 1.3f);
+    m.fontSize = std::clamp(static_cast<int>(std::lround(screenHeight / 72.0)), 11, 22);
+    m.line = std::round(static_cast<float>(m.fontSize) * 1.25f);
     m.pad = std::round(static_cast<float>(m.fontSize) * 0.5f);
     m.margin = 8.0f;
     return m;
@@ -37,9 +37,9 @@ Rect FrameProfilePanel::PanelRect(int screenWidth, int screenHeight) {
     const float width =
         std::min(static_cast<float>(screenWidth) - 2.0f * m.margin,
                  std::ceil(kRowChars * kGlyphWidth * static_cast<float>(m.fontSize)) + 2.0f * m.pad);
-    // At the right edge, below the top tenth of the screen (the game's title and counters, and
-    // the debug panel at the left).
-    const float top = std::round(0.1f * static_cast<float>(screenHeight));
+    // At the right edge, below the top sixth of the screen (the game's title, counters and
+    // progress bar; the debug panel is at the left).
+    const float top = std::round(0.18f * static_cast<float>(screenHeight));
     const float clamped = std::max(0.0f, width);
     return Rect(static_cast<float>(screenWidth) - m.margin - clamped, top, clamped,
                 kRows * m.line + 2.0f * m.pad);

@@ -3,9 +3,9 @@
 // the frame time (running average and last frame) and the running average of each of the
 // frame's twelve steps, in milliseconds, as overlay GUI labels.
 //
-// Drawn at the right edge below the top tenth of the screen (kept for the game's title, counters
-// and debug labels), as light text on a dark translucent panel; the panel is sized from the font
-// size and never wider than the screen.
+// Drawn at the right edge below the top sixth of the screen (kept for the game's title, counters,
+// progress bar and debug labels), as light text on a dark translucent panel; the panel is sized
+// from the font size and never wider than the screen.
 #include <string>
 
 #include "engine/core/Color.h"

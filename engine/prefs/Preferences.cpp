@@ -188,7 +188,8 @@ bool Preferences::DeleteAll() {
     return ok;
 }
 
-Preferences::Transaction::Transaction(Preferences& prefs, std::string_view what) : prefs_(prefs), what_(what) {
+Preferences::Transaction::Transaction(Preferences& prefs, std::string_view what)
+    : prefs_(prefs), what_(what) {
     if (prefs_.transactionDepth_++ == 0) {
         prefs_.transactionFailed_ = false;
         began_ = prefs_.db_->Begin(what_);

@@ -1,12 +1,16 @@
 #include "engine/prefs/SqliteDatabase.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <system_error>
 
+#include "engine/assets/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/SavedDataWrites.h"
+#include "engine/prefs/SqliteSnapshot.h"
 
 namespace engine {
 
@@ -28,6 +32,33 @@ bool QueryText(sqlite3* db, const char* sql, std::string& out) {
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
 
+// Folders whose problem has been reported, with the number of open databases in each: the
+// preferences and the analytics outbox of one run share a data folder, and a folder that is a
+// file or read-only is one message, not one per database. Main thread only, like every
+// connection.
+std::map<std::string, int>& ReportedFolders() {
+    static std::map<std::string, int> folders;
+    return folders;
+}
+
+// A file path as a URI for sqlite3_open_v2 with SQLITE_OPEN_URI.
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02x}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    return uri + query;
+}
+
+uintmax_t SizeOf(const std::string& path) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
 }  // namespace
 
 SqliteDatabase::SqliteDatabase(const std::string& folder, const std::string& fileName,
@@ -43,9 +74,42 @@ SqliteDatabase::SqliteDatabase(std::string_view schemaSql, std::string_view purp
 
 SqliteDatabase::~SqliteDatabase() {
     Close();
+    if (!reportedFolder_.empty()) {
+        auto it = ReportedFolders().find(reportedFolder_);
+        if (it != ReportedFolders().end() && --it->second <= 0) ReportedFolders().erase(it);
+    }
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::OpenCopy(const std::string& file, std::string_view purpose,
+                                                         std::string& error) {
+    if (!IsRegularFile(file)) {
+        error = std::filesystem::exists(file) ? fmt::format("{} is not a regular file", file)
+                                              : fmt::format("there is no {} file {}", purpose, file);
+        return nullptr;
+    }
+    std::unique_ptr<SqliteDatabase> db(new SqliteDatabase());
+    db->path_ = file;
+    db->purpose_ = purpose;
+    db->snapshot_ = std::make_unique<SqliteSnapshot>(file);
+    db->db_ = db->snapshot_->Handle();
+    if (!db->db_) {
+        error = fmt::format("cannot read the {} file {}: {}", purpose, file, db->snapshot_->Error());
+        return nullptr;
+    }
+    std::string check;
+    if (!QueryText(db->db_, "PRAGMA quick_check(1)", check)) {
+        error = fmt::format("cannot read the {} file {}: {}", purpose, file, sqlite3_errmsg(db->db_));
+        return nullptr;
+    }
+    db->damaged_ = check != "ok";
+    return db;
 }
 
 void SqliteDatabase::Close() {
+    if (snapshot_) {
+        snapshot_.reset();  // closes the copy's connection and removes the copy
+        db_ = nullptr;
+    }
     if (db_) {
         // sqlite3_close_v2 defers the close until statements still alive are finalised, so the
         // owners may destroy their statements after us without a leak.
@@ -54,15 +118,41 @@ void SqliteDatabase::Close() {
     }
 }
 
-bool SqliteDatabase::OpenFile(std::string_view schemaSql) {
-    std::string reason;
-    const std::filesystem::path file(path_);
+std::string SqliteDatabase::FolderProblem(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) {
-        reason = fmt::format("cannot create the folder {} ({})", file.parent_path().string(), ec.message());
-    } else if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-               SQLITE_OK) {
+    const fs::file_status status = fs::status(folder, ec);
+    if (fs::exists(status) && !fs::is_directory(status)) return "is a file, not a folder";
+    fs::create_directories(folder, ec);
+    if (ec) return fmt::format("cannot be created ({})", ec.message());
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return "is read-only";
+    return {};
+}
+
+bool SqliteDatabase::OpenFile(std::string_view schemaSql) {
+    const std::filesystem::path file(path_);
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    if (const std::string problem = FolderProblem(folder); !problem.empty()) {
+        // One message for the folder, however many databases of the run live in it.
+        reportedFolder_ = std::filesystem::absolute(folder).lexically_normal().string();
+        if (ReportedFolders()[reportedFolder_]++ == 0)
+            Log::Warning(fmt::format(
+                "Cannot save to {}: the data folder {} {}. The game's saved data (preferences, analytics "
+                "reports) is kept in memory for this run and nothing new is saved; what was saved before is "
+                "still read. Make it a writable folder and restart.",
+                path_, folder.string(), problem));
+        return false;
+    }
+    if (IsRegularFile(path_) && SizeOf(path_) == 0)
+        Log::Warning(fmt::format(
+            "The {} file {} is empty: whatever it held is gone (a full disk, or a copy cut short); starting "
+            "with none.",
+            purpose_, path_));
+
+    std::string reason;
+    bool damaged = false;
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
     } else {
         sqlite3_extended_result_codes(db_, 1);
@@ -75,9 +165,15 @@ bool SqliteDatabase::OpenFile(std::string_view schemaSql) {
                 return 0;
             },
             nullptr);
-        std::string mode;
+        std::string mode, check;
         if (sqlite3_db_readonly(db_, "main") == 1) {
             reason = "the file is read-only";
+        } else if (!QueryText(db_, "PRAGMA quick_check(1)", check)) {
+            reason = sqlite3_errmsg(db_);  // "file is not a database"
+        } else if (check != "ok") {
+            reason = check;  // SQLite's report, one line per fault: kept on one line of the log
+            for (size_t at; (at = reason.find('\n')) != std::string::npos;) reason.replace(at, 1, "; ");
+            damaged = true;
         } else if (!QueryText(db_, "PRAGMA journal_mode=WAL", mode)) {
             reason = sqlite3_errmsg(db_);
         } else if (sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -96,12 +192,19 @@ bool SqliteDatabase::OpenFile(std::string_view schemaSql) {
             return true;
         }
     }
-    Log::Warning(
-        fmt::format("Cannot open the {} file {}: {}. The {} are kept in memory for this run and will not be "
-                    "saved; make the folder writable (and the file a valid SQLite database, or move it away) "
-                    "and restart.",
-                    purpose_, path_, reason, purpose_));
     Close();
+    damaged_ = damaged;
+    if (damaged)
+        Log::Error(fmt::format(
+            "The {} file {} is damaged ({}). It is left exactly as it is, for recovery; the {} are kept in "
+            "memory for this run, with what can still be read, and will not be saved. Move the file away to "
+            "start afresh.",
+            purpose_, path_, reason, purpose_));
+    else
+        Log::Warning(fmt::format(
+            "Cannot open the {} file {}: {}. The {} are kept in memory for this run and will not be saved; "
+            "make the folder writable (and the file a valid SQLite database, or move it away) and restart.",
+            purpose_, path_, reason, purpose_));
     return false;
 }
 
@@ -112,26 +215,38 @@ void SqliteDatabase::OpenMemory(std::string_view schemaSql) {
         return;
     }
     sqlite3_extended_result_codes(db_, 1);
-
-    // Seed the memory copy with what the file still lets us read, so the player keeps seeing
-    // saved values for this run. The file is opened read-only and left exactly as it is.
-    std::error_code ec;
-    if (!path_.empty() && std::filesystem::is_regular_file(path_, ec)) {
-        sqlite3* source = nullptr;
-        if (sqlite3_open_v2(path_.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            if (sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source, "main")) {
-                sqlite3_backup_step(backup, -1);
-                sqlite3_backup_finish(backup);
-            }
-        }
-        sqlite3_close_v2(source);
-    }
+    if (!path_.empty() && IsRegularFile(path_) && SizeOf(path_) > 0) Seed();
     if (sqlite3_exec(db_, std::string(schemaSql).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         // The seeded copy may hold a damaged schema: start empty instead.
         Close();
         sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         sqlite3_exec(db_, std::string(schemaSql).c_str(), nullptr, nullptr, nullptr);
     }
+}
+
+void SqliteDatabase::Seed() {
+    // Seed the memory copy with what the file still lets us read, so the player keeps seeing
+    // saved values for this run. The file is read through a private copy (with its log, which
+    // after a killed run holds the latest writes); it is left exactly as it is.
+    SqliteSnapshot snapshot(path_);
+    sqlite3* source = snapshot.Handle();
+    sqlite3* inPlace = nullptr;
+    if (!source) {
+        // No room for a copy: read the file where it is, without its log (exact when there is none).
+        if (SizeOf(path_ + "-wal") > 0)
+            Log::Warning(fmt::format("The {} file {} can only be read without its latest changes ({})",
+                                     purpose_, path_, snapshot.Error()));
+        if (sqlite3_open_v2(FileUri(path_, "?immutable=1").c_str(), &inPlace,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK)
+            source = inPlace;
+    }
+    if (source) {
+        if (sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source, "main")) {
+            sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+        }
+    }
+    sqlite3_close_v2(inPlace);
 }
 
 bool SqliteDatabase::Exec(std::string_view sql, std::string_view what) {
@@ -157,7 +272,8 @@ void SqliteDatabase::Rollback() {
 
 void SqliteDatabase::LogError(std::string_view what, std::string_view subject) const {
     const std::string quoted = subject.empty() ? std::string() : fmt::format(" '{}'", subject);
-    Log::Error(fmt::format("{}{} failed in {}: {}", what, quoted, persistent_ ? path_ : std::string("memory"),
+    Log::Error(fmt::format("{}{} failed in {}: {}", what, quoted,
+                           persistent_ || snapshot_ ? path_ : std::string("memory"),
                            db_ ? sqlite3_errmsg(db_) : "no database"));
 }
 

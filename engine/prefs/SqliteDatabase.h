@@ -5,19 +5,29 @@
 // A file database runs in WAL mode with synchronous=FULL: a committed write is in the write-ahead
 // log and fsynced before the call that made it returns, so it survives the process being killed
 // (and the machine losing power) at any later point. When the file cannot be opened or set up
-// (missing permissions, a folder that cannot be created, a file that is not a database) the
-// connection logs one warning naming the path and the fix and runs on an in-memory database
-// instead, seeded with whatever the file still lets us read, so the game goes on. The file itself
-// is never rewritten or removed in that case: nothing saved is lost.
+// (a data folder that is a file, read-only or cannot be created; a file that is not a database)
+// the connection logs one warning naming the path and the fix and runs on an in-memory database
+// instead, seeded with whatever the file still lets us read (through a private copy, with its
+// write-ahead log, so the latest committed values are kept), so the game goes on. The file itself
+// is never rewritten, removed or added to in that case: nothing saved is lost.
+//
+// - A problem of the folder is one warning for all the databases of a run in that folder.
+// - A file damaged inside (SQLite's quick check fails) is reported as damaged, as an error, and
+//   left as it is for recovery; the run goes on in memory with what can be read.
+// - An empty file (0 bytes: a full disk, a copy cut short) is a warning, and starts empty.
 //
 // Only the main thread uses a connection (like the rest of the engine).
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 struct sqlite3;
 
 namespace engine {
+
+class SqliteSnapshot;
 
 class SqliteDatabase {
 public:
@@ -27,12 +37,24 @@ public:
                    std::string_view purpose);
     // Opens an in-memory database at once (nothing is kept after it closes, nothing is logged).
     SqliteDatabase(std::string_view schemaSql, std::string_view purpose);
+    // Opens a private copy of the database file at `file` (with its write-ahead log) for reading,
+    // leaving the file and its folder exactly as they are, nothing created beside it; nullptr
+    // with a message when the file is missing or cannot be copied or opened. The file is
+    // checked with SQLite's quick check; IsDamaged() tells the result.
+    static std::unique_ptr<SqliteDatabase> OpenCopy(const std::string& file, std::string_view purpose,
+                                                    std::string& error);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     // True when writes go to the file; false when running in memory.
     bool IsPersistent() const { return persistent_; }
+    // True when the file was found damaged (and the database runs in memory).
+    bool IsDamaged() const { return damaged_; }
+    // What is wrong with `folder` as a folder for database files: "is a file, not a folder",
+    // "is read-only", "cannot be created (...)"; empty when it is usable (it is created when
+    // missing).
+    static std::string FolderProblem(const std::filesystem::path& folder);
     // Full path of the database file (also after falling back to memory); empty when the
     // database was opened in memory on purpose.
     const std::string& Path() const { return path_; }
@@ -55,12 +77,18 @@ public:
 private:
     bool OpenFile(std::string_view schemaSql);
     void OpenMemory(std::string_view schemaSql);
+    void Seed();
     void Close();
 
+    SqliteDatabase() = default;
+
     sqlite3* db_ = nullptr;
+    std::unique_ptr<SqliteSnapshot> snapshot_;  // the copy OpenCopy reads, which owns db_
     std::string path_;
     std::string purpose_;
     bool persistent_ = false;
+    bool damaged_ = false;
+    std::string reportedFolder_;  // the folder whose problem this database counted in
 };
 
 }  // namespace engine

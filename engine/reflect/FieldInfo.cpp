@@ -22,7 +22,9 @@ FieldInfo::FieldInfo(std::string name, const ValueType& type, uint32_t flags,
     : name_(std::move(name)), type_(&type), flags_(flags), access_(std::move(access)) {}
 
 FieldInfo FieldInfo::ThroughUpcast(void* (*upcast)(void*)) const {
-    return FieldInfo(name_, *type_, flags_, std::make_shared<UpcastAccess>(access_, upcast));
+    FieldInfo through(name_, *type_, flags_, std::make_shared<UpcastAccess>(access_, upcast));
+    if (hasRange_) through.SetRange(rangeMin_, rangeMax_);
+    return through;
 }
 
 const char* FieldKindName(FieldKind kind) {

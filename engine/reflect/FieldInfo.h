@@ -61,6 +61,19 @@ public:
         return true;
     }
 
+    // The sensible range of a numeric field, when one was declared (TypeBuilder::Range). Values
+    // from outside the game (remote configuration) outside it are refused; InRange is true for
+    // every value of a field without one.
+    bool HasRange() const { return hasRange_; }
+    double RangeMin() const { return rangeMin_; }
+    double RangeMax() const { return rangeMax_; }
+    bool InRange(double value) const { return !hasRange_ || (value >= rangeMin_ && value <= rangeMax_); }
+    void SetRange(double minimum, double maximum) {
+        hasRange_ = true;
+        rangeMin_ = minimum;
+        rangeMax_ = maximum;
+    }
+
     // The same field reached through a derived class: upcast turns a derived instance pointer
     // into the pointer this field expects. Used when a type inherits its base's fields.
     FieldInfo ThroughUpcast(void* (*upcast)(void*)) const;
@@ -70,6 +83,8 @@ private:
     const ValueType* type_;
     uint32_t flags_;
     std::shared_ptr<const detail::FieldAccess> access_;
+    bool hasRange_ = false;
+    double rangeMin_ = 0.0, rangeMax_ = 0.0;
 };
 
 }  // namespace engine

@@ -128,6 +128,14 @@ public:
                                  std::make_shared<detail::MemberAccess<T, C, M>>(member)));
         return *this;
     }
+    // Gives the field declared just before its sensible range, for a numeric field: a value from
+    // outside the game (remote configuration) outside [minimum, maximum] is refused with a
+    // warning and the field keeps its value.
+    //     t.Field("moveSpeed", &MyComp::moveSpeed).Range(0.25, 50);
+    TypeBuilder& Range(double minimum, double maximum) {
+        info_.SetLastFieldRange(minimum, maximum);
+        return *this;
+    }
     // Declares a class-wide field: storage returns the one value of the run (usually from
     // Engine::Current().Storage<...>()). Marked ClassWide; never written to files.
     template <class M>

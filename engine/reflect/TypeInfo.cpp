@@ -19,6 +19,15 @@ std::string TypeInfo::QualifiedName() const {
     return namespace_.empty() ? name_ : namespace_ + "::" + name_;
 }
 
+void TypeInfo::SetLastFieldRange(double minimum, double maximum) {
+    if (ownFields_.empty()) {
+        Log::Error(fmt::format("{}: Range() must follow the Field() it applies to", name_));
+        return;
+    }
+    ownFields_.back().SetRange(minimum, maximum);
+    resolved_ = false;
+}
+
 void TypeInfo::AddField(FieldInfo field) {
     if (std::any_of(ownFields_.begin(), ownFields_.end(),
                     [&](const FieldInfo& f) { return f.Name() == field.Name(); })) {

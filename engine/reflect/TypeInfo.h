@@ -79,6 +79,8 @@ public:
 
     // --- Filled by TypeRegistry / TypeBuilder.
     void AddField(FieldInfo field);
+    // Gives the field declared last its sensible range (TypeBuilder::Range).
+    void SetLastFieldRange(double minimum, double maximum);
     void AddMethod(MethodInfo method);
     void SetBase(std::type_index base, void* (*upcast)(void*));
     void SetEnumValues(std::vector<std::pair<std::string, int>> values) { enumValues_ = std::move(values); }

@@ -107,8 +107,9 @@ bool FontAtlas::Build(std::vector<uint8_t> ttf, std::string& error) {
         error = fmt::format("the glyphs do not fit a {} x {} atlas", kAtlasWidth, kMaxAtlasHeight);
         return false;
     }
-    int w = kAtlasWidth, h = 512;
-    while (h < used) h *= 2;
+    // As tall as the glyphs need (rows of 4 pixels), not the next power of two: GL 3.3 and GLES 3
+    // sample and mipmap any size, and a default font's glyphs fill about 300 of 512 rows.
+    const int w = kAtlasWidth, h = (used + 3) / 4 * 4;
 
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0);
     for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;

@@ -3,16 +3,21 @@
 // a GLES 3.0 phone lacks. Made by the platform layer once a context is current and epoxy can
 // resolve GL calls (see RenderSystem::AttachRenderer); destroyed while that context is current.
 //
-// A frame (RenderScene, then RenderOverlay):
+// A frame (RenderScene, then RenderOverlay), one pass of engine/render/gl each (namespace
+// engine::gl; the shaders are the files of engine/render/gl/shaders):
 //   1. Clear to the camera's background colour.
-//   2. Shadow map (1024^2 depth, from the main light, fitted around every renderer) when the
-//      light's shadows are Hard (one compare) or Soft (3 x 3 filtered compares).
-//   3. Meshes with render queue <= 2500, by queue then front to back; Lambert light + ambient,
-//      material colour x main texture (uv scale/offset), "_ALPHATEST_ON" with "_Cutoff".
-//   4. Outlines: inverted hulls pushed out along smoothed normals by outlineWidth pixels.
-//   5. Meshes with queue > 2500, by queue then back to front.
-//   6. Particles (camera-facing quads, soft discs), world passes (DrawList2D in world units).
-//   Overlay: gizmos (development mode), 2D passes (screen pixels), ImGui passes.
+//   2. ShadowPass: shadow map (1024^2 depth, from the main light, fitted around every renderer)
+//      when the light's shadows are Hard (one compare) or Soft (3 x 3 filtered compares).
+//   3. MeshPass: meshes with render queue <= 2500, by queue then front to back (DrawQueue);
+//      Lambert light + ambient, material colour x main texture (uv scale/offset),
+//      "_ALPHATEST_ON" with "_Cutoff".
+//   4. OutlinePass: inverted hulls pushed out along smoothed normals by outlineWidth pixels.
+//   5. MeshPass: meshes with queue > 2500, by queue then back to front.
+//   6. ParticlePass (camera-facing quads, soft discs), DrawListPass's world passes (DrawList2D
+//      in world units).
+//   Overlay: GizmoPass (development mode), DrawListPass's 2D passes (screen pixels), ImGuiPass.
+// GPU copies of meshes and textures live in gl::ResourceCache; streamed 2D vertices go through
+// gl::SpriteBatch.
 // Blending and depth writes follow the material's "_SrcBlend", "_DstBlend" (blend-mode numbers:
 // 0 zero, 1 one, 2 dst colour, 3 src colour, 4 1-dst colour, 5 src alpha, 6 1-src colour,
 // 7 dst alpha, 8 1-dst alpha, 9 src alpha saturate, 10 1-src alpha) and "_ZWrite" (int or
@@ -63,7 +68,7 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> _impl;
 };
 
 }  // namespace engine

@@ -21,6 +21,10 @@ const char* PrimitiveTypeName(PrimitiveType type) {
             return "Plane";
         case PrimitiveType::Quad:
             return "Quad";
+        case PrimitiveType::LowPolySphere:
+            return "LowPolySphere";
+        case PrimitiveType::LowPolyCapsule:
+            return "LowPolyCapsule";
         case PrimitiveType::None:
             return "None";
     }
@@ -115,8 +119,7 @@ struct Ring {
 // Bands of quads between consecutive rings, going around with growing angle. Seen from
 // outside, growing angle goes to the right (angle 270 degrees faces -Z). A band whose top
 // (bottom) ring has zero radius is a fan of triangles towards that pole.
-void AddRevolution(Builder& b, const std::vector<Ring>& rings) {
-    constexpr int segs = PrimitiveMeshes::kSegments;
+void AddRevolution(Builder& b, const std::vector<Ring>& rings, int segs = PrimitiveMeshes::kSegments) {
     const uint32_t first = static_cast<uint32_t>(b.v.size());
     for (const Ring& r : rings)
         for (int j = 0; j <= segs; ++j) {
@@ -136,32 +139,32 @@ void AddRevolution(Builder& b, const std::vector<Ring>& rings) {
     }
 }
 
-// Ring k of a sphere of radius 0.5 with kRings bands, shifted by dy, with v from the height.
-Ring SphereRing(int k, float dy, float totalHeight) {
-    const float phi = glm::pi<float>() * static_cast<float>(k) / PrimitiveMeshes::kRings;
-    const float sinPhi = (k == 0 || k == PrimitiveMeshes::kRings) ? 0.0f : std::sin(phi);
+// Ring k of a sphere of radius 0.5 with `bands` bands, shifted by dy, with v from the height.
+Ring SphereRing(int k, float dy, float totalHeight, int bands = PrimitiveMeshes::kRings) {
+    const float phi = glm::pi<float>() * static_cast<float>(k) / bands;
+    const float sinPhi = (k == 0 || k == bands) ? 0.0f : std::sin(phi);
     const float y = 0.5f * std::cos(phi) + dy;
     return {y, 0.5f * sinPhi, std::cos(phi), sinPhi, y / totalHeight + 0.5f};
 }
 
-std::unique_ptr<Mesh> BuildSphere() {
+std::unique_ptr<Mesh> BuildSphere(int segs, int bands, const char* name) {
     Builder b;
     std::vector<Ring> rings;
-    for (int k = 0; k <= PrimitiveMeshes::kRings; ++k) rings.push_back(SphereRing(k, 0.0f, 1.0f));
-    AddRevolution(b, rings);
-    return b.Finish("Sphere");
+    for (int k = 0; k <= bands; ++k) rings.push_back(SphereRing(k, 0.0f, 1.0f, bands));
+    AddRevolution(b, rings, segs);
+    return b.Finish(name);
 }
 
-std::unique_ptr<Mesh> BuildCapsule() {
+std::unique_ptr<Mesh> BuildCapsule(int segs, int bands, const char* name) {
     Builder b;
     std::vector<Ring> rings;
-    constexpr int half = PrimitiveMeshes::kRings / 2;
+    const int half = bands / 2;
     // Top hemisphere raised by 0.5, then the bottom one lowered by 0.5; the band between the two
     // equator rings is the cylindrical middle.
-    for (int k = 0; k <= half; ++k) rings.push_back(SphereRing(k, 0.5f, 2.0f));
-    for (int k = half; k <= PrimitiveMeshes::kRings; ++k) rings.push_back(SphereRing(k, -0.5f, 2.0f));
-    AddRevolution(b, rings);
-    return b.Finish("Capsule");
+    for (int k = 0; k <= half; ++k) rings.push_back(SphereRing(k, 0.5f, 2.0f, bands));
+    for (int k = half; k <= bands; ++k) rings.push_back(SphereRing(k, -0.5f, 2.0f, bands));
+    AddRevolution(b, rings, segs);
+    return b.Finish(name);
 }
 
 std::unique_ptr<Mesh> BuildCylinder() {
@@ -195,9 +198,13 @@ std::unique_ptr<Mesh> BuildCylinder() {
 std::unique_ptr<Mesh> PrimitiveMeshes::Build(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Sphere:
-            return BuildSphere();
+            return BuildSphere(kSegments, kRings, "Sphere");
         case PrimitiveType::Capsule:
-            return BuildCapsule();
+            return BuildCapsule(kSegments, kRings, "Capsule");
+        case PrimitiveType::LowPolySphere:
+            return BuildSphere(kLowPolySegments, kLowPolyRings, "LowPolySphere");
+        case PrimitiveType::LowPolyCapsule:
+            return BuildCapsule(kLowPolySegments, kLowPolyRings, "LowPolyCapsule");
         case PrimitiveType::Cylinder:
             return BuildCylinder();
         case PrimitiveType::Cube:
@@ -214,7 +221,7 @@ std::unique_ptr<Mesh> PrimitiveMeshes::Build(PrimitiveType type) {
 
 Mesh* PrimitiveMeshes::Shared(engine::Engine& engine, PrimitiveType type) {
     const int index = static_cast<int>(type);
-    if (index < 0 || index >= 6) {
+    if (index < 0 || index >= kShapes) {
         Log::Error(fmt::format("PrimitiveMeshes: unknown primitive type {}; using the cube", index));
         return Shared(engine, PrimitiveType::Cube);
     }

@@ -24,10 +24,14 @@ public:
     // Tessellation of the round shapes.
     static constexpr int kSegments = 24;  // around the Y axis
     static constexpr int kRings = 16;     // from pole to pole (sphere, capsule; even)
+    // ... and of their low-poly forms (about a hundred triangles each).
+    static constexpr int kLowPolySegments = 8;
+    static constexpr int kLowPolyRings = 6;
 
 private:
+    static constexpr int kShapes = 8;  // every PrimitiveType but None
     struct Cache {
-        std::array<std::unique_ptr<Mesh>, 6> meshes;
+        std::array<std::unique_ptr<Mesh>, kShapes> meshes;
     };
 };
 

@@ -21,7 +21,7 @@ GameObject* Primitives::Create(PrimitiveType type, Scene* scene) {
     go->AddComponent<MeshFilter>()->SetPrimitive(type);
     MeshRenderer* renderer = go->AddComponent<MeshRenderer>();
     renderer->SetSharedMaterial(MeshRenderer::DefaultMaterial(target.Engine()));
-    if (type == PrimitiveType::Sphere) {
+    if (type == PrimitiveType::Sphere || type == PrimitiveType::LowPolySphere) {
         go->AddComponent<SphereCollider>()->radius = 0.5f;
     } else {
         // Boxes fit the mesh (the flat shapes get a box of zero thickness, as thin as they are).

@@ -19,7 +19,9 @@ void RegisterRenderTypes(TypeRegistry& r) {
                            {"Cylinder", 2},
                            {"Cube", 3},
                            {"Plane", 4},
-                           {"Quad", 5}},
+                           {"Quad", 5},
+                           {"LowPolySphere", 6},
+                           {"LowPolyCapsule", 7}},
                           "engine");
     r.Enum<LightShadows>("LightShadows", {{"None", 0}, {"Hard", 1}, {"Soft", 2}}, "engine");
     r.Enum<AnimatorParameterType>("AnimatorParameterType",

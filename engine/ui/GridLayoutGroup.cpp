@@ -4,16 +4,31 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine::ui {
 
 void GridLayoutGroup::Awake() {
     engine::ui::RectTransform* rect = RectTransform::Ensure(*gameObject());
     if (!rect->parts_.grid) rect->parts_.grid = this;
+}
+
+void GridLayoutGroup::OnEnable() {
+    Engine().GetSystem<UISystem>().RegisterGrid(*this);
+}
+
+void GridLayoutGroup::OnDisable() {
+    Engine().GetSystem<UISystem>().UnregisterGrid(*this);
+}
+
+GridLayoutGroup::Settings GridLayoutGroup::Current() const {
+    return Settings{padding,   cellSize,       spacing,    startCorner,
+                    startAxis, childAlignment, constraint, constraintCount};
 }
 
 void GridLayoutGroup::OnDestroy() {

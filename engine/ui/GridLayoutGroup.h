@@ -1,6 +1,7 @@
 #pragma once
 // GridLayoutGroup: places the active children of its object (those with a RectTransform) in a
-// grid of equal cells. The UI system lays it out every late phase; SetLayout() does it at once.
+// grid of equal cells. The UI system lays it out whenever the layout is out of date (its settings
+// below, its rect or its children changed; see UISystem); SetLayout() does it at once.
 //
 // Cells are cellSize large with `spacing` between them, inside the own rectangle shrunk by
 // `padding`. Children are placed in sibling order from startCorner along startAxis. Each placed
@@ -36,6 +37,7 @@ struct RectOffset {
     float bottom = 0.0f;
     float Horizontal() const { return left + right; }
     float Vertical() const { return top + bottom; }
+    bool operator==(const RectOffset&) const = default;
 
     static void Describe(TypeBuilder<RectOffset>& t);
 };
@@ -67,13 +69,32 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     friend class UISystem;
+    struct Settings {
+        RectOffset padding;
+        glm::vec2 cellSize{0.0f};
+        glm::vec2 spacing{0.0f};
+        Corner startCorner = Corner::UpperLeft;
+        Axis startAxis = Axis::Horizontal;
+        TextAnchor childAlignment = TextAnchor::UpperLeft;
+        Constraint constraint = Constraint::Flexible;
+        int constraintCount = 0;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings Current() const;
+    // True when the settings differ from those of the last layout.
+    bool SettingsChanged() const { return !(Current() == laidOut_); }
+    void NoteSettingsLaidOut() { laidOut_ = Current(); }
     // Sets the children's rect values without writing their Transforms.
     void ApplyLayout();
     glm::ivec2 CellCountFor(int childCount, glm::vec2 size) const;
+
+    Settings laidOut_;
 };
 
 }  // namespace engine::ui

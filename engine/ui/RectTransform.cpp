@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine::ui {
 namespace {
@@ -54,6 +55,7 @@ engine::ui::RectTransform* RectTransform::Ensure(GameObject& object) {
 }
 
 void RectTransform::Awake() {
+    UISystem::MarkLayoutDirty();
     WriteTransform();
 }
 
@@ -66,6 +68,7 @@ RectTransform::~RectTransform() {
 }
 
 void RectTransform::OnDestroy() {
+    UISystem::MarkLayoutDirty();
     dead_ = true;
     ++g_rectEpoch;
 }
@@ -125,6 +128,7 @@ void RectTransform::WriteTransform() {
 }
 
 void RectTransform::SyncTree() {
+    UISystem::MarkLayoutDirty();
     RefreshNow();
     WriteTransform();
     SyncChildrenOf(*transform());
@@ -146,6 +150,7 @@ void RectTransform::SyncChain() const {
 
 void RectTransform::SetLayoutValues(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 anchoredPosition,
                                     glm::vec2 sizeDelta) {
+    UISystem::MarkLayoutDirty();
     RefreshNow();
     anchorMin_ = anchorMin;
     anchorMax_ = anchorMax;

@@ -17,8 +17,8 @@
 // are drawn. Under a screen-overlay canvas, world units are screen pixels with the origin at the
 // lower-left corner of the screen (see Canvas).
 //   - Every change of a rect value writes the Transform local position (x, y) of the object and
-//     of its descendants; the UI system rewrites every rect once a frame in the late phase, for
-//     screen-size and scaler changes.
+//     of its descendants, and marks the UI layout out of date; the UI system rewrites every rect
+//     when its layout is out of date (see UISystem; screen-size and scaler changes count too).
 //   - A change of the Transform's local position made elsewhere (SetPosition, a move tween) is
 //     adopted at the next read or write of the rect: anchoredPosition becomes the new local
 //     position minus the anchor reference point.

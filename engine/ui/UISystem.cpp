@@ -36,7 +36,15 @@ void Forget(std::vector<Ref<T>>& list, T& item) {
     std::erase_if(list, [&](const Ref<T>& r) { return !r || r.Get() == &item; });
 }
 
+// Bumped by every change of rect values anywhere. Process-wide: several engines at once merely
+// share invalidations (an extra layout, never a stale one).
+uint64_t g_rectVersion = 1;
+
 }  // namespace
+
+void UISystem::MarkLayoutDirty() {
+    ++g_rectVersion;
+}
 
 // Parents before children, children in sibling order, inactive objects skipped. visit(graphic,
 // its rect, the masks above it, the enabled Mask on its own object or nullptr).
@@ -83,22 +91,63 @@ void UISystem::UnregisterButton(Button& button) {
     Forget(buttons_, button);
 }
 
+void UISystem::RegisterGrid(GridLayoutGroup& grid) {
+    Forget(grids_, grid);
+    grids_.emplace_back(&grid);
+}
+
+void UISystem::UnregisterGrid(GridLayoutGroup& grid) {
+    Forget(grids_, grid);
+}
+
+bool UISystem::LayoutDirty() const {
+    if (laidOut_.rectVersion != g_rectVersion || laidOut_.structureVersion != engine_.StructureVersion())
+        return true;
+    const engine::Screen& screen = engine_.Screen();
+    if (laidOut_.screen != glm::ivec2(screen.width, screen.height)) return true;
+    if (laidOut_.scales.size() != canvases_.size()) return true;
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        const engine::ui::Canvas* c = canvases_[i].Get();
+        if ((c ? c->ScaleFactor() : 0.0f) != laidOut_.scales[i]) return true;
+    }
+    for (const Ref<GridLayoutGroup>& r : grids_)
+        if (const GridLayoutGroup* grid = r.Get(); grid && grid->SettingsChanged()) return true;
+    return false;
+}
+
+void UISystem::LayoutIfDirty() {
+    if (LayoutDirty()) UpdateLayout();
+}
+
 std::vector<engine::ui::Canvas*> UISystem::Canvases() const {
     std::vector<engine::ui::Canvas*> out;
-    for (const Ref<engine::ui::Canvas>& r : canvases_)
-        if (engine::ui::Canvas* c = r.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas())
-            out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](engine::ui::Canvas* a, engine::ui::Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    Canvases(out);
     return out;
 }
 
+void UISystem::Canvases(std::vector<engine::ui::Canvas*>& out) const {
+    out.clear();
+    for (const Ref<engine::ui::Canvas>& r : canvases_)
+        if (engine::ui::Canvas* c = r.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas()) {
+            // Insertion by sorting order, after equals (stable, and no temporary buffer: a scene
+            // has a handful of canvases).
+            auto at =
+                std::upper_bound(out.begin(), out.end(), c, [](engine::ui::Canvas* a, engine::ui::Canvas* b) {
+                    return a->sortingOrder < b->sortingOrder;
+                });
+            out.insert(at, c);
+        }
+}
+
 void UISystem::UpdateLayout() {
-    for (engine::ui::Canvas* canvas : Canvases()) {
+    ++layoutPasses_;
+    Canvases(layoutCanvases_);
+    std::vector<GameObject*>& stack = layoutStack_;
+    for (engine::ui::Canvas* canvas : layoutCanvases_) {
         // Top-down: a node's own rect is current before its layout group places the children,
         // and the children write their Transforms after that.
-        std::vector<GameObject*> stack{canvas->gameObject()};
+        stack.clear();
+        stack.push_back(canvas->gameObject());
         while (!stack.empty()) {
             GameObject* go = stack.back();
             stack.pop_back();
@@ -116,15 +165,24 @@ void UISystem::UpdateLayout() {
             for (int i = t->ChildCount() - 1; i >= 0; --i) stack.push_back(t->GetChild(i)->gameObject());
         }
     }
+    // What this layout was made from; the rect changes the layout made itself are part of it.
+    laidOut_.rectVersion = g_rectVersion;
+    laidOut_.structureVersion = engine_.StructureVersion();
+    laidOut_.screen = {engine_.Screen().width, engine_.Screen().height};
+    laidOut_.scales.clear();
+    for (const Ref<engine::ui::Canvas>& r : canvases_) laidOut_.scales.push_back(r ? r->ScaleFactor() : 0.0f);
+    for (const Ref<GridLayoutGroup>& r : grids_)
+        if (GridLayoutGroup* grid = r.Get()) grid->NoteSettingsLaidOut();
 }
 
 void UISystem::Late() {
-    UpdateLayout();
+    LayoutIfDirty();
     const float dt = engine_.Time().unscaledDeltaTime;
     for (size_t i = 0; i < buttons_.size(); ++i)
         if (Button* b = buttons_[i].Get()) b->UpdateTint(dt, false);
     std::erase_if(buttons_, [](const Ref<Button>& r) { return !r; });
     std::erase_if(canvases_, [](const Ref<engine::ui::Canvas>& r) { return !r; });
+    std::erase_if(grids_, [](const Ref<GridLayoutGroup>& r) { return !r; });
     drawListStale_ = true;
 }
 
@@ -200,8 +258,9 @@ void UISystem::BuildDrawList() {
 }
 
 std::vector<Graphic*> UISystem::RaycastAll(glm::vec2 p) {
-    // Bring every rect and Transform up to date once, then test against the Transforms.
-    UpdateLayout();
+    // Bring every rect and Transform up to date when something changed since the last layout,
+    // then test against the Transforms.
+    LayoutIfDirty();
     std::vector<Graphic*> hits;
     MaskStack masks;
     for (engine::ui::Canvas* canvas : Canvases()) {

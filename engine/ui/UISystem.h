@@ -4,8 +4,18 @@
 //
 // Frame phases (see engine/core/Engine.h for the frame order):
 //   TouchDispatch (step 5)  fingers of the InputSystem become presses, drags and clicks on UI.
-//   Late (step 9)           layout of every canvas (layout groups, scroll snaps, rect -> Transform
-//                           sync), button colour transitions, then the draw list.
+//   Late (step 9)           layout of every canvas when it is out of date (layout groups, scroll
+//                           snaps, rect -> Transform sync), button colour transitions; the draw
+//                           list is built on first request after it.
+//
+// Layout runs only when something it reads changed since the last one: a rect's values (setters,
+// layout groups), the structure of the scenes (objects made, destroyed, re-parented, reordered,
+// activated; components added, destroyed, enabled, disabled: Engine::StructureVersion), the
+// screen size, a canvas's scale factor (its scaler's settings) or a grid's settings. Hit tests
+// lay out first when it is out of date and otherwise read the last layout, so a press costs no
+// layout of its own. Texts, colours, masks and canvas groups take no part in layout (draw list
+// and hit tests read them as they are). A Transform moved by other code (a move tween) is where
+// it is drawn and hit at once; its rect adopts the move at its next read or layout.
 //
 // Fingers on UI. A finger that touches down is tested against the raycast-target graphics of
 // every enabled canvas, topmost first (reverse draw order; masks and canvas groups honoured).
@@ -35,6 +45,7 @@ namespace engine::ui {
 class Canvas;
 class Button;
 class Graphic;
+class GridLayoutGroup;
 class HorizontalScrollSnap;
 class RectTransform;
 
@@ -54,13 +65,22 @@ public:
 
     UISettings& Settings() { return settings_; }
 
-    // Lays out every enabled root canvas now (the late phase does it every frame).
+    // Lays out every enabled root canvas now, whether or not it is out of date.
     void UpdateLayout();
+    // True when something a layout reads changed since the last layout (see above).
+    bool LayoutDirty() const;
+    // Layouts run so far (diagnostics and benchmarks).
+    uint64_t LayoutPasses() const { return layoutPasses_; }
+    // Marks the layout of every canvas out of date. Called by RectTransform when its values
+    // change and by the layout components; not for game code.
+    static void MarkLayoutDirty();
     // The draw list of the last late phase; valid until the next late phase. Built on first
     // request after each late phase, so headless runs that draw nothing never build it.
     const UIDrawList& DrawList();
     // Enabled root canvases in draw order.
     std::vector<engine::ui::Canvas*> Canvases() const;
+    // The same into `out` (cleared first), without allocating once out has grown.
+    void Canvases(std::vector<engine::ui::Canvas*>& out) const;
 
     // Hit tests at a screen point (pixels, origin lower-left), on the current layout.
     // Every raycastable graphic under the point, topmost first.
@@ -82,6 +102,8 @@ public:
     void UnregisterCanvas(engine::ui::Canvas& canvas);
     void RegisterButton(Button& button);
     void UnregisterButton(Button& button);
+    void RegisterGrid(GridLayoutGroup& grid);
+    void UnregisterGrid(GridLayoutGroup& grid);
 
 private:
     struct Pointer {
@@ -94,6 +116,8 @@ private:
     using MaskStack = std::vector<const engine::ui::RectTransform*>;
     void ReleasePress(Pointer& p);
     void BuildDrawList();
+    // Lays out when the layout is out of date.
+    void LayoutIfDirty();
     // Visits the enabled graphics below `object` in draw order (see the .cpp).
     template <class F>
     static void WalkGraphics(GameObject& object, MaskStack& masks, F& visit);
@@ -102,9 +126,22 @@ private:
     UISettings settings_;
     std::vector<Ref<engine::ui::Canvas>> canvases_;  // in enable order
     std::vector<Ref<Button>> buttons_;
+    std::vector<Ref<GridLayoutGroup>> grids_;  // enabled grids, for their settings
+    // Storage the per-frame layout reuses (no allocation per frame once it has grown).
+    std::vector<engine::ui::Canvas*> layoutCanvases_;
+    std::vector<GameObject*> layoutStack_;
     std::unordered_map<int, Pointer> pointers_;
     UIDrawList drawList_;
     bool drawListStale_ = true;
+    // What the last layout was made from (see LayoutDirty).
+    struct LaidOut {
+        uint64_t rectVersion = 0;
+        uint64_t structureVersion = 0;
+        glm::ivec2 screen{-1, -1};
+        std::vector<float> scales;  // ScaleFactor() of each of canvases_, in order
+    };
+    LaidOut laidOut_;
+    uint64_t layoutPasses_ = 0;
 };
 
 // True when the current engine's UI has a raycastable graphic under the screen point (pixels,

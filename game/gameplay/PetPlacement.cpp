@@ -13,6 +13,7 @@ namespace Nestwork {
 void PetPlacement::PetSpot::Describe(engine::TypeBuilder<PetSpot>& t) {
     t.Field("position", &PetSpot::position);
     t.Field("yaw", &PetSpot::yaw);
+    t.Field("scale", &PetSpot::scale);
 }
 
 void PetPlacement::Describe(engine::TypeBuilder<PetPlacement>& t) {
@@ -42,6 +43,7 @@ void PetPlacement::Place(engine::Transform* pet, const engine::Transform& house,
     if (!pet) return;
     pet->SetPosition(house.TransformPoint(spot.position));
     pet->SetRotation(house.Rotation() * glm::angleAxis(glm::radians(spot.yaw), glm::vec3(0.0f, 1.0f, 0.0f)));
+    if (spot.scale > 0.0f) pet->SetLocalScale(glm::vec3(spot.scale));
 }
 
 NESTWORK_REGISTER(r.Record<PetPlacement::PetSpot>("PetPlacement.PetSpot"));

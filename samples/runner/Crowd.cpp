@@ -156,6 +156,9 @@ void Crowd::LateUpdate() {
         _lo = _hi = LeaderPosition();
     }
     MoveKnocked(dt);
+    // The count reads level above a leader that leans into its turns.
+    if (TamberTemplate::UI::TextController* label = countLabel.Get())
+        label->transform()->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (!_lost && _hadMembers && _members.empty()) {
         _lost = true;
         lost.Raise();

@@ -49,14 +49,19 @@ void RunnerLevel::OnDestroy() {
 
 void RunnerLevel::HandleRunStarted() {
     if (CameraController* cameras = CameraController::Instance()) cameras->SetCameraStatus(runCamera);
+    if (Crowd* c = crowd.Get(); c && c->IsLost()) HandleCrowdLost();
 }
 
 void RunnerLevel::HandleFinish() {
     GameController* game = _gameController.Get();
     if (_finished || !game || !game->IsGameStarted()) return;
+    const int followers = crowd ? crowd->Count() : 0;
+    if (followers == 0) {
+        HandleCrowdLost();  // nobody to cross the line with
+        return;
+    }
     _finished = true;
     if (auto* r = runner.Get()) r->Pause();
-    const int followers = crowd ? crowd->Count() : 0;
     _crowdMoney = followers * (finish ? finish->moneyPerFollower : 0);
     if (RunnerGame* money = RunnerGame::Instance()) money->AddLevelMoney(_crowdMoney);
     StartRoutine(WinAfterDelay());

@@ -7,7 +7,8 @@
 //   - the finish line reached during a run pauses the runner, adds the crowd's worth (its size x
 //     the line's moneyPerFollower) to the level's money, and after winDelay seconds earns the
 //     level's money and wins the run;
-//   - a crowd lost during a run (its last follower gone) pauses the runner and loses the run.
+//   - a crowd lost during a run (its last follower gone), or a runner reaching the finish line
+//     alone, pauses the runner and loses the run.
 #include "engine/core/Object.h"
 #include "engine/events/Notification.h"
 #include "engine/routine/Routine.h"

@@ -20,7 +20,8 @@ bool RecordingAdNetwork::IsRewardedAvailable(const std::string&) {
     return rewardedAvailable;
 }
 
-void RecordingAdNetwork::ShowRewarded(const std::string& adUnit, std::function<void(RewardedOutcome)> finished) {
+void RecordingAdNetwork::ShowRewarded(const std::string& adUnit,
+                                      std::function<void(RewardedOutcome)> finished) {
     Record("rewarded", adUnit);
     if (finished) finished(rewardedOutcome);
 }

@@ -18,8 +18,8 @@ public:
         std::string adUnit;  // empty for banner_hide
     };
 
-    bool interstitialShown = true;                         // the answer of ShowInterstitial
-    bool rewardedAvailable = true;                         // the answer of IsRewardedAvailable
+    bool interstitialShown = true;                                 // the answer of ShowInterstitial
+    bool rewardedAvailable = true;                                 // the answer of IsRewardedAvailable
     RewardedOutcome rewardedOutcome = RewardedOutcome::Completed;  // how rewarded ones end
 
     bool ShowInterstitial(const std::string& adUnit) override;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/SqliteDatabase.h"
 #include "engine/prefs/SqliteStatement.h"
@@ -46,6 +48,28 @@ AnalyticsOutbox::AnalyticsOutbox(int capacity)
     : db_(std::make_unique<engine::SqliteDatabase>(kSchema, "analytics reports")),
       capacity_(std::max(1, capacity)) {
     Prepare();
+}
+
+AnalyticsOutbox::AnalyticsOutbox(std::unique_ptr<engine::SqliteDatabase> db, int capacity)
+    : db_(std::move(db)), capacity_(std::max(1, capacity)) {
+    Prepare();
+}
+
+std::unique_ptr<AnalyticsOutbox> AnalyticsOutbox::OpenForReading(const std::string& dataFolder,
+                                                                 std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(dataFolder, ec)) {
+        error = fmt::format("there is no data folder {}", dataFolder);
+        return nullptr;
+    }
+    if (!std::filesystem::is_directory(dataFolder, ec)) {
+        error = fmt::format("the data folder {} is a file, not a folder", dataFolder);
+        return nullptr;
+    }
+    auto db = engine::SqliteDatabase::OpenCopy((std::filesystem::path(dataFolder) / kFileName).string(),
+                                               "analytics outbox", error);
+    if (!db) return nullptr;
+    return std::unique_ptr<AnalyticsOutbox>(new AnalyticsOutbox(std::move(db), kDefaultCapacity));
 }
 
 AnalyticsOutbox::~AnalyticsOutbox() = default;
@@ -144,8 +168,9 @@ bool AnalyticsOutbox::Append(const AnalyticsRecord& record) {
     return true;
 }
 
-std::vector<AnalyticsRecord> AnalyticsOutbox::Records() const {
+std::vector<AnalyticsRecord> AnalyticsOutbox::Records(bool* complete) const {
     std::vector<AnalyticsRecord> records;
+    bool whole = !db_->IsDamaged() && selectAll_->IsValid();
     records.reserve(static_cast<size_t>(count_));
     engine::SqliteStatement::Use use(*selectAll_);
     while (selectAll_->Next("Reading analytics reports")) {
@@ -156,8 +181,13 @@ std::vector<AnalyticsRecord> AnalyticsOutbox::Records() const {
         r.name = selectAll_->ColumnText(3);
         r.level = static_cast<int>(selectAll_->ColumnInt(4));
         const std::string text = selectAll_->ColumnText(5);
-        const auto params = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+        std::string tooDeep;
+        // Nesting checked first: values are printed back by walking them recursively.
+        const auto params = engine::CheckJsonDepth(text, tooDeep)
+                                ? nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false)
+                                : nlohmann::json();
         if (!params.is_object()) {
+            whole = false;
             engine::Log::Error(
                 fmt::format("Analytics report {} in {} has damaged parameters '{}'; reading it without "
                             "parameters.",
@@ -167,12 +197,14 @@ std::vector<AnalyticsRecord> AnalyticsOutbox::Records() const {
         for (const auto& [key, value] : params.items())
             r.params[key] = value.is_string() ? value.get<std::string>() : DumpJson(value);
     }
+    if (selectAll_->Failed()) whole = false;  // stopped at a damaged page: the rows after it are missing
+    if (complete) *complete = whole;
     return records;
 }
 
-std::string AnalyticsOutbox::DumpJsonLines() const {
+std::string AnalyticsOutbox::DumpJsonLines(bool* complete) const {
     std::string out;
-    for (const AnalyticsRecord& r : Records()) {
+    for (const AnalyticsRecord& r : Records(complete)) {
         nlohmann::ordered_json line;
         line["seq"] = r.seq;
         line["time"] = r.time;
@@ -185,6 +217,10 @@ std::string AnalyticsOutbox::DumpJsonLines() const {
         out += '\n';
     }
     return out;
+}
+
+bool AnalyticsOutbox::IsDamaged() const {
+    return db_->IsDamaged();
 }
 
 bool AnalyticsOutbox::IsPersistent() const {

@@ -35,6 +35,10 @@ public:
     explicit AnalyticsOutbox(const std::string& dataFolder, int capacity = kDefaultCapacity);
     // An outbox in memory only, for reports made before a data folder is known.
     explicit AnalyticsOutbox(int capacity = kDefaultCapacity);
+    // The outbox file of `dataFolder`, opened for reading only (a private copy is read, so
+    // nothing in the folder is created or changed); nullptr with a message when the folder or
+    // the file is missing, is not what it should be, or cannot be read.
+    static std::unique_ptr<AnalyticsOutbox> OpenForReading(const std::string& dataFolder, std::string& error);
     ~AnalyticsOutbox();
     AnalyticsOutbox(const AnalyticsOutbox&) = delete;
     AnalyticsOutbox& operator=(const AnalyticsOutbox&) = delete;
@@ -50,11 +54,13 @@ public:
     bool Append(const AnalyticsRecord& record);
 
     // Every record, oldest first. Damaged parameter text is logged and reads as no parameters.
-    std::vector<AnalyticsRecord> Records() const;
+    // `complete` (when given) is set to whether every row was read whole: false when the file is
+    // damaged, reading stopped at a damaged page, or a row's parameters could not be read.
+    std::vector<AnalyticsRecord> Records(bool* complete = nullptr) const;
     // The records, oldest first, as one JSON object per line:
     // {"seq":1,"time":1700000000.25,"kind":"custom","name":"store_opened","level":3,"params":{}}
-    // ("name" only for custom events).
-    std::string DumpJsonLines() const;
+    // ("name" only for custom events). `complete` as for Records.
+    std::string DumpJsonLines(bool* complete = nullptr) const;
     // Number of rows held.
     int Count() const { return count_; }
     // Maximum number of rows held.
@@ -62,6 +68,8 @@ public:
 
     // True when records are saved to the file; false in memory.
     bool IsPersistent() const;
+    // True when the file was found damaged (SQLite's quick check failed).
+    bool IsDamaged() const;
     // Full path of the outbox file; empty for an in-memory outbox.
     const std::string& Path() const;
 
@@ -72,6 +80,7 @@ public:
     static constexpr const char* kCustom = "custom";
 
 private:
+    AnalyticsOutbox(std::unique_ptr<engine::SqliteDatabase> db, int capacity);
     void Prepare();
     bool Report(const char* kind, std::string_view name, int levelNumber, const AnalyticsParams* params);
 

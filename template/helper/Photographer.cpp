@@ -32,10 +32,12 @@ void Photographer::TakeScreenShot() {
 
 std::string Photographer::NextPath() const {
     const char* extension = format == Format::JPEG ? "jpg" : "png";
+    const std::filesystem::path folder =
+        folderPath.empty() ? std::filesystem::path(".") : std::filesystem::path(folderPath);
     std::error_code ec;
     for (int n = 1;; ++n) {
-        std::string path = engine::Format("{}/Photo {:04}.{}", folderPath, n, extension);
-        if (!std::filesystem::exists(path, ec)) return path;
+        const std::filesystem::path path = folder / engine::Format("Photo {:04}.{}", n, extension);
+        if (!std::filesystem::exists(path, ec)) return path.string();
     }
 }
 
@@ -49,7 +51,7 @@ engine::Routine Photographer::Shoot() {
         co_return;
     }
     std::error_code ec;
-    std::filesystem::create_directories(folderPath, ec);
+    if (!folderPath.empty()) std::filesystem::create_directories(folderPath, ec);
     const std::string path = NextPath();
     std::string error;
     const bool written = format == Format::JPEG

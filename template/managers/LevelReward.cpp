@@ -38,7 +38,8 @@ void LevelReward::LevelWon() {
         label->SetText(prefix + std::to_string(_lastReward) + suffix);
     }
     if (askInterstitial)
-        if (SDK::TamberAdvManager* ads = SDK::TamberAdvManager::Instance()) ads->TryToShowLevelEndInterstitial();
+        if (SDK::TamberAdvManager* ads = SDK::TamberAdvManager::Instance())
+            ads->TryToShowLevelEndInterstitial();
 }
 
 NESTWORK_REGISTER(r.Component<LevelReward>());

@@ -27,7 +27,7 @@ public:
     engine::Ref<engine::ui::Text> rewardLabel;  // editor; shows the amount earned, or none
     std::string prefix = "+";                   // editor; put in front of the amount
     std::string suffix;                         // editor; put after it
-    bool askInterstitial = true;                  // editor; ask the level-end interstitial rule
+    bool askInterstitial = true;                // editor; ask the level-end interstitial rule
 
     // The money the last won level gave (0 before any win).
     int LastReward() const { return _lastReward; }

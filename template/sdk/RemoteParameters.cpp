@@ -35,6 +35,17 @@ bool ParseFloat(const std::string& text, float& out) {
     return true;
 }
 
+// A remote number outside the field's sensible range: one warning, and the field keeps its value.
+bool OutOfRange(const engine::FieldInfo& field, double fetched, double kept) {
+    if (field.InRange(fetched)) return false;
+    engine::Log::Warning(
+        engine::Format("RemoteParameters: remote value {} of '{}' is outside its range {} to {}; the field "
+                       "keeps its value {}. "
+                       "Fix the value in the remote configuration.",
+                       fetched, field.Name(), field.RangeMin(), field.RangeMax(), kept));
+    return true;
+}
+
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     size_t begin = 0;
@@ -78,7 +89,9 @@ std::string RemoteParameters::RecordsText() {
 }
 
 void RemoteParameters::Describe(engine::TypeBuilder<RemoteParameters>& t) {
-    t.Field("cradleMoveSpeed", &RemoteParameters::cradleMoveSpeed);
+    // Slower than a quarter unit a second a level takes minutes; past 50 a cradle crosses the yard
+    // between two physics steps. Both, and 0 or a negative speed, make levels unwinnable.
+    t.Field("cradleMoveSpeed", &RemoteParameters::cradleMoveSpeed).Range(0.25, 50.0);
     t.Field("isDebugMode", &RemoteParameters::isDebugMode);
     t.Field("repeat_level_start", &RemoteParameters::repeat_level_start);
 }
@@ -117,7 +130,7 @@ void RemoteParameters::OverrideFromRemote() {
             case engine::FieldKind::Int: {
                 auto* value = field.As<int>(instance);
                 const int fetched = remote.GetInt(name, *value);
-                if (fetched != *value) {
+                if (fetched != *value && !OutOfRange(field, fetched, *value)) {
                     *value = fetched;
                     records.Set(name, std::to_string(fetched));
                 }
@@ -126,7 +139,7 @@ void RemoteParameters::OverrideFromRemote() {
             case engine::FieldKind::Float: {
                 auto* value = field.As<float>(instance);
                 const float fetched = remote.GetFloat(name, *value);
-                if (fetched != *value) {
+                if (fetched != *value && !OutOfRange(field, fetched, *value)) {
                     *value = fetched;
                     records.Set(name, engine::Format("{}", fetched));
                 }
@@ -135,7 +148,7 @@ void RemoteParameters::OverrideFromRemote() {
             case engine::FieldKind::Double: {
                 auto* value = field.As<double>(instance);
                 const double fetched = remote.GetDouble(name, *value);
-                if (fetched != *value) {
+                if (fetched != *value && !OutOfRange(field, fetched, *value)) {
                     *value = fetched;
                     records.Set(name, engine::Format("{}", fetched));
                 }

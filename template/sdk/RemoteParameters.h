@@ -13,9 +13,10 @@
 //                                      value and the pass goes on with the next field.
 //   anything else                      skipped
 // A remote value of the wrong type gives the default (the remote configuration warns), so the
-// field keeps its editor value. Records go to RemoteConfigData() (remote key -> value as text,
-// in first-recorded order), which the level manager also fills with "level_funnel" and which is
-// listed on screen in debug mode.
+// field keeps its editor value; so does a number outside the field's declared range (one
+// warning naming the field and the range; cradleMoveSpeed: 0.25 to 50). Records go to RemoteConfigData()
+// (remote key -> value as text, in first-recorded order), which the level manager also fills with
+// "level_funnel" and which is listed on screen in debug mode.
 #include <string>
 #include <utility>
 #include <vector>

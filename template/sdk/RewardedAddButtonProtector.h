@@ -28,12 +28,12 @@ class TamberAdvManager;
 
 class RewardedAddButtonProtector : public engine::Component {
 public:
-    bool useMask = true;  // editor; add a mask to the guarded button
-    int checkPerFPS = 30;  // editor; frames between availability checks
-    int fpsCounter = 0;    // frames counted since the last check
+    bool useMask = true;                                 // editor; add a mask to the guarded button
+    int checkPerFPS = 30;                                // editor; frames between availability checks
+    int fpsCounter = 0;                                  // frames counted since the last check
     std::vector<engine::Ref<engine::ui::Image>> images;  // the overlay
-    bool initilazed = false;  // set up done
-    bool isActive = false;    // the overlay is showing
+    bool initilazed = false;                             // set up done
+    bool isActive = false;                               // the overlay is showing
     engine::Ref<engine::ui::Mask> ownerMask;             // the mask added to the button's object
     engine::Ref<TamberAdvManager> tamberAddManager;      // the ad manager
 

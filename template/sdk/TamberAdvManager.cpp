@@ -1,9 +1,8 @@
 #include "template/sdk/TamberAdvManager.h"
 
-#include <fmt/format.h>
-
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registration.h"
@@ -63,13 +62,14 @@ bool TamberAdvManager::TryToShowLevelEndInterstitial() {
     if (!game) game = Managers::GameController::Instance();
     const int level = game ? game->Level() : 0;
     if (level < intersitital_start_level) {
-        engine::Log::Info("<color=green>Skipping intersittial because level is not reaches to start point</color>");
+        engine::Log::Info(
+            "<color=green>Skipping intersittial because level is not reaches to start point</color>");
         return false;
     }
     int interval = interstitial_n_level;
     if (interval < 1) {
         if (!_warnedInterval)
-            engine::Log::Warning(fmt::format(
+            engine::Log::Warning(engine::Format(
                 "TamberAdvManager: interstitial_n_level is {}; an interval below 1 counts as 1 (every level)",
                 interstitial_n_level));
         _warnedInterval = true;
@@ -108,8 +108,8 @@ engine::Routine TamberAdvManager::HidePlaceholderLater() {
 // --- Rewarded -------------------------------------------------------------------------------
 
 void TamberAdvManager::ShowRewarded() {
-    _rewardedRequests.push_back(
-        {RewardedCompleted.NextListenerId(), RewardedSkipped.NextListenerId(), RewardedFailed.NextListenerId()});
+    _rewardedRequests.push_back({RewardedCompleted.NextListenerId(), RewardedSkipped.NextListenerId(),
+                                 RewardedFailed.NextListenerId()});
     ShowQueuedRewarded();
 }
 
@@ -170,8 +170,8 @@ void TamberAdvManager::RestoreBanner() {
     if (BannerActive && _advEnabled) Services::Ads().ShowBanner(FirstUnit(_bannerAdUnits));
 }
 
-NESTWORK_REGISTER(r.Enum<TamberAdvManager::EditorRewardedAddBehaviour>({{"Watch", 0}, {"Skip", 1}, {"Error", 2}},
-                                                                      "TamberAdvManager.EditorRewardedAddBehaviour"));
+NESTWORK_REGISTER(r.Enum<TamberAdvManager::EditorRewardedAddBehaviour>(
+    {{"Watch", 0}, {"Skip", 1}, {"Error", 2}}, "TamberAdvManager.EditorRewardedAddBehaviour"));
 NESTWORK_REGISTER(r.Component<TamberAdvManager>());
 
 }  // namespace TamberTemplate::SDK

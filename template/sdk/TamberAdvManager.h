@@ -48,15 +48,16 @@ class TamberAdvManager : public Managers::Singleton<TamberAdvManager> {
 public:
     enum class EditorRewardedAddBehaviour { Watch = 0, Skip = 1, Error = 2 };
 
-    EditorRewardedAddBehaviour EditorBehaviour = EditorRewardedAddBehaviour::Watch;  // editor; only Watch shows
+    EditorRewardedAddBehaviour EditorBehaviour =
+        EditorRewardedAddBehaviour::Watch;      // editor; only Watch shows
     engine::BindableEvent<> RewardedCompleted;  // a rewarded advertisement completed
     engine::BindableEvent<> RewardedSkipped;    // one was skipped
     engine::BindableEvent<> RewardedFailed;     // one failed
-    int intersitital_start_level = 2;           // editor/remote; first level index with an interstitial; < 0: off
-    int interstitial_n_level = 1;               // editor/remote; one every this many levels
-    float MuteInterstitialTimeAfterAdv = 30.0f;  // editor/remote; read, consulted by nothing else
-    bool BannerActive = false;                  // a banner is wanted
-    bool banner_hidden = false;                 // read nowhere
+    int intersitital_start_level = 2;  // editor/remote; first level index with an interstitial; < 0: off
+    int interstitial_n_level = 1;      // editor/remote; one every this many levels
+    float MuteInterstitialTimeAfterAdv = 30.0f;             // editor/remote; read, consulted by nothing else
+    bool BannerActive = false;                              // a banner is wanted
+    bool banner_hidden = false;                             // read nowhere
     engine::Ref<engine::Template> interstitialPlaceholder;  // editor; shown in development mode
     float placeholderSeconds = 1.5f;                        // editor; real seconds it stays
 

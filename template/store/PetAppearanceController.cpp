@@ -21,7 +21,8 @@ engine::Routine PetAppearanceController::PutOnActiveItem() {
         });
     }
     co_await engine::NextFrame();
-    if (StoreController* store = _store.Get()) ItemSelected(ItemType(), store->GetActiveItemOfType(ItemType()));
+    if (StoreController* store = _store.Get())
+        ItemSelected(ItemType(), store->GetActiveItemOfType(ItemType()));
 }
 
 void PetAppearanceController::OnDestroy() {

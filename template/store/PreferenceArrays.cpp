@@ -56,7 +56,8 @@ bool Base64Decode(std::string_view text, std::vector<uint8_t>& out) {
             v[k] = Base64Value(c);
             if (v[k] < 0) return false;
         }
-        const uint32_t block = (uint32_t(v[0]) << 18) | (uint32_t(v[1]) << 12) | (uint32_t(v[2]) << 6) | uint32_t(v[3]);
+        const uint32_t block =
+            (uint32_t(v[0]) << 18) | (uint32_t(v[1]) << 12) | (uint32_t(v[2]) << 6) | uint32_t(v[3]);
         out.push_back(static_cast<uint8_t>(block >> 16));
         if (padding < 2) out.push_back(static_cast<uint8_t>(block >> 8));
         if (padding < 1) out.push_back(static_cast<uint8_t>(block));
@@ -128,7 +129,8 @@ std::string PreferenceArrays::Encode(const std::vector<std::string>& array) {
     return saved;
 }
 
-PreferenceArrays::DecodeResult PreferenceArrays::Decode(std::string_view saved, std::vector<std::string>& out) {
+PreferenceArrays::DecodeResult PreferenceArrays::Decode(std::string_view saved,
+                                                        std::vector<std::string>& out) {
     out.clear();
     const size_t separator = saved.find(kSeparator);
     if (separator == std::string_view::npos || separator < kMinSeparatorIndex) return DecodeResult::Corrupt;
@@ -159,7 +161,8 @@ PreferenceArrays::DecodeResult PreferenceArrays::Decode(std::string_view saved, 
     return DecodeResult::Ok;
 }
 
-bool PreferenceArrays::SetStringArray(const std::string& key, const std::vector<std::optional<std::string>>& array) {
+bool PreferenceArrays::SetStringArray(const std::string& key,
+                                      const std::vector<std::optional<std::string>>& array) {
     std::vector<std::string> strings;
     strings.reserve(array.size());
     for (const std::optional<std::string>& entry : array) {
@@ -185,7 +188,8 @@ bool PreferenceArrays::SetStringArray(const std::string& key, const std::vector<
     return SetStringArray(key, std::vector<std::optional<std::string>>(array.begin(), array.end()));
 }
 
-PreferenceArrays::ReadState PreferenceArrays::ReadStringArray(const std::string& key, std::vector<std::string>& out) {
+PreferenceArrays::ReadState PreferenceArrays::ReadStringArray(const std::string& key,
+                                                              std::vector<std::string>& out) {
     out.clear();
     engine::Preferences& prefs = engine::Engine::Current().Prefs();
     if (!prefs.HasKey(key)) return ReadState::Absent;
@@ -209,8 +213,8 @@ std::vector<std::string> PreferenceArrays::GetStringArray(const std::string& key
     return out;
 }
 
-std::vector<std::string> PreferenceArrays::GetStringArray(const std::string& key, const std::string& defaultValue,
-                                                          int defaultSize) {
+std::vector<std::string> PreferenceArrays::GetStringArray(const std::string& key,
+                                                          const std::string& defaultValue, int defaultSize) {
     std::vector<std::string> out;
     if (ReadStringArray(key, out) == ReadState::Absent)
         return std::vector<std::string>(static_cast<size_t>(std::max(defaultSize, 0)), defaultValue);

@@ -44,7 +44,8 @@ bool StoreCellController::IsHighlighted() const {
     return SelectedCell(_cellItemType) == this;
 }
 
-void StoreCellController::BuildCell(StoreItem* item, StoreItemType type, StoreUIController* storeUiController) {
+void StoreCellController::BuildCell(StoreItem* item, StoreItemType type,
+                                    StoreUIController* storeUiController) {
     auto& cells = Selected();
     cells.try_emplace(StoreItemType::Dogs);
     cells.try_emplace(StoreItemType::Cats);
@@ -125,8 +126,9 @@ void StoreCellController::ReportBought() {
     Managers::GameController* game = Managers::GameController::Instance();
     sdk::AnalyticsParams params;
     params.Add("key", item->Key);
-    SDK::Services::Analytics().CustomEvent(_cellItemType == StoreItemType::Cats ? "tongue_is_bought" : "head_is_bought",
-                                           (game ? game->Level() : 0) + 1, &params);
+    SDK::Services::Analytics().CustomEvent(
+        _cellItemType == StoreItemType::Cats ? "tongue_is_bought" : "head_is_bought",
+        (game ? game->Level() : 0) + 1, &params);
 }
 
 void StoreCellController::ShowUnlocked() {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/core/Color.h"
-#include "engine/core/Object.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "template/store/StoreItem.h"
 #include "template/store/StoreItemType.h"
 
@@ -29,10 +29,10 @@ class StoreUIController;
 
 class StoreCellController : public engine::Component {
 public:
-    engine::Ref<engine::ui::Button> cellButton;     // editor; the cell's button
-    engine::Ref<engine::ui::Image> buttonImage;     // editor; the icon or the placeholder
-    engine::Ref<engine::ui::Image> containerImage;  // editor; the background, tinted when highlighted
-    engine::Color selectedColor = engine::Color::Red();      // editor
+    engine::Ref<engine::ui::Button> cellButton;          // editor; the cell's button
+    engine::Ref<engine::ui::Image> buttonImage;          // editor; the icon or the placeholder
+    engine::Ref<engine::ui::Image> containerImage;       // editor; the background, tinted when highlighted
+    engine::Color selectedColor = engine::Color::Red();  // editor
     engine::Color unselectedColor = engine::Color::White();  // editor
 
     // Shows `item` of a page of `type` on `storeUiController`: listens to the cell's button, shows

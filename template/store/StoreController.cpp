@@ -1,10 +1,9 @@
 #include "template/store/StoreController.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/reflect/Registration.h"
@@ -64,16 +63,17 @@ void StoreController::RebuildMetaData() {
     map.clear();
     for (const StoreItemMetaData& entry : ItemMetaData) {
         if (entry.ItemType != StoreItemType::Dogs && entry.ItemType != StoreItemType::Cats) {
-            engine::Log::Error(fmt::format("StoreController: an ItemMetaData entry has the type {}; only Dogs and "
-                                           "Cats are store types, so it is left out",
-                                           StoreItemTypeName(entry.ItemType)));
+            engine::Log::Error(
+                engine::Format("StoreController: an ItemMetaData entry has the type {}; only Dogs and "
+                               "Cats are store types, so it is left out",
+                               StoreItemTypeName(entry.ItemType)));
             continue;
         }
         map[entry.ItemType] = entry;  // a later entry of the same type replaces an earlier one
     }
     for (StoreItemType type : kTypes) {
         if (map.count(type)) continue;
-        engine::Log::Error(fmt::format(
+        engine::Log::Error(engine::Format(
             "StoreController: ItemMetaData has no entry for {0}; the {0} look falls back to its first item "
             "and is not saved until an entry with UniqueSaveKey and StartKey is added",
             StoreItemTypeName(type)));
@@ -105,30 +105,35 @@ void StoreController::BuildHashMap() {
             for (size_t i = 0; i < page.PageItems.size(); ++i) {
                 StoreItem* item = page.PageItems[i].Get();
                 if (!item) {
-                    engine::Log::Error(fmt::format("StoreController: item {} of page '{}' in library '{}' is missing "
-                                                   "(its asset did not load); the page goes on without it",
-                                                   i, page.Name, library.Name));
+                    engine::Log::Error(
+                        engine::Format("StoreController: item {} of page '{}' in library '{}' is missing "
+                                       "(its asset did not load); the page goes on without it",
+                                       i, page.Name, library.Name));
                     continue;
                 }
                 if (item->Key.empty()) {
-                    engine::Log::Error(fmt::format(
-                        "StoreController: the store item {} has no Key; it is left out of the catalogue", item->Path()));
+                    engine::Log::Error(engine::Format(
+                        "StoreController: the store item {} has no Key; it is left out of the catalogue",
+                        item->Path()));
                     continue;
                 }
                 if (item->GetItemType() != library.itemType)
-                    engine::Log::Error(fmt::format(
-                        "StoreController: item {} is a {} item in the {} library '{}'; it cannot be selected there",
-                        item->Key, StoreItemTypeName(item->GetItemType()), StoreItemTypeName(library.itemType),
-                        library.Name));
+                    engine::Log::Error(
+                        engine::Format("StoreController: item {} is a {} item in the {} library '{}'; it "
+                                       "cannot be selected there",
+                                       item->Key, StoreItemTypeName(item->GetItemType()),
+                                       StoreItemTypeName(library.itemType), library.Name));
                 auto [it, added] = _storeHashMap.try_emplace(item->Key, item);
                 if (!added && it->second.Get() != item) {
-                    engine::Log::Error(fmt::format(
-                        "StoreController: the key {} is used by two store items ({} and {}); the later one is kept. "
+                    engine::Log::Error(engine::Format(
+                        "StoreController: the key {} is used by two store items ({} and {}); the later one "
+                        "is kept. "
                         "Give every item its own key.",
                         item->Key, it->second ? it->second->Path() : std::string("?"), item->Path()));
                     it->second = item;
                 }
-                if (item->UnlockedAtStart && !Contains(UnlockedItems, item->Key)) UnlockedItems.push_back(item->Key);
+                if (item->UnlockedAtStart && !Contains(UnlockedItems, item->Key))
+                    UnlockedItems.push_back(item->Key);
             }
         }
     }
@@ -151,18 +156,21 @@ void StoreController::CheckActiveKeys() {
         } else {
             const std::vector<StoreItem*> items = GetItemsByType(type);
             for (StoreItem* item : items)
-                if (fallback.empty() && valid(item->Key) && Contains(UnlockedItems, item->Key)) fallback = item->Key;
+                if (fallback.empty() && valid(item->Key) && Contains(UnlockedItems, item->Key))
+                    fallback = item->Key;
             for (StoreItem* item : items)
                 if (fallback.empty() && valid(item->Key)) fallback = item->Key;
         }
         if (!key.empty())
-            engine::Log::Error(fmt::format(
-                "StoreController: the active {0} key \"{1}\" names no {0} item of the catalogue; \"{2}\" is worn "
-                "for now (the saved key is kept until an item is selected)",
-                StoreItemTypeName(type), key, fallback));
+            engine::Log::Error(
+                engine::Format("StoreController: the active {0} key \"{1}\" names no {0} item of the "
+                               "catalogue; \"{2}\" is worn "
+                               "for now (the saved key is kept until an item is selected)",
+                               StoreItemTypeName(type), key, fallback));
         if (fallback.empty())
             engine::Log::Error(
-                fmt::format("StoreController: the catalogue has no {0} items; add a {0} library", StoreItemTypeName(type)));
+                engine::Format("StoreController: the catalogue has no {0} items; add a {0} library",
+                               StoreItemTypeName(type)));
         data.SetActiveKeyUnsaved(fallback);
     }
 }
@@ -180,7 +188,8 @@ std::vector<std::string> StoreController::ReadSavedList(const char* key) {
             continue;
         }
         if (prefs.SetString(backup, text))
-            engine::Log::Error(fmt::format("StoreController: the unreadable value of {} is kept under {}", key, backup));
+            engine::Log::Error(
+                engine::Format("StoreController: the unreadable value of {} is kept under {}", key, backup));
         break;
     }
     return list;
@@ -224,7 +233,8 @@ StoreItem* StoreController::RequestUnlockedItem(const std::string& key) const {
 StoreItem* StoreController::GetActiveItemOfType(StoreItemType itemType) const {
     const StoreItemMetaData* data = MetaDataOf(itemType);
     if (!data) {
-        engine::Log::Error(fmt::format("StoreController: there is no active {} item", StoreItemTypeName(itemType)));
+        engine::Log::Error(
+            engine::Format("StoreController: there is no active {} item", StoreItemTypeName(itemType)));
         return nullptr;
     }
     auto it = _storeHashMap.find(data->ActiveKey());
@@ -259,10 +269,12 @@ std::vector<StoreItem*> StoreController::GetItemsByType(StoreItemType itemType) 
     return items;
 }
 
-std::vector<StoreItem*> StoreController::LockedByPrice(std::vector<StoreItem*> items, const StoreController& store) {
+std::vector<StoreItem*> StoreController::LockedByPrice(std::vector<StoreItem*> items,
+                                                       const StoreController& store) {
     std::erase_if(items, [&](StoreItem* item) { return Contains(store.UnlockedItems, item->Key); });
     // Equal prices come in no promised order; a stable sort keeps catalogue order among them.
-    std::stable_sort(items.begin(), items.end(), [](StoreItem* a, StoreItem* b) { return a->Price < b->Price; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](StoreItem* a, StoreItem* b) { return a->Price < b->Price; });
     return items;
 }
 
@@ -295,7 +307,8 @@ bool StoreController::UnlockItem(const std::string& itemKey) {
     UnlockedItems.push_back(itemKey);
     if (!PreferenceArrays::SetStringArray(UNLOCKED_ITEMS_SAVE_KEY, UnlockedItems)) {
         UnlockedItems.pop_back();
-        engine::Log::Error("StoreController: the unlock of " + itemKey + " could not be saved; it stays locked");
+        engine::Log::Error("StoreController: the unlock of " + itemKey +
+                           " could not be saved; it stays locked");
         return false;
     }
     return true;

@@ -53,14 +53,16 @@ public:
     static constexpr const char* UNLOCKED_ITEMS_SAVE_KEY = "unlocked_items";
     static constexpr const char* REJECTED_ITEM_SAVE_KEY = "rejected_item_keys";
 
-    std::vector<StoreItemLibrary> Libraries;     // editor; the catalogue in tab order
+    std::vector<StoreItemLibrary> Libraries;      // editor; the catalogue in tab order
     std::vector<StoreItemMetaData> ItemMetaData;  // editor; one entry per type
     std::vector<std::string> UnlockedItems;       // unlocked keys in unlock order
     std::vector<int> RewardedUnlockLevels;        // editor; sorted ascending at creation
     StoreItemEvent OnItemSelected;                // raised with (type, item) when an item becomes active
 
     // Every catalogue item by key.
-    const std::unordered_map<std::string, engine::Ref<StoreItem>>& StoreHashMap() const { return _storeHashMap; }
+    const std::unordered_map<std::string, engine::Ref<StoreItem>>& StoreHashMap() const {
+        return _storeHashMap;
+    }
 
     // Whether the key is unlocked; an unknown key logs "There is not item with key <key>", false.
     bool IsUnlocked(const std::string& itemKey) const;

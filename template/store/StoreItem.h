@@ -16,9 +16,9 @@ class TypeBuilder;
 
 class StoreItem : public engine::Asset {
 public:
-    std::string Key;                      // editor; catalogue key, unique across all libraries
-    bool UnlockedAtStart = false;         // editor; unlocked without being bought
-    int Price = 0;                        // editor; price in money (on rewarded pages only an order)
+    std::string Key;                         // editor; catalogue key, unique across all libraries
+    bool UnlockedAtStart = false;            // editor; unlocked without being bought
+    int Price = 0;                           // editor; price in money (on rewarded pages only an order)
     engine::Ref<engine::Texture> StoreIcon;  // editor; the picture of the store cell and preview
 
     // True when the active key of the item's type (StoreItemMetaData::HashMap) equals Key.

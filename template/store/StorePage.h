@@ -14,9 +14,9 @@ class TypeBuilder;
 }
 
 struct StorePage {
-    std::string Name;                                          // editor
+    std::string Name;                                                   // editor
     StoreItemBuyMethod storeItemBuyMethod = StoreItemBuyMethod::Money;  // editor
-    std::vector<engine::Ref<StoreItem>> PageItems;             // editor; in display order
+    std::vector<engine::Ref<StoreItem>> PageItems;                      // editor; in display order
 
     static void Describe(engine::TypeBuilder<StorePage>& t);
 };

@@ -1,12 +1,11 @@
 #include "template/store/StorePageController.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
@@ -56,15 +55,17 @@ void StorePageController::BuildPage(const StorePage& page, StoreItemType library
     engine::ui::GridLayoutGroup* grid = cellGrids.Get();
     engine::Template* cellPrefab = storeUiController ? storeUiController->storeCellPrefab.Get() : nullptr;
     if (!grid || !cellPrefab)
-        engine::Log::Error(fmt::format("StorePageController '{}': cellGrids and the screen's storeCellPrefab are "
-                                       "needed to show the items",
-                                       page.Name));
+        engine::Log::Error(
+            engine::Format("StorePageController '{}': cellGrids and the screen's storeCellPrefab are "
+                           "needed to show the items",
+                           page.Name));
     for (const engine::Ref<StoreItem>& item : page.PageItems) {
         if (!item || !grid || !cellPrefab) continue;
         engine::GameObject* copy = engine::Instantiate(*cellPrefab, grid->gameObject());
         StoreCellController* cell = copy ? copy->GetComponent<StoreCellController>() : nullptr;
         if (!cell) {
-            engine::Log::Error("StorePageController: the storeCellPrefab has no StoreCellController on its root");
+            engine::Log::Error(
+                "StorePageController: the storeCellPrefab has no StoreCellController on its root");
             continue;
         }
         cell->BuildCell(item.Get(), libraryTpe, storeUiController);
@@ -73,8 +74,9 @@ void StorePageController::BuildPage(const StorePage& page, StoreItemType library
 
     engine::Template* buttonPrefab = nullptr;
     if (storeUiController)
-        buttonPrefab = (page.storeItemBuyMethod == StoreItemBuyMethod::Money ? storeUiController->buyWithMoneyButtonPrefab
-                                                                             : storeUiController->buyWithRewardedButtonPrefab)
+        buttonPrefab = (page.storeItemBuyMethod == StoreItemBuyMethod::Money
+                            ? storeUiController->buyWithMoneyButtonPrefab
+                            : storeUiController->buyWithRewardedButtonPrefab)
                            .Get();
     if (buttonPrefab && buttonGrids) {
         engine::GameObject* copy = engine::Instantiate(*buttonPrefab, buttonGrids->gameObject());
@@ -87,9 +89,10 @@ void StorePageController::BuildPage(const StorePage& page, StoreItemType library
             if (StorePageController* p = self.Get()) p->TryToBuyNextItem();
         });
     } else {
-        engine::Log::Error(fmt::format("StorePageController '{}': no buy button (set the screen's buy button "
-                                       "templates and this page's buttonGrids)",
-                                       page.Name));
+        engine::Log::Error(
+            engine::Format("StorePageController '{}': no buy button (set the screen's buy button "
+                           "templates and this page's buttonGrids)",
+                           page.Name));
     }
 
     _gameController = Managers::GameController::Request();
@@ -105,7 +108,8 @@ void StorePageController::BuildPage(const StorePage& page, StoreItemType library
     if (grid) {
         const int columns = std::max(grid->constraintCount, 1);
         const int rows = (static_cast<int>(_pageCells.size()) + columns - 1) / columns;
-        const float height = static_cast<float>(rows + 1) * grid->spacing.y + static_cast<float>(rows) * grid->cellSize.y;
+        const float height =
+            static_cast<float>(rows + 1) * grid->spacing.y + static_cast<float>(rows) * grid->cellSize.y;
         if (auto* rect = engine::ui::RectTransform::Of(*grid->gameObject()))
             rect->SetSizeWithCurrentAnchors(engine::ui::RectTransform::Axis::Vertical, height);
     }
@@ -144,7 +148,8 @@ void StorePageController::OnDestroy() {
 // --- Scrolling ------------------------------------------------------------------------------
 
 void StorePageController::GoTop(bool lerp) {
-    engine::ui::RectTransform* content = cellGrids ? engine::ui::RectTransform::Of(*cellGrids->gameObject()) : nullptr;
+    engine::ui::RectTransform* content =
+        cellGrids ? engine::ui::RectTransform::Of(*cellGrids->gameObject()) : nullptr;
     engine::ui::RectTransform* viewport = content ? content->ParentRect() : nullptr;
     if (!content || !viewport) return;
     const float d = content->Size().y - viewport->Size().y;
@@ -155,7 +160,8 @@ void StorePageController::GoTop(bool lerp) {
 }
 
 void StorePageController::GoBottom(bool lerp) {
-    engine::ui::RectTransform* content = cellGrids ? engine::ui::RectTransform::Of(*cellGrids->gameObject()) : nullptr;
+    engine::ui::RectTransform* content =
+        cellGrids ? engine::ui::RectTransform::Of(*cellGrids->gameObject()) : nullptr;
     engine::ui::RectTransform* viewport = content ? content->ParentRect() : nullptr;
     if (!content || !viewport) return;
     const float d = content->Size().y - viewport->Size().y;
@@ -338,8 +344,9 @@ void StorePageController::FinishPurchase(StoreCellController& cell) {
 
 // --- Shuffle reveal -------------------------------------------------------------------------
 
-engine::Routine StorePageController::ShuffleToButton(std::vector<engine::Ref<StoreCellController>> shuffleElements,
-                                                     engine::Ref<StoreCellController> aimElement) {
+engine::Routine StorePageController::ShuffleToButton(
+    std::vector<engine::Ref<StoreCellController>> shuffleElements,
+    engine::Ref<StoreCellController> aimElement) {
     StoreUIController* screen = _storeUiController.Get();
     if (!screen) co_return;
     screen->isShuffling = true;
@@ -354,7 +361,8 @@ engine::Routine StorePageController::ShuffleToButton(std::vector<engine::Ref<Sto
         for (int i = 0; i < kShuffles; ++i) {
             engine::Ref<StoreCellController> element = shuffleElements[static_cast<size_t>(i) % count];
             if (element) element->SelectCell();
-            co_await engine::WaitForSeconds(fastest + (slowest - fastest) * static_cast<float>(i) / kShuffles);
+            co_await engine::WaitForSeconds(fastest +
+                                            (slowest - fastest) * static_cast<float>(i) / kShuffles);
             if (element) element->UnselectCell();
         }
     }

@@ -50,24 +50,28 @@ void StoreTabController::BuildTab(const StoreItemLibrary& library, StoreUIContro
     _storeUiController = storeUiController;
     _pages.clear();
     engine::Template* pagePrefab = storeUiController ? storeUiController->storePagePrefab.Get() : nullptr;
-    engine::Transform* inactive = storeUiController ? storeUiController->storeInactivePagePanel.Get() : nullptr;
+    engine::Transform* inactive =
+        storeUiController ? storeUiController->storeInactivePagePanel.Get() : nullptr;
     if (!pagePrefab || !inactive)
-        engine::Log::Error("StoreTabController: the screen's storePagePrefab and storeInactivePagePanel are needed "
-                           "to build the pages of " +
-                           library.Name);
+        engine::Log::Error(
+            "StoreTabController: the screen's storePagePrefab and storeInactivePagePanel are needed "
+            "to build the pages of " +
+            library.Name);
     for (const StorePage& page : library.libraryPages) {
         if (!pagePrefab || !inactive) break;
         engine::GameObject* copy = engine::Instantiate(*pagePrefab, inactive->gameObject());
         StorePageController* controller = copy ? copy->GetComponent<StorePageController>() : nullptr;
         if (!controller) {
-            engine::Log::Error("StoreTabController: the storePagePrefab has no StorePageController on its root");
+            engine::Log::Error(
+                "StoreTabController: the storePagePrefab has no StorePageController on its root");
             if (copy) engine::Destroy(copy);
             continue;
         }
         controller->BuildPage(page, library.itemType, storeUiController);
         _pages.emplace_back(controller);
     }
-    if (engine::ui::Image* icon = iconField.Get(); icon && library.libraryIcon) icon->sprite = library.libraryIcon;
+    if (engine::ui::Image* icon = iconField.Get(); icon && library.libraryIcon)
+        icon->sprite = library.libraryIcon;
     if (engine::ui::Text* label = nameLabel.Get()) label->SetText(library.Name);
     if (engine::ui::Image* image = tabImage.Get()) _tabColor = image->color;
     Tint(false);
@@ -103,7 +107,8 @@ void StoreTabController::Select() {
 
 void StoreTabController::Deselect() {
     StoreUIController* screen = _storeUiController.Get();
-    if (engine::ui::HorizontalScrollSnap* scroll = screen ? screen->horizontalScrollController.Get() : nullptr) {
+    if (engine::ui::HorizontalScrollSnap* scroll =
+            screen ? screen->horizontalScrollController.Get() : nullptr) {
         std::vector<engine::GameObject*> removed;
         scroll->RemoveAllChildren(removed);
     }

@@ -1,11 +1,10 @@
 #include "template/store/StoreUIController.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
@@ -62,7 +61,8 @@ void StoreUIController::BuildStore() {
     engine::Template* tabPrefab = storeTabPrefab.Get();
     if (!store) return;  // Request() has said there is none
     if (!tabPrefab || !storeTabPanel) {
-        engine::Log::Error("StoreUIController: storeTabPrefab and storeTabPanel are needed to build the store");
+        engine::Log::Error(
+            "StoreUIController: storeTabPrefab and storeTabPanel are needed to build the store");
         return;
     }
     for (size_t i = 0; i < store->Libraries.size(); ++i) {
@@ -93,7 +93,8 @@ void StoreUIController::SetChildrenActive(bool active) {
 void StoreUIController::Activate() {
     std::vector<StoreTabController*> tabs = Tabs();
     if (tabs.empty()) {
-        engine::Log::Error("StoreUIController: the store has no tabs to show (the catalogue needs a library)");
+        engine::Log::Error(
+            "StoreUIController: the store has no tabs to show (the catalogue needs a library)");
         return;
     }
     SetChildrenActive(true);
@@ -131,8 +132,9 @@ void StoreUIController::UpdatePreviewPanelWithSelectedItems() {
     engine::ui::Image* preview = previewPanel.Get();
     StoreTabController* selected = StoreTabController::SelectedTab();
     if (!store || !preview || !selected) return;
-    const auto it = std::find_if(_storeTabs.begin(), _storeTabs.end(),
-                                 [&](const engine::Ref<StoreTabController>& tab) { return tab.Get() == selected; });
+    const auto it =
+        std::find_if(_storeTabs.begin(), _storeTabs.end(),
+                     [&](const engine::Ref<StoreTabController>& tab) { return tab.Get() == selected; });
     const size_t index = static_cast<size_t>(it - _storeTabs.begin());
     if (it == _storeTabs.end() || index >= store->Libraries.size()) return;
     if (StoreItem* active = store->GetActiveItemOfType(store->Libraries[index].itemType))

@@ -9,10 +9,9 @@
 // preview updated; the first opening ever (preferences integer "store_opened_event_sent" not 1)
 // writes 1 there and reports the custom event "store_opened". A store without tabs does not open.
 // Deactivate() (closes; bound to the close button) does nothing while a shuffle reveal runs.
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/assets/Template.h"
 #include "engine/assets/Texture.h"
@@ -42,12 +41,12 @@ class StoreUIController : public engine::Component {
 public:
     static constexpr const char* STORE_OPENED_SAVE_KEY = "store_opened_event_sent";
 
-    engine::Ref<engine::Template> storeTabPrefab;   // editor; a tab (StoreTabController + Button)
-    engine::Ref<engine::Template> storePagePrefab;  // editor; a page (StorePageController)
-    engine::Ref<engine::Template> storeCellPrefab;  // editor; a cell (StoreCellController)
-    engine::Ref<engine::ui::GridLayoutGroup> storeTabPanel;  // editor; parent of the tabs
-    engine::Ref<engine::Transform> storeInactivePagePanel;   // editor; parent of hidden pages
-    engine::Ref<engine::Texture> unknownSprite;              // editor; the picture of a locked cell
+    engine::Ref<engine::Template> storeTabPrefab;               // editor; a tab (StoreTabController + Button)
+    engine::Ref<engine::Template> storePagePrefab;              // editor; a page (StorePageController)
+    engine::Ref<engine::Template> storeCellPrefab;              // editor; a cell (StoreCellController)
+    engine::Ref<engine::ui::GridLayoutGroup> storeTabPanel;     // editor; parent of the tabs
+    engine::Ref<engine::Transform> storeInactivePagePanel;      // editor; parent of hidden pages
+    engine::Ref<engine::Texture> unknownSprite;                 // editor; the picture of a locked cell
     engine::Ref<engine::Template> buyWithMoneyButtonPrefab;     // editor
     engine::Ref<engine::Template> buyWithRewardedButtonPrefab;  // editor
     engine::Ref<engine::ui::HorizontalScrollSnap> horizontalScrollController;  // editor; the pages shown

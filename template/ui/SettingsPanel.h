@@ -1,74 +1,44 @@
 #pragma once
-// SettingsPanel: the settings window of a screen: a button opens `popup`, whose rows switch sound
-// effects, music and vibration (PlayerSettings) and whose close button (or backdrop) closes it.
-// Buttons reach it through data-bound events: Open, Close, ToggleSound, ToggleMusic,
-// ToggleHaptics. Each switch shows its state with its background colour (onColor / offColor) and
-// its label (onText / offText), refreshed whenever a setting changes.
+// SettingsPanel: the settings entry of a screen: its button (bound in data to Open) makes the
+// settings window from popupPrefab (a SettingsPopup) under the panel; the window's own close
+// button or backdrop closes it, as does Close(). The window exists only while it is open, so a
+// closed panel costs the UI layout nothing but its button.
 //
-// The popup starts closed and closes when the panel is hidden (its screen goes away). Touches on
-// the panel's buttons and backdrop are UI touches, so they do not start a run.
-#include <string>
-
-#include "engine/core/Color.h"
+// The window closes when the panel is hidden (its screen goes away). Touches on the panel's
+// button and on the window are UI touches, so they do not start a run.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/events/Notification.h"
 
 namespace engine {
 class GameObject;
+class Template;
 template <class T>
 class TypeBuilder;
-namespace ui {
-class Image;
-class Text;
-}  // namespace ui
 }  // namespace engine
-
-namespace TamberTemplate::Managers {
-class PlayerSettings;
-}
 
 namespace TamberTemplate::UI {
 
+class SettingsPopup;
+
 class SettingsPanel : public engine::Component {
 public:
-    // The look of one switch.
-    struct SwitchView {
-        engine::Ref<engine::ui::Image> background;  // coloured by the state
-        engine::Ref<engine::ui::Text> label;        // onText / offText
-        static void Describe(engine::TypeBuilder<SwitchView>& t);
-    };
+    engine::Ref<engine::Template> popupPrefab;  // editor; the settings window (with a SettingsPopup)
 
-    engine::Ref<engine::GameObject> popup;                             // editor; the window with the switches
-    SwitchView soundSwitch;                                            // editor
-    SwitchView musicSwitch;                                            // editor
-    SwitchView hapticsSwitch;                                          // editor
-    engine::Color onColor = engine::Color::FromBytes(76, 217, 100);    // editor
-    engine::Color offColor = engine::Color::FromBytes(142, 142, 147);  // editor
-    std::string onText = "ON";                                         // editor
-    std::string offText = "OFF";                                       // editor
-
+    // Makes the window (when it is not open already). Logs an error without a usable prefab.
     void Open();
+    // Closes the window, if open.
     void Close();
     bool IsOpen() const;
-    void ToggleSound();
-    void ToggleMusic();
-    void ToggleHaptics();
-    // Shows the current settings on the switches.
-    void Refresh();
+    // The open window, or nullptr.
+    SettingsPopup* Popup() const;
 
     static void Describe(engine::TypeBuilder<SettingsPanel>& t);
 
 protected:
-    void Start() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
-    void Show(const SwitchView& view, bool on) const;
-
-    engine::ListenerId _listener = 0;
-    engine::Ref<Managers::PlayerSettings> _listenedSettings;
+    engine::Ref<engine::GameObject> _popup;
 };
 
 }  // namespace TamberTemplate::UI

@@ -86,3 +86,35 @@ TEST_F(AppCommandLineTest, ABrokenFirstSceneExitsWithTheLoadersError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppCommandLineTest, TheSocialDumpShowsWhatTheGameToldTheSocialSdk) {
+    const std::string data = "--data-dir '" + folder.string() + "'";
+    ASSERT_EQ(RunApp("--headless --frames 5 " + data).status, 0);
+    const AppRun dump = RunApp("--social-dump " + data);
+    EXPECT_EQ(dump.status, 0) << dump.output;
+    EXPECT_NE(dump.output.find(R"("kind":"init")"), std::string::npos) << dump.output;
+    EXPECT_NE(dump.output.find(R"("kind":"activate_app")"), std::string::npos) << dump.output;
+    EXPECT_EQ(dump.output.find("frames:"), std::string::npos) << "the dump does not run the game";
+}
+
+TEST_F(AppCommandLineTest, CaptureWritesTransparentFramesOrSaysWhyNot) {
+    const std::string data = "--data-dir '" + (folder / "data").string() + "'";
+    const std::filesystem::path shots = folder / "shots";
+    const AppRun run = RunApp("--capture '" + shots.string() + "' --frames 3 " + data);
+    if (run.output.find("no offscreen OpenGL") != std::string::npos) GTEST_SKIP() << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("capture: 3 frames with a transparent background in"), std::string::npos)
+        << run.output;
+    for (const char* file : {"0000 shot.png", "0001 shot.png", "0002 shot.png"})
+        EXPECT_TRUE(std::filesystem::exists(shots / "Screenshots" / file)) << file;
+    EXPECT_FALSE(std::filesystem::exists(shots / "Screenshots" / "0003 shot.png"));
+
+    std::ofstream(folder / "file") << "not a folder";
+    const AppRun bad = RunApp("--capture '" + (folder / "file" / "shots").string() + "' --frames 3 " + data);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.output.find("capture: cannot make the folder"), std::string::npos) << bad.output;
+}
+
+}  // namespace

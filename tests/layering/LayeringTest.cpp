@@ -41,7 +41,9 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"app", {"engine", "sdk", "template", "game", "samples", "app"}},
 };
 
-std::string TopFolder(const std::string& path) { return path.substr(0, path.find('/')); }
+std::string TopFolder(const std::string& path) {
+    return path.substr(0, path.find('/'));
+}
 
 std::vector<Include> ReadIncludes(const fs::path& root) {
     static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
@@ -58,7 +60,8 @@ std::vector<Include> ReadIncludes(const fs::path& root) {
                 ++number;
                 std::smatch m;
                 if (!std::regex_search(text, m, kInclude)) continue;
-                all.push_back({fs::relative(entry.path(), root).generic_string(), number, m[2].str(), m[1] == "<"});
+                all.push_back(
+                    {fs::relative(entry.path(), root).generic_string(), number, m[2].str(), m[1] == "<"});
             }
         }
     }
@@ -67,14 +70,17 @@ std::vector<Include> ReadIncludes(const fs::path& root) {
 
 // Angle-bracket headers that are the C++ standard library or the C/POSIX system's.
 bool IsSystemHeader(const std::string& header) {
-    if (header.find('/') == std::string::npos && header.find('.') == std::string::npos) return true;  // <vector>
+    if (header.find('/') == std::string::npos && header.find('.') == std::string::npos)
+        return true;  // <vector>
     static const std::regex kSystem(
         R"(^(sys/.*|assert|ctype|errno|fcntl|float|inttypes|limits|locale|math|signal|stdarg|stddef|)"
         R"(stdint|stdio|stdlib|string|strings|time|unistd|dirent|poll|pthread|sched)\.h$)");
     return std::regex_match(header, kSystem);
 }
 
-bool IsGlm(const std::string& header) { return header.rfind("glm/", 0) == 0; }
+bool IsGlm(const std::string& header) {
+    return header.rfind("glm/", 0) == 0;
+}
 
 bool IsWindowOrGraphics(const std::string& header) {
     static const std::regex kGraphics(R"(^(SDL2?/.*|SDL.*\.h|GL/.*|GLES\d?/.*|EGL/.*|epoxy/.*|KHR/.*)$)");
@@ -122,11 +128,25 @@ TEST_F(Layering, TemplateGameAndSamplesIncludeNoThirdPartyHeaderButGlm) {
 TEST_F(Layering, WindowAndGraphicsHeadersStayInPlatformRenderAndAudio) {
     for (const Include& inc : includes_) {
         if (!inc.angled || !IsWindowOrGraphics(inc.header)) continue;
-        const bool allowed = inc.file.rfind("engine/platform/", 0) == 0 || inc.file.rfind("engine/render/", 0) == 0 ||
+        const bool allowed = inc.file.rfind("engine/platform/", 0) == 0 ||
+                             inc.file.rfind("engine/render/", 0) == 0 ||
                              inc.file.rfind("engine/audio/", 0) == 0;
         EXPECT_TRUE(allowed) << Where(inc)
                              << ": SDL and OpenGL headers belong in engine/platform, engine/render and "
                                 "engine/audio only; expose what you need through their API";
+    }
+}
+
+TEST_F(Layering, AModulesDetailHeadersAreIncludedOnlyByItsOwnSources) {
+    for (const Include& inc : includes_) {
+        const size_t at = inc.angled ? std::string::npos : inc.header.find("/detail/");
+        if (at == std::string::npos) continue;
+        const std::string module = inc.header.substr(0, at + 1);  // "engine/tween/"
+        const bool ownSource = inc.file.rfind(module, 0) == 0 && inc.file.ends_with(".cpp");
+        const bool ownDetail = inc.file.rfind(module + "detail/", 0) == 0;
+        EXPECT_TRUE(ownSource || ownDetail)
+            << Where(inc) << ": " << module << "detail/ holds that module's internals, for " << module
+            << "*.cpp only (its headers are public); use the module's public headers instead";
     }
 }
 

@@ -108,17 +108,29 @@ TEST_F(AssetDatabaseTest, AudioClipLengthsAreKnownWithoutADevice) {
     EXPECT_FLOAT_EQ(AudioClip(44100, 1, 44100).Length(), 1.0f);
 }
 
-TEST_F(AssetDatabaseTest, AWavWhoseDataSizeIsUnknownOrTooLargeLastsAsLongAsTheBytesThatAreThere) {
-    // 2000 frames of 16-bit mono at 8000 Hz: 4000 bytes of data, 0.25 s.
-    const uint32_t declared[] = {0xFFFFFFFFu, 40000u, 4000u};
+TEST_F(AssetDatabaseTest, AWavOfUnknownDataSizeLastsAsLongAsItsBytesAndOneDeclaringMoreIsRefused) {
+    // 2000 frames of 16-bit mono at 8000 Hz: 4000 bytes of data, 0.25 s. A streaming recorder
+    // leaves the size "unknown" (0xFFFFFFFF): the sound is the bytes that are there. A file that
+    // declares more than it holds is damaged (cut short): refused, not played hours long.
+    struct Case {
+        uint32_t declared;
+        bool loads;
+    };
+    const Case cases[] = {{0xFFFFFFFFu, true}, {4000u, true}, {40000u, false}};
     for (int i = 0; i < 3; ++i) {
         std::string bytes = WavBytes(1, 8000, 16, 2000);
-        std::memcpy(&bytes[bytes.size() - 4000 - 4], &declared[i], 4);
+        std::memcpy(&bytes[bytes.size() - 4000 - 4], &cases[i].declared, 4);
         const std::string path = "sounds/stream" + std::to_string(i) + ".wav";
         Write(path, bytes);
-        AudioClip* clip = db().Load<AudioClip>(path);
-        ASSERT_NE(clip, nullptr) << declared[i];
-        EXPECT_EQ(clip->Samples(), 2000) << declared[i];
+        std::string error;
+        AudioClip* clip = db().Load<AudioClip>(path, &error);
+        if (!cases[i].loads) {
+            EXPECT_EQ(clip, nullptr) << cases[i].declared;
+            EXPECT_NE(error.find("declares"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_NE(clip, nullptr) << cases[i].declared << ": " << error;
+        EXPECT_EQ(clip->Samples(), 2000) << cases[i].declared;
         EXPECT_FLOAT_EQ(clip->Length(), 0.25f);
     }
 }

@@ -30,6 +30,9 @@ const ShapeCase kShapes[] = {
      glm::pi<float>() * 0.25f + 4.0f / 3.0f * glm::pi<float>() * 0.125f},
     {engine::PrimitiveType::Plane, {10, 0, 10}, false, 0.0f},
     {engine::PrimitiveType::Quad, {1, 1, 0}, false, 0.0f},
+    // The low-poly forms enclose their facets' volume (8 around, 6 from pole to pole).
+    {engine::PrimitiveType::LowPolySphere, {1, 1, 1}, true, 0.43983f},
+    {engine::PrimitiveType::LowPolyCapsule, {1, 2, 1}, true, 1.14693f},
 };
 
 class PrimitiveShape : public ::testing::TestWithParam<ShapeCase> {};

@@ -157,6 +157,9 @@ TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMon
     EXPECT_FALSE(Shown("TutorialPanel"));
     EXPECT_TRUE(Shown("WinPanel"));
     EXPECT_FALSE(Shown("FailPanel"));
+    // The win earns the level's price (100 for level 1), shown on the win panel.
+    EXPECT_EQ(game->Money(), 250);
+    EXPECT_EQ(TextOf("Reward"), "+100 coins");
 
     // A double tap on the continue button does not pass the win screen: its second tap, on the
     // next-level button a frame or two later, is ignored.
@@ -198,17 +201,18 @@ TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMon
               (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2"}));
 
     EXPECT_FALSE(E().LogRecords().Contains(engine::LogLevel::Error, ""));
-    // A second launch on the same data folder starts at level 2 with the same money.
+    // A second launch on the same data folder starts at level 2 with the same money (150 given,
+    // 100 earned by the win).
     StartEngine();
     ASSERT_NO_FATAL_FAILURE(Launch());
     ASSERT_NO_FATAL_FAILURE(UntilAnnounced());
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"replaced by Level02(Clone), curtain closed",
                                                       "announced, curtain open"}));
     EXPECT_EQ(game->Level(), 1);
-    EXPECT_EQ(game->Money(), 150);
+    EXPECT_EQ(game->Money(), 250);
     EXPECT_EQ(levels->ActiveLevelData()->levelName, "waiting_turn");
     EXPECT_EQ(TextOf("LevelText"), "Level 2");
-    EXPECT_EQ(TextOf("MoneyText"), "150");
+    EXPECT_EQ(TextOf("MoneyText"), "250");
     EXPECT_EQ(Reports(),
               (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2"}));
     EXPECT_FALSE(E().LogRecords().Contains(engine::LogLevel::Error, ""));

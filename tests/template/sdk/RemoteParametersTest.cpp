@@ -29,6 +29,7 @@ public:
     glm::vec3 tail{9.0f};
     int afterVectors = 1;
     int hidden = 3;  // declared private: never overridden
+    int lives = 3;   // declared with a range of 1 to 9
 
     static void Describe(engine::TypeBuilder<TunedParameters>& t) {
         t.Base<RemoteParameters>();
@@ -38,6 +39,7 @@ public:
         t.Field("tail", &TunedParameters::tail);
         t.Field("afterVectors", &TunedParameters::afterVectors);
         t.Field("hidden", &TunedParameters::hidden, engine::FieldFlags::Private);
+        t.Field("lives", &TunedParameters::lives).Range(1, 9);
     }
 };
 
@@ -114,6 +116,38 @@ TEST_F(RemoteParametersTest, WrongTypesAreWarnedAbout) {
     SetRemote(R"({"cradleMoveSpeed": [1, 2]})");
     Make<RemoteParameters>("RemoteParameters");
     EXPECT_TRUE(Logged(LogLevel::Warning, "cradleMoveSpeed"));
+}
+
+// A remote number outside the field's range would make the game unplayable (a cradle speed of 0,
+// a negative one or 1e30 makes every level unwinnable): the field keeps its value, with one
+// warning, and nothing is recorded.
+TEST_F(RemoteParametersTest, RemoteNumbersOutsideTheFieldsRangeKeepItsValueWithOneWarning) {
+    const struct {
+        const char* remote;
+        float speed;
+        int lives;
+        bool warned;
+    } cases[] = {
+        {R"({"cradleMoveSpeed": 0})", 2.5f, 3, true},
+        {R"({"cradleMoveSpeed": -2})", 2.5f, 3, true},
+        {R"({"cradleMoveSpeed": 1e30})", 2.5f, 3, true},
+        {R"({"cradleMoveSpeed": "0.1"})", 2.5f, 3, true},
+        {R"({"cradleMoveSpeed": 50.5})", 2.5f, 3, true},
+        {R"({"lives": 0})", 2.5f, 3, true},
+        {R"({"lives": 10})", 2.5f, 3, true},
+        {R"({"cradleMoveSpeed": 0.25, "lives": 1})", 0.25f, 1, false},
+        {R"({"cradleMoveSpeed": 50, "lives": 9})", 50.0f, 9, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remote);
+        StartEngine();
+        SetRemote(c.remote);
+        auto* tuned = Make<TunedParameters>("RemoteParameters");
+        EXPECT_FLOAT_EQ(tuned->cradleMoveSpeed, c.speed);
+        EXPECT_EQ(tuned->lives, c.lives);
+        EXPECT_EQ(E().LogRecords().Count(LogLevel::Warning, "outside its range"), c.warned ? 1 : 0);
+        EXPECT_EQ(Recorded().empty(), c.warned);
+    }
 }
 
 struct VectorCase {

@@ -1,0 +1,202 @@
+#include "app/autoplay/StoreShopper.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/autoplay/FingerDriver.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/HorizontalScrollSnap.h"
+#include "engine/ui/RectTransform.h"
+#include "template/managers/GameController.h"
+#include "template/store/CatController.h"
+#include "template/store/CatsData.h"
+#include "template/store/DogController.h"
+#include "template/store/DogsData.h"
+#include "template/store/StoreCellController.h"
+#include "template/store/StoreController.h"
+#include "template/store/StorePageController.h"
+#include "template/store/StoreTabController.h"
+#include "template/store/StoreUIController.h"
+
+namespace Nestwork::Autoplay {
+
+using TamberTemplate::Managers::GameController;
+using namespace TamberTemplate::Store;
+
+namespace {
+constexpr int kMaxPurchasesPerVisit = 3;
+constexpr float kPageSwipePixels = 420.0f;
+}  // namespace
+
+StoreShopper::StoreShopper(engine::Engine& engine, FingerDriver& finger, Hooks hooks)
+    : engine_(engine), finger_(finger), hooks_(std::move(hooks)) {}
+
+StoreUIController* StoreShopper::Screen() const {
+    return engine_.FindObjectOfType<StoreUIController>();
+}
+
+bool StoreShopper::NextMoneyPurchase(Plan& plan) const {
+    StoreUIController* screen = Screen();
+    GameController* game = GameController::Instance();
+    if (!screen || !game) return false;
+    int best = -1;
+    for (StoreTabController* tab : screen->Tabs()) {
+        const std::vector<StorePageController*> pages = tab->Pages();
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (pages[i]->Page().storeItemBuyMethod != StoreItemBuyMethod::Money) continue;
+            StoreCellController* next = pages[i]->FindCellOfLowestPriceItem();
+            if (!next) continue;
+            const int price = next->CellItem()->Price;
+            if (price <= game->Money() && (best < 0 || price < best)) {
+                best = price;
+                plan = {tab, static_cast<int>(i), pages[i]};
+            }
+        }
+    }
+    return best >= 0;
+}
+
+bool StoreShopper::NextRewardedPurchase(Plan& plan) const {
+    StoreUIController* screen = Screen();
+    if (!screen || tookRewarded_) return false;
+    for (StoreTabController* tab : screen->Tabs()) {
+        const std::vector<StorePageController*> pages = tab->Pages();
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (pages[i]->Page().storeItemBuyMethod == StoreItemBuyMethod::Rewarded &&
+                pages[i]->FindCellOfLowestPriceItem()) {
+                plan = {tab, static_cast<int>(i), pages[i]};
+                return true;
+            }
+    }
+    return false;
+}
+
+bool StoreShopper::Shop(std::vector<std::string>& bought) {
+    StoreUIController* screen = Screen();
+    GameController* game = GameController::Instance();
+    if (!screen || !game) return true;  // a scene without a store: nothing to do
+    Plan plan;
+    if (!NextMoneyPurchase(plan) && !NextRewardedPurchase(plan)) return true;
+
+    engine::ui::Button* open = FindButton("Activate");
+    if (!open) return hooks_.fail("the level-start screen has no store button");
+    if (!TapButton(open, "the store button")) return false;
+    engine::Ref<StoreUIController> store = screen;
+    if (!hooks_.waitUntil([&] { return !store || store->IsActive(); }, "the store to open")) return false;
+    if (!store) return hooks_.fail("the store went away");
+
+    for (int n = 0; n < kMaxPurchasesPerVisit && NextMoneyPurchase(plan); ++n)
+        if (!Buy(plan, bought)) return false;
+    if (NextRewardedPurchase(plan)) {
+        if (!Buy(plan, bought)) return false;
+        tookRewarded_ = true;
+    }
+
+    engine::ui::Button* close = FindButton("Deactivate");
+    if (!close) return hooks_.fail("the store has no close button");
+    if (!TapButton(close, "the store's close button")) return false;
+    if (!hooks_.waitUntil([&] { return !store || !store->IsActive(); }, "the store to close")) return false;
+    if (game->IsGameStarted()) return hooks_.fail("a tap in the store started the run");
+    return true;
+}
+
+bool StoreShopper::ShowPage(const Plan& plan) {
+    StoreUIController* screen = Screen();
+    if (StoreTabController::SelectedTab() != plan.tab) {
+        engine::ui::Button* tabButton = plan.tab->GetComponent<engine::ui::Button>();
+        if (!TapButton(tabButton, "the tab " + plan.tab->Library().Name)) return false;
+        if (!hooks_.waitUntil([&] { return StoreTabController::SelectedTab() == plan.tab; },
+                              "the tab " + plan.tab->Library().Name + " to be selected"))
+            return false;
+    }
+    engine::ui::HorizontalScrollSnap* scroll = screen->horizontalScrollController.Get();
+    if (!scroll) return hooks_.fail("the store has no page scroller");
+    auto* viewport = engine::ui::RectTransform::Of(*scroll->gameObject());
+    for (int tries = 0; scroll->CurrentPage() != plan.pageIndex; ++tries) {
+        if (tries > 4)
+            return hooks_.fail(fmt::format("swipes do not bring page {} of the store", plan.pageIndex));
+        const auto c = viewport->GetWorldCorners();
+        const glm::vec2 centre = glm::vec2(c[0] + c[2]) * 0.5f;
+        const float direction = scroll->CurrentPage() < plan.pageIndex ? -1.0f : 1.0f;
+        if (!hooks_.pause() || !finger_.Swipe(centre, {direction * kPageSwipePixels, 0.0f}, 6)) return false;
+    }
+    engine::Ref<engine::ui::HorizontalScrollSnap> ref = scroll;
+    return hooks_.waitUntil([&] { return !ref || !ref->IsMoving(); }, "the store page to come to rest");
+}
+
+bool StoreShopper::Buy(const Plan& plan, std::vector<std::string>& bought) {
+    if (!ShowPage(plan)) return false;
+    StorePageController* page = plan.page;
+    StoreCellController* next = page->FindCellOfLowestPriceItem();
+    if (!next) return true;
+    engine::Ref<StoreItem> item = next->CellItem();
+    StoreController* store = Screen()->Store();
+    const bool rewarded = page->Page().storeItemBuyMethod == StoreItemBuyMethod::Rewarded;
+    if (!TapButton(page->BuyButton(), rewarded ? "the watch-an-ad button" : "the buy button")) return false;
+    StoreUIController* screen = Screen();
+    engine::Ref<StoreUIController> screenRef = screen;
+    if (!hooks_.waitUntil([&] { return !item || (store->IsUnlocked(item->Key) && !screenRef->isShuffling); },
+                          "the bought item to be unlocked"))
+        return false;
+    if (!item) return hooks_.fail("the bought item went away");
+    bought.push_back(fmt::format("{} ({})", item->Key, rewarded ? "ad" : std::to_string(item->Price)));
+
+    // Select it with a tap on its cell, as a player would after the reveal.
+    StoreCellController* cell = nullptr;
+    for (StoreCellController* c : page->PageCells())
+        if (c->CellItem() == item.Get()) cell = c;
+    if (!cell || !cell->IsUnlocked())
+        return hooks_.fail(item->Key + " does not show as unlocked in its cell");
+    if (!finger_.Wait(30)) return false;  // the cell grid's scroll tween (0.5 s)
+    if (!Tap(engine::ui::RectTransform::Of(*cell->gameObject()), "the cell of " + item->Key)) return false;
+    if (store->GetActiveItemOfType(item->GetItemType()) != item.Get())
+        return hooks_.fail(item->Key + " is not the active item after a tap on its cell");
+    return CheckWorn(*item);
+}
+
+bool StoreShopper::CheckWorn(const StoreItem& item) {
+    engine::Texture* wanted = nullptr;
+    PetAppearanceController* pet = nullptr;
+    if (const auto* dog = dynamic_cast<const DogsData*>(&item)) {
+        wanted = dog->DogTexture.Get();
+        pet = engine_.FindObjectOfType<DogController>();
+    } else if (const auto* cat = dynamic_cast<const CatsData*>(&item)) {
+        wanted = cat->CatTexture.Get();
+        pet = engine_.FindObjectOfType<CatController>();
+    }
+    if (!pet) return hooks_.fail("there is no pet to wear " + item.Key);
+    engine::Ref<PetAppearanceController> ref = pet;
+    return hooks_.waitUntil([&] { return !ref || ref->WornTexture() == wanted; },
+                            fmt::format("the {} to wear {}", ref->gameObject()->Name(), item.Key));
+}
+
+engine::ui::Button* StoreShopper::FindButton(const std::string& method) const {
+    for (engine::ui::Button* b : engine_.FindObjectsOfType<engine::ui::Button>()) {
+        if (!b->IsInteractable()) continue;
+        for (const engine::PersistentCall& call : b->onClick.PersistentCalls())
+            if (call.method == method && dynamic_cast<StoreUIController*>(call.target.Get())) return b;
+    }
+    return nullptr;
+}
+
+bool StoreShopper::Tap(engine::ui::RectTransform* rect, const std::string& what) {
+    if (!rect) return hooks_.fail(what + " has no rectangle to tap");
+    const auto corners = rect->GetWorldCorners();  // screen pixels on the overlay canvas
+    glm::vec3 centre(0.0f);
+    for (const glm::vec3& c : corners) centre += c * 0.25f;
+    return hooks_.pause() && finger_.Tap(glm::vec2(centre));
+}
+
+bool StoreShopper::TapButton(engine::ui::Button* button, const std::string& what) {
+    if (!button) return hooks_.fail("there is no " + what);
+    engine::Ref<engine::ui::Button> ref = button;
+    if (!hooks_.waitUntil([&] { return !ref || ref->IsInteractable(); }, what + " to be tappable"))
+        return false;
+    if (!ref) return hooks_.fail(what + " went away");
+    return Tap(engine::ui::RectTransform::Of(*ref->gameObject()), what);
+}
+
+}  // namespace Nestwork::Autoplay

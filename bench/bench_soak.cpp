@@ -1,0 +1,146 @@
+// Memory over a long session: the automatic players play 1,000 levels of each game in one launch
+// (the house game, the runner and the idle samples; past their last level the games repeat
+// levels, as a player's would), and resident memory is read after levels 1, 10, 100, 300 and
+// 1,000. Aim: flat after a warm-up: rss_mb_1000 within 1 MB of rss_mb_100 (growth_mb).
+//
+// Counters (MB): rss_mb_N, the process's resident memory after level N; heap_mb_N, the bytes
+// the program holds from malloc then (what the program keeps, without the allocator's own
+// caches and free lists); growth_mb = rss_mb_1000 - rss_mb_100, heap_growth_mb likewise.
+// Run one game with --benchmark_filter=BM_Soak/house (or runner, idle).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/autoplay/Autoplayer.h"
+#include "app/autoplay/IdleAutoplayer.h"
+#include "app/autoplay/RunnerAutoplayer.h"
+#include "engine/assets/SceneFiles.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/GameTypes.h"
+
+namespace {
+
+constexpr int kLevels = 1000;
+const int kSamples[] = {1, 10, 100, 300, 1000};
+
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double HeapMb() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+// A launch of one game on a fresh data folder, its scene loaded.
+struct Launch {
+    std::filesystem::path folder;
+    std::unique_ptr<engine::Engine> engine;
+    bool loaded = false;
+
+    explicit Launch(const std::string& scene) {
+        RegisterGameTypes();
+        engine::Log::SetConsoleEnabled(false);
+        std::string pattern = (std::filesystem::temp_directory_path() / "nestwork_soak_XXXXXX").string();
+        if (::mkdtemp(pattern.data())) folder = pattern;
+        engine =
+            std::make_unique<engine::Engine>(engine::EngineOptions{.dataFolder = folder.string(), .seed = 5});
+        std::string error;
+        loaded = engine::LoadStartScene(*engine, scene, error);
+        if (!loaded) engine::Log::Error(error);
+    }
+    ~Launch() {
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+// Records memory after the levels of kSamples; `level` is 1-based.
+struct Samples {
+    std::map<int, std::pair<double, double>> at;  // level -> (resident, heap)
+    void After(int level) {
+        for (int s : kSamples)
+            if (level == s) at[s] = {ResidentMb(), HeapMb()};
+    }
+    void Report(benchmark::State& state, int played) const {
+        for (const auto& [level, mb] : at) {
+            state.counters["rss_mb_" + std::to_string(level)] = mb.first;
+            state.counters["heap_mb_" + std::to_string(level)] = mb.second;
+        }
+        if (at.count(100) && at.count(kLevels)) {
+            state.counters["growth_mb"] = at.at(kLevels).first - at.at(100).first;
+            state.counters["heap_growth_mb"] = at.at(kLevels).second - at.at(100).second;
+        }
+        state.counters["levels"] = played;
+        if (played < kLevels) state.SkipWithError("the automatic player lost a level");
+    }
+};
+
+void BM_SoakHouse(benchmark::State& state) {
+    for (auto _ : state) {
+        Launch launch("scenes/main.scene.json");
+        Nestwork::Autoplay::AutoplayOptions options;
+        options.levels = kLevels;
+        Nestwork::Autoplay::Autoplayer player(*launch.engine, options);
+        Samples samples;
+        int won = 0;
+        player.Run([&](const Nestwork::Autoplay::LevelReport& r) {
+            won += r.won;
+            samples.After(won);
+        });
+        samples.Report(state, won);
+    }
+}
+BENCHMARK(BM_SoakHouse)->Name("BM_Soak/house")->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_SoakRunner(benchmark::State& state) {
+    for (auto _ : state) {
+        Launch launch("scenes/runner.scene.json");
+        Nestwork::Autoplay::AutoplayOptions options;
+        options.levels = kLevels;
+        Nestwork::Autoplay::RunnerAutoplayer player(*launch.engine, options);
+        Samples samples;
+        int won = 0;
+        player.Run([&](const Nestwork::Autoplay::TrackReport& r) {
+            won += r.won;
+            samples.After(won);
+        });
+        samples.Report(state, won);
+    }
+}
+BENCHMARK(BM_SoakRunner)->Name("BM_Soak/runner")->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_SoakIdle(benchmark::State& state) {
+    for (auto _ : state) {
+        Launch launch("scenes/idle.scene.json");
+        Nestwork::Autoplay::IdleAutoplayOptions options;
+        options.levels = kLevels;
+        Nestwork::Autoplay::IdleAutoplayer player(*launch.engine, options);
+        Samples samples;
+        int won = 0;
+        player.Run({}, [&](const Nestwork::Autoplay::IdleLevelReport& r) {
+            won += r.won;
+            samples.After(won);
+        });
+        samples.Report(state, won);
+    }
+}
+BENCHMARK(BM_SoakIdle)->Name("BM_Soak/idle")->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

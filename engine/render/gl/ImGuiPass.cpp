@@ -1,0 +1,49 @@
+#include "engine/render/gl/ImGuiPass.h"
+
+#include "engine/render/GL.h"
+#if NESTWORK_HAS_IMGUI
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+#endif
+
+#include <utility>
+
+#include "engine/render/RenderSystem.h"
+
+namespace engine::gl {
+
+ImGuiPass::~ImGuiPass() {
+#if NESTWORK_HAS_IMGUI
+    if (_enabled) ImGui_ImplOpenGL3_Shutdown();
+#endif
+}
+
+void ImGuiPass::Enable(bool es, std::function<void()> newFrame) {
+#if NESTWORK_HAS_IMGUI
+    if (_enabled || !ImGui::GetCurrentContext()) return;
+    _enabled = ImGui_ImplOpenGL3_Init(es ? "#version 300 es" : "#version 330 core");
+    _newFrame = std::move(newFrame);
+#else
+    (void)es;
+    (void)newFrame;
+#endif
+}
+
+void ImGuiPass::Render(RenderSystem& system) {
+#if NESTWORK_HAS_IMGUI
+    if (!_enabled || !_newFrame || system.ImGuiPasses().empty()) return;
+    _newFrame();
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    for (const RenderSystem::Pass& p : system.ImGuiPasses()) p.imgui();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // The GLES backend leaves an error behind (see DEPENDENCIES.md): drop what ImGui left.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+#else
+    (void)system;
+#endif
+}
+
+}  // namespace engine::gl

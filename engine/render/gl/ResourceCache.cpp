@@ -1,0 +1,186 @@
+#include "engine/render/gl/ResourceCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "engine/assets/Texture.h"
+#include "engine/core/Object.h"
+#include "engine/render/Mesh.h"
+
+namespace engine::gl {
+namespace {
+
+// Uploads the mip levels below level 0 of an RGBA8 image, each the 2 x 2 box average of the one
+// above (edges clamped on odd sizes). Done on the CPU: a driver's glGenerateMipmap may build
+// shaders for it first, which costs more than the averaging itself (about 90 ms under llvmpipe
+// for a 1024 x 1024 font atlas at start-up).
+void UploadMipChain(const std::vector<uint8_t>& level0, int width, int height) {
+    std::vector<uint8_t> above = level0, below;
+    int w = width, h = height;
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        const int bw = std::max(1, w / 2), bh = std::max(1, h / 2);
+        below.assign(static_cast<size_t>(bw) * bh * 4, 0);
+        for (int y = 0; y < bh; ++y) {
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < bw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const uint8_t* a = &above[(static_cast<size_t>(y0) * w + x0) * 4];
+                const uint8_t* b = &above[(static_cast<size_t>(y0) * w + x1) * 4];
+                const uint8_t* c = &above[(static_cast<size_t>(y1) * w + x0) * 4];
+                const uint8_t* d = &above[(static_cast<size_t>(y1) * w + x1) * 4];
+                uint8_t* out = &below[(static_cast<size_t>(y) * bw + x) * 4];
+                for (int k = 0; k < 4; ++k)
+                    out[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, bw, bh, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+        above.swap(below);
+        w = bw;
+        h = bh;
+    }
+}
+
+}  // namespace
+
+void GpuMesh::Draw(FrameState& frame) const {
+    glBindVertexArray(vao);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    ++frame.drawCalls;
+}
+
+ResourceCache::~ResourceCache() {
+    for (auto& [k, g] : _meshes) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+    for (auto& [k, t] : _textures) glDeleteTextures(1, &t.id);
+    const GLuint textures[] = {_whiteTexture, _dummyShadow};
+    glDeleteTextures(2, textures);
+}
+
+void ResourceCache::Create() {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &_whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, _whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const uint32_t far = 0xFFFFFFFFu;
+    glGenTextures(1, &_dummyShadow);
+    glBindTexture(GL_TEXTURE_2D, _dummyShadow);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &far);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+}
+
+GpuMesh* ResourceCache::Upload(const Mesh& m) {
+    GpuMesh& g = _meshes[m.HandleIndex()];
+    if (g.vao && g.generation == m.HandleGeneration() && g.version == m.Version()) return &g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    g.generation = m.HandleGeneration();
+    g.version = m.Version();
+    const auto& v = m.Vertices();
+    const auto& n = m.Normals();
+    const auto& uv = m.Uv();
+    // Smoothed normals: summed by position (rounded to 1e-4 units), then normalised.
+    std::map<std::tuple<int, int, int>, glm::vec3> byPosition;
+    auto key = [](const glm::vec3& p) {
+        return std::make_tuple(static_cast<int>(std::lround(p.x * 1e4f)),
+                               static_cast<int>(std::lround(p.y * 1e4f)),
+                               static_cast<int>(std::lround(p.z * 1e4f)));
+    };
+    for (size_t i = 0; i < v.size(); ++i) byPosition[key(v[i])] += i < n.size() ? n[i] : glm::vec3(0);
+    std::vector<float> data;
+    data.reserve(v.size() * 11);
+    for (size_t i = 0; i < v.size(); ++i) {
+        const glm::vec3 nn = i < n.size() ? n[i] : glm::vec3(0, 1, 0);
+        const glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0);
+        glm::vec3 s = byPosition[key(v[i])];
+        s = glm::length(s) > 1e-6f ? glm::normalize(s) : nn;
+        data.insert(data.end(), {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, t.x, t.y, s.x, s.y, s.z});
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.Triangles().size() * sizeof(uint32_t)),
+                 m.Triangles().data(), GL_STATIC_DRAW);
+    const GLsizei stride = 11 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(m.Triangles().size());
+    return &g;
+}
+
+GLuint ResourceCache::TextureId(const Texture* t) {
+    if (!t || t->Width() <= 0 || t->Height() <= 0) return _whiteTexture;
+    GpuTexture& g = _textures[t->HandleIndex()];
+    if (g.id && g.generation == t->HandleGeneration() && g.version == t->Version()) return g.id;
+    if (!g.id) glGenTextures(1, &g.id);
+    g.generation = t->HandleGeneration();
+    g.version = t->Version();
+    // Our uv has v = 0 at the bottom of the image; GL's first row is t = 0: upload bottom up.
+    const int w = t->Width(), h = t->Height();
+    std::vector<uint8_t> flipped(t->Pixels().size());
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&flipped[static_cast<size_t>(y) * w * 4],
+                    &t->Pixels()[static_cast<size_t>(h - 1 - y) * w * 4], static_cast<size_t>(w) * 4);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    const bool mips = t->filter == TextureFilter::Trilinear;
+    if (mips) UploadMipChain(flipped, w, h);
+    const GLint mag = t->filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint min = t->filter == TextureFilter::Point ? GL_NEAREST
+                      : mips                            ? GL_LINEAR_MIPMAP_LINEAR
+                                                        : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    const GLint wrap = t->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return g.id;
+}
+
+void ResourceCache::Sweep(int64_t frameCount) {
+    if (frameCount - _lastSweepFrame < 300) return;
+    _lastSweepFrame = frameCount;
+    for (auto it = _meshes.begin(); it != _meshes.end();) {
+        if (!Object::Resolve(it->first, it->second.generation)) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = _meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (!Object::Resolve(it->first, it->second.generation)) {
+            glDeleteTextures(1, &it->second.id);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine::gl

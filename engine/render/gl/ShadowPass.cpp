@@ -1,0 +1,106 @@
+#include "engine/render/gl/ShadowPass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/gl/ShaderSources.h"
+
+namespace engine::gl {
+
+ShadowPass::~ShadowPass() {
+    if (_texture) glDeleteTextures(1, &_texture);
+    if (_fbo) glDeleteFramebuffers(1, &_fbo);
+}
+
+bool ShadowPass::Build(const std::string& header) {
+    return _depth.Build(header, shaders::kDepthVert, shaders::kDepthFrag, "depth");
+}
+
+void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, const InstanceBatches& batches,
+                        ResourceCache& resources, FrameState& frame) {
+    _mode = 0;
+    if (!light || light->shadows == LightShadows::None) return;
+    const glm::vec3 dir = glm::normalize(light->Direction());
+
+    // Fit an orthographic light frustum around everything drawn.
+    bool any = false;
+    glm::vec3 lo(0.0f), hi(0.0f);
+    for (const DrawItem& it : queue.Items()) {
+        const Bounds b = it.renderer->WorldBounds();
+        if (!any) lo = b.Min(), hi = b.Max(), any = true;
+        lo = glm::min(lo, b.Min());
+        hi = glm::max(hi, b.Max());
+    }
+    if (!any) return;
+    const glm::vec3 centre = (lo + hi) * 0.5f;
+    const float radius = std::max(glm::length(hi - lo) * 0.5f, 0.5f);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAt(centre - dir * radius * 2.0f, centre, up);
+    const glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
+    _lightViewProj = proj * view;
+    _mode = light->shadows == LightShadows::Hard ? 1 : 2;
+
+    EnsureMap();
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glViewport(0, 0, kMapSize, kMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);  // flat shapes cast too
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    _depth.Use();
+    glUniformMatrix4fv(_depth.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(_lightViewProj));
+    // The opaque items run by run (every transparent one casts no shadow).
+    const std::vector<DrawItem>& items = queue.Items();
+    glUniform1i(_depth.U("uInstanced"), 0);
+    for (const DrawRun& run : batches.Runs()) {
+        const DrawItem& it = items[batches.Order()[run.first]];
+        if (!it.renderer->castShadows || it.queue > DrawQueue::kTransparentQueue) continue;
+        GpuMesh* g = resources.Upload(*it.mesh);
+        if (run.instanced) {
+            glUniform1i(_depth.U("uInstanced"), 1);
+            batches.Bind(run, *g);
+            InstanceBatches::DrawInstanced(*g, run.count, frame);
+            batches.Unbind(*g);
+            glUniform1i(_depth.U("uInstanced"), 0);
+        } else {
+            glUniformMatrix4fv(_depth.U("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+            g->Draw(frame);
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frame.width, frame.height);
+}
+
+void ShadowPass::EnsureMap() {
+    if (_texture) return;
+    glGenTextures(1, &_texture);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kMapSize, kMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Warning("Renderer: the shadow map framebuffer is incomplete; shadows may be missing");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,58 @@
+#pragma once
+// ShadowPass: the main light's shadow map. When the light's shadows are Hard or Soft, fits an
+// orthographic light frustum around every queued mesh (its world bounds) and draws the opaque
+// shadow casters into a 1024 x 1024 depth texture, with polygon offset and no face culling (flat
+// shapes cast too). The mesh pass then samples it with one compare (Hard) or 3 x 3 filtered
+// compares (Soft).
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/render/GL.h"
+#include "engine/render/gl/DrawQueue.h"
+#include "engine/render/gl/FrameState.h"
+#include "engine/render/gl/InstanceBatches.h"
+#include "engine/render/gl/ResourceCache.h"
+#include "engine/render/gl/ShaderProgram.h"
+
+namespace engine {
+class DirectionalLight;
+}
+
+namespace engine::gl {
+
+class ShadowPass {
+public:
+    // Side of the square depth map, in texels.
+    static constexpr int kMapSize = 1024;
+
+    ShadowPass() = default;
+    ~ShadowPass();
+    ShadowPass(const ShadowPass&) = delete;
+    ShadowPass& operator=(const ShadowPass&) = delete;
+
+    // Builds the depth program; false when it does not build (logged).
+    bool Build(const std::string& header);
+    // Renders the map for `light` (nullptr: no light) and leaves the default framebuffer bound
+    // with the frame's viewport. Without shadows this frame, Mode() is 0 and nothing is drawn.
+    // Casters of one kind that `batches` groups are drawn with one instanced draw call.
+    void Render(const DirectionalLight* light, const DrawQueue& queue, const InstanceBatches& batches,
+                ResourceCache& resources, FrameState& frame);
+
+    // 0 no shadows this frame, 1 hard, 2 soft (the mesh shader's uShadowMode).
+    int Mode() const { return _mode; }
+    // World to the light's clip space, as of the last frame with shadows.
+    const glm::mat4& LightViewProj() const { return _lightViewProj; }
+    // The depth texture (0 until the first frame with shadows).
+    GLuint Texture() const { return _texture; }
+
+private:
+    void EnsureMap();
+
+    ShaderProgram _depth;
+    GLuint _texture = 0;
+    GLuint _fbo = 0;
+    glm::mat4 _lightViewProj{1.0f};
+    int _mode = 0;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,84 @@
+#include "samples/gallery/GalleryDirector.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/reflect/Registration.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/ui/Text.h"
+#include "template/helper/MultiCommandPerFrame.h"
+#include "template/helper/TimeGod.h"
+
+namespace Samples::Gallery {
+
+using TamberTemplate::Helper::MultiCommandPerFrame;
+
+void GalleryDirector::PopIn() {
+    if (engine::GameObject* go = popIn.Get()) {
+        go->SetActive(false);
+        go->SetActive(true);
+    }
+}
+
+void GalleryDirector::SpawnBatch() {
+    engine::Transform* origin = spawnPoint.Get();
+    if (!origin) return;
+    const glm::vec3 start = origin->Position();
+    const int batch = _batches++;
+    engine::Ref<GalleryDirector> self = this;
+    MultiCommandPerFrame* commands = MultiCommandPerFrame::Create(
+        [self, start, batch](int i) {
+            if (!self) return;
+            engine::GameObject* cube = engine::Primitives::Create(engine::PrimitiveType::Cube);
+            cube->SetName("Spawned cube");
+            // A row across the pen, each batch a little higher, so the cubes tumble onto each other.
+            cube->transform()->SetPosition(
+                start + glm::vec3(0.25f * (i % 6) - 0.6f, 1.0f + 0.4f * batch, 0.3f * (i / 6)));
+            cube->transform()->SetLocalScale(glm::vec3(0.22f));
+            cube->GetComponent<engine::MeshRenderer>()->GetMaterial()->color =
+                engine::Color(0.95f, 0.55f + 0.03f * i, 0.2f, 1.0f);
+            cube->AddComponent<engine::Rigidbody>();
+            ++self->_spawned;
+        },
+        CUBES_PER_BATCH, 1.0f, 0.08f);
+    commands->OnCommandsCompleted.Add([self] {
+        if (self) ++self->_batchesCompleted;
+    });
+}
+
+void GalleryDirector::ToggleSlowTime() {
+    if (auto* keeper = timeGod.Get()) keeper->timeScale = keeper->timeScale < 1.0f ? 1.0f : SLOW_TIME_SCALE;
+}
+
+std::string GalleryDirector::StatusText() const {
+    std::string removed;
+    for (size_t i = 0; i < signposts.size(); ++i)
+        if (!signposts[i])
+            removed += (removed.empty() ? "" : ", ") + (i < signpostNames.size() ? signpostNames[i] : "?");
+    return engine::Format("time x{:.2f} | {} cubes | removed in this build: {}", Engine().Time().timeScale,
+                          _spawned, removed.empty() ? "none" : removed);
+}
+
+void GalleryDirector::Update() {
+    if (engine::ui::Text* text = status.Get()) text->SetText(StatusText());
+}
+
+void GalleryDirector::Describe(engine::TypeBuilder<GalleryDirector>& t) {
+    t.Field("popIn", &GalleryDirector::popIn);
+    t.Field("timeGod", &GalleryDirector::timeGod);
+    t.Field("spawnPoint", &GalleryDirector::spawnPoint);
+    t.Field("status", &GalleryDirector::status);
+    t.Field("signposts", &GalleryDirector::signposts);
+    t.Field("signpostNames", &GalleryDirector::signpostNames);
+    t.Method("PopIn", &GalleryDirector::PopIn);
+    t.Method("SpawnBatch", &GalleryDirector::SpawnBatch);
+    t.Method("ToggleSlowTime", &GalleryDirector::ToggleSlowTime);
+}
+
+NESTWORK_REGISTER(r.Component<GalleryDirector>());
+
+}  // namespace Samples::Gallery

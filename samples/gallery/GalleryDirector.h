@@ -1,0 +1,63 @@
+#pragma once
+// GalleryDirector: the gallery sample's buttons and status line. It pops the pop-in object in
+// again, spreads the spawning of a row of falling cubes over frames with a command batch, switches
+// the time keeper between slow motion and normal time, and shows on `status` the time scale, the
+// cubes spawned and which of the build-removal signposts this build has removed.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+template <class T>
+class TypeBuilder;
+namespace ui {
+class Text;
+}
+}  // namespace engine
+
+namespace TamberTemplate::Helper {
+class TimeGod;
+}
+
+namespace Samples::Gallery {
+
+class GalleryDirector : public engine::Component {
+public:
+    static constexpr int CUBES_PER_BATCH = 12;
+    static constexpr float SLOW_TIME_SCALE = 0.3f;
+
+    engine::Ref<engine::GameObject> popIn;                   // editor; the object with the ScaleUpEffect
+    engine::Ref<TamberTemplate::Helper::TimeGod> timeGod;    // editor
+    engine::Ref<engine::Transform> spawnPoint;               // editor; where the row of cubes starts
+    engine::Ref<engine::ui::Text> status;                    // editor
+    std::vector<engine::Ref<engine::GameObject>> signposts;  // editor; objects that builds may remove
+    std::vector<std::string> signpostNames;                  // editor; what each signpost stands for
+
+    // Deactivates and activates the pop-in object, so it pops in again.
+    void PopIn();
+    // Starts a batch of CUBES_PER_BATCH cubes, one every 0.08 s at most.
+    void SpawnBatch();
+    // The time keeper keeps SLOW_TIME_SCALE, or 1 again.
+    void ToggleSlowTime();
+
+    int CubesSpawned() const { return _spawned; }
+    int BatchesCompleted() const { return _batchesCompleted; }
+    // "time x1.00 | 12 cubes | removed in this build: DestroyOnDebug"
+    std::string StatusText() const;
+
+    static void Describe(engine::TypeBuilder<GalleryDirector>& t);
+
+protected:
+    void Update() override;
+
+private:
+    int _spawned = 0;
+    int _batches = 0;
+    int _batchesCompleted = 0;
+};
+
+}  // namespace Samples::Gallery

@@ -1,0 +1,153 @@
+// The gallery sample scene, run headless and played with injected fingers: each small behaviour
+// does its thing there (the ragdoll falls and stands again, the sphere pops in, a batch of cubes
+// is spread over frames into the hollow square, the time keeper holds slow motion, a drag turns
+// the chair, the animator helpers feed their animators, and this build's removals happen).
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "engine/assets/SceneFiles.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/RectTransform.h"
+#include "samples/gallery/AnimatorReadout.h"
+#include "samples/gallery/GalleryDirector.h"
+#include "support/GameTestFixture.h"
+#include "support/VectorExpect.h"
+#include "template/helper/HollowSquare.h"
+#include "template/helper/RagdollKiller.h"
+
+namespace nestwork_test {
+namespace {
+
+using Samples::Gallery::GalleryDirector;
+using test_support::ExpectNear;
+
+class GalleryTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(engine::LoadStartScene(E(), "scenes/gallery.scene.json", error)) << error;
+        director = E().FindObjectOfType<GalleryDirector>();
+        ASSERT_NE(director, nullptr);
+        Seconds(1.0f);  // the sphere has popped in at the start
+    }
+    void Seconds(float s) { E().StepFrames(static_cast<int>(s * 60.0f + 0.5f), 1.0f / 60); }
+    engine::GameObject* Object(const std::string& name) { return E().FindObject(name); }
+    glm::vec2 Middle(const std::string& name) {
+        const auto corners = engine::ui::RectTransform::Of(*Object(name))->GetWorldCorners();
+        return glm::vec2((corners[0] + corners[2]) * 0.5f);
+    }
+    void Tap(const std::string& button) {
+        auto& input = E().GetSystem<engine::InputSystem>();
+        const glm::vec2 at = Middle(button);
+        input.InjectPress(0, at);
+        Seconds(1.0f / 60);
+        input.InjectRelease(0, at);
+        Seconds(1.0f / 60);
+    }
+    GalleryDirector* director = nullptr;
+};
+
+TEST_F(GalleryTest, TheRagdollFallsOnDieAndStandsInItsPoseAgainOnRevive) {
+    auto* killer = E().FindObjectOfType<TamberTemplate::Helper::RagdollKiller>();
+    ASSERT_NE(killer, nullptr);
+    ASSERT_EQ(killer->Bodies().size(), 6u);
+    const glm::vec3 head = Object("Head")->transform()->LocalPosition();
+    Tap("DieButton");
+    Seconds(1.5f);
+    for (const auto& body : killer->Bodies()) EXPECT_FALSE(body->isKinematic);
+    EXPECT_GT(glm::distance(Object("Head")->transform()->LocalPosition(), head), 0.3f);
+    Tap("ReviveButton");
+    Seconds(0.5f);
+    ExpectNear(Object("Head")->transform()->LocalPosition(), head);
+    for (const auto& body : killer->Bodies()) EXPECT_TRUE(body->isKinematic);
+}
+
+TEST_F(GalleryTest, TheSpherePopsInAgainFromNothing) {
+    engine::Transform* sphere = Object("PopIn")->transform();
+    ExpectNear(sphere->LocalScale(), glm::vec3(1.2f));
+    Tap("PopInButton");
+    EXPECT_LT(sphere->LocalScale().x, 0.5f);
+    Seconds(0.8f);
+    ExpectNear(sphere->LocalScale(), glm::vec3(1.2f));
+}
+
+TEST_F(GalleryTest, ABatchOfCubesIsSpreadOverFramesAndLandsInsideTheHollowSquare) {
+    auto* pen = Object("Pen")->GetComponent<TamberTemplate::Helper::HollowSquare>();
+    ASSERT_NE(pen, nullptr);
+    ASSERT_EQ(pen->Walls().size(), 4u);
+    Tap("SpawnButton");
+    Seconds(0.3f);
+    EXPECT_GT(director->CubesSpawned(), 0);
+    EXPECT_LT(director->CubesSpawned(), GalleryDirector::CUBES_PER_BATCH) << "not all in one frame";
+    Seconds(1.0f);
+    EXPECT_EQ(director->CubesSpawned(), GalleryDirector::CUBES_PER_BATCH);
+    EXPECT_EQ(director->BatchesCompleted(), 1);
+    EXPECT_EQ(Object("multi_command"), nullptr);
+    Seconds(2.0f);
+    const glm::vec3 centre = pen->transform()->Position();
+    int inside = 0;
+    for (auto* body : E().FindObjectsOfType<engine::Rigidbody>()) {
+        if (body->gameObject()->Name() != "Spawned cube") continue;
+        const glm::vec3 p = body->transform()->Position();
+        inside += std::abs(p.x - centre.x) < pen->Width * 0.5f &&
+                  std::abs(p.z - centre.z) < pen->Depth() * 0.5f && p.y < pen->Height();
+    }
+    EXPECT_EQ(inside, GalleryDirector::CUBES_PER_BATCH);
+    EXPECT_NE(director->StatusText().find("12 cubes"), std::string::npos);
+}
+
+TEST_F(GalleryTest, TheTimeKeeperHoldsSlowMotionUntilItIsSwitchedBack) {
+    Tap("SlowTimeButton");
+    EXPECT_FLOAT_EQ(E().Time().timeScale, GalleryDirector::SLOW_TIME_SCALE);
+    E().Time().timeScale = 1.0f;  // someone else speeds the game up: put back next frame
+    Seconds(1.0f / 60);
+    EXPECT_FLOAT_EQ(E().Time().timeScale, GalleryDirector::SLOW_TIME_SCALE);
+    EXPECT_NE(director->StatusText().find("time x0.30"), std::string::npos);
+    Tap("SlowTimeButton");
+    EXPECT_FLOAT_EQ(E().Time().timeScale, 1.0f);
+}
+
+TEST_F(GalleryTest, DraggingTurnsTheChairAndTheAnimatorHelpersFeedTheirAnimators) {
+    engine::Transform* chair = Object("Turntable")->transform();
+    const glm::quat before = chair->LocalRotation();
+    auto& input = E().GetSystem<engine::InputSystem>();
+    input.InjectMouseMove({700.0f, 1100.0f});  // the pointer gets there first, as a mouse does
+    Seconds(1.0f / 60);
+    input.InjectPress(0, {700.0f, 1100.0f});
+    Seconds(1.0f / 60);
+    for (int i = 1; i <= 5; ++i) {
+        input.InjectMove(0, {700.0f + 20.0f * i, 1100.0f});
+        Seconds(1.0f / 60);
+    }
+    input.InjectRelease(0);
+    Seconds(1.0f / 60);
+    const float turned = glm::degrees(glm::angle(glm::inverse(before) * chair->LocalRotation()));
+    EXPECT_NEAR(turned, 150.0f, 1.0f) << "100 px to the right: -15 degrees per 0.1 px";
+
+    auto* walker = Object("Walker")->GetComponent<engine::Animator>();
+    float fastest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        Seconds(1.0f / 60);
+        fastest = std::max(fastest, walker->GetFloat("_speed"));
+    }
+    EXPECT_GT(fastest, 1.5f) << "2.4 units there and back in 1.6 s each way";
+    EXPECT_EQ(Object("Crate")->GetComponent<engine::Animator>()->GetInteger("lid"), 3);
+}
+
+TEST_F(GalleryTest, TheBuildRemovesItsSignposts) {
+    const engine::Application& app = E().Application();
+    EXPECT_NE(Object("DestroyOnAndroid"), nullptr) << "our builds are not Android";
+    EXPECT_EQ(Object("DestroyOnDebug") != nullptr, !app.isDebugBuild && !app.isEditor);
+    EXPECT_EQ(Object("DestroyOnRelease") != nullptr, app.isDebugBuild);
+    EXPECT_NE(director->StatusText().find(app.isDebugBuild ? "removed in this build: DestroyOnDebug"
+                                                           : "removed in this build: DestroyOnRelease"),
+              std::string::npos)
+        << director->StatusText();
+}
+
+}  // namespace
+}  // namespace nestwork_test

@@ -1,0 +1,226 @@
+// The store screen, its tabs, pages and cells, driven by fingers on the game's own templates:
+// opening and the once-only "store_opened", money and rewarded purchases through the buy button
+// (the next item of the page, never one the player picks), cell taps, the preview, scrolling
+// after a purchase, the shuffle reveal, and the pets putting on what is selected.
+#include "engine/prefs/Preferences.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "sdk/ads/RecordingAdNetwork.h"
+#include "template/sdk/Services.h"
+#include "tests/template/store/StoreScreenTestFixture.h"
+
+namespace nestwork_test {
+namespace {
+
+using engine::LogLevel;
+using Strings = std::vector<std::string>;
+
+TEST_F(StoreScreenTest, OpensOnTheFirstTabWithOneTabPerLibraryAndReportsTheFirstOpeningOnlyOnce) {
+    ASSERT_NO_FATAL_FAILURE(Launch([](TamberTemplate::Store::StoreController& s) {
+        StoreItemLibrary empty;
+        empty.Name = "Later";
+        s.Libraries.push_back(empty);
+    }));
+    ASSERT_EQ(screen->Tabs().size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(screen->Tabs()[i]->gameObject()->Name(), "Tab " + std::to_string(i));
+    EXPECT_FALSE(screen->IsActive());
+    EXPECT_FALSE(E().ActiveScene().Find("Backdrop")->ActiveInHierarchy());
+
+    screen->Activate();
+    EXPECT_TRUE(screen->IsActive());
+    EXPECT_TRUE(E().ActiveScene().Find("Backdrop")->ActiveInHierarchy());
+    EXPECT_EQ(StoreTabController::SelectedTab(), screen->Tabs()[0]);
+    EXPECT_EQ(Events(), Strings{"store_opened"});
+    EXPECT_EQ(Reports().back(), "custom store_opened 1");
+    EXPECT_EQ(E().Prefs().GetInt("store_opened_event_sent"), 1);
+
+    screen->Deactivate();
+    EXPECT_FALSE(screen->IsActive());
+    EXPECT_FALSE(E().ActiveScene().Find("Backdrop")->ActiveInHierarchy());
+    screen->Activate();
+    EXPECT_EQ(Events(), Strings{"store_opened"});
+
+    Relaunch();
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    screen->Activate();
+    EXPECT_EQ(Events(), Strings{"store_opened"}) << "sent once until the saved data is cleared";
+}
+
+TEST_F(StoreScreenTest, TheBuyButtonBuysTheCheapestItemOfItsPageWithExactlyTheMoneyNeeded) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    game->EarnMoney(50);
+    screen->Activate();
+    StorePageController* dogs = Page(0, 0);
+    engine::ui::Button* buy = dogs->BuyButton();
+    ASSERT_TRUE(buy->gameObject()->ActiveInHierarchy());
+    EXPECT_EQ(buy->GetComponentInChildren<engine::ui::Text>()->GetText(), "50")
+        << "dog_d, the cheapest locked";
+    EXPECT_TRUE(buy->interactable);
+
+    TapBuy(dogs);
+    EXPECT_EQ(game->Money(), 0);
+    EXPECT_TRUE(store->IsUnlocked("dog_d"));
+    EXPECT_TRUE(Cell(0, 0, "dog_d")->IsUnlocked());
+    EXPECT_EQ(store->GetActiveItemOfType(StoreItemType::Dogs), Item("dog_d"))
+        << "the bought item becomes active";
+    EXPECT_TRUE(Cell(0, 0, "dog_d")->IsHighlighted());
+    EXPECT_FALSE(Cell(0, 0, "dog_a")->IsHighlighted());
+    EXPECT_EQ(Worn("Dog"), Coat(Item("dog_d")));
+    EXPECT_EQ(Events(), (Strings{"store_opened", "head_is_bought dog_d"}));
+    // The next item costs 100: shown, and not interactable with no money.
+    EXPECT_EQ(buy->GetComponentInChildren<engine::ui::Text>()->GetText(), "100");
+    EXPECT_FALSE(buy->interactable);
+    TapBuy(dogs);
+    EXPECT_FALSE(store->IsUnlocked("dog_b")) << "a purchase never goes through when money is short";
+
+    // Money earned later makes the button interactable at once.
+    game->EarnMoney(100);
+    EXPECT_TRUE(buy->interactable);
+}
+
+TEST_F(StoreScreenTest, CatPurchasesAreReportedAsTonguesAndAFullyBoughtPageHidesItsButton) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    game->EarnMoney(100);
+    screen->Activate();
+    Frames(1);  // laid out before a finger can reach it
+    Tap(screen->Tabs()[1]->gameObject());
+    ASSERT_EQ(StoreTabController::SelectedTab(), screen->Tabs()[1]);
+    StorePageController* cats = Page(1, 0);
+    TapBuy(cats);
+    EXPECT_TRUE(store->IsUnlocked("cat_b"));
+    EXPECT_EQ(Events().back(), "tongue_is_bought cat_b");
+    EXPECT_EQ(store->GetActiveItemOfType(StoreItemType::Cats), Item("cat_b"));
+    EXPECT_EQ(Worn("Cat"), Coat(Item("cat_b")));
+    EXPECT_FALSE(cats->BuyButton()->gameObject()->ActiveSelf()) << "every item of the page is bought";
+    EXPECT_EQ(cats->FindCellOfLowestPriceItem(), nullptr);
+}
+
+TEST_F(StoreScreenTest, EachCompletedRewardedAdvertisementUnlocksExactlyOneItemAcrossPages) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    screen->Activate();
+    auto& ads = dynamic_cast<sdk::RecordingAdNetwork&>(TamberTemplate::SDK::Services::Ads());
+    // The store's next rewarded item is dog_r2 (price 1, Dogs); the cats page offers its own.
+    EXPECT_EQ(Page(1, 1)->FindCellOfLowestPriceItem()->CellItem(), Item("cat_r1"));
+    EXPECT_EQ(Page(0, 1)->FindCellOfLowestPriceItem()->CellItem(), Item("dog_r2"));
+
+    const Strings order = {"dog_r2", "cat_r1", "dog_r1"};
+    const int pages[] = {0, 1, 0};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(order[i]);
+        Page(pages[i], 1)->TryToBuyNextItem();
+        EXPECT_EQ(ads.Count("rewarded"), i + 1);
+        int unlockedRewarded = 0;
+        for (const std::string& k : {"dog_r1", "dog_r2", "cat_r1"}) unlockedRewarded += store->IsUnlocked(k);
+        EXPECT_EQ(unlockedRewarded, i + 1) << "one advertisement, one item";
+        EXPECT_TRUE(store->IsUnlocked(order[i]));
+    }
+    EXPECT_EQ(TamberTemplate::SDK::TamberAdvManager::Instance()->RewardedCompleted.ListenerCount(), 0);
+    // Nothing left: another advertisement buys nothing and the button is gone.
+    EXPECT_FALSE(Page(0, 1)->BuyButton()->gameObject()->ActiveSelf());
+}
+
+TEST_F(StoreScreenTest, ATapOnAnUnlockedCellSelectsItAndOnALockedCellDoesNothing) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_TRUE(store->UnlockItem("dog_b"));
+    screen->Activate();
+    auto* preview = screen->previewPanel.Get();
+    EXPECT_EQ(preview->sprite.Get(), Item("dog_a")->StoreIcon.Get());
+    EXPECT_TRUE(Cell(0, 0, "dog_b")->IsUnlocked()) << "unlocked elsewhere, brought up to date on opening";
+
+    Tap(Cell(0, 0, "dog_c")->gameObject());
+    EXPECT_EQ(store->GetActiveItemOfType(StoreItemType::Dogs), Item("dog_a"));
+    EXPECT_TRUE(Cell(0, 0, "dog_a")->IsHighlighted());
+
+    Tap(Cell(0, 0, "dog_b")->gameObject());
+    EXPECT_EQ(store->GetActiveItemOfType(StoreItemType::Dogs), Item("dog_b"));
+    EXPECT_TRUE(Cell(0, 0, "dog_b")->IsHighlighted());
+    EXPECT_FALSE(Cell(0, 0, "dog_a")->IsHighlighted());
+    EXPECT_EQ(preview->sprite.Get(), Item("dog_b")->StoreIcon.Get());
+    EXPECT_EQ(Worn("Dog"), Coat(Item("dog_b")));
+    EXPECT_EQ(Worn("Cat"), Coat(Item("cat_a"))) << "a dog selection leaves the cat as it is";
+
+    // The preview is refreshed only when the selection changed the active item.
+    preview->sprite = nullptr;
+    screen->ItemSelected(Item("dog_b"), StoreItemType::Dogs);
+    EXPECT_EQ(preview->sprite.Get(), nullptr);
+    screen->ItemSelected(Item("dog_a"), StoreItemType::Dogs);
+    EXPECT_EQ(preview->sprite.Get(), Item("dog_a")->StoreIcon.Get());
+}
+
+TEST_F(StoreScreenTest, OnAFreshInstallationThePetsWearTheStartLooksAfterOneFrame) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    EXPECT_EQ(Worn("Dog"), Coat(Item("dog_a")));
+    EXPECT_EQ(Worn("Cat"), Coat(Item("cat_a")));
+    // Each pet has its own material: the look of one never reaches the other renderers.
+    EXPECT_NE(E().ActiveScene().Find("Dog")->GetComponent<engine::MeshRenderer>()->SharedMaterial(),
+              E().ActiveScene().Find("Cat")->GetComponent<engine::MeshRenderer>()->SharedMaterial());
+    ASSERT_TRUE(store->UnlockItem("cat_b"));
+    store->SelectItem("cat_b", StoreItemType::Cats);
+    EXPECT_EQ(Worn("Cat"), Coat(Item("cat_b"))) << "at once, no frame needed";
+    EXPECT_EQ(Worn("Dog"), Coat(Item("dog_a")));
+}
+
+TEST_F(StoreScreenTest, AfterAPurchaseTheGridScrollsToTheTopForTheFirstSixCellsAndToTheBottomAfter) {
+    ASSERT_NO_FATAL_FAILURE(Launch([this](TamberTemplate::Store::StoreController& s) {
+        StorePage big;
+        big.Name = "Big";
+        big.storeItemBuyMethod = StoreItemBuyMethod::Money;
+        for (int i = 0; i < 8; ++i)
+            big.PageItems.emplace_back(MakeItem({"dog_p" + std::to_string(i), StoreItemType::Dogs, 10 + i}));
+        s.Libraries[0].libraryPages.insert(s.Libraries[0].libraryPages.begin(), big);
+    }));
+    game->EarnMoney(1000);
+    screen->Activate();
+    StorePageController* big = Page(0, 0);
+    auto* grid = engine::ui::RectTransform::Of(*big->cellGrids->gameObject());
+    const float d = grid->Size().y - grid->ParentRect()->Size().y;
+    ASSERT_GT(d, 0.0f) << "three rows are taller than the viewport";
+    EXPECT_FLOAT_EQ(grid->Size().y, 4 * 30.0f + 3 * 260.0f) << "(rows + 1) spacings and rows cells";
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        TapBuy(big);
+        Frames(40);  // the 0.5 s scroll
+        EXPECT_TRUE(store->IsUnlocked("dog_p" + std::to_string(i)));
+        EXPECT_NEAR(grid->AnchoredPosition().y, i <= 5 ? -d / 2 : d / 2, 0.5f);
+    }
+    big->FocusToRow(-1);
+    EXPECT_TRUE(Logged(LogLevel::Error, "There is no row -1"));
+    big->FocusToRow(9);
+    EXPECT_TRUE(Logged(LogLevel::Error, "There is no row 9"));
+}
+
+TEST_F(StoreScreenTest, TheShuffleRevealBlocksTabsCellsAndClosingAndEndsOnTheBoughtItem) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    screen->Activate();
+    StorePageController* rewarded = Page(0, 1);
+    rewarded->revealWithShuffle = true;
+    rewarded->TryToBuyNextItem();
+    EXPECT_TRUE(screen->isShuffling);
+    EXPECT_TRUE(store->IsUnlocked("dog_r2")) << "the reward is saved before the reveal";
+    EXPECT_FALSE(Cell(0, 1, "dog_r2")->IsUnlocked()) << "shown at the end of the reveal";
+
+    screen->Deactivate();
+    EXPECT_TRUE(screen->IsActive()) << "closing waits for the reveal";
+    screen->Tabs()[1]->Select();
+    EXPECT_EQ(StoreTabController::SelectedTab(), screen->Tabs()[0]);
+    ASSERT_TRUE(store->UnlockItem("dog_b"));
+    Cell(0, 0, "dog_b")->UpdateCell();
+    Cell(0, 0, "dog_b")->CellClicked();
+    EXPECT_EQ(store->GetActiveItemOfType(StoreItemType::Dogs), Item("dog_a"));
+
+    // Twelve steps from 0.05 s towards 0.2 s: about 1.5 s.
+    Frames(60);
+    EXPECT_TRUE(screen->isShuffling);
+    Frames(60);
+    EXPECT_FALSE(screen->isShuffling);
+    EXPECT_TRUE(Cell(0, 1, "dog_r2")->IsUnlocked());
+    EXPECT_EQ(store->GetActiveItemOfType(StoreItemType::Dogs), Item("dog_r2"));
+    EXPECT_TRUE(Cell(0, 1, "dog_r2")->IsHighlighted());
+    screen->Deactivate();
+    EXPECT_FALSE(screen->IsActive());
+}
+
+}  // namespace
+}  // namespace nestwork_test
