@@ -3,9 +3,11 @@
 
 Each model is composed of shaped parts (boxes, rounded boxes, cylinders and cones, spheres and
 ellipsoids), each part painted with one of the model's materials; the parts of one material make
-one primitive of the model's mesh. A file holds everything it needs (buffer and textures as data
-URIs), so an artist can replace any of them with a real model of the same name: the game only
-expects a model to stand on y = 0, face +Z and be about the size written here.
+one primitive of the model's mesh. Each model is a pair: NAME.gltf (the glTF document, its
+pictures embedded as data URIs) and NAME.bin (its geometry). An artist can replace either with a
+real model of the same name (a .gltf with its files, or the .gltf alone with everything
+embedded): the game only expects a model to stand on y = 0, face +Z and be about the size written
+here.
 
     python3 scripts/make_models.py            # writes every model
     python3 scripts/make_models.py sofa bed   # writes only these
@@ -87,7 +89,7 @@ def rounded_box(size, radius=0.0, steps=None):
     """A box of `size` centred on the origin whose edges are rounded by `radius`."""
     hx, hy, hz = (s / 2 for s in size)
     r = max(0.0, min(radius, hx, hy, hz))
-    steps = steps or (4 if r > 0 else 1)
+    steps = steps or (3 if r > 0 else 1)
     inner = (hx - r, hy - r, hz - r)
 
     def core(p):
@@ -275,9 +277,11 @@ def write_gltf(model, folder=OUT):
         if not g.tri:
             continue
         index_type = 5123 if len(g.p) < 65536 else 5125
+        attributes = {"POSITION": accessor(g.p, "VEC3", with_bounds=True), "NORMAL": accessor(g.n, "VEC3")}
+        if m["picture"]:  # texture coordinates only where a picture is painted
+            attributes["TEXCOORD_0"] = accessor(g.uv, "VEC2")
         primitives.append({
-            "attributes": {"POSITION": accessor(g.p, "VEC3", with_bounds=True),
-                           "NORMAL": accessor(g.n, "VEC3"), "TEXCOORD_0": accessor(g.uv, "VEC2")},
+            "attributes": attributes,
             "indices": accessor([i for t in g.tri for i in t], "SCALAR", index_type, 34963),
             "material": index, "mode": 4})
 
@@ -288,8 +292,7 @@ def write_gltf(model, folder=OUT):
         "nodes": [{"name": model.name, "mesh": 0}],
         "meshes": [{"name": model.name, "primitives": primitives}],
         "materials": materials,
-        "buffers": [{"byteLength": len(blob),
-                     "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(blob)).decode("ascii")}],
+        "buffers": [{"byteLength": len(blob), "uri": model.name + ".bin"}],
         "bufferViews": views,
         "accessors": accessors,
     }
@@ -298,7 +301,8 @@ def write_gltf(model, folder=OUT):
                                                                   "wrapS": 33071, "wrapT": 33071}])
     folder.mkdir(parents=True, exist_ok=True)
     path = folder / (model.name + ".gltf")
-    path.write_text(json.dumps(doc, separators=(",", ":")) + "\n")
+    path.write_text(json.dumps(doc, indent=1) + "\n")
+    (folder / (model.name + ".bin")).write_bytes(bytes(blob))
     lo, hi = model.bounds()
     size = [round(hi[k] - lo[k], 2) for k in range(3)]
     print("%-16s %6d triangles  size %s" % (path.name, sum(len(g.tri) for g in model.parts.values()), size))
