@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -286,6 +287,55 @@ TEST_F(MainSceneFlowTest, TheTutorialHintFollowsThePhase) {
     Nestwork::GameManager::Instance()->SetState(Nestwork::GameState::Vehicle);
     Frames(1);
     EXPECT_EQ(TextOf("Hint"), vehicleHint);
+}
+
+// The screen box of everything the level draws (meshes in front of the camera), in pixels.
+struct ScreenBox {
+    glm::vec2 min{1e9f}, max{-1e9f};
+    bool Overlaps(const ScreenBox& o) const {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
+};
+
+TEST_F(MainSceneFlowTest, TheLevelTitleStandsClearOfTheYardAndTheHouse) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(UntilAnnounced());
+    Touch();
+    ASSERT_TRUE(game->IsGameStarted());
+    engine::GameObject* title = E().ActiveScene().Find("LevelText");
+    ScreenBox titleBox;
+    for (const glm::vec3& c : engine::ui::RectTransform::Of(*title)->GetWorldCorners()) {
+        titleBox.min = glm::min(titleBox.min, glm::vec2(c));
+        titleBox.max = glm::max(titleBox.max, glm::vec2(c));
+    }
+    engine::Camera* camera = engine::Camera::Main();
+    auto brain = camera->GetComponent<engine::CameraBrain>();
+    auto overlapping = [&] {
+        std::vector<std::string> hits;
+        for (engine::MeshRenderer* r :
+             levels->SpawnedLevelObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+            const engine::Bounds b = r->WorldBounds();
+            ScreenBox box;
+            bool inFront = true;
+            for (int k = 0; k < 8; ++k) {
+                const glm::vec3 corner =
+                    b.center + b.extents * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+                const glm::vec3 p = camera->WorldToScreenPoint(corner);
+                inFront = inFront && p.z > 0.0f;
+                box.min = glm::min(box.min, glm::vec2(p));
+                box.max = glm::max(box.max, glm::vec2(p));
+            }
+            if (inFront && box.Overlaps(titleBox)) hits.push_back(r->gameObject()->Name());
+        }
+        return hits;
+    };
+    for (const auto state : {Nestwork::GameState::Vehicle, Nestwork::GameState::House}) {
+        SCOPED_TRACE(state == Nestwork::GameState::Vehicle ? "yard" : "house");
+        Nestwork::GameManager::Instance()->SetState(state);
+        Frames(3);
+        for (int i = 0; i < 600 && brain->IsBlending(); ++i) Frame();
+        EXPECT_EQ(overlapping(), std::vector<std::string>{});
+    }
 }
 
 }  // namespace
