@@ -6,6 +6,8 @@
 // Counters (MB): rss_mb_N, the process's resident memory after level N; heap_mb_N, the bytes
 // the program holds from malloc then (what the program keeps, without the allocator's own
 // caches and free lists); growth_mb = rss_mb_1000 - rss_mb_100, heap_growth_mb likewise.
+// A lost level is restarted, as the fail panel's restart button does, and counted (lost): the
+// memory of a session, not the player's skill, is measured here.
 // Run one game with --benchmark_filter=BM_Soak/house (or runner, idle).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -26,6 +28,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/GameTypes.h"
+#include "template/managers/GameController.h"
 
 namespace {
 
@@ -76,7 +79,8 @@ struct Samples {
         for (int s : kSamples)
             if (level == s) at[s] = {ResidentMb(), HeapMb()};
     }
-    void Report(benchmark::State& state, int played) const {
+    void Report(benchmark::State& state, int played, int lost) const {
+        state.counters["lost"] = lost;
         for (const auto& [level, mb] : at) {
             state.counters["rss_mb_" + std::to_string(level)] = mb.first;
             state.counters["heap_mb_" + std::to_string(level)] = mb.second;
@@ -85,24 +89,41 @@ struct Samples {
             state.counters["growth_mb"] = at.at(kLevels).first - at.at(100).first;
             state.counters["heap_growth_mb"] = at.at(kLevels).second - at.at(100).second;
         }
-        state.counters["levels"] = played;
-        if (played < kLevels) state.SkipWithError("the automatic player lost a level");
+        state.counters["levels"] = played;  // the samples past it are missing when it is short of 1,000
     }
 };
+
+// Plays until kLevels levels are won: play(remaining) plays up to that many and gives the wins
+// and whether it stopped on a loss; a loss restarts the level. Gives up after 5 losses in a row.
+template <class Play>
+void PlayAll(benchmark::State& state, Samples& samples, Play&& play) {
+    int won = 0, lost = 0, lostInARow = 0;
+    while (won < kLevels && lostInARow < 5) {
+        bool stoppedOnLoss = false;
+        const int before = won;
+        play(kLevels - won, won, stoppedOnLoss);
+        if (!stoppedOnLoss) break;
+        ++lost;
+        lostInARow = won > before ? 1 : lostInARow + 1;
+        if (auto* game = TamberTemplate::Managers::GameController::Instance()) game->ReloadLevel();
+    }
+    samples.Report(state, won, lost);
+}
 
 void BM_SoakHouse(benchmark::State& state) {
     for (auto _ : state) {
         Launch launch("scenes/main.scene.json");
-        Nestwork::Autoplay::AutoplayOptions options;
-        options.levels = kLevels;
-        Nestwork::Autoplay::Autoplayer player(*launch.engine, options);
         Samples samples;
-        int won = 0;
-        player.Run([&](const Nestwork::Autoplay::LevelReport& r) {
-            won += r.won;
-            samples.After(won);
+        PlayAll(state, samples, [&](int levels, int& won, bool& lost) {
+            Nestwork::Autoplay::AutoplayOptions options;
+            options.levels = levels;
+            Nestwork::Autoplay::Autoplayer player(*launch.engine, options);
+            player.Run([&](const Nestwork::Autoplay::LevelReport& r) {
+                won += r.won;
+                lost = !r.won;
+                if (r.won) samples.After(won);
+            });
         });
-        samples.Report(state, won);
     }
 }
 BENCHMARK(BM_SoakHouse)->Name("BM_Soak/house")->Unit(benchmark::kSecond)->Iterations(1);
@@ -110,16 +131,17 @@ BENCHMARK(BM_SoakHouse)->Name("BM_Soak/house")->Unit(benchmark::kSecond)->Iterat
 void BM_SoakRunner(benchmark::State& state) {
     for (auto _ : state) {
         Launch launch("scenes/runner.scene.json");
-        Nestwork::Autoplay::AutoplayOptions options;
-        options.levels = kLevels;
-        Nestwork::Autoplay::RunnerAutoplayer player(*launch.engine, options);
         Samples samples;
-        int won = 0;
-        player.Run([&](const Nestwork::Autoplay::TrackReport& r) {
-            won += r.won;
-            samples.After(won);
+        PlayAll(state, samples, [&](int levels, int& won, bool& lost) {
+            Nestwork::Autoplay::AutoplayOptions options;
+            options.levels = levels;
+            Nestwork::Autoplay::RunnerAutoplayer player(*launch.engine, options);
+            player.Run([&](const Nestwork::Autoplay::TrackReport& r) {
+                won += r.won;
+                lost = !r.won;
+                if (r.won) samples.After(won);
+            });
         });
-        samples.Report(state, won);
     }
 }
 BENCHMARK(BM_SoakRunner)->Name("BM_Soak/runner")->Unit(benchmark::kSecond)->Iterations(1);
@@ -127,16 +149,17 @@ BENCHMARK(BM_SoakRunner)->Name("BM_Soak/runner")->Unit(benchmark::kSecond)->Iter
 void BM_SoakIdle(benchmark::State& state) {
     for (auto _ : state) {
         Launch launch("scenes/idle.scene.json");
-        Nestwork::Autoplay::IdleAutoplayOptions options;
-        options.levels = kLevels;
-        Nestwork::Autoplay::IdleAutoplayer player(*launch.engine, options);
         Samples samples;
-        int won = 0;
-        player.Run({}, [&](const Nestwork::Autoplay::IdleLevelReport& r) {
-            won += r.won;
-            samples.After(won);
+        PlayAll(state, samples, [&](int levels, int& won, bool& lost) {
+            Nestwork::Autoplay::IdleAutoplayOptions options;
+            options.levels = levels;
+            Nestwork::Autoplay::IdleAutoplayer player(*launch.engine, options);
+            player.Run({}, [&](const Nestwork::Autoplay::IdleLevelReport& r) {
+                won += r.won;
+                lost = !r.won;
+                if (r.won) samples.After(won);
+            });
         });
-        samples.Report(state, won);
     }
 }
 BENCHMARK(BM_SoakIdle)->Name("BM_Soak/idle")->Unit(benchmark::kSecond)->Iterations(1);

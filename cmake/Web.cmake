@@ -43,7 +43,8 @@ if(NOT EXISTS ${NESTWORK_WEB_INCLUDE}/tiny_gltf.h)
 endif()
 add_library(tinygltf_web STATIC ${CMAKE_CURRENT_LIST_DIR}/WebTinyGltf.cpp)
 target_include_directories(tinygltf_web SYSTEM PUBLIC ${NESTWORK_WEB_INCLUDE})
-target_compile_definitions(tinygltf_web PRIVATE TINYGLTF_NO_STB_IMAGE TINYGLTF_NO_STB_IMAGE_WRITE)
+# PUBLIC: the engine's units that include the header must agree (no image callbacks by default).
+target_compile_definitions(tinygltf_web PUBLIC TINYGLTF_NO_STB_IMAGE TINYGLTF_NO_STB_IMAGE_WRITE)
 target_compile_options(tinygltf_web PRIVATE -w)
 add_library(TinyGLTF::TinyGLTF ALIAS tinygltf_web)
 foreach(empty SDL2::SDL2 SDL2_mixer::SDL2_mixer PkgConfig::EPOXY PkgConfig::IMGUI Threads::Threads Freetype::Freetype

@@ -2,9 +2,8 @@
 // Assembles the browser build's site from the programs in <build>/app (scripts/web runs it):
 //   <build>/site/index.html, nestwork.js, nestwork.wasm, nestwork.data   the served folder
 //   <build>/site/nestwork.html                                          one self-contained file
-// The one-file page is index.html with the single-file program (wasm and assets inside) in
-// place of the script tag: the form playable advertisements take (at most 5 MB). Prints the
-// sizes, raw and gzipped.
+// The one-file page holds everything the served folder does, packed into the page: the form
+// playable advertisements take (at most 5 MB). Prints the sizes, raw and gzipped.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -21,12 +20,32 @@ for (const name of ['nestwork.js', 'nestwork.wasm', 'nestwork.data'])
   fs.copyFileSync(path.join(app, name), path.join(site, name));
 fs.writeFileSync(path.join(site, 'index.html'), page);
 
-const program = fs.readFileSync(path.join(app, 'nestwork_single.js'), 'utf8');
+// The one-file page: the program, its wasm and its files, each gzipped and written as base64
+// into the page; a small loader unpacks them with the browser's DecompressionStream, hands the
+// wasm and the files to the program (Module.wasmBinary, Module.getPreloadedPackage) and runs it.
+const packed = (name) => zlib.gzipSync(fs.readFileSync(path.join(app, name)), { level: 9 }).toString('base64');
+const blob = (id, name) => `<script type="application/octet-stream" id="${id}">${packed(name)}</script>`;
+const loader = `<script>
+(async function () {
+  async function unpack(id) {
+    const text = document.getElementById(id).textContent;
+    const bytes = Uint8Array.from(atob(text), function (c) { return c.charCodeAt(0); });
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+  const [program, wasm, files] = await Promise.all([unpack('nestwork-js'), unpack('nestwork-wasm'), unpack('nestwork-data')]);
+  Module.wasmBinary = wasm;
+  Module.getPreloadedPackage = function () { return files.buffer; };
+  const script = document.createElement('script');
+  script.textContent = new TextDecoder().decode(program);
+  document.body.appendChild(script);
+})();
+</script>`;
 const marker = /<!--nestwork-script-->[\s\S]*?<!--\/nestwork-script-->/;
 if (!marker.test(page)) throw new Error('app/web/index.html has no <!--nestwork-script--> block');
-// A function as the replacement, so that '$' sequences in the program are kept as they are;
-// '</script' inside the program would end the tag early.
-const inline = '<script>' + program.replace(/<\/script/gi, '<\\/script') + '</script>';
+const inline = [blob('nestwork-js', 'nestwork.js'), blob('nestwork-wasm', 'nestwork.wasm'),
+                blob('nestwork-data', 'nestwork.data'), loader].join('\n');
+// A function as the replacement, so that '$' sequences are kept as they are.
 const single = page.replace(marker, () => inline);
 fs.writeFileSync(path.join(site, 'nestwork.html'), single);
 

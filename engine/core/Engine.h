@@ -120,7 +120,7 @@ public:
     // Per-run storage for class-wide state of game classes: one T per run, made on first use.
     template <class T>
     T& Storage() {
-        auto& slot = storage_[std::type_index(typeid(T))];
+        auto& slot = storage_[StorageKey<T>()];
         if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
         return *static_cast<T*>(slot.get());
     }
@@ -222,7 +222,16 @@ private:
     std::vector<System*> systemSnapshot_;
     bool systemsChanged_ = false;
     int systemLoops_ = 0;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> storage_;
+    // Keyed by an address unique to each type, not by typeid: the state types are often structs
+    // in an anonymous namespace, and two of the same name in different files (each file's
+    // "Registration") are different types whose type_info compares equal under clang with
+    // libstdc++, which would hand both the same storage.
+    template <class T>
+    static const void* StorageKey() {
+        static constexpr char key = 0;
+        return &key;
+    }
+    std::unordered_map<const void*, std::shared_ptr<void>> storage_;
     // Awoken components that override FixedUpdate / Update / LateUpdate / OnGUI, each list in
     // creation order (nullptr: gone, compacted at the end of the frame).
     std::vector<Component*> hookLists_[4];

@@ -110,6 +110,8 @@ TEST_F(StoreScreenTest, EachCompletedRewardedAdvertisementUnlocksExactlyOneItemA
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(order[i]);
         Page(pages[i], 1)->TryToBuyNextItem();
+        Frames(120);  // the game's pages reveal a rewarded look with a shuffle
+        EXPECT_FALSE(screen->isShuffling);
         EXPECT_EQ(ads.Count("rewarded"), i + 1);
         int unlockedRewarded = 0;
         for (const std::string& k : {"dog_r1", "dog_r2", "cat_r1"}) unlockedRewarded += store->IsUnlocked(k);
