@@ -14,6 +14,8 @@
 #include "engine/assets/AssetLoaders.h"
 #include "engine/assets/Font.h"
 #include "engine/assets/FontFace.h"
+#include "engine/assets/GltfModel.h"
+#include "engine/assets/GltfReader.h"
 #include "engine/assets/ImageDecode.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/JsonFile.h"
@@ -188,6 +190,23 @@ bool FontFile(const uint8_t* data, size_t size) {
     return true;
 }
 
+// A glTF model (.gltf or .glb bytes) read as the asset database reads models/*.gltf (files it
+// names are looked up beside it in the game's models folder), instantiated once, then gone with
+// its prototype.
+bool ModelFile(const uint8_t* data, size_t size) {
+    World& w = World::Get();
+    std::string error;
+    std::unique_ptr<engine::GltfModel> model =
+        engine::GltfReader::ReadMemory(w.Db(), "models/fuzz_input.gltf", data, size, error);
+    bool ok = false;
+    if (model && model->Root()) {
+        ok = engine::Instantiate(*model) != nullptr;
+        w.E().DestroyImmediate(model->Root());
+    }
+    w.Reset();
+    return ok;
+}
+
 bool TextureFile(const uint8_t* data, size_t size) {
     engine::DecodedImage image;
     std::string error;
@@ -245,6 +264,7 @@ const std::vector<Target>& Targets() {
         {"string_array", "a saved string array of the store, decoded and saved again", StringArray},
         {"font", "a TrueType/OpenType font, baked into an atlas and laid out", FontFile},
         {"texture", "a PNG or JPEG image", TextureFile},
+        {"model", "a glTF 2.0 model (.gltf or .glb), read and instantiated", ModelFile},
         {"wav_clip", "a WAV sound's headers", WavFile},
         {"ogg_clip", "an Ogg Vorbis sound, checked and then decoded whole", OggFile},
     };

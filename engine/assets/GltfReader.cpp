@@ -537,6 +537,23 @@ private:
 
 std::unique_ptr<GltfModel> GltfReader::Read(AssetDatabase& db, const std::string& path,
                                             const std::string& absolute, std::string& error) {
+    std::vector<unsigned char> bytes;
+    std::string why;
+    std::error_code ec;
+    const auto size = fs::file_size(absolute, ec);
+    if (ec || size > kMaxFileBytes || !tinygltf::ReadWholeFile(&bytes, &why, absolute, nullptr)) {
+        error = LoadError{path, "", "", "",
+                          ec                     ? "no such file"
+                          : size > kMaxFileBytes ? fmt::format("larger than {} bytes", kMaxFileBytes)
+                                                 : "cannot be read"}
+                    .ToString();
+        return nullptr;
+    }
+    return ReadMemory(db, path, bytes.data(), bytes.size(), error);
+}
+
+std::unique_ptr<GltfModel> GltfReader::ReadMemory(AssetDatabase& db, const std::string& path,
+                                                  const uint8_t* data, size_t size, std::string& error) {
     FileAccess access{fs::path(db.Root()).lexically_normal()};
     ImageBytes images;
     tinygltf::TinyGLTF loader;
@@ -544,14 +561,22 @@ std::unique_ptr<GltfModel> GltfReader::Read(AssetDatabase& db, const std::string
     loader.SetImageLoader(&KeepImageBytes, &images);
     tinygltf::Model gltf;
     std::string err, warn;
-    const bool binary = fs::path(absolute).extension() == ".glb";
+    // Files the model names lie beside it.
+    const std::string baseDir = db.AbsolutePath(fs::path(path).parent_path().generic_string());
+    const bool binary = size >= 4 && std::memcmp(data, "glTF", 4) == 0;
     bool ok = false;
-    try {  // the JSON library throws on some damaged inputs
-        ok = binary ? loader.LoadBinaryFromFile(&gltf, &err, &warn, absolute)
-                    : loader.LoadASCIIFromFile(&gltf, &err, &warn, absolute);
-    } catch (const std::exception& e) {
-        err = e.what();
-        ok = false;
+    if (size > kMaxFileBytes) {
+        err = fmt::format("larger than {} bytes", kMaxFileBytes);
+    } else {
+        try {  // the JSON library throws on some damaged inputs
+            const auto length = static_cast<unsigned int>(size);
+            ok = binary ? loader.LoadBinaryFromMemory(&gltf, &err, &warn, data, length, baseDir)
+                        : loader.LoadASCIIFromString(&gltf, &err, &warn, reinterpret_cast<const char*>(data),
+                                                     length, baseDir);
+        } catch (const std::exception& e) {
+            err = e.what();
+            ok = false;
+        }
     }
     auto trim = [](std::string s) {
         while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();

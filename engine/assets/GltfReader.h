@@ -3,6 +3,8 @@
 // read and how). Used by the asset database's loaders for ".gltf" and ".glb"; parsing is done by
 // tinygltf, with file reads kept inside the assets folder and images left to the engine's own
 // texture decoding.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,12 +19,18 @@ public:
     static constexpr size_t kMaxVertices = size_t{1} << 22;
     // Nodes deeper than this are refused (a cycle or a damaged file).
     static constexpr int kMaxNodeDepth = 64;
+    // Files (.gltf or .glb) larger than this are refused.
+    static constexpr size_t kMaxFileBytes = size_t{64} << 20;
 
     // Reads the file at `absolute` (asset path `path`, relative to the database's folder) into a
     // model whose prototype lives in the database's template scene; nullptr with a message
     // naming the file and the part that could not be used.
     static std::unique_ptr<GltfModel> Read(AssetDatabase& db, const std::string& path,
                                            const std::string& absolute, std::string& error);
+    // The same for a file's bytes in memory (a .glb when they begin with its magic "glTF", else a
+    // .gltf); files it names are looked up beside `path` in the assets folder.
+    static std::unique_ptr<GltfModel> ReadMemory(AssetDatabase& db, const std::string& path,
+                                                 const uint8_t* data, size_t size, std::string& error);
 };
 
 }  // namespace engine
