@@ -74,11 +74,11 @@ add_library(SQLite::SQLite3 ALIAS sqlite_web)
 
 # Every unit: C++20 coroutines resume with symmetric transfer, which needs WebAssembly tail calls;
 # exceptions are WebAssembly's own (the readers catch the JSON library's errors: without them a
-# throw would stop the page); optimised for size (the one-file page must stay under 5 MB).
+# throw would stop the page); optimised for speed (the one-file page packs the wasm gzipped).
 add_compile_options(-mtail-call -fwasm-exceptions)
 add_link_options(-mtail-call -fwasm-exceptions)
-set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
-set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 
 # Files the page reads are packed with the build: the assets folder at /assets and the default
 # font at its desktop path (engine/render/FontAtlas.h).
