@@ -190,6 +190,10 @@ bool CheckOptions(const AppOptions& o, std::string& error) {
             return false;
         }
     }
+    if (!o.capture.empty() && fs::exists(o.capture, ec) && !fs::is_directory(o.capture, ec)) {
+        error = "--capture " + o.capture + " is a file, not a folder";
+        return false;
+    }
     if (!o.screenshot.empty()) {
         const fs::path folder = fs::path(o.screenshot).parent_path();
         if (!folder.empty() && !fs::is_directory(folder, ec)) {

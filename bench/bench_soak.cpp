@@ -6,7 +6,7 @@
 // Counters (MB): rss_mb_N, the process's resident memory after level N; heap_mb_N, the bytes
 // the program holds from malloc then (what the program keeps, without the allocator's own
 // caches and free lists); growth_mb = rss_mb_1000 - rss_mb_100, heap_growth_mb likewise.
-// A lost level is restarted, as the fail panel's restart button does, and counted (lost): the
+// A lost level is restarted with the fail panel's restart, as a player would, and counted (lost): the
 // memory of a session, not the player's skill, is measured here.
 // Run one game with --benchmark_filter=BM_Soak/house (or runner, idle).
 #include <benchmark/benchmark.h>
@@ -29,6 +29,7 @@
 #include "engine/core/Log.h"
 #include "game/GameTypes.h"
 #include "template/managers/GameController.h"
+#include "template/ui/LevelEndUIController.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ struct Samples {
 // Plays until kLevels levels are won: play(remaining) plays up to that many and gives the wins
 // and whether it stopped on a loss; a loss restarts the level. Gives up after 5 losses in a row.
 template <class Play>
-void PlayAll(benchmark::State& state, Samples& samples, Play&& play) {
+void PlayAll(benchmark::State& state, engine::Engine& engine, Samples& samples, Play&& play) {
     int won = 0, lost = 0, lostInARow = 0;
     while (won < kLevels && lostInARow < 5) {
         bool stoppedOnLoss = false;
@@ -105,7 +106,10 @@ void PlayAll(benchmark::State& state, Samples& samples, Play&& play) {
         if (!stoppedOnLoss) break;
         ++lost;
         lostInARow = won > before ? 1 : lostInARow + 1;
-        if (auto* game = TamberTemplate::Managers::GameController::Instance()) game->ReloadLevel();
+        // The fail panel's restart, once its taps are taken (a second on).
+        engine.StepFrames(60);
+        if (auto* end = engine.FindObjectOfType<TamberTemplate::UI::LevelEndUIController>()) end->RestartLevel();
+        engine.StepFrames(180);  // the reload behind the curtain, before the next player looks
     }
     samples.Report(state, won, lost);
 }
@@ -114,7 +118,7 @@ void BM_SoakHouse(benchmark::State& state) {
     for (auto _ : state) {
         Launch launch("scenes/main.scene.json");
         Samples samples;
-        PlayAll(state, samples, [&](int levels, int& won, bool& lost) {
+        PlayAll(state, *launch.engine, samples, [&](int levels, int& won, bool& lost) {
             Nestwork::Autoplay::AutoplayOptions options;
             options.levels = levels;
             Nestwork::Autoplay::Autoplayer player(*launch.engine, options);
@@ -132,7 +136,7 @@ void BM_SoakRunner(benchmark::State& state) {
     for (auto _ : state) {
         Launch launch("scenes/runner.scene.json");
         Samples samples;
-        PlayAll(state, samples, [&](int levels, int& won, bool& lost) {
+        PlayAll(state, *launch.engine, samples, [&](int levels, int& won, bool& lost) {
             Nestwork::Autoplay::AutoplayOptions options;
             options.levels = levels;
             Nestwork::Autoplay::RunnerAutoplayer player(*launch.engine, options);
@@ -150,7 +154,7 @@ void BM_SoakIdle(benchmark::State& state) {
     for (auto _ : state) {
         Launch launch("scenes/idle.scene.json");
         Samples samples;
-        PlayAll(state, samples, [&](int levels, int& won, bool& lost) {
+        PlayAll(state, *launch.engine, samples, [&](int levels, int& won, bool& lost) {
             Nestwork::Autoplay::IdleAutoplayOptions options;
             options.levels = levels;
             Nestwork::Autoplay::IdleAutoplayer player(*launch.engine, options);

@@ -29,8 +29,11 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/render/FontAtlas.h"
 #include "game/GameTypes.h"
+#include "sdk/analytics/Analytics.h"
 #include "sdk/analytics/RemoteConfig.h"
 #include "template/data/LevelData.h"
+#include "template/sdk/RemoteParameters.h"
+#include "template/sdk/Services.h"
 #include "template/store/PreferenceArrays.h"
 
 namespace nestwork_fuzz {
@@ -141,11 +144,13 @@ bool LevelDataFile(const uint8_t* data, size_t size) {
     return ok;
 }
 
+// A remote-configuration file: every lookup the game makes, and the remote parameters overridden
+// from it (with their range checks).
 bool RemoteConfigFile(const uint8_t* data, size_t size) {
-    World::Get();  // the log the warnings go to
-    sdk::RemoteConfig config;
-    const bool ok =
-        config.LoadText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz input");
+    World& w = World::Get();
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    sdk::RemoteConfig& config = TamberTemplate::SDK::Services::Analytics().Remote();
+    const bool ok = config.LoadText(text, "fuzz input");
     if (ok) {
         for (const char* key : {"adv_enabled", "intersitital_start_level", "interstitial_n_level",
                                 "interstitial_mute_time", "banner_active", "all_items_are_unlocked",
@@ -156,8 +161,11 @@ bool RemoteConfigFile(const uint8_t* data, size_t size) {
             config.GetDouble(key, 30.0);
             config.GetBool(key, true);
         }
+        engine::GameObject* go = w.E().ActiveScene().CreateObject("RemoteParameters");
+        go->AddComponent<TamberTemplate::SDK::RemoteParameters>();  // overrides its fields as it wakes
+        TamberTemplate::SDK::RemoteParameters::RemoteConfigData().Clear();
     }
-    World::Get().Reset();
+    w.Reset();
     return ok;
 }
 

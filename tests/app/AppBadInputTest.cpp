@@ -77,6 +77,8 @@ TEST_F(AppBadInputTest, EveryUnusableOptionValueIsOneMessageAndStatusTwo) {
          "--data-dir " + (dir / "a_file").string() + " is a file, not a folder"},
         {"--analytics-dump --data-dir " + Quoted(dir / "a_file"), "is a file, not a folder"},
         {"--screenshot " + Quoted(dir / "no/such/folder/shot.png") + data, "--screenshot: the folder"},
+        {"--capture " + Quoted(dir / "a_file") + " --frames 2" + data,
+         "--capture " + (dir / "a_file").string() + " is a file, not a folder"},
         {"--headless --scene scenes/none.scene.json" + data, "no scene file 'scenes/none.scene.json'"},
     };
     for (const auto& c : cases) {
