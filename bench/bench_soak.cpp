@@ -6,6 +6,10 @@
 // Counters (MB): rss_mb_N, the process's resident memory after level N; heap_mb_N, the bytes
 // the program holds from malloc then (what the program keeps, without the allocator's own
 // caches and free lists); growth_mb = rss_mb_1000 - rss_mb_100, heap_growth_mb likewise.
+// Over longer sessions the heap levels off once the analytics outbox holds its 10,000 reports
+// (about level 2,500 of the house game: four reports a level); resident memory then still creeps
+// by about half a megabyte per 1,000 levels, which is memory the allocator keeps after frees,
+// not memory the program holds (heap_mb stays flat).
 // A lost level is restarted with the fail panel's restart, as a player would, and counted (lost): the
 // memory of a session, not the player's skill, is measured here.
 // Run one game with --benchmark_filter=BM_Soak/house (or runner, idle).

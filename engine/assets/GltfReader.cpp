@@ -14,6 +14,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/GltfModel.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/assets/LoadError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -76,6 +77,62 @@ bool KeepImageBytes(tinygltf::Image*, const int index, std::string*, std::string
                     const unsigned char* bytes, int size, void* user) {
     auto* images = static_cast<ImageBytes*>(user);
     if (bytes && size > 0) images->byIndex[index].assign(bytes, bytes + size);
+    return true;
+}
+
+// tinygltf (2.7) reads an image kept in a buffer view without checking that the view lies inside
+// its buffer, so a damaged file makes it read past the buffer's end (found by fuzzing). The views
+// of images are checked here first against the byte lengths their buffers declare (tinygltf
+// checks each buffer's data against its declared length; the views of meshes are checked as
+// they are read, below). The JSON part is read with the engine's reader,
+// which refuses nesting too deep for tinygltf's recursive walks. False with a message.
+bool ViewsInsideBuffers(const uint8_t* data, size_t size, bool binary, std::string& error) {
+    std::string text;
+    if (binary) {
+        // Header (magic, version, length), then the JSON chunk: length, "JSON", bytes.
+        if (size < 20 || std::memcmp(data + 16, "JSON", 4) != 0) return true;  // tinygltf says what is wrong
+        uint32_t length = 0;
+        std::memcpy(&length, data + 12, 4);
+        if (length > size - 20) return true;
+        text.assign(reinterpret_cast<const char*>(data) + 20, length);
+    } else {
+        text.assign(reinterpret_cast<const char*>(data), size);
+    }
+    nlohmann::ordered_json doc;
+    if (!ParseJson(text, doc, error)) return false;
+    if (!doc.is_object()) return true;
+    auto number = [](const nlohmann::ordered_json& o, const char* key, double fallback) {
+        auto it = o.find(key);
+        return it != o.end() && it->is_number() ? it->get<double>() : fallback;
+    };
+    std::vector<double> bufferLengths;
+    if (auto buffers = doc.find("buffers"); buffers != doc.end() && buffers->is_array())
+        for (const auto& b : *buffers)
+            bufferLengths.push_back(b.is_object() ? number(b, "byteLength", 0) : 0);
+    auto views = doc.find("bufferViews");
+    auto images = doc.find("images");
+    if (views == doc.end() || !views->is_array() || images == doc.end() || !images->is_array()) return true;
+    for (size_t k = 0; k < images->size(); ++k) {
+        const auto& image = (*images)[k];
+        if (!image.is_object() || !image.contains("bufferView")) continue;
+        const double view = number(image, "bufferView", -1);
+        if (view < 0 || view >= static_cast<double>(views->size()) || std::floor(view) != view) continue;
+        const auto& v = (*views)[static_cast<size_t>(view)];
+        if (!v.is_object()) continue;
+        const double buffer = number(v, "buffer", -1), offset = number(v, "byteOffset", 0),
+                     length = number(v, "byteLength", 0);
+        if (buffer < 0 || buffer >= static_cast<double>(bufferLengths.size()) ||
+            std::floor(buffer) != buffer) {
+            error = fmt::format("images[{}]: buffer view {} names no buffer of the file", k, view);
+            return false;
+        }
+        if (offset < 0 || length < 0 || offset + length > bufferLengths[static_cast<size_t>(buffer)]) {
+            error = fmt::format(
+                "images[{}]: buffer view {} (bytes {} to {}) runs past the end of buffer {} ({} bytes)", k,
+                view, offset, offset + length, buffer, bufferLengths[static_cast<size_t>(buffer)]);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -567,6 +624,8 @@ std::unique_ptr<GltfModel> GltfReader::ReadMemory(AssetDatabase& db, const std::
     bool ok = false;
     if (size > kMaxFileBytes) {
         err = fmt::format("larger than {} bytes", kMaxFileBytes);
+    } else if (!ViewsInsideBuffers(data, size, binary, err)) {
+        ok = false;
     } else {
         try {  // the JSON library throws on some damaged inputs
             const auto length = static_cast<unsigned int>(size);

@@ -244,6 +244,12 @@ TEST_F(GltfModelTest, DamagedFilesAreRefusedWithTheReasonAndNothingIsLeftBehind)
          "reaches past the end of its buffer view"},
         {"ViewPastItsBuffer", withTriangle([](Doc& d) { d.j["bufferViews"][0]["byteLength"] = 100000; }),
          "object 'Node0 primitive 0 POSITION': the buffer view reaches past the end of its buffer"},
+        {"ImageViewPastItsBuffer", withTriangle([](Doc& d) {
+             // tinygltf itself would read the image's bytes from past the buffer's end.
+             d.j["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 100000}, {"byteLength", 2688}});
+             d.j["images"] = {{{"bufferView", d.j["bufferViews"].size() - 1}, {"mimeType", "image/png"}}};
+         }),
+         "runs past the end of buffer 0"},
         {"IndexBeyondTheVertices", withTriangle([](Doc& d) {
              d.j["meshes"][0]["primitives"][0]["indices"] = d.Accessor<uint16_t>({0, 1, 7}, 5123, "SCALAR");
          }),
