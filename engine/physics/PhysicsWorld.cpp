@@ -199,7 +199,11 @@ struct PhysicsWorld::Impl {
     // Hands a kinematic body's pose of this step to Bullet (before the dynamics world steps).
     void PlaceKinematic(BodyProxy& b);
     bool StepDynamics(float dt);
-    std::vector<ContactOverlap> Detect();
+    // Runs the narrow phase and gathers this step's overlaps into `overlaps` and `points`.
+    void Detect();
+    // The step's overlaps and their points (storage kept from step to step).
+    std::vector<ContactOverlap> overlaps;
+    std::vector<ContactPoint> points;
     std::vector<Collider*> Overlap(btConvexShape& shape, const btTransform& pose, int mask,
                                    QueryTriggerInteraction triggers);
     void DropFromCompounds(ColliderProxy& p);
@@ -506,14 +510,15 @@ bool PhysicsWorld::Impl::StepDynamics(float dt) {
     return true;
 }
 
-std::vector<ContactOverlap> PhysicsWorld::Impl::Detect() {
+void PhysicsWorld::Impl::Detect() {
     // Fresh points only: the detection world has no solver that would need them to persist.
     for (int i = 0; i < detectDispatcher.getNumManifolds(); ++i)
         detectDispatcher.getManifoldByIndexInternal(i)->clearManifold();
     detectWorld.computeOverlappingPairs();
     detectDispatcher.dispatchAllCollisionPairs(detectBroadphase.getOverlappingPairCache(),
                                                detectWorld.getDispatchInfo(), &detectDispatcher);
-    std::vector<ContactOverlap> out;
+    overlaps.clear();
+    points.clear();
     const int n = detectDispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = detectDispatcher.getManifoldByIndexInternal(i);
@@ -525,7 +530,7 @@ std::vector<ContactOverlap> PhysicsWorld::Impl::Detect() {
         const bool resting =
             !trigger && ((a->body && a->body->IsDynamic()) || (b->body && b->body->IsDynamic()));
         const float limit = resting ? kRestingSlop : -kTouchTolerance;
-        ContactOverlap o;
+        const size_t first = points.size();
         bool overlapping = false;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
@@ -536,17 +541,18 @@ std::vector<ContactOverlap> PhysicsWorld::Impl::Detect() {
             cp.point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             cp.normal = ToGlm(pt.m_normalWorldOnB);  // from b towards a
             cp.separation = pt.getDistance();
-            o.contacts.push_back(cp);
+            points.push_back(cp);
         }
         if (!overlapping) continue;
+        ContactOverlap& o = overlaps.emplace_back();
         o.a = a->collider;
         o.b = b->collider;
         o.trigger = trigger;
+        o.firstPoint = static_cast<uint32_t>(first);
+        o.pointCount = static_cast<uint32_t>(points.size() - first);
         o.velocityA = a->body ? a->body->pointVelocity : glm::vec3(0.0f);
         o.velocityB = b->body ? b->body->pointVelocity : glm::vec3(0.0f);
-        out.push_back(std::move(o));
     }
-    return out;
 }
 
 std::vector<Collider*> PhysicsWorld::Impl::Overlap(btConvexShape& shape, const btTransform& pose, int mask,
@@ -663,7 +669,8 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
         for (auto& p : w.colliders)
             if (p->body && p->body->IsDynamic()) w.PlaceCollider(*p, false);
     }
-    w.contacts.Publish(w.Detect());
+    w.Detect();
+    w.contacts.Publish(w.overlaps, w.points);
 }
 
 void PhysicsWorld::SyncTransforms() {
