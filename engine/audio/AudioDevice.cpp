@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -9,39 +10,104 @@
 
 namespace engine {
 
+namespace {
+
+constexpr int kChannels = 32;
+
+// SDL2_mixer is opened with the first device, not linked: its decoders bring some forty libraries
+// (FluidSynth, GLib, JACK, PulseAudio, libsndfile ...) whose loading would cost every run about
+// 6 ms before main(), and most runs (headless play, tests, tools) never open a device.
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+struct MixerApi {
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_Init) Init = nullptr;
+    decltype(&Mix_Quit) Quit = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_Pause) Pause = nullptr;
+    decltype(&Mix_Resume) Resume = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    std::string error;  // empty when every function was found
+};
+
+template <class F>
+void Find(void* library, const char* name, F& out, std::string& error) {
+    out = reinterpret_cast<F>(::dlsym(library, name));
+    if (!out && error.empty()) error = fmt::format("{} has no {}", kMixerLibrary, name);
+}
+
+MixerApi OpenMixer() {
+    MixerApi api;
+    // Kept open for the life of the process, as a linked library would be.
+    void* library = ::dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = ::dlerror();
+        api.error = fmt::format("cannot load {} ({})", kMixerLibrary, why ? why : "unknown error");
+        return api;
+    }
+    Find(library, "Mix_OpenAudio", api.OpenAudio, api.error);
+    Find(library, "Mix_CloseAudio", api.CloseAudio, api.error);
+    Find(library, "Mix_Init", api.Init, api.error);
+    Find(library, "Mix_Quit", api.Quit, api.error);
+    Find(library, "Mix_AllocateChannels", api.AllocateChannels, api.error);
+    Find(library, "Mix_LoadWAV_RW", api.LoadWAV_RW, api.error);
+    Find(library, "Mix_FreeChunk", api.FreeChunk, api.error);
+    Find(library, "Mix_PlayChannelTimed", api.PlayChannelTimed, api.error);
+    Find(library, "Mix_HaltChannel", api.HaltChannel, api.error);
+    Find(library, "Mix_Pause", api.Pause, api.error);
+    Find(library, "Mix_Resume", api.Resume, api.error);
+    Find(library, "Mix_Volume", api.Volume, api.error);
+    Find(library, "Mix_Playing", api.Playing, api.error);
+    return api;
+}
+
+// The mixer's functions, looked up on first use (main thread only, like every device call).
+const MixerApi& Mixer() {
+    static const MixerApi api = OpenMixer();
+    return api;
+}
+
+}  // namespace
+
 struct AudioDevice::Chunk {
     Mix_Chunk* chunk = nullptr;
     ~Chunk() {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) Mixer().FreeChunk(chunk);
     }
 };
 
-namespace {
-constexpr int kChannels = 32;
-}
-
 AudioDevice::AudioDevice() {
+    if (const std::string& missing = Mixer().error; !missing.empty()) {
+        error_ = fmt::format("SDL_mixer: {}", missing);
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = fmt::format("SDL audio: {}", SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mixer().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         error_ = fmt::format("SDL_mixer: {}", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_Init(MIX_INIT_OGG);
-    Mix_AllocateChannels(kChannels);
+    Mixer().Init(MIX_INIT_OGG);
+    Mixer().AllocateChannels(kChannels);
     tokens_.assign(kChannels, 0);
     ok_ = true;
 }
 
 AudioDevice::~AudioDevice() {
     if (!ok_) return;
-    Mix_HaltChannel(-1);
+    Mixer().HaltChannel(-1);
     chunks_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    Mixer().CloseAudio();
+    Mixer().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -49,7 +115,7 @@ AudioDevice::Chunk* AudioDevice::Load(const std::string& filePath) {
     auto it = chunks_.find(filePath);
     if (it != chunks_.end()) return it->second.get();
     auto chunk = std::make_unique<Chunk>();
-    chunk->chunk = Mix_LoadWAV(filePath.c_str());
+    chunk->chunk = Mixer().LoadWAV_RW(SDL_RWFromFile(filePath.c_str(), "rb"), 1);
     if (!chunk->chunk) Log::Error(fmt::format("Audio: cannot load '{}': {}", filePath, Mix_GetError()));
     // A failed load is cached too, so it is reported once.
     return chunks_.emplace(filePath, std::move(chunk)).first->second.get();
@@ -59,9 +125,9 @@ int AudioDevice::Play(const std::string& filePath, bool loop, float volume) {
     if (!ok_ || filePath.empty()) return 0;
     Chunk* c = Load(filePath);
     if (!c->chunk) return 0;
-    const int channel = Mix_PlayChannel(-1, c->chunk, loop ? -1 : 0);
+    const int channel = Mixer().PlayChannelTimed(-1, c->chunk, loop ? -1 : 0, -1);
     if (channel < 0 || channel >= kChannels) return 0;
-    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    Mixer().Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     nextToken_ = nextToken_ % (1 << 24) + 1;
     const int token = (nextToken_ << 6) | channel;
     tokens_[channel] = token;
@@ -77,7 +143,7 @@ int AudioDevice::ChannelOf(int token) const {
 void AudioDevice::Stop(int token) {
     const int ch = ChannelOf(token);
     if (ch < 0) return;
-    Mix_HaltChannel(ch);
+    Mixer().HaltChannel(ch);
     tokens_[ch] = 0;
 }
 
@@ -85,19 +151,19 @@ void AudioDevice::Pause(int token, bool paused) {
     const int ch = ChannelOf(token);
     if (ch < 0) return;
     if (paused)
-        Mix_Pause(ch);
+        Mixer().Pause(ch);
     else
-        Mix_Resume(ch);
+        Mixer().Resume(ch);
 }
 
 void AudioDevice::SetVolume(int token, float volume) {
     const int ch = ChannelOf(token);
-    if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (ch >= 0) Mixer().Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 bool AudioDevice::IsPlaying(int token) const {
     const int ch = ChannelOf(token);
-    return ch >= 0 && Mix_Playing(ch) != 0;
+    return ch >= 0 && Mixer().Playing(ch) != 0;
 }
 
 }  // namespace engine
