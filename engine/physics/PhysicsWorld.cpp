@@ -90,7 +90,8 @@ struct ColliderProxy {
     glm::mat4 matrix{0.0f};
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 dims{-1.0f};  // applied half extents, or (radius, 0, 0)
+    glm::vec3 dims{-1.0f};       // applied half extents, or (radius, 0, 0)
+    glm::vec3 lossyScale{0.0f};  // of the transform when dims were computed
     uint32_t shapeRevision = 0;
     Collider::ShapeKind kind = Collider::ShapeKind::Box;
     std::unique_ptr<btConvexInternalShape> shape;
@@ -194,7 +195,8 @@ struct PhysicsWorld::Impl {
     enum class SyncMode { Step, Query };
     // relink: look the attached rigid body up again (Step only).
     void SyncCollider(ColliderProxy& p, SyncMode mode, bool relink);
-    void SyncShapeAndPose(ColliderProxy& p);
+    // resized: the collider's own size changed (or it was never placed).
+    void SyncShapeAndPose(ColliderProxy& p, bool resized);
     void PlaceCollider(ColliderProxy& p, bool force);
     void SyncColliders(SyncMode mode);
     void ApplyMoves();
@@ -290,10 +292,11 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, SyncMode mode, bool reli
         const glm::mat4& matrix = t.LocalToWorldMatrix();
         p.transformRevision = t.Revision();  // read clean: any later change bumps it
         if (!p.placed || matrix != p.matrix || c.center != p.center || localSize != p.localSize) {
+            const bool resized = !p.placed || localSize != p.localSize;
             p.matrix = matrix;
             p.center = c.center;
             p.localSize = localSize;
-            SyncShapeAndPose(p);
+            SyncShapeAndPose(p, resized);
         }
     }
     if (mode == SyncMode::Query) return;
@@ -319,7 +322,14 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, SyncMode mode, bool reli
     if (p.body && !p.trigger) p.body->nextChildren.push_back(&p);
 }
 
-void PhysicsWorld::Impl::SyncShapeAndPose(ColliderProxy& p) {
+void PhysicsWorld::Impl::SyncShapeAndPose(ColliderProxy& p, bool resized) {
+    // The shape follows from the size and the lossy scale only: a move keeps it.
+    const glm::vec3 scale = p.transform->LossyScale();
+    if (!resized && scale == p.lossyScale) {
+        PlaceCollider(p, false);
+        return;
+    }
+    p.lossyScale = scale;
     const Collider::WorldShape s = p.collider->ComputeWorldShape();
     glm::vec3 dims = s.kind == Collider::ShapeKind::Box
                          ? glm::max(s.halfExtents, glm::vec3(kMinExtent))
