@@ -6,8 +6,10 @@
 //    manifolds are cleared before each pass, so no point survives from an earlier step.
 //  - the dynamics world (btDiscreteDynamicsWorld) holds what moves or blocks bodies: static
 //    non-trigger colliders, and one rigid body per Rigidbody whose shape is a compound of its
-//    non-trigger colliders. It is only stepped while some dynamic body exists.
+//    non-trigger colliders. It is only stepped while some dynamic body exists; kinematic bodies
+//    hand it their pose only then, and it refreshes every bound itself when it steps.
 // Shapes are resized in place (pointers stay valid for compounds and the broad phase).
+// A step allocates nothing once its storage has grown (bench_physics counts it).
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
