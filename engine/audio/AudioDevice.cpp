@@ -6,13 +6,16 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/MemoryTally.h"
 
 namespace engine {
 
 struct AudioDevice::Chunk {
     Mix_Chunk* chunk = nullptr;
     ~Chunk() {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (!chunk) return;
+        MemoryTally::Add(MemoryOwner::Audio, -static_cast<int64_t>(chunk->alen));
+        Mix_FreeChunk(chunk);
     }
 };
 
@@ -50,7 +53,10 @@ AudioDevice::Chunk* AudioDevice::Load(const std::string& filePath) {
     if (it != chunks_.end()) return it->second.get();
     auto chunk = std::make_unique<Chunk>();
     chunk->chunk = Mix_LoadWAV(filePath.c_str());
-    if (!chunk->chunk) Log::Error(fmt::format("Audio: cannot load '{}': {}", filePath, Mix_GetError()));
+    if (!chunk->chunk)
+        Log::Error(fmt::format("Audio: cannot load '{}': {}", filePath, Mix_GetError()));
+    else
+        MemoryTally::Add(MemoryOwner::Audio, static_cast<int64_t>(chunk->chunk->alen));  // decoded PCM
     // A failed load is cached too, so it is reported once.
     return chunks_.emplace(filePath, std::move(chunk)).first->second.get();
 }

@@ -8,6 +8,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryTally.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/GL.h"
@@ -62,6 +63,7 @@ struct GlRenderer::Impl {
 
 GlRenderer::GlRenderer(engine::Engine& engine, int width, int height)
     : _impl(std::make_unique<Impl>(engine)) {
+    DriverMemoryScope driverMemory;  // the shaders' compiled programs
     Impl& d = *_impl;
     d.frame.width = width;
     d.frame.height = height;
@@ -102,6 +104,7 @@ void GlRenderer::EnableImGui(std::function<void()> newFrame) {
 }
 
 void GlRenderer::RenderScene(RenderSystem& system, Camera* camera) {
+    DriverMemoryScope driverMemory;  // shader variants the driver makes at draw time
     Impl& d = *_impl;
     gl::FrameState& frame = d.frame;
     frame.drawCalls = 0;
@@ -157,6 +160,7 @@ void GlRenderer::RenderScene(RenderSystem& system, Camera* camera) {
 }
 
 void GlRenderer::RenderOverlay(RenderSystem& system) {
+    DriverMemoryScope driverMemory;
     Impl& d = *_impl;
     if (!d.ok) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
