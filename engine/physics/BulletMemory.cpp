@@ -1,5 +1,6 @@
 #include "engine/physics/BulletMemory.h"
 
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <cstdlib>

@@ -10,7 +10,7 @@
 // Every Bullet allocation (pools, broad phase, shapes, objects, manifolds past the pools) is
 // counted as MemoryOwner::Physics (engine/core/MemoryTally.h) through Bullet's custom allocator
 // hook, installed before the first Bullet object of the process is made.
-#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+struct btDefaultCollisionConstructionInfo;
 
 namespace engine {
 
