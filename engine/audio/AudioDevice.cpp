@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/MemoryTally.h"
@@ -19,9 +20,17 @@ struct AudioDevice::Chunk {
     }
 };
 
+struct AudioDevice::Music {
+    Mix_Music* music = nullptr;
+    ~Music() {
+        if (music) Mix_FreeMusic(music);  // halts it first
+    }
+};
+
 namespace {
 constexpr int kChannels = 32;
-}
+constexpr int kMusicSlot = 63;  // the low six bits of a streamed sound's token
+}  // namespace
 
 AudioDevice::AudioDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -42,6 +51,7 @@ AudioDevice::AudioDevice() {
 AudioDevice::~AudioDevice() {
     if (!ok_) return;
     Mix_HaltChannel(-1);
+    music_.reset();
     chunks_.clear();
     Mix_CloseAudio();
     Mix_Quit();
@@ -61,8 +71,27 @@ AudioDevice::Chunk* AudioDevice::Load(const std::string& filePath) {
     return chunks_.emplace(filePath, std::move(chunk)).first->second.get();
 }
 
+int AudioDevice::Stream(const std::string& filePath, float volume) {
+    if (music_ && Mix_PlayingMusic()) return 0;
+    music_.reset();
+    auto music = std::make_unique<Music>();
+    music->music = Mix_LoadMUS(filePath.c_str());
+    if (!music->music || Mix_PlayMusic(music->music, -1) != 0) return 0;  // decoded instead
+    Mix_VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    music_ = std::move(music);
+    nextToken_ = nextToken_ % (1 << 24) + 1;
+    musicToken_ = (nextToken_ << 6) | kMusicSlot;
+    return musicToken_;
+}
+
 int AudioDevice::Play(const std::string& filePath, bool loop, float volume) {
     if (!ok_ || filePath.empty()) return 0;
+    if (loop && !chunks_.count(filePath)) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(filePath, ec);
+        if (!ec && static_cast<long long>(size) > kStreamFileBytes)
+            if (const int token = Stream(filePath, volume)) return token;
+    }
     Chunk* c = Load(filePath);
     if (!c->chunk) return 0;
     const int channel = Mix_PlayChannel(-1, c->chunk, loop ? -1 : 0);
@@ -81,6 +110,11 @@ int AudioDevice::ChannelOf(int token) const {
 }
 
 void AudioDevice::Stop(int token) {
+    if (IsMusic(token)) {
+        music_.reset();
+        musicToken_ = 0;
+        return;
+    }
     const int ch = ChannelOf(token);
     if (ch < 0) return;
     Mix_HaltChannel(ch);
@@ -88,6 +122,13 @@ void AudioDevice::Stop(int token) {
 }
 
 void AudioDevice::Pause(int token, bool paused) {
+    if (IsMusic(token)) {
+        if (paused)
+            Mix_PauseMusic();
+        else
+            Mix_ResumeMusic();
+        return;
+    }
     const int ch = ChannelOf(token);
     if (ch < 0) return;
     if (paused)
@@ -97,13 +138,22 @@ void AudioDevice::Pause(int token, bool paused) {
 }
 
 void AudioDevice::SetVolume(int token, float volume) {
+    if (IsMusic(token)) {
+        Mix_VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        return;
+    }
     const int ch = ChannelOf(token);
     if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 bool AudioDevice::IsPlaying(int token) const {
+    if (IsMusic(token)) return music_ && Mix_PlayingMusic() != 0;
     const int ch = ChannelOf(token);
     return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+bool AudioDevice::IsStreamed(int token) const {
+    return IsMusic(token);
 }
 
 }  // namespace engine

@@ -69,8 +69,9 @@ TEST_F(TexturePixels, AFileGoneAfterLoadingGivesNoPixelsAndOneError) {
     std::filesystem::remove(root / "textures/tiny.png");
     EXPECT_TRUE(t->Pixels().empty());
     EXPECT_EQ(t->GetPixel(0, 0), Color::Clear());
-    EXPECT_EQ(e.LogRecords().Count(LogLevel::Error, "Texture 'textures/tiny.png': its pixels cannot be made again"),
-              1);
+    EXPECT_EQ(
+        e.LogRecords().Count(LogLevel::Error, "Texture 'textures/tiny.png': its pixels cannot be made again"),
+        1);
     // A file of another size in its place is refused the same way.
     WritePng("other.png", kPixels);
     Texture* other = db().Load<Texture>("textures/other.png");

@@ -1,7 +1,5 @@
 // MemoryTally: owners' totals, their keys, and the driver bracket, which counts the heap's growth
 // less what the other owners counted meanwhile, only while tracking is on.
-#include "engine/core/MemoryTally.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,13 +7,16 @@
 #include <set>
 #include <string>
 
+#include "engine/core/MemoryTally.h"
+
 using namespace engine;
 
 namespace {
 
 TEST(MemoryTally, OwnersKeepLiveTotalsUnderDistinctKeys) {
     std::set<std::string> keys;
-    for (int i = 0; i < MemoryTally::kOwnerCount; ++i) keys.insert(MemoryTally::Key(static_cast<MemoryOwner>(i)));
+    for (int i = 0; i < MemoryTally::kOwnerCount; ++i)
+        keys.insert(MemoryTally::Key(static_cast<MemoryOwner>(i)));
     EXPECT_EQ(keys.size(), static_cast<size_t>(MemoryTally::kOwnerCount));
     EXPECT_EQ(keys.count("unknown"), 0u);
     const int64_t before = MemoryTally::Bytes(MemoryOwner::Audio);

@@ -1,7 +1,6 @@
 // Offscreen rendering: a coloured cube under a camera, a 2D pass with a scissor, and a PNG
 // screenshot. Skipped where no offscreen OpenGL (EGL) is available.
 #include <gtest/gtest.h>
-
 #include <stb/stb_image_write.h>
 
 #include <cstdlib>
@@ -201,7 +200,8 @@ TEST_F(OffscreenRender, UploadedTexturesLeaveTheCpuAndComeBackForANewRenderer) {
         EXPECT_GE(gpu, 256 + atlasBytes * 4 / 3 - 64);
         EXPECT_LE(gpu, 256 + atlasBytes * 4 / 3 + 1024);
     }
-    EXPECT_EQ(engine::MemoryTally::Bytes(engine::MemoryOwner::TexturesGpu), gpuBefore) << "freed with the renderer";
+    EXPECT_EQ(engine::MemoryTally::Bytes(engine::MemoryOwner::TexturesGpu), gpuBefore)
+        << "freed with the renderer";
     engine::platform::Window again(e, {.width = 90, .height = 160, .hidden = true, .audio = false});
     ASSERT_TRUE(again.IsOpen());
     e.Step(1.0f / 60);
