@@ -112,6 +112,13 @@ struct BodyProxy {
     glm::vec3 position{0.0f};  // pose at the end of the last step
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 pointVelocity{0.0f};  // velocity reported with contacts
+    // A kinematic body's pose is handed to Bullet only when the dynamics world steps (nothing
+    // else reads it): the pose of the step before (when placed then) and whether the compound's
+    // children must follow their colliders.
+    bool fromPlaced = false;
+    glm::vec3 fromPosition{0.0f};
+    glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool childrenMoved = false;
 
     bool IsDynamic() const { return inWorld && !kinematic; }
 };
@@ -155,6 +162,10 @@ struct PhysicsWorld::Impl {
     uint32_t ignore[PhysicsWorld::kLayerCount];  // bit b of ignore[a]: layers a and b ignore each other
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     uint64_t nextSerial = 1;
+    uint64_t bodiesVersion = 1;  // changes whenever a rigid body joins or leaves
+    // The engine's structure version and bodiesVersion when every collider's body was last looked up.
+    uint64_t linkedStructure = 0;
+    uint64_t linkedBodies = 0;
 
     bool LayersCollide(int a, int b) const { return ((ignore[a] >> b) & 1u) == 0; }
     bool ShouldPair(const ColliderProxy& a, const ColliderProxy& b) const {
@@ -176,15 +187,24 @@ struct PhysicsWorld::Impl {
     // Step: everything, and the collider joins its body's compound. Query: shape, pose, layer
     // and trigger flag only (what queries read).
     enum class SyncMode { Step, Query };
-    void SyncCollider(ColliderProxy& p, SyncMode mode);
+    // relink: look the attached rigid body up again (Step only).
+    void SyncCollider(ColliderProxy& p, SyncMode mode, bool relink);
     void SyncShapeAndPose(ColliderProxy& p);
     void PlaceCollider(ColliderProxy& p, bool force);
     void SyncColliders(SyncMode mode);
     void ApplyMoves();
     void SyncBodies(float dt);
     void RebuildBody(BodyProxy& b, const btTransform& pose);
+    // Moves the compound's children to their colliders' poses relative to the body at `pose`.
+    void FollowChildren(BodyProxy& b, const btTransform& pose);
+    // Hands a kinematic body's pose of this step to Bullet (before the dynamics world steps).
+    void PlaceKinematic(BodyProxy& b);
     bool StepDynamics(float dt);
-    std::vector<ContactOverlap> Detect();
+    // Runs the narrow phase and gathers this step's overlaps into `overlaps` and `points`.
+    void Detect();
+    // The step's overlaps and their points (storage kept from step to step).
+    std::vector<ContactOverlap> overlaps;
+    std::vector<ContactPoint> points;
     std::vector<Collider*> Overlap(btConvexShape& shape, const btTransform& pose, int mask,
                                    QueryTriggerInteraction triggers);
     void DropFromCompounds(ColliderProxy& p);
@@ -241,7 +261,7 @@ BodyProxy* PhysicsWorld::Impl::FindBody(const GameObject* go) const {
     return nullptr;
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, SyncMode mode) {
+void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, SyncMode mode, bool relink) {
     Collider& c = *p.collider;
     const int layer = c.gameObject()->Layer();
     p.layer = LayerOrZero(layer);
@@ -264,7 +284,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, SyncMode mode) {
     }
     if (mode == SyncMode::Query) return;
 
-    p.body = FindBody(c.gameObject());
+    if (relink) p.body = FindBody(c.gameObject());
     const bool wantBlocker = !p.trigger && !p.body;
     if (wantBlocker != p.inDynamics) {
         if (wantBlocker) {
@@ -315,14 +335,20 @@ void PhysicsWorld::Impl::PlaceCollider(ColliderProxy& p, bool force) {
     const btTransform pose = ToBt(position, rotation);
     p.detect.setWorldTransform(pose);
     detectWorld.updateSingleAabb(&p.detect);
-    if (p.inDynamics) {
-        p.blocker.setWorldTransform(pose);
-        dynWorld.updateSingleAabb(&p.blocker);
-    }
+    // The dynamics world refreshes every bound itself when it steps (and nothing else reads it).
+    if (p.inDynamics) p.blocker.setWorldTransform(pose);
 }
 
 void PhysicsWorld::Impl::SyncColliders(SyncMode mode) {
-    for (auto& p : colliders) SyncCollider(*p, mode);
+    // A collider's rigid body only changes with the hierarchy or the set of registered bodies.
+    const uint64_t structure = engine.StructureVersion();
+    const bool relink =
+        mode == SyncMode::Step && (structure != linkedStructure || bodiesVersion != linkedBodies);
+    for (auto& p : colliders) SyncCollider(*p, mode, relink);
+    if (relink) {
+        linkedStructure = structure;
+        linkedBodies = bodiesVersion;
+    }
 }
 
 void PhysicsWorld::Impl::ApplyMoves() {
@@ -391,7 +417,6 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
         const Transform& t = *rb.transform();
         const glm::vec3 position = t.Position();
         const glm::quat rotation = glm::normalize(t.Rotation());
-        const btTransform pose = ToBt(position, rotation);
         const bool rebuild = !b.inWorld || rb.isKinematic != b.kinematic || children != b.children ||
                              revisionsChanged || (!rb.isKinematic && std::max(rb.mass, 1e-4f) != b.mass);
         if (rebuild) {
@@ -400,32 +425,23 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
             for (ColliderProxy* c : b.children) b.childRevisions.push_back(c->shapeRevision);
         }
         children.clear();  // empty for the next gather, its storage kept
-        if (rebuild) {
-            RebuildBody(b, pose);
-        } else if (!b.children.empty()) {
-            // Children may move relative to the body (animated child objects).
-            const btTransform inverse = pose.inverse();
-            for (int i = 0; i < static_cast<int>(b.children.size()); ++i) {
-                const ColliderProxy& c = *b.children[i];
-                b.compound.updateChildTransform(i, inverse * ToBt(c.position, c.rotation),
-                                                i + 1 == static_cast<int>(b.children.size()));
-            }
-        }
+        if (rebuild) RebuildBody(b, ToBt(position, rotation));
         btRigidBody& body = *b.body;
         body.setUserIndex(LayerOrZero(rb.gameObject()->Layer()));
 
         if (b.kinematic) {
             b.pointVelocity = b.placed && dt > 0 ? (position - b.position) / dt : glm::vec3(0.0f);
-            // The solver takes a kinematic body's velocity from the move between these two.
-            body.setInterpolationWorldTransform(b.placed ? ToBt(b.position, b.rotation) : pose);
-            body.setWorldTransform(pose);
-            dynWorld.updateSingleAabb(&body);
+            b.fromPlaced = b.placed;
+            b.fromPosition = b.position;
+            b.fromRotation = b.rotation;
+            b.childrenMoved = !rebuild && !b.children.empty();
             rb.pendingForce_ = rb.pendingVelocityChange_ = glm::vec3(0.0f);
         } else {
+            const btTransform pose = ToBt(position, rotation);
+            if (!rebuild && !b.children.empty()) FollowChildren(b, pose);
             if (!b.placed || !SamePose(position, rotation, b.position, b.rotation, 1e-5f)) {
                 body.setWorldTransform(pose);  // teleported by game code (or first placement)
                 body.setInterpolationWorldTransform(pose);
-                dynWorld.updateSingleAabb(&body);
             }
             body.setLinearVelocity(ToBt(rb.velocity + rb.pendingVelocityChange_));
             body.setAngularVelocity(ToBt(rb.angularVelocity));
@@ -446,10 +462,38 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
     }
 }
 
+void PhysicsWorld::Impl::FollowChildren(BodyProxy& b, const btTransform& pose) {
+    // Children may move relative to the body (animated child objects); a child whose offset is
+    // unchanged is left alone.
+    const btTransform inverse = pose.inverse();
+    const int n = static_cast<int>(b.children.size());
+    int last = -1;
+    for (int i = 0; i < n; ++i) {
+        const ColliderProxy& c = *b.children[i];
+        const btTransform offset = inverse * ToBt(c.position, c.rotation);
+        if (!(offset == b.compound.getChildTransform(i))) last = i;
+    }
+    for (int i = 0; i <= last; ++i) {
+        const ColliderProxy& c = *b.children[i];
+        b.compound.updateChildTransform(i, inverse * ToBt(c.position, c.rotation), i == last);
+    }
+}
+
+void PhysicsWorld::Impl::PlaceKinematic(BodyProxy& b) {
+    const btTransform pose = ToBt(b.position, b.rotation);
+    if (b.childrenMoved) FollowChildren(b, pose);
+    b.childrenMoved = false;
+    // The solver takes a kinematic body's velocity from the move between these two.
+    b.body->setInterpolationWorldTransform(b.fromPlaced ? ToBt(b.fromPosition, b.fromRotation) : pose);
+    b.body->setWorldTransform(pose);
+}
+
 bool PhysicsWorld::Impl::StepDynamics(float dt) {
     bool anyDynamic = false;
     for (auto& b : bodies) anyDynamic = anyDynamic || b->IsDynamic();
     if (!anyDynamic) return false;
+    for (auto& b : bodies)
+        if (b->inWorld && b->kinematic) PlaceKinematic(*b);
     dynWorld.stepSimulation(dt, 0, dt);
     for (auto& bp : bodies) {
         BodyProxy& b = *bp;
@@ -467,14 +511,15 @@ bool PhysicsWorld::Impl::StepDynamics(float dt) {
     return true;
 }
 
-std::vector<ContactOverlap> PhysicsWorld::Impl::Detect() {
+void PhysicsWorld::Impl::Detect() {
     // Fresh points only: the detection world has no solver that would need them to persist.
     for (int i = 0; i < detectDispatcher.getNumManifolds(); ++i)
         detectDispatcher.getManifoldByIndexInternal(i)->clearManifold();
     detectWorld.computeOverlappingPairs();
     detectDispatcher.dispatchAllCollisionPairs(detectBroadphase.getOverlappingPairCache(),
                                                detectWorld.getDispatchInfo(), &detectDispatcher);
-    std::vector<ContactOverlap> out;
+    overlaps.clear();
+    points.clear();
     const int n = detectDispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = detectDispatcher.getManifoldByIndexInternal(i);
@@ -486,7 +531,7 @@ std::vector<ContactOverlap> PhysicsWorld::Impl::Detect() {
         const bool resting =
             !trigger && ((a->body && a->body->IsDynamic()) || (b->body && b->body->IsDynamic()));
         const float limit = resting ? kRestingSlop : -kTouchTolerance;
-        ContactOverlap o;
+        const size_t first = points.size();
         bool overlapping = false;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
@@ -497,17 +542,18 @@ std::vector<ContactOverlap> PhysicsWorld::Impl::Detect() {
             cp.point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             cp.normal = ToGlm(pt.m_normalWorldOnB);  // from b towards a
             cp.separation = pt.getDistance();
-            o.contacts.push_back(cp);
+            points.push_back(cp);
         }
         if (!overlapping) continue;
+        ContactOverlap& o = overlaps.emplace_back();
         o.a = a->collider;
         o.b = b->collider;
         o.trigger = trigger;
+        o.firstPoint = static_cast<uint32_t>(first);
+        o.pointCount = static_cast<uint32_t>(points.size() - first);
         o.velocityA = a->body ? a->body->pointVelocity : glm::vec3(0.0f);
         o.velocityB = b->body ? b->body->pointVelocity : glm::vec3(0.0f);
-        out.push_back(std::move(o));
     }
-    return out;
 }
 
 std::vector<Collider*> PhysicsWorld::Impl::Overlap(btConvexShape& shape, const btTransform& pose, int mask,
@@ -624,7 +670,8 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
         for (auto& p : w.colliders)
             if (p->body && p->body->IsDynamic()) w.PlaceCollider(*p, false);
     }
-    w.contacts.Publish(w.Detect());
+    w.Detect();
+    w.contacts.Publish(w.overlaps, w.points);
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -775,7 +822,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider.serial_ = w.nextSerial++;
     w.colliders.push_back(std::move(proxy));
     w.detectWorld.addCollisionObject(&p.detect);
-    w.SyncCollider(p, Impl::SyncMode::Query);
+    w.SyncCollider(p, Impl::SyncMode::Query, false);
     p.body = w.FindBody(collider.gameObject());
 }
 
@@ -814,6 +861,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& body) {
     proxy->index = w.bodies.size();
     body.proxy_ = proxy.get();
     body.world_ = this;
+    ++w.bodiesVersion;
     w.bodyOfObject.try_emplace(body.gameObject(), proxy.get());
     w.bodies.push_back(std::move(proxy));
 }
@@ -827,6 +875,7 @@ void PhysicsWorld::ForgetRigidbody(Rigidbody& body) {
     if (!b) return;
     Impl& w = *impl_;
     if (b->inWorld) w.dynWorld.removeRigidBody(b->body.get());
+    ++w.bodiesVersion;
     for (auto& p : w.colliders)
         if (p->body == b) p->body = nullptr;  // static until the next sync finds another body
     if (auto it = w.bodyOfObject.find(body.gameObject()); it != w.bodyOfObject.end() && it->second == b) {

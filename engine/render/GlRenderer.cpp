@@ -105,6 +105,10 @@ void GlRenderer::EnableImGui(std::function<void()> newFrame) {
 
 void GlRenderer::RenderScene(RenderSystem& system, Camera* camera) {
     DriverMemoryScope driverMemory;  // shader variants the driver makes at draw time
+    DrawScene(system, camera, /*hidden=*/false);
+}
+
+void GlRenderer::DrawScene(RenderSystem& system, Camera* camera, bool hidden) {
     Impl& d = *_impl;
     gl::FrameState& frame = d.frame;
     frame.drawCalls = 0;
@@ -119,7 +123,7 @@ void GlRenderer::RenderScene(RenderSystem& system, Camera* camera) {
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     frame.haveCamera = camera != nullptr;
-    if (!camera) return;
+    if (!camera || hidden) return;
 
     const Transform* ct = camera->transform();
     frame.viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
@@ -159,16 +163,22 @@ void GlRenderer::RenderScene(RenderSystem& system, Camera* camera) {
     d.CheckErrors("scene");
 }
 
-void GlRenderer::RenderOverlay(RenderSystem& system) {
-    DriverMemoryScope driverMemory;
+void GlRenderer::RenderFrame(RenderSystem& system, Camera* camera) {
+    DriverMemoryScope driverMemory;  // shader variants the driver makes at draw time
     Impl& d = *_impl;
-    if (!d.ok) return;
+    if (!d.ok) {
+        d.frame.drawCalls = 0;
+        return;
+    }
+    const gl::ScreenCover::Start start = d.lists.CollectScreen(system, d.frame);
+    DrawScene(system, camera, start.covered);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, d.frame.width, d.frame.height);
     const bool dev = d.engine.Options().developmentMode || d.engine.Application().isEditor;
-    if (dev && d.frame.haveCamera) d.gizmos.Render(d.engine, d.meshes, d.sprites, d.resources, d.frame);
+    if (dev && d.frame.haveCamera && !start.covered)
+        d.gizmos.Render(d.engine, d.meshes, d.sprites, d.resources, d.frame);
 
-    d.lists.RenderScreen(system, d.sprites, d.resources, d.frame);
+    d.lists.RenderScreen(d.sprites, d.resources, d.frame, start);
     d.CheckErrors("2D passes");
     d.imgui.Render(system);
     glDepthMask(GL_TRUE);

@@ -3,7 +3,7 @@
 // a GLES 3.0 phone lacks. Made by the platform layer once a context is current and epoxy can
 // resolve GL calls (see RenderSystem::AttachRenderer); destroyed while that context is current.
 //
-// A frame (RenderScene, then RenderOverlay), one pass of engine/render/gl each (namespace
+// A frame (RenderFrame), one pass of engine/render/gl each (namespace
 // engine::gl; the shaders are the files of engine/render/gl/shaders):
 //   1. Clear to the camera's background colour.
 //   2. ShadowPass: shadow map (1024^2 depth, from the main light, fitted around every renderer)
@@ -16,6 +16,8 @@
 //   6. ParticlePass (camera-facing quads, soft discs), DrawListPass's world passes (DrawList2D
 //      in world units).
 //   Overlay: GizmoPass (development mode), DrawListPass's 2D passes (screen pixels), ImGuiPass.
+//   Steps 2-6 and the gizmos are skipped in a frame whose 2D passes cover the screen with opaque
+//   quads (a closed curtain, a loading screen): nothing of them could show.
 // GPU copies of meshes and textures live in gl::ResourceCache; streamed 2D vertices go through
 // gl::SpriteBatch.
 // Blending and depth writes follow the material's "_SrcBlend", "_DstBlend" (blend-mode numbers:
@@ -58,8 +60,10 @@ public:
 
     // Clears and draws the scene from camera (nullptr: background only).
     void RenderScene(RenderSystem& system, Camera* camera);
-    // Draws gizmos (development mode), the 2D passes and the ImGui passes.
-    void RenderOverlay(RenderSystem& system);
+    // A whole frame: fills the 2D passes' lists, then draws the scene from camera (as RenderScene)
+    // and gizmos (development mode) unless opaque 2D quads cover the whole screen (then only the
+    // clear; see gl::ScreenCover), then the visible part of the 2D passes and the ImGui passes.
+    void RenderFrame(RenderSystem& system, Camera* camera);
     // Reads the back buffer as RGBA8 (alpha forced to 255), top row first.
     bool ReadPixels(int& width, int& height, std::vector<unsigned char>& rgba);
 
@@ -67,6 +71,9 @@ public:
     int DrawCalls() const;
 
 private:
+    // RenderScene; with hidden, only the clear.
+    void DrawScene(RenderSystem& system, Camera* camera, bool hidden);
+
     struct Impl;
     std::unique_ptr<Impl> _impl;
 };

@@ -83,13 +83,13 @@ std::unique_ptr<GlRenderer> RenderSystem::DetachRenderer() {
 }
 
 void RenderSystem::Render() {
-    if (!renderer_) return;
-    renderer_->RenderScene(*this, Camera::Main());
+    // The scene is drawn with the overlay (RenderFrame), once the 2D passes have said whether
+    // they leave any of it to see.
 }
 
 void RenderSystem::Overlay() {
     if (!renderer_) return;
-    renderer_->RenderOverlay(*this);
+    renderer_->RenderFrame(*this, Camera::Main());
 }
 
 bool RenderSystem::RenderCameraToPixels(Camera* camera, int& width, int& height,

@@ -4,10 +4,11 @@
 // Headless (the default) it only keeps the lists of enabled renderers, lights, outlines and
 // particle systems that components register in OnEnable / OnDisable; it never touches OpenGL.
 // When the platform layer has made a GL context it attaches a GlRenderer (AttachRenderer), and
-// from then on, in the frame's Render phase, the scene is drawn under the main camera, then
-// world-space passes (world text), then particles, outlines and (development mode) gizmos; in
-// the Overlay phase the 2D passes (UI, in order) and the ImGui passes are drawn. The platform
-// presents the frame after Engine::Step returns.
+// from then on, in the frame's Overlay phase (GlRenderer::RenderFrame), the scene is drawn under
+// the main camera, then world-space passes (world text), then particles, outlines and
+// (development mode) gizmos, then the 2D passes (UI, in order) and the ImGui passes; the scene
+// is skipped while opaque 2D quads cover the whole screen. The platform presents the frame after
+// Engine::Step returns.
 //
 // Drawing hooks for other folders (no GL needed on their side):
 //   AddWorldPass  fills a DrawList2D whose quads are in world units (matrix per quad group):

@@ -13,13 +13,13 @@
 //   co_await OtherRoutine();                 runs another routine to its end, in line
 // A routine ends when its function returns, when stopped, or when its component's object is
 // deactivated or destroyed (its frame is destroyed at the wait, so locals are released).
-#include "engine/routine/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/routine/Coroutine.h"
 
 namespace engine {
 
@@ -139,7 +139,8 @@ inline RoutineAwaiter WaitWhile(std::function<bool()> p) {
 // Owns and resumes the routines of one engine.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(engine::Engine& engine) : engine_(engine) {}
+    // Waits read the clocks of the engine running the frame (Engine::Current()).
+    explicit RoutineScheduler(engine::Engine&) {}
     ~RoutineScheduler();
 
     RoutineId Start(Component& owner, Routine routine);
@@ -159,7 +160,6 @@ private:
     void Resume(RoutineRecord& r);
     void Collect();
     void ResumeList(const std::vector<RoutineRecord*>& ready);
-    engine::Engine& engine_;
     std::vector<std::unique_ptr<RoutineRecord>> records_;
     RoutineId nextId_ = 1;
     int64_t fixedSteps_ = 0;

@@ -41,11 +41,13 @@ engine::ui::RectTransform* RectTransform::Create(const std::string& name, engine
 
 engine::ui::RectTransform* RectTransform::Of(const GameObject& object) {
     // An exact type test: RectTransform is final, and this runs for every node of every pass.
-    for (const auto& c : object.Components())
-        if (typeid(*c) == typeid(RectTransform)) {
+    for (const auto& c : object.Components()) {
+        const Component& component = *c;
+        if (typeid(component) == typeid(RectTransform)) {
             auto* rect = static_cast<engine::ui::RectTransform*>(c.get());
             return rect->dead_ ? nullptr : rect;
         }
+    }
     return nullptr;
 }
 

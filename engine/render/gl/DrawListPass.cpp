@@ -20,8 +20,19 @@ void DrawListPass::RenderWorld(RenderSystem& system, SpriteBatch& sprites, Resou
     }
 }
 
-void DrawListPass::RenderScreen(RenderSystem& system, SpriteBatch& sprites, ResourceCache& resources,
-                                FrameState& frame) {
+ScreenCover::Start DrawListPass::CollectScreen(RenderSystem& system, const FrameState& frame) {
+    const auto& passes = system.Passes2D();
+    if (_screenLists.size() < passes.size()) _screenLists.resize(passes.size());
+    _screenCount = passes.size();
+    for (size_t i = 0; i < passes.size(); ++i) {
+        _screenLists[i].Clear();
+        passes[i].list(_screenLists[i]);
+    }
+    return ScreenCover::Find(_screenLists, _screenCount, frame.width, frame.height);
+}
+
+void DrawListPass::RenderScreen(SpriteBatch& sprites, ResourceCache& resources, FrameState& frame,
+                                const ScreenCover::Start& start) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -29,11 +40,9 @@ void DrawListPass::RenderScreen(RenderSystem& system, SpriteBatch& sprites, Reso
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f,
                                         static_cast<float>(frame.height), -1.0f, 1.0f);
-    for (const RenderSystem::Pass& p : system.Passes2D()) {
-        _screenList.Clear();
-        p.list(_screenList);
-        sprites.DrawList(_screenList, screen, /*useScissor=*/true, resources, frame);
-    }
+    for (size_t i = start.covered ? start.list : 0; i < _screenCount; ++i)
+        sprites.DrawList(_screenLists[i], screen, /*useScissor=*/true, resources, frame,
+                         start.covered && i == start.list ? start.index : 0);
 }
 
 }  // namespace engine::gl

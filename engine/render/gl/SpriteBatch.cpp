@@ -1,5 +1,6 @@
 #include "engine/render/gl/SpriteBatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
@@ -65,7 +66,7 @@ void SpriteBatch::DrawVertices(const std::vector<Vertex2D>& vertices, const std:
 }
 
 void SpriteBatch::DrawList(const DrawList2D& list, const glm::mat4& projection, bool useScissor,
-                           ResourceCache& resources, FrameState& frame) {
+                           ResourceCache& resources, FrameState& frame, uint32_t fromIndex) {
     if (list.Commands().empty()) return;
     _program.Use();
     glUniform1i(_program.U("uTex"), 0);
@@ -76,7 +77,8 @@ void SpriteBatch::DrawList(const DrawList2D& list, const glm::mat4& projection, 
     glActiveTexture(GL_TEXTURE0);
     Upload(list.Vertices(), list.Indices());
     for (const DrawCommand2D& cmd : list.Commands()) {
-        if (cmd.indexCount == 0) continue;
+        if (cmd.indexCount == 0 || cmd.firstIndex + cmd.indexCount <= fromIndex) continue;
+        const uint32_t first = std::max(cmd.firstIndex, fromIndex);
         if (useScissor && cmd.scissor) {
             if (cmd.scissorRect.z <= 0 || cmd.scissorRect.w <= 0) continue;
             glEnable(GL_SCISSOR_TEST);
@@ -92,8 +94,9 @@ void SpriteBatch::DrawList(const DrawList2D& list, const glm::mat4& projection, 
         glBindTexture(GL_TEXTURE_2D, resources.TextureId(cmd.texture));
         if (const int a = ResourceCache::IsAlpha(cmd.texture) ? 1 : 0; a != alpha)
             glUniform1i(alphaUniform, alpha = a);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.firstIndex + cmd.indexCount - first),
+                       GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
         ++frame.drawCalls;
     }
     glDisable(GL_SCISSOR_TEST);

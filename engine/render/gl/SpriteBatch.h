@@ -42,9 +42,10 @@ public:
                       GLenum mode, FrameState& frame);
     // Draws every command of a list: projection x the command's matrix, its texture (white for
     // none) and, with useScissor, its scissor rectangle in drawable pixels (a command with an
-    // empty rectangle is skipped). Leaves the scissor test off.
+    // empty rectangle is skipped). Leaves the scissor test off. Indices before fromIndex (quads
+    // hidden under later ones, see ScreenCover) are not drawn.
     void DrawList(const DrawList2D& list, const glm::mat4& projection, bool useScissor,
-                  ResourceCache& resources, FrameState& frame);
+                  ResourceCache& resources, FrameState& frame, uint32_t fromIndex = 0);
 
 private:
     // Uploads the streamed data into the vertex array (left bound).

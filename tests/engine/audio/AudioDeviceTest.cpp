@@ -72,6 +72,16 @@ TEST_F(AudioDeviceTest, SourcesPlayFilesOnTheDeviceWithTheEngineClock) {
     EXPECT_FALSE(e.LogRecords().Contains(engine::LogLevel::Error, "Audio"));
 }
 
+// The mixer library is opened when a device opens, not linked: a machine without a sound card
+// may lack a device, never the library or one of its functions.
+TEST_F(AudioDeviceTest, TheMixerLibraryIsFoundWhenADeviceOpens) {
+    engine::AudioDevice device;
+    if (!device.Ok()) {
+        EXPECT_EQ(device.Error().find("cannot load"), std::string::npos) << device.Error();
+        EXPECT_EQ(device.Error().find(" has no "), std::string::npos) << device.Error();
+    }
+}
+
 TEST_F(AudioDeviceTest, StaleTokensDoNotTouchANewerSound) {
     engine::Engine e;
     engine::AudioDevice device;

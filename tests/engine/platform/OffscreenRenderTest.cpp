@@ -19,6 +19,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
@@ -105,6 +106,38 @@ TEST_F(OffscreenRender, TwoDPassDrawsQuadsInScreenPixelsInsideItsScissor) {
     EXPECT_EQ(At(10, 150).g, 255);  // near the bottom, left half
     EXPECT_EQ(At(80, 150).g, 0);    // right half: cut by the scissor
     EXPECT_EQ(At(10, 100).g, 0);    // above the strip
+}
+
+TEST_F(OffscreenRender, AScreenCoveredByOpaqueQuadsSkipsTheSceneAndShowsWhatIsDrawnOverThem) {
+    engine::platform::Window window(e, {.width = 90, .height = 160, .hidden = true, .audio = false});
+    if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
+    float gap = 1.0f;  // a one-pixel column left open between the two panels
+    e.GetSystem<engine::RenderSystem>().Add2DPass(0, [&gap](engine::DrawList2D& list) {
+        list.AddQuad({0, 0}, {45, 160}, engine::Color::Green());
+        list.AddQuad({45 + gap, 0}, {90, 160}, engine::Color::Green());
+        list.AddQuad({0, 150}, {10, 160}, engine::Color::White());  // over the panels, at the top left
+    });
+    engine::GlRenderer* renderer = e.GetSystem<engine::RenderSystem>().Renderer();
+    e.Step(1.0f / 60);
+    ASSERT_TRUE(window.ReadPixels(width, height, rgba));
+    const int drawsWithGap = renderer->DrawCalls();
+    EXPECT_EQ(At(45, 80).r, 255) << "the cube shows through the gap";
+    EXPECT_EQ(At(45, 2).b, 255) << "and the background above it";
+    EXPECT_EQ(At(44, 80).g, 255);
+
+    gap = 0.0f;
+    e.Step(1.0f / 60);
+    ASSERT_TRUE(window.ReadPixels(width, height, rgba));
+    EXPECT_LT(renderer->DrawCalls(), drawsWithGap) << "the hidden scene is not drawn";
+    int green = 0, white = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Pixel p = At(x, y);
+            green += p.r == 0 && p.g == 255 && p.b == 0;
+            white += p.r == 255 && p.g == 255 && p.b == 255;
+        }
+    EXPECT_EQ(white, 100) << "the quad over the panels is drawn";
+    EXPECT_EQ(green, 90 * 160 - 100);
 }
 
 TEST_F(OffscreenRender, OverlayGuiLabelsAreDrawnWithImGui) {
