@@ -28,7 +28,9 @@
 //                      tables, SDL's and the GL context's own heap, ImGui
 //   mb_heap_free       held by the C heap but free
 //   mb_other_anon      the rest of the private memory: stacks, the driver's own mappings (less
-//                      heap blocks taken but never touched).
+//                      heap blocks taken but never touched)
+// and objects_scene / objects_templates: the game objects of the loaded scene and of the template
+// prototypes the asset database holds (most of mb_heap_other's scene part).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -44,6 +46,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
@@ -125,6 +128,8 @@ std::string MemoryByOwner(engine::Engine& e, double anonMb) {
     owned += log;
     const double heap = static_cast<double>(engine::MemoryTally::HeapInUse()) / kMb;
     const double libs = LibraryPrivateMegabytes();
+    out += fmt::format(" objects_scene={} objects_templates={}", e.ActiveScene().ObjectCount(),
+                       e.GetSystem<engine::AssetDatabase>().TemplateScene().ObjectCount());
     out += fmt::format(
         " mb_log={:.3f} mb_heap={:.3f} mb_heap_other={:.3f} mb_heap_free={:.3f} mb_libs={:.3f}"
         " mb_other_anon={:.3f}",
@@ -296,7 +301,7 @@ void BM_GameFirstFrame(benchmark::State& state) {
         anon += f.anonMb;
         for (const auto& [key, value] : f.all)
             if (key.compare(0, 3, "at_") == 0 || key.compare(0, 4, "mem_") == 0 ||
-                key.compare(0, 3, "mb_") == 0)
+                key.compare(0, 3, "mb_") == 0 || key.compare(0, 8, "objects_") == 0)
                 phases[key] += value;
     }
     // Start-up by phase, averaged: ms spent in each (at_register_ms, at_window_ms, ...) and the
