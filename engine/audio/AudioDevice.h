@@ -7,6 +7,7 @@
 // for the next play; looping sounds whose file is over kStreamFileBytes (music, ambience: a
 // 17-second loop would take 3 MB decoded) are streamed from their file instead, through the
 // mixer's music stream, one at a time: while it is busy, another such sound is decoded as usual.
+// The browser build (engine/audio/web, OpenAL) keeps every sound as one buffer.
 // Decoded bytes are counted as MemoryOwner::Audio (engine/core/MemoryTally.h).
 #include <memory>
 #include <string>
