@@ -388,6 +388,7 @@ void PrintSpeed(engine::Engine& engine, std::chrono::steady_clock::time_point st
     const double game = engine.Time().time;
     std::printf("speed: %.1f game seconds in %.3f s of wall time: %.0fx real time\n", game, wall,
                 wall > 0 ? game / wall : 0.0);
+    std::fflush(stdout);
 }
 
 }  // namespace
