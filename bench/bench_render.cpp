@@ -56,6 +56,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowOpening.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/FontAtlas.h"
@@ -387,23 +388,25 @@ int main(int argc, char** argv) {
     phase("register");
     run.engine = std::make_unique<engine::Engine>();
     phase("engine");
+    // As the game starts: the window's driver loads on a thread of its own while the scene loads.
     engine::platform::UseOffscreenVideoDriver();
     engine::platform::WindowOptions options;
     options.hidden = true;
     options.audio = false;
-    run.window = std::make_unique<engine::platform::Window>(*run.engine, options);
-    phase("window");
+    auto opening = engine::platform::WindowOpening::Start(options);
+    if (!scene.empty()) {
+        if (engine::LoadStartScene(*run.engine, scene, run.error))
+            run.level = scene;
+        else
+            std::fprintf(stderr, "bench_render: %s; using the stand-in level\n", run.error.c_str());
+    }
+    if (run.level == "stand-in") BuildStandInLevel(*run.engine);
+    phase("scene");
+    run.window = std::make_unique<engine::platform::Window>(*run.engine, options, std::move(opening));
+    phase("window");  // what is left of opening the window once the scene is in, and the renderer
     if (!run.window->IsOpen()) {
         run.error = "no offscreen OpenGL: " + run.window->Error();
     } else {
-        if (!scene.empty()) {
-            if (engine::LoadStartScene(*run.engine, scene, run.error))
-                run.level = scene;
-            else
-                std::fprintf(stderr, "bench_render: %s; using the stand-in level\n", run.error.c_str());
-        }
-        if (run.level == "stand-in") BuildStandInLevel(*run.engine);
-        phase("scene");
         run.window->PollEvents();
         run.engine->Step(1.0f / 60.0f);
         phase("first_step");

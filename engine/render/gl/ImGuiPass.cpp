@@ -31,7 +31,15 @@ void ImGuiPass::Enable(bool es, std::function<void()> newFrame) {
 
 void ImGuiPass::Render(RenderSystem& system) {
 #if NESTWORK_HAS_IMGUI
-    if (!_enabled || !_newFrame || system.ImGuiPasses().empty()) return;
+    if (!_enabled || !_newFrame) return;
+    bool wanted = false;
+    for (const RenderSystem::Pass& p : system.ImGuiPasses()) wanted = wanted || !p.wanted || p.wanted();
+    if (!wanted) {
+        // No frame, nothing drawn (the first one would build ImGui's shaders and font texture);
+        // typed characters are not kept for a later frame.
+        ImGui::GetIO().ClearInputCharacters();
+        return;
+    }
     _newFrame();
     ImGui_ImplOpenGL3_NewFrame();  // makes the font texture on the first frame
     if (!_fontDataFreed) {

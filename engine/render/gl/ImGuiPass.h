@@ -22,7 +22,8 @@ public:
     // Installs the backend for a GLES 3.0 or a GL 3.3 core context (once; needs an ImGui
     // context). newFrame starts the platform side of each ImGui frame.
     void Enable(bool es, std::function<void()> newFrame);
-    // Runs the ImGui passes in one ImGui frame and draws it (nothing without Enable or passes).
+    // Runs the ImGui passes in one ImGui frame and draws it (nothing without Enable, or when no
+    // pass wants to draw this frame).
     void Render(RenderSystem& system);
 
 private:

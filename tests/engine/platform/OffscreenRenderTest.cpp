@@ -16,6 +16,7 @@
 #include "engine/gui/GUI.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowOpening.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/FontAtlas.h"
@@ -94,6 +95,26 @@ TEST_F(OffscreenRender, CubeUnderTheCameraShowsItsMaterialColour) {
     EXPECT_LT(red, 3000);
 }
 
+TEST_F(OffscreenRender, AWindowOpenedWhileTheSceneLoadsDrawsLikeOneOpenedAtOnce) {
+    const engine::platform::WindowOptions options{.width = 90, .height = 160, .hidden = true, .audio = false};
+    {
+        // An opening nobody takes is closed again.
+        auto dropped = engine::platform::WindowOpening::Start(options);
+    }
+    auto opening = engine::platform::WindowOpening::Start(options);
+    engine::Primitives::Create(engine::PrimitiveType::Cube)
+        ->transform()
+        ->SetPosition({5, 0, 0});  // meanwhile
+    engine::platform::Window window(e, options, std::move(opening));
+    if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
+    EXPECT_EQ(e.Screen().width, 90);
+    e.Step(1.0f / 60);
+    ASSERT_TRUE(window.ReadPixels(width, height, rgba));
+    const Pixel centre = At(45, 80);
+    EXPECT_GT(centre.r, 200) << "the lit front face is red";
+    EXPECT_EQ(At(2, 2).b, 255) << "the background is the camera's colour";
+}
+
 TEST_F(OffscreenRender, TwoDPassDrawsQuadsInScreenPixelsInsideItsScissor) {
     engine::platform::Window window(e, {.width = 90, .height = 160, .hidden = true, .audio = false});
     if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
@@ -130,6 +151,7 @@ TEST_F(OffscreenRender, AScreenCoveredByOpaqueQuadsSkipsTheSceneAndShowsWhatIsDr
     e.Step(1.0f / 60);
     ASSERT_TRUE(window.ReadPixels(width, height, rgba));
     EXPECT_LT(renderer->DrawCalls(), drawsWithGap) << "the hidden scene is not drawn";
+    EXPECT_EQ(renderer->DrawCalls(), 1) << "the panels are a clear; only the quad over them is drawn";
     int green = 0, white = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
