@@ -22,12 +22,16 @@
 // fingers, as fast as it can with a fixed step, printing one line per level and a summary
 // (app/autoplay/Autoplayer.h); it exits 0 only when every level was won, else 1. Without
 // --data-dir it plays on a fresh temporary data folder, so it starts at level 1 and never
-// touches the player's saved progress.
+// touches the player's saved progress; that folder is removed at the end, so its stores do not
+// wait for the disk (a --data-dir folder is written durably, as in real play). Its last line is
+// "speed: G game seconds in W s of wall time: Nx real time" (scripts/autoplay-speed measures the
+// same from process start to exit).
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -74,6 +78,7 @@ struct AppOptions {
     std::string capture;
     std::string remoteConfig;
     std::string dataDir;
+    bool scratchData = false;  // dataDir is a fresh folder of this run, removed at its end
     bool dev = false;
     uint32_t seed = 0;
     bool autoplay = false;
@@ -145,6 +150,9 @@ engine::EngineOptions ToEngineOptions(const AppOptions& o) {
     engine::EngineOptions options;
     options.headless = o.headless;
     options.dataFolder = o.dataDir;
+    // A folder the run made for itself needs no durable writes; every named one keeps them.
+    options.saveDurability =
+        o.scratchData ? engine::SaveDurability::Scratch : engine::SaveDurability::Durable;
     options.developmentMode = o.dev;
     options.seed = o.seed;
     return options;
@@ -309,6 +317,7 @@ int SpawnPattern(const AppOptions& o) {
     TemporaryDataFolder data;
     engine::EngineOptions options;
     options.dataFolder = data.path.string();
+    options.saveDurability = engine::SaveDurability::Scratch;
     options.developmentMode = true;
     options.seed = o.seed;
     engine::Engine engine(options);
@@ -372,9 +381,20 @@ int AutoplayScreenshot(engine::Engine& engine, const AppOptions& o) {
     return 0;
 }
 
+// "speed: G game seconds in W s of wall time: Nx real time", wall time counted from the start of
+// main() (the process's loading of its libraries before it and its teardown after are not in it).
+void PrintSpeed(engine::Engine& engine, std::chrono::steady_clock::time_point start) {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double game = engine.Time().time;
+    std::printf("speed: %.1f game seconds in %.3f s of wall time: %.0fx real time\n", game, wall,
+                wall > 0 ? game / wall : 0.0);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto start = std::chrono::steady_clock::now();
     CLI::App cli{"nestwork: a house-building puzzle game"};
     AppOptions options;
     AddOptions(cli, options);
@@ -412,7 +432,10 @@ int main(int argc, char** argv) {
     std::optional<TemporaryDataFolder> autoplayData;  // outlives the engine
     if (options.autoplay) {
         options.headless = true;
-        if (options.dataDir.empty()) options.dataDir = autoplayData.emplace().path.string();
+        if (options.dataDir.empty()) {
+            options.dataDir = autoplayData.emplace().path.string();
+            options.scratchData = !options.dataDir.empty();
+        }
     }
     RegisterTypes();
     if (options.dataDir.empty()) options.dataDir = DataFolder(options);
@@ -431,14 +454,21 @@ int main(int argc, char** argv) {
         return kExitBadScene;
     }
     // The idle sample has an automatic player of its own (every yard unless --levels says).
-    if (options.autoplay && options.scene == "idle")
-        return Nestwork::Autoplay::IdleAutoplayer::RunFromCommandLine(
+    if (options.autoplay && options.scene == "idle") {
+        const int code = Nestwork::Autoplay::IdleAutoplayer::RunFromCommandLine(
             engine, options.levelsGiven ? options.levels : 0, options.screenshot, options.frames);
+        if (!screenshot) PrintSpeed(engine, start);
+        return code;
+    }
     if (!options.capture.empty()) return Capture(engine, options);
     if (options.autoplay && screenshot) return AutoplayScreenshot(engine, options);
-    if (options.autoplay && IsRunnerScene(options.scene))
-        return Nestwork::Autoplay::RunRunnerAutoplay(engine, options.levelsGiven ? options.levels : 0);
-    if (options.autoplay) return Autoplay(engine, options.levels);
+    if (options.autoplay) {
+        const int code = IsRunnerScene(options.scene) ? Nestwork::Autoplay::RunRunnerAutoplay(
+                                                            engine, options.levelsGiven ? options.levels : 0)
+                                                      : Autoplay(engine, options.levels);
+        PrintSpeed(engine, start);
+        return code;
+    }
     if (screenshot) {
         engine::platform::ScreenshotOptions shot;
         shot.path = options.screenshot;

@@ -3,11 +3,18 @@
 // BM_RawBulletStep is the floor of BM_FixedStep: the same scene in a bare btCollisionWorld (the
 // same broadphase and dispatcher), the spheres moved the same way, one collision pass and a walk
 // over the touching manifolds per step; compare the two rows' times at each size.
+// allocs_per_step: heap allocations per step once settled (from the 10th step on: the first ones
+// build the bodies and the broad phase's pairs and grow the storage kept from step to step),
+// ours (the global operator new of this program, replaced) and Bullet's (its allocator hook)
+// together.
+#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -20,6 +27,47 @@
 #include "engine/physics/SphereCollider.h"
 
 namespace {
+size_t g_allocations = 0;
+
+void* CountedBulletAlloc(size_t size) {
+    ++g_allocations;
+    return std::malloc(size);
+}
+void BulletFree(void* p) {
+    std::free(p);
+}
+// Before any Bullet object exists.
+const bool g_bulletHooked = (btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree), true);
+}  // namespace
+
+// Replaced global allocation functions; GCC mistakes the free() of a replaced new for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr size_t kSettledStep = 10;  // allocations are counted after this step
 
 struct Scene {
     engine::Engine e;
@@ -50,17 +98,55 @@ void BM_FixedStep(benchmark::State& state) {
     Scene s(static_cast<int>(state.range(0)));
     engine::PhysicsWorld& world = s.e.GetSystem<engine::PhysicsWorld>();
     float t = 0.0f;
+    size_t allocations = 0, steps = 0;
     for (auto _ : state) {
         t += 0.05f;
         s.Place(t);
         world.FixedStep(0.02f);
+        if (++steps == kSettledStep) allocations = g_allocations;
     }
+    if (steps > kSettledStep)
+        state.counters["allocs_per_step"] =
+            static_cast<double>(g_allocations - allocations) / static_cast<double>(steps - kSettledStep);
     state.counters["contacts"] = static_cast<double>(world.ContactCount());
     state.counters["ns_per_collider"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FixedStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A scene of mostly static colliders: a few movers among many static trigger boxes; static
+// colliders that do not move should cost next to nothing per step.
+void BM_FixedStepStatics(benchmark::State& state) {
+    engine::Engine e;
+    engine::Log::SetConsoleEnabled(false);
+    const int statics = static_cast<int>(state.range(0));
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(statics))));
+    for (int i = 0; i < statics; ++i) {
+        engine::GameObject* room = e.ActiveScene().CreateObject("Room");
+        room->transform()->SetPosition({(i % side) * 2.0f, 0, (i / side) * 2.0f});
+        room->AddComponent<engine::BoxCollider>()->isTrigger = true;
+    }
+    std::vector<engine::Transform*> movers;
+    for (int i = 0; i < 10; ++i) {
+        engine::GameObject* mover = e.ActiveScene().CreateObject("Mover");
+        mover->AddComponent<engine::SphereCollider>()->radius = 0.3f;
+        mover->AddComponent<engine::Rigidbody>()->isKinematic = true;
+        movers.push_back(mover->transform());
+    }
+    engine::PhysicsWorld& world = e.GetSystem<engine::PhysicsWorld>();
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 0.05f;
+        for (size_t i = 0; i < movers.size(); ++i)
+            movers[i]->SetPosition({i * 4.0f + std::cos(t + i) * 1.2f, 0, std::sin(t + i) * 1.2f});
+        world.FixedStep(0.02f);
+    }
+    state.counters["ns_per_static"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * statics,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FixedStepStatics)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The same scene on Bullet alone.
 struct RawScene {
@@ -121,12 +207,17 @@ void BM_RawBulletStep(benchmark::State& state) {
     RawScene s(static_cast<int>(state.range(0)));
     float t = 0.0f;
     int contacts = 0;
+    size_t allocations = 0, steps = 0;
     for (auto _ : state) {
         t += 0.05f;
         s.Place(t);
         s.world.performDiscreteCollisionDetection();
         contacts = s.Contacts();
+        if (++steps == kSettledStep) allocations = g_allocations;
     }
+    if (steps > kSettledStep)
+        state.counters["allocs_per_step"] =
+            static_cast<double>(g_allocations - allocations) / static_cast<double>(steps - kSettledStep);
     state.counters["contacts"] = contacts;
     state.counters["ns_per_collider"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0),

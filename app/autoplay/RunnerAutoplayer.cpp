@@ -363,21 +363,63 @@ float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
     // crowd runs past them. The crowd is a grid of spots over its formation (an ellipse around
     // the leader); a spot is lost when, at some moment, it lies within a hazard's reach.
     const float backOffset = back - r.z, frontOffset = front - r.z;
+    constexpr int kBins = 8;
+    const float centreOffset = (backOffset + frontOffset) * 0.5f,
+                halfLength = (frontOffset - backOffset) * 0.5f;
     struct Window {
         const Event* event;
         double enter, leave;
         double weight;
+        // For each row of spots (front to back), the sideways ranges where some hazard reaches
+        // that row at some moment of the window, merged and sorted.
+        std::array<std::vector<glm::vec2>, kBins> blocked;
     };
     std::vector<Window> windows;
     for (const Event& e : events) {
         if (!e.gates.empty()) break;
         const double enter = now + std::max(0.0f, (e.z - e.halfDepth - front - 0.3f) / speed);
         const double leave = now + std::max(0.0f, (e.z + e.halfDepth - back + 0.3f) / speed);
-        windows.push_back({&e, enter, leave, windows.empty() ? 1.0 : 0.5});
+        windows.push_back({&e, enter, leave, windows.empty() ? 1.0 : 0.5, {}});
     }
-    constexpr int kBins = 8;
-    const float centreOffset = (backOffset + frontOffset) * 0.5f,
-                halfLength = (frontOffset - backOffset) * 0.5f;
+    // Where the hazards reach a row of spots does not depend on the place weighed: found once per
+    // window, for every moment the hazards are looked at while the crowd passes them.
+    for (Window& w : windows) {
+        std::vector<double> looks;
+        for (double t = w.enter; t <= w.leave + 1e-6; t += kSampleStep) looks.push_back(t);
+        std::vector<glm::vec2> reaches;  // looks x hazards
+        reaches.reserve(looks.size() * w.event->hazards.size());
+        for (double t : looks)
+            for (const HazardView& h : w.event->hazards) reaches.push_back(h.ReachAt(t, now));
+        for (int j = 0; j < kBins; ++j) {
+            const float b = (j + 0.5f) / kBins * 2.0f - 1.0f;
+            const float offset = centreOffset + b * halfLength;
+            std::vector<glm::vec2>& ranges = w.blocked[j];
+            for (size_t k = 0; k < looks.size(); ++k) {
+                const float z = r.z + offset + speed * static_cast<float>(looks[k] - now);
+                for (size_t n = 0; n < w.event->hazards.size(); ++n) {
+                    const HazardView& h = w.event->hazards[n];
+                    const glm::vec2 reach = reaches[k * w.event->hazards.size() + n];
+                    if (std::abs(z - h.z) > h.halfDepth + kMargin || reach.x > reach.y) continue;
+                    ranges.push_back(reach);
+                }
+            }
+            std::sort(ranges.begin(), ranges.end(), [](glm::vec2 p, glm::vec2 q) { return p.x < q.x; });
+            size_t kept = 0;
+            for (const glm::vec2 range : ranges) {
+                if (kept > 0 && range.x <= ranges[kept - 1].y)
+                    ranges[kept - 1].y = std::max(ranges[kept - 1].y, range.y);
+                else
+                    ranges[kept++] = range;
+            }
+            ranges.resize(kept);
+        }
+    }
+    auto isBlocked = [](const std::vector<glm::vec2>& ranges, float u) {
+        // The last range starting at or before u is the only one that can hold it.
+        auto after = std::upper_bound(ranges.begin(), ranges.end(), u,
+                                      [](float value, glm::vec2 range) { return value < range.x; });
+        return after != ranges.begin() && u <= (after - 1)->y;
+    };
     const float reachable = kSideSpeed * static_cast<float>(windows.front().enter - now) + 0.3f;
     const float lo = std::min(-trackHalf + halfWidth, 0.0f), hi = std::max(trackHalf - halfWidth, 0.0f);
     float best = r.x;
@@ -393,20 +435,7 @@ float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
                     if (a * a + b * b > 1.0f) continue;  // outside the formation's ellipse
                     ++spots;
                     const float u = (span.x + span.y) * 0.5f + a * (span.y - span.x) * 0.5f;
-                    const float offset = centreOffset + b * halfLength;
-                    bool lost = false;
-                    for (double t = w.enter; t <= w.leave + 1e-6 && !lost; t += kSampleStep) {
-                        const float z = r.z + offset + speed * static_cast<float>(t - now);
-                        for (const HazardView& h : w.event->hazards) {
-                            if (std::abs(z - h.z) > h.halfDepth + kMargin) continue;
-                            const glm::vec2 reach = h.ReachAt(t, now);
-                            if (u >= reach.x && u <= reach.y) {
-                                lost = true;
-                                break;
-                            }
-                        }
-                    }
-                    hit += lost ? 1 : 0;
+                    hit += isBlocked(w.blocked[j], u) ? 1 : 0;
                 }
             cost += w.weight * (spots > 0 ? static_cast<double>(hit) / spots : 0.0);
         }

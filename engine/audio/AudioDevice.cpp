@@ -2,46 +2,139 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/MemoryTally.h"
 
 namespace engine {
+
+namespace {
+
+constexpr int kChannels = 32;
+constexpr int kMusicSlot = 63;  // the low six bits of a streamed sound's token
+
+// SDL2_mixer is opened with the first device, not linked: its decoders bring some forty libraries
+// (FluidSynth, GLib, JACK, PulseAudio, libsndfile ...) whose loading would cost every run about
+// 6 ms before main(), and most runs (headless play, tests, tools) never open a device.
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+struct MixerApi {
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_Init) Init = nullptr;
+    decltype(&Mix_Quit) Quit = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_Pause) Pause = nullptr;
+    decltype(&Mix_Resume) Resume = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_LoadMUS) LoadMUS = nullptr;
+    decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&Mix_PauseMusic) PauseMusic = nullptr;
+    decltype(&Mix_ResumeMusic) ResumeMusic = nullptr;
+    decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
+    decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
+    std::string error;  // empty when every function was found
+};
+
+template <class F>
+void Find(void* library, const char* name, F& out, std::string& error) {
+    out = reinterpret_cast<F>(::dlsym(library, name));
+    if (!out && error.empty()) error = fmt::format("{} has no {}", kMixerLibrary, name);
+}
+
+MixerApi OpenMixer() {
+    MixerApi api;
+    // Kept open for the life of the process, as a linked library would be.
+    void* library = ::dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = ::dlerror();
+        api.error = fmt::format("cannot load {} ({})", kMixerLibrary, why ? why : "unknown error");
+        return api;
+    }
+    Find(library, "Mix_OpenAudio", api.OpenAudio, api.error);
+    Find(library, "Mix_CloseAudio", api.CloseAudio, api.error);
+    Find(library, "Mix_Init", api.Init, api.error);
+    Find(library, "Mix_Quit", api.Quit, api.error);
+    Find(library, "Mix_AllocateChannels", api.AllocateChannels, api.error);
+    Find(library, "Mix_LoadWAV_RW", api.LoadWAV_RW, api.error);
+    Find(library, "Mix_FreeChunk", api.FreeChunk, api.error);
+    Find(library, "Mix_PlayChannelTimed", api.PlayChannelTimed, api.error);
+    Find(library, "Mix_HaltChannel", api.HaltChannel, api.error);
+    Find(library, "Mix_Pause", api.Pause, api.error);
+    Find(library, "Mix_Resume", api.Resume, api.error);
+    Find(library, "Mix_Volume", api.Volume, api.error);
+    Find(library, "Mix_Playing", api.Playing, api.error);
+    Find(library, "Mix_LoadMUS", api.LoadMUS, api.error);
+    Find(library, "Mix_FreeMusic", api.FreeMusic, api.error);
+    Find(library, "Mix_PlayMusic", api.PlayMusic, api.error);
+    Find(library, "Mix_PauseMusic", api.PauseMusic, api.error);
+    Find(library, "Mix_ResumeMusic", api.ResumeMusic, api.error);
+    Find(library, "Mix_VolumeMusic", api.VolumeMusic, api.error);
+    Find(library, "Mix_PlayingMusic", api.PlayingMusic, api.error);
+    return api;
+}
+
+// The mixer's functions, looked up on first use (main thread only, like every device call).
+const MixerApi& Mixer() {
+    static const MixerApi api = OpenMixer();
+    return api;
+}
+
+}  // namespace
 
 struct AudioDevice::Chunk {
     Mix_Chunk* chunk = nullptr;
     ~Chunk() {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (!chunk) return;
+        MemoryTally::Add(MemoryOwner::Audio, -static_cast<int64_t>(chunk->alen));
+        Mixer().FreeChunk(chunk);
     }
 };
 
-namespace {
-constexpr int kChannels = 32;
-}
+struct AudioDevice::Music {
+    Mix_Music* music = nullptr;
+    ~Music() {
+        if (music) Mixer().FreeMusic(music);  // halts it first
+    }
+};
 
 AudioDevice::AudioDevice() {
+    if (const std::string& missing = Mixer().error; !missing.empty()) {
+        error_ = fmt::format("SDL_mixer: {}", missing);
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = fmt::format("SDL audio: {}", SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mixer().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         error_ = fmt::format("SDL_mixer: {}", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_Init(MIX_INIT_OGG);
-    Mix_AllocateChannels(kChannels);
+    Mixer().Init(MIX_INIT_OGG);
+    Mixer().AllocateChannels(kChannels);
     tokens_.assign(kChannels, 0);
     ok_ = true;
 }
 
 AudioDevice::~AudioDevice() {
     if (!ok_) return;
-    Mix_HaltChannel(-1);
+    Mixer().HaltChannel(-1);
+    music_.reset();
     chunks_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    Mixer().CloseAudio();
+    Mixer().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -49,19 +142,41 @@ AudioDevice::Chunk* AudioDevice::Load(const std::string& filePath) {
     auto it = chunks_.find(filePath);
     if (it != chunks_.end()) return it->second.get();
     auto chunk = std::make_unique<Chunk>();
-    chunk->chunk = Mix_LoadWAV(filePath.c_str());
-    if (!chunk->chunk) Log::Error(fmt::format("Audio: cannot load '{}': {}", filePath, Mix_GetError()));
+    chunk->chunk = Mixer().LoadWAV_RW(SDL_RWFromFile(filePath.c_str(), "rb"), 1);
+    if (!chunk->chunk)
+        Log::Error(fmt::format("Audio: cannot load '{}': {}", filePath, Mix_GetError()));
+    else
+        MemoryTally::Add(MemoryOwner::Audio, static_cast<int64_t>(chunk->chunk->alen));  // decoded PCM
     // A failed load is cached too, so it is reported once.
     return chunks_.emplace(filePath, std::move(chunk)).first->second.get();
 }
 
+int AudioDevice::Stream(const std::string& filePath, float volume) {
+    if (music_ && Mixer().PlayingMusic()) return 0;
+    music_.reset();
+    auto music = std::make_unique<Music>();
+    music->music = Mixer().LoadMUS(filePath.c_str());
+    if (!music->music || Mixer().PlayMusic(music->music, -1) != 0) return 0;  // decoded instead
+    Mixer().VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    music_ = std::move(music);
+    nextToken_ = nextToken_ % (1 << 24) + 1;
+    musicToken_ = (nextToken_ << 6) | kMusicSlot;
+    return musicToken_;
+}
+
 int AudioDevice::Play(const std::string& filePath, bool loop, float volume) {
     if (!ok_ || filePath.empty()) return 0;
+    if (loop && !chunks_.count(filePath)) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(filePath, ec);
+        if (!ec && static_cast<long long>(size) > kStreamFileBytes)
+            if (const int token = Stream(filePath, volume)) return token;
+    }
     Chunk* c = Load(filePath);
     if (!c->chunk) return 0;
-    const int channel = Mix_PlayChannel(-1, c->chunk, loop ? -1 : 0);
+    const int channel = Mixer().PlayChannelTimed(-1, c->chunk, loop ? -1 : 0, -1);
     if (channel < 0 || channel >= kChannels) return 0;
-    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    Mixer().Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     nextToken_ = nextToken_ % (1 << 24) + 1;
     const int token = (nextToken_ << 6) | channel;
     tokens_[channel] = token;
@@ -75,29 +190,50 @@ int AudioDevice::ChannelOf(int token) const {
 }
 
 void AudioDevice::Stop(int token) {
+    if (IsMusic(token)) {
+        music_.reset();
+        musicToken_ = 0;
+        return;
+    }
     const int ch = ChannelOf(token);
     if (ch < 0) return;
-    Mix_HaltChannel(ch);
+    Mixer().HaltChannel(ch);
     tokens_[ch] = 0;
 }
 
 void AudioDevice::Pause(int token, bool paused) {
+    if (IsMusic(token)) {
+        if (paused)
+            Mixer().PauseMusic();
+        else
+            Mixer().ResumeMusic();
+        return;
+    }
     const int ch = ChannelOf(token);
     if (ch < 0) return;
     if (paused)
-        Mix_Pause(ch);
+        Mixer().Pause(ch);
     else
-        Mix_Resume(ch);
+        Mixer().Resume(ch);
 }
 
 void AudioDevice::SetVolume(int token, float volume) {
+    if (IsMusic(token)) {
+        Mixer().VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        return;
+    }
     const int ch = ChannelOf(token);
-    if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (ch >= 0) Mixer().Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 bool AudioDevice::IsPlaying(int token) const {
+    if (IsMusic(token)) return music_ && Mixer().PlayingMusic() != 0;
     const int ch = ChannelOf(token);
-    return ch >= 0 && Mix_Playing(ch) != 0;
+    return ch >= 0 && Mixer().Playing(ch) != 0;
+}
+
+bool AudioDevice::IsStreamed(int token) const {
+    return IsMusic(token);
 }
 
 }  // namespace engine

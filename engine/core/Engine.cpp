@@ -72,7 +72,8 @@ Scene& Engine::ActiveScene() {
 }
 
 Preferences& Engine::Prefs() {
-    if (!prefs_) prefs_ = std::make_unique<Preferences>(application_.persistentDataPath);
+    if (!prefs_)
+        prefs_ = std::make_unique<Preferences>(application_.persistentDataPath, options_.saveDurability);
     return *prefs_;
 }
 

@@ -35,6 +35,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/SaveDurability.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -66,6 +67,8 @@ public:
 
 struct EngineOptions {
     std::string dataFolder;  // preferences and saved data; empty: the user's data folder
+    // Scratch only for a data folder the run made for itself and removes at its end.
+    SaveDurability saveDurability = SaveDurability::Durable;
     bool headless = true;
     bool developmentMode = false;
     uint32_t seed = 0;  // 0: random seed

@@ -1,6 +1,7 @@
 #include "engine/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -12,18 +13,18 @@ namespace engine {
 
 namespace {
 
-// The payload `own` sees about `other`, from an overlap oriented with `own` as side a when
-// ownIsA (normals there run from b towards a).
-Collision MakeCollision(Collider& other, const ContactOverlap& o, bool ownIsA) {
-    Collision c;
+// Fills `c` with the payload `own` sees about `other`, from an overlap oriented with `own` as
+// side a when ownIsA (normals there run from b towards a). Reuses the storage of c's points.
+void FillCollision(Collision& c, Collider& other, const ContactOverlap& o,
+                   std::span<const ContactPoint> points, bool ownIsA) {
     c.collider = &other;
     c.gameObject = other.gameObject();
     c.rigidbody = other.AttachedRigidbody();
-    c.contacts = o.contacts;
+    const auto mine = points.subspan(o.firstPoint, o.pointCount);
+    c.contacts.assign(mine.begin(), mine.end());
     if (!ownIsA)
         for (ContactPoint& p : c.contacts) p.normal = -p.normal;
     c.relativeVelocity = ownIsA ? o.velocityB - o.velocityA : o.velocityA - o.velocityB;
-    return c;
 }
 
 Collision ExitCollision(Collider& other) {
@@ -36,127 +37,148 @@ Collision ExitCollision(Collider& other) {
 
 }  // namespace
 
-void ContactTracker::Publish(std::vector<ContactOverlap> overlaps) {
-    ++step_;
-    struct NewPair {
-        Key key;
-        size_t overlap;
-    };
-    std::vector<NewPair> added;
-    std::vector<std::pair<Key, size_t>> current;  // every overlap's key and index
-    current.reserve(overlaps.size());
+Collision& ContactTracker::TakeCollision() {
+    if (collisionsInUse_ == collisions_.size()) collisions_.push_back(std::make_unique<Collision>());
+    return *collisions_[collisionsInUse_++];
+}
+
+ContactTracker::Pair* ContactTracker::Find(const Key& key) {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                               [](const Pair& p, const Key& k) { return p.key < k; });
+    return it != pairs_.end() && it->key == key ? &*it : nullptr;
+}
+
+void ContactTracker::Publish(std::span<ContactOverlap> overlaps, std::span<ContactPoint> points) {
+    // This step's overlaps by key; the same pair twice in one step keeps the first.
+    seen_.clear();
     for (size_t i = 0; i < overlaps.size(); ++i) {
         ContactOverlap& o = overlaps[i];
         if (!o.a || !o.b || o.a->PhysicsSerial() == 0 || o.b->PhysicsSerial() == 0) continue;
         if (o.a->PhysicsSerial() > o.b->PhysicsSerial()) {
             std::swap(o.a, o.b);
             std::swap(o.velocityA, o.velocityB);
-            for (ContactPoint& p : o.contacts) p.normal = -p.normal;
+            for (ContactPoint& p : points.subspan(o.firstPoint, o.pointCount)) p.normal = -p.normal;
         }
-        const Key key{o.a->PhysicsSerial(), o.b->PhysicsSerial(), o.trigger};
-        auto [it, isNew] = pairs_.try_emplace(key);
-        if (isNew) {
-            it->second.a = o.a;
-            it->second.b = o.b;
-            it->second.trigger = o.trigger;
-            added.push_back({key, i});
-        } else if (it->second.seenStep == step_) {
-            continue;  // the same pair twice in one step: keep the first
-        }
-        it->second.seenStep = step_;
-        current.emplace_back(key, i);
+        seen_.push_back(
+            {Key{o.a->PhysicsSerial(), o.b->PhysicsSerial(), o.trigger}, static_cast<uint32_t>(i)});
     }
-
-    std::vector<Pair> ended;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.seenStep != step_) {
-            ended.push_back(std::move(it->second));
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::sort(ended.begin(), ended.end(), [](const Pair& x, const Pair& y) { return x.order < y.order; });
-    std::sort(added.begin(), added.end(), [](const NewPair& x, const NewPair& y) {
-        if (x.key.a != y.key.a) return x.key.a < y.key.a;
-        if (x.key.b != y.key.b) return x.key.b < y.key.b;
-        return x.key.trigger < y.key.trigger;
+    std::sort(seen_.begin(), seen_.end(), [](const Seen& x, const Seen& y) {
+        if (!(x.key == y.key)) return x.key < y.key;
+        return x.overlap < y.overlap;
     });
-    for (const NewPair& n : added) pairs_[n.key].order = nextOrder_++;
+    seen_.erase(
+        std::unique(seen_.begin(), seen_.end(), [](const Seen& x, const Seen& y) { return x.key == y.key; }),
+        seen_.end());
 
-    std::vector<std::pair<uint64_t, Key>> stays;  // (order, key) of trigger pairs
-    for (const auto& [key, index] : current)
-        if (key.trigger) stays.emplace_back(pairs_[key].order, key);
-    std::sort(stays.begin(), stays.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    // One merge of the live contacts with the overlaps (both sorted by key): live ones not seen
+    // end, seen ones not live begin (their ages given in key order), the rest go on.
+    nextPairs_.clear();
+    ended_.clear();
+    added_.clear();
+    size_t live = 0, next = 0;
+    while (live < pairs_.size() || next < seen_.size()) {
+        if (next == seen_.size() || (live < pairs_.size() && pairs_[live].key < seen_[next].key)) {
+            ended_.push_back(pairs_[live++]);
+        } else if (live == pairs_.size() || seen_[next].key < pairs_[live].key) {
+            const Seen& s = seen_[next++];
+            const ContactOverlap& o = overlaps[s.overlap];
+            Pair p;
+            p.key = s.key;
+            p.a = o.a;
+            p.b = o.b;
+            p.order = nextOrder_++;
+            nextPairs_.push_back(p);
+            added_.push_back(s);
+        } else {
+            nextPairs_.push_back(pairs_[live++]);
+            ++next;
+        }
+    }
+    pairs_.swap(nextPairs_);
+    std::sort(ended_.begin(), ended_.end(), [](const Pair& x, const Pair& y) { return x.order < y.order; });
+    stays_.clear();
+    for (const Pair& p : pairs_)
+        if (p.key.trigger) stays_.emplace_back(p.order, p.key);
+    std::sort(stays_.begin(), stays_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
 
     // 1. Exits.
-    for (const Pair& p : ended) DeliverExit(p);
+    for (size_t i = 0; i < ended_.size(); ++i) DeliverExit(ended_[i]);
 
     // 2. Enters. Looked up again before each side: a callback may have ended the pair.
-    for (const NewPair& n : added) {
-        auto it = pairs_.find(n.key);
-        if (it == pairs_.end()) continue;
-        Ref<Collider> a = it->second.a, b = it->second.b;
+    for (const Seen& n : added_) {
+        Pair* pair = Find(n.key);
+        if (!pair) continue;
+        Ref<Collider> a = pair->a, b = pair->b;
         if (!a || !b) continue;
         const ContactOverlap& o = overlaps[n.overlap];
-        it->second.enteredA = true;
+        pair->enteredA = true;
         if (n.key.trigger) {
             Send(*a, *b, Event::Enter, true, nullptr);
         } else {
-            Collision seenByA = MakeCollision(*b, o, true);
+            Collision& seenByA = TakeCollision();
+            FillCollision(seenByA, *b, o, points, true);
             Send(*a, *b, Event::Enter, false, &seenByA);
+            --collisionsInUse_;
         }
-        it = pairs_.find(n.key);
-        if (it == pairs_.end() || !a || !b) continue;
-        it->second.enteredB = true;
+        pair = Find(n.key);
+        if (!pair || !a || !b) continue;
+        pair->enteredB = true;
         if (n.key.trigger) {
             Send(*b, *a, Event::Enter, true, nullptr);
         } else {
-            Collision seenByB = MakeCollision(*a, o, false);
+            Collision& seenByB = TakeCollision();
+            FillCollision(seenByB, *a, o, points, false);
             Send(*b, *a, Event::Enter, false, &seenByB);
+            --collisionsInUse_;
         }
     }
 
     // 3. Stays of trigger contacts.
-    for (const auto& [order, key] : stays) {
-        auto it = pairs_.find(key);
-        if (it == pairs_.end()) continue;
-        Ref<Collider> a = it->second.a, b = it->second.b;
+    for (const auto& [order, key] : stays_) {
+        Pair* pair = Find(key);
+        if (!pair) continue;
+        Ref<Collider> a = pair->a, b = pair->b;
         if (!a || !b) continue;
-        if (it->second.enteredA) Send(*a, *b, Event::Stay, true, nullptr);
-        it = pairs_.find(key);
-        if (it == pairs_.end() || !a || !b) continue;
-        if (it->second.enteredB) Send(*b, *a, Event::Stay, true, nullptr);
+        if (pair->enteredA) Send(*a, *b, Event::Stay, true, nullptr);
+        pair = Find(key);
+        if (!pair || !a || !b) continue;
+        if (pair->enteredB) Send(*b, *a, Event::Stay, true, nullptr);
     }
 }
 
 void ContactTracker::EndContactsOf(uint64_t serial) {
     if (serial == 0) return;
-    std::vector<std::pair<Pair, bool>> ended;  // pair, departing collider is side a
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->first.a == serial || it->first.b == serial) {
-            ended.emplace_back(std::move(it->second), it->first.a == serial);
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
+    // Callbacks of these exits may end further contacts: each call works on its own top of the
+    // stack, read by index (the storage may move).
+    const size_t base = endings_.size();
+    auto kept = pairs_.begin();
+    for (auto it = pairs_.begin(); it != pairs_.end(); ++it) {
+        if (it->key.a == serial || it->key.b == serial)
+            endings_.push_back({*it, it->key.a == serial});
+        else
+            *kept++ = *it;
     }
-    std::sort(ended.begin(), ended.end(),
-              [](const auto& x, const auto& y) { return x.first.order < y.first.order; });
-    for (auto& [pair, departingIsA] : ended) {
+    pairs_.erase(kept, pairs_.end());
+    const size_t end = endings_.size();
+    std::sort(endings_.begin() + static_cast<std::ptrdiff_t>(base), endings_.end(),
+              [](const Ending& x, const Ending& y) { return x.pair.order < y.pair.order; });
+    for (size_t i = base; i < end; ++i) {
+        Ending ending = endings_[i];
         // The surviving side first.
-        if (departingIsA) {
-            std::swap(pair.a, pair.b);
-            std::swap(pair.enteredA, pair.enteredB);
+        if (ending.departingIsA) {
+            std::swap(ending.pair.a, ending.pair.b);
+            std::swap(ending.pair.enteredA, ending.pair.enteredB);
         }
-        DeliverExit(pair);
+        DeliverExit(ending.pair);
     }
+    endings_.resize(base);
 }
 
-void ContactTracker::DeliverExit(const Pair& p) {
+void ContactTracker::DeliverExit(const Pair& pair) {
+    const Pair p = pair;  // a copy: `pair` may live in storage that callbacks move
     Ref<Collider> a = p.a, b = p.b;
     if (p.enteredA && a && b) {
-        if (p.trigger) {
+        if (p.key.trigger) {
             Send(*a, *b, Event::Exit, true, nullptr);
         } else {
             Collision seenByA = ExitCollision(*b);
@@ -164,7 +186,7 @@ void ContactTracker::DeliverExit(const Pair& p) {
         }
     }
     if (p.enteredB && a && b) {
-        if (p.trigger) {
+        if (p.key.trigger) {
             Send(*b, *a, Event::Exit, true, nullptr);
         } else {
             Collision seenByB = ExitCollision(*a);
@@ -178,19 +200,22 @@ void ContactTracker::Send(Collider& own, Collider& other, Event event, bool trig
     GameObject* receivers[2] = {own.gameObject(), nullptr};
     if (Rigidbody* body = own.AttachedRigidbody(); body && body->gameObject() != receivers[0])
         receivers[1] = body->gameObject();
-    // Snapshot first: callbacks may add or destroy components and objects.
-    std::vector<Ref<Component>> targets;
+    // Snapshot first: callbacks may add or destroy components and objects. The snapshot sits on
+    // top of targets_ (callbacks may send events of their own); read by index.
+    const size_t base = targets_.size();
     for (GameObject* go : receivers) {
         if (!go || !go->ActiveInHierarchy() || go->IsPendingDestroy()) continue;
+        const Component* transform = go->transform();  // the one Transform: it has no contact hooks
         for (const auto& c : go->Components())
-            if (!dynamic_cast<Transform*>(c.get())) targets.emplace_back(c.get());
+            if (c.get() != transform) targets_.emplace_back(c.get());
     }
+    const size_t end = targets_.size();
     Ref<Collider> otherRef(&other);
-    for (Ref<Component>& ref : targets) {
-        Component* c = ref.Get();
+    for (size_t i = base; i < end; ++i) {
+        Component* c = targets_[i].Get();
         if (!c) continue;
         Collider* o = otherRef.Get();
-        if (!o) return;
+        if (!o) break;
         if (trigger) {
             if (event == Event::Enter)
                 c->OnTriggerEnter(*o);
@@ -205,6 +230,7 @@ void ContactTracker::Send(Collider& own, Collider& other, Event event, bool trig
                 c->OnCollisionExit(*collision);
         }
     }
+    targets_.resize(base);
 }
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 // ContactTracker: keeps the contacts of the physics world from one fixed step to the next and
 // turns them into callbacks. Internal to engine/physics (PhysicsWorld owns one).
 //
-// Each step the world hands over the pairs that overlap now (Publish). Compared with the previous
+// Each step the world hands over the pairs that overlap now (Publish); the live contacts are a
+// list sorted by the pair's serials, matched with the step's overlaps in one merge (no per-pair
+// allocation). Compared with the previous
 // step, callbacks go out in this order:
 //   1. exits of the pairs that no longer overlap (oldest contact first),
 //   2. enters of the new pairs (ordered by the colliders' registration serials),
@@ -15,7 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
-#include <unordered_map>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -24,21 +27,28 @@
 namespace engine {
 
 class Collider;
+class Component;
 
 // One overlapping pair found by the narrow phase in a fixed step.
 struct ContactOverlap {
     Collider* a = nullptr;  // either collider; the tracker orders the pair itself
     Collider* b = nullptr;
     bool trigger = false;
-    std::vector<ContactPoint> contacts;  // world points; normals from b towards a (collisions only)
-    glm::vec3 velocityA{0.0f};           // velocity of a's rigid body (zero when static)
+    // Its world points (collisions only; normals from b towards a): the range
+    // [firstPoint, firstPoint + pointCount) of the points published with it.
+    uint32_t firstPoint = 0;
+    uint32_t pointCount = 0;
+    glm::vec3 velocityA{0.0f};  // velocity of a's rigid body (zero when static)
     glm::vec3 velocityB{0.0f};
 };
 
 class ContactTracker {
 public:
     // Compares this step's overlaps with the contacts of the last step and delivers the callbacks.
-    void Publish(std::vector<ContactOverlap> overlaps);
+    // Both ranges are the caller's storage, reordered in place (pairs turned, normals flipped);
+    // they must stay untouched until the call returns. Allocates nothing once its storage has
+    // grown to the largest step.
+    void Publish(std::span<ContactOverlap> overlaps, std::span<ContactPoint> points);
     // Ends every contact of the collider registered under `serial` at once: the exits go out now
     // (the other side first). Called while the collider leaves the world.
     void EndContactsOf(uint64_t serial);
@@ -52,30 +62,53 @@ private:
         uint64_t a = 0, b = 0;  // serials, a < b
         bool trigger = false;
         bool operator==(const Key& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ (k.b << 1) ^ (k.trigger ? 1u : 0u));
+        bool operator<(const Key& o) const {
+            if (a != o.a) return a < o.a;
+            if (b != o.b) return b < o.b;
+            return trigger < o.trigger;
         }
     };
     struct Pair {
+        Key key;
         Ref<Collider> a, b;
-        bool trigger = false;
-        uint64_t order = 0;  // when the contact began (smaller: older)
-        uint64_t seenStep = 0;
+        uint64_t order = 0;     // when the contact began (smaller: older)
         bool enteredA = false;  // side a got its Enter
         bool enteredB = false;
     };
+    struct Seen {  // an overlap of this step under its key
+        Key key;
+        uint32_t overlap = 0;
+    };
+    struct Ending {  // a contact ended by EndContactsOf
+        Pair pair;
+        bool departingIsA = false;
+    };
     enum class Event { Enter, Stay, Exit };
 
-    static void DeliverExit(const Pair& pair);
+    // A payload for an enter, its point storage kept from earlier enters; give it back by
+    // decrementing collisionsInUse_ (a stack: an enter's callback may deliver enters of its own).
+    Collision& TakeCollision();
+    // The live pair under `key`, or nullptr (callbacks may have ended it).
+    Pair* Find(const Key& key);
+    void DeliverExit(const Pair& pair);
     // Sends one event to the side of `own` about `other`; collision carries the payload seen
     // from `own` (collisions only).
-    static void Send(Collider& own, Collider& other, Event event, bool trigger, const Collision* collision);
+    void Send(Collider& own, Collider& other, Event event, bool trigger, const Collision* collision);
 
-    std::unordered_map<Key, Pair, KeyHash> pairs_;
-    uint64_t step_ = 0;
+    std::vector<Pair> pairs_;  // live contacts, sorted by key
     uint64_t nextOrder_ = 1;
+    // Storage kept from step to step. Publish's lists are its own (it is not re-entered); the
+    // ended contacts of EndContactsOf and the receivers of Send are stacks, since callbacks may
+    // end contacts or receive events of their own while one is delivered.
+    std::vector<Seen> seen_;
+    std::vector<Pair> nextPairs_;
+    std::vector<Pair> ended_;
+    std::vector<Seen> added_;
+    std::vector<std::pair<uint64_t, Key>> stays_;  // (order, key) of trigger pairs
+    std::vector<Ending> endings_;
+    std::vector<Ref<Component>> targets_;
+    std::vector<std::unique_ptr<Collision>> collisions_;
+    size_t collisionsInUse_ = 0;
 };
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Rigidbody.h"
@@ -73,31 +74,35 @@ namespace detail {
 struct BodyProxy;
 
 struct ColliderProxy {
+    // What every sync reads first, together (statics read nothing else).
     Collider* collider = nullptr;
-    size_t index = 0;           // slot in Impl::colliders
-    btCollisionObject detect;   // in the detection world
-    btCollisionObject blocker;  // in the dynamics world while a static non-trigger
-    std::unique_ptr<btConvexInternalShape> shape;
-    Collider::ShapeKind kind = Collider::ShapeKind::Box;
-    glm::vec3 dims{-1.0f};  // applied half extents, or (radius, 0, 0)
-    uint32_t shapeRevision = 0;
-    bool inDynamics = false;
-    BodyProxy* body = nullptr;  // attached rigid body, as of the last sync
+    Transform* transform = nullptr;  // the collider's, for the life of the registration
+    GameObject* object = nullptr;
+    uint32_t transformRevision = 0;  // of the transform when the pose was last checked
     int layer = 0;
     bool trigger = false;
-    bool warnedLayer = false;
     bool placed = false;
+    bool inDynamics = false;
+    bool warnedLayer = false;
+    BodyProxy* body = nullptr;  // attached rigid body, as of the last sync
+    glm::vec3 center{0.0f};     // what the shape and pose were computed from
+    glm::vec3 localSize{-1.0f};
+    size_t index = 0;  // slot in Impl::colliders
+    glm::mat4 matrix{0.0f};
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    // What the shape and pose were computed from: unchanged, there is nothing to recompute.
-    glm::mat4 matrix{0.0f};
-    glm::vec3 center{0.0f};
-    glm::vec3 localSize{-1.0f};
+    glm::vec3 dims{-1.0f};  // applied half extents, or (radius, 0, 0)
+    uint32_t shapeRevision = 0;
+    Collider::ShapeKind kind = Collider::ShapeKind::Box;
+    std::unique_ptr<btConvexInternalShape> shape;
+    btCollisionObject detect;   // in the detection world; user index: layer, user index 2: body token or 0
+    btCollisionObject blocker;  // in the dynamics world while a static non-trigger
 };
 
 struct BodyProxy {
     Rigidbody* rigidbody = nullptr;
-    size_t index = 0;  // slot in Impl::bodies
+    uint32_t token = 0;  // unique per registration; its colliders' detection objects carry it
+    size_t index = 0;    // slot in Impl::bodies
     btCompoundShape compound{false, 0};
     btEmptyShape empty;
     std::unique_ptr<btRigidBody> body;
@@ -111,6 +116,13 @@ struct BodyProxy {
     glm::vec3 position{0.0f};  // pose at the end of the last step
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 pointVelocity{0.0f};  // velocity reported with contacts
+    // A kinematic body's pose is handed to Bullet only when the dynamics world steps (nothing
+    // else reads it): the pose of the step before (when placed then) and whether the compound's
+    // children must follow their colliders.
+    bool fromPlaced = false;
+    glm::vec3 fromPosition{0.0f};
+    glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool childrenMoved = false;
 
     bool IsDynamic() const { return inWorld && !kinematic; }
 };
@@ -138,7 +150,7 @@ struct PhysicsWorld::Impl {
     ~Impl();
 
     engine::Engine& engine;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{BulletMemory::ConstructionInfo()};
     FilteringDispatcher detectDispatcher{&config, this};
     btDbvtBroadphase detectBroadphase;
     btCollisionWorld detectWorld{&detectDispatcher, &detectBroadphase, &config};
@@ -154,6 +166,12 @@ struct PhysicsWorld::Impl {
     uint32_t ignore[PhysicsWorld::kLayerCount];  // bit b of ignore[a]: layers a and b ignore each other
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     uint64_t nextSerial = 1;
+    uint64_t bodiesVersion = 1;  // changes whenever a rigid body joins or leaves
+    size_t pendingMoves = 0;     // MovePosition / MoveRotation calls since the last step
+    uint32_t nextBodyToken = 1;
+    // The engine's structure version and bodiesVersion when every collider's body was last looked up.
+    uint64_t linkedStructure = 0;
+    uint64_t linkedBodies = 0;
 
     bool LayersCollide(int a, int b) const { return ((ignore[a] >> b) & 1u) == 0; }
     bool ShouldPair(const ColliderProxy& a, const ColliderProxy& b) const {
@@ -175,15 +193,24 @@ struct PhysicsWorld::Impl {
     // Step: everything, and the collider joins its body's compound. Query: shape, pose, layer
     // and trigger flag only (what queries read).
     enum class SyncMode { Step, Query };
-    void SyncCollider(ColliderProxy& p, SyncMode mode);
+    // relink: look the attached rigid body up again (Step only).
+    void SyncCollider(ColliderProxy& p, SyncMode mode, bool relink);
     void SyncShapeAndPose(ColliderProxy& p);
     void PlaceCollider(ColliderProxy& p, bool force);
     void SyncColliders(SyncMode mode);
     void ApplyMoves();
     void SyncBodies(float dt);
     void RebuildBody(BodyProxy& b, const btTransform& pose);
+    // Moves the compound's children to their colliders' poses relative to the body at `pose`.
+    void FollowChildren(BodyProxy& b, const btTransform& pose);
+    // Hands a kinematic body's pose of this step to Bullet (before the dynamics world steps).
+    void PlaceKinematic(BodyProxy& b);
     bool StepDynamics(float dt);
-    std::vector<ContactOverlap> Detect();
+    // Runs the narrow phase and gathers this step's overlaps into `overlaps` and `points`.
+    void Detect();
+    // The step's overlaps and their points (storage kept from step to step).
+    std::vector<ContactOverlap> overlaps;
+    std::vector<ContactPoint> points;
     std::vector<Collider*> Overlap(btConvexShape& shape, const btTransform& pose, int mask,
                                    QueryTriggerInteraction triggers);
     void DropFromCompounds(ColliderProxy& p);
@@ -214,12 +241,14 @@ PhysicsWorld::Impl::~Impl() {
 
 void PhysicsWorld::Impl::DetectNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                             const btDispatcherInfo& info) {
+    // ShouldPair on what the detection objects carry (their layer and their body's token): no
+    // look at the proxies.
     auto& d = static_cast<FilteringDispatcher&>(dispatcher);
-    auto* a = static_cast<ColliderProxy*>(
-        static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
-    auto* b = static_cast<ColliderProxy*>(
-        static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
-    if (!a || !b || !d.impl->ShouldPair(*a, *b)) return;
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const int bodyA = a->getUserIndex2(), bodyB = b->getUserIndex2();
+    if (bodyA == bodyB) return;  // neither has a body, or the same body
+    if (!d.impl->LayersCollide(a->getUserIndex(), b->getUserIndex())) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -240,42 +269,54 @@ BodyProxy* PhysicsWorld::Impl::FindBody(const GameObject* go) const {
     return nullptr;
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, SyncMode mode) {
+void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, SyncMode mode, bool relink) {
     Collider& c = *p.collider;
-    const int layer = c.gameObject()->Layer();
-    p.layer = LayerOrZero(layer);
-    if (p.layer != layer) {
-        if (!p.warnedLayer)
-            Log::Warning(
-                fmt::format("Collider on '{}' has layer {}: layers are 0 to 31; it counts as layer 0",
-                            c.gameObject()->Name(), layer));
+    const int objectLayer = p.object->Layer();
+    const int layer = LayerOrZero(objectLayer);
+    if (layer != objectLayer && !p.warnedLayer) {
+        Log::Warning(fmt::format("Collider on '{}' has layer {}: layers are 0 to 31; it counts as layer 0",
+                                 p.object->Name(), objectLayer));
         p.warnedLayer = true;
     }
+    const bool layerChanged = layer != p.layer;
+    p.layer = layer;
+    if (layerChanged) p.detect.setUserIndex(layer);
     p.trigger = c.isTrigger;
 
-    const glm::mat4& matrix = c.transform()->LocalToWorldMatrix();
+    // The transform's revision says whether it may have moved; the matrix whether it did.
+    const Transform& t = *p.transform;
     const glm::vec3 localSize = c.LocalSize();
-    if (!p.placed || matrix != p.matrix || c.center != p.center || localSize != p.localSize) {
-        p.matrix = matrix;
-        p.center = c.center;
-        p.localSize = localSize;
-        SyncShapeAndPose(p);
+    if (!p.placed || t.Revision() != p.transformRevision || c.center != p.center ||
+        localSize != p.localSize) {
+        const glm::mat4& matrix = t.LocalToWorldMatrix();
+        p.transformRevision = t.Revision();  // read clean: any later change bumps it
+        if (!p.placed || matrix != p.matrix || c.center != p.center || localSize != p.localSize) {
+            p.matrix = matrix;
+            p.center = c.center;
+            p.localSize = localSize;
+            SyncShapeAndPose(p);
+        }
     }
     if (mode == SyncMode::Query) return;
 
-    p.body = FindBody(c.gameObject());
+    if (relink) {
+        p.body = FindBody(p.object);
+        p.detect.setUserIndex2(p.body ? static_cast<int>(p.body->token) : 0);
+    }
     const bool wantBlocker = !p.trigger && !p.body;
     if (wantBlocker != p.inDynamics) {
         if (wantBlocker) {
             p.blocker.setWorldTransform(ToBt(p.position, p.rotation));
+            p.blocker.setUserIndex(p.layer);
             dynWorld.addCollisionObject(&p.blocker, btBroadphaseProxy::StaticFilter,
                                         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         } else {
             dynWorld.removeCollisionObject(&p.blocker);
         }
         p.inDynamics = wantBlocker;
+    } else if (layerChanged && p.inDynamics) {
+        p.blocker.setUserIndex(p.layer);
     }
-    p.blocker.setUserIndex(p.layer);
     if (p.body && !p.trigger) p.body->nextChildren.push_back(&p);
 }
 
@@ -304,27 +345,40 @@ void PhysicsWorld::Impl::SyncShapeAndPose(ColliderProxy& p) {
 }
 
 void PhysicsWorld::Impl::PlaceCollider(ColliderProxy& p, bool force) {
-    const Transform& t = *p.collider->transform();
-    const glm::vec3 position = p.collider->WorldCenter();
+    const Transform& t = *p.transform;
+    const glm::vec3 position = t.TransformPoint(p.collider->center);
     const glm::quat rotation = t.Rotation();
-    if (!force && p.placed && position == p.position && rotation == p.rotation) return;
+    const bool turned = !p.placed || rotation != p.rotation;
+    if (!force && !turned && position == p.position) return;
     p.position = position;
     p.rotation = rotation;
     p.placed = true;
-    const btTransform pose = ToBt(position, rotation);
+    btTransform pose = p.detect.getWorldTransform();
+    if (turned)
+        pose = ToBt(position, rotation);
+    else
+        pose.setOrigin(ToBt(position));  // the same rotation gives the same basis
     p.detect.setWorldTransform(pose);
     detectWorld.updateSingleAabb(&p.detect);
-    if (p.inDynamics) {
-        p.blocker.setWorldTransform(pose);
-        dynWorld.updateSingleAabb(&p.blocker);
-    }
+    // The dynamics world refreshes every bound itself when it steps (and nothing else reads it).
+    if (p.inDynamics) p.blocker.setWorldTransform(pose);
 }
 
 void PhysicsWorld::Impl::SyncColliders(SyncMode mode) {
-    for (auto& p : colliders) SyncCollider(*p, mode);
+    // A collider's rigid body only changes with the hierarchy or the set of registered bodies.
+    const uint64_t structure = engine.StructureVersion();
+    const bool relink =
+        mode == SyncMode::Step && (structure != linkedStructure || bodiesVersion != linkedBodies);
+    for (auto& p : colliders) SyncCollider(*p, mode, relink);
+    if (relink) {
+        linkedStructure = structure;
+        linkedBodies = bodiesVersion;
+    }
 }
 
 void PhysicsWorld::Impl::ApplyMoves() {
+    if (pendingMoves == 0) return;
+    pendingMoves = 0;
     for (auto& b : bodies) {
         Rigidbody& rb = *b->rigidbody;
         Transform& t = *rb.transform();
@@ -390,7 +444,6 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
         const Transform& t = *rb.transform();
         const glm::vec3 position = t.Position();
         const glm::quat rotation = glm::normalize(t.Rotation());
-        const btTransform pose = ToBt(position, rotation);
         const bool rebuild = !b.inWorld || rb.isKinematic != b.kinematic || children != b.children ||
                              revisionsChanged || (!rb.isKinematic && std::max(rb.mass, 1e-4f) != b.mass);
         if (rebuild) {
@@ -399,32 +452,23 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
             for (ColliderProxy* c : b.children) b.childRevisions.push_back(c->shapeRevision);
         }
         children.clear();  // empty for the next gather, its storage kept
-        if (rebuild) {
-            RebuildBody(b, pose);
-        } else if (!b.children.empty()) {
-            // Children may move relative to the body (animated child objects).
-            const btTransform inverse = pose.inverse();
-            for (int i = 0; i < static_cast<int>(b.children.size()); ++i) {
-                const ColliderProxy& c = *b.children[i];
-                b.compound.updateChildTransform(i, inverse * ToBt(c.position, c.rotation),
-                                                i + 1 == static_cast<int>(b.children.size()));
-            }
-        }
+        if (rebuild) RebuildBody(b, ToBt(position, rotation));
         btRigidBody& body = *b.body;
-        body.setUserIndex(LayerOrZero(rb.gameObject()->Layer()));
 
         if (b.kinematic) {
             b.pointVelocity = b.placed && dt > 0 ? (position - b.position) / dt : glm::vec3(0.0f);
-            // The solver takes a kinematic body's velocity from the move between these two.
-            body.setInterpolationWorldTransform(b.placed ? ToBt(b.position, b.rotation) : pose);
-            body.setWorldTransform(pose);
-            dynWorld.updateSingleAabb(&body);
+            b.fromPlaced = b.placed;
+            b.fromPosition = b.position;
+            b.fromRotation = b.rotation;
+            b.childrenMoved = !rebuild && !b.children.empty();
             rb.pendingForce_ = rb.pendingVelocityChange_ = glm::vec3(0.0f);
         } else {
+            body.setUserIndex(LayerOrZero(rb.gameObject()->Layer()));
+            const btTransform pose = ToBt(position, rotation);
+            if (!rebuild && !b.children.empty()) FollowChildren(b, pose);
             if (!b.placed || !SamePose(position, rotation, b.position, b.rotation, 1e-5f)) {
                 body.setWorldTransform(pose);  // teleported by game code (or first placement)
                 body.setInterpolationWorldTransform(pose);
-                dynWorld.updateSingleAabb(&body);
             }
             body.setLinearVelocity(ToBt(rb.velocity + rb.pendingVelocityChange_));
             body.setAngularVelocity(ToBt(rb.angularVelocity));
@@ -445,10 +489,39 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
     }
 }
 
+void PhysicsWorld::Impl::FollowChildren(BodyProxy& b, const btTransform& pose) {
+    // Children may move relative to the body (animated child objects); a child whose offset is
+    // unchanged is left alone.
+    const btTransform inverse = pose.inverse();
+    const int n = static_cast<int>(b.children.size());
+    int last = -1;
+    for (int i = 0; i < n; ++i) {
+        const ColliderProxy& c = *b.children[i];
+        const btTransform offset = inverse * ToBt(c.position, c.rotation);
+        if (!(offset == b.compound.getChildTransform(i))) last = i;
+    }
+    for (int i = 0; i <= last; ++i) {
+        const ColliderProxy& c = *b.children[i];
+        b.compound.updateChildTransform(i, inverse * ToBt(c.position, c.rotation), i == last);
+    }
+}
+
+void PhysicsWorld::Impl::PlaceKinematic(BodyProxy& b) {
+    const btTransform pose = ToBt(b.position, b.rotation);
+    if (b.childrenMoved) FollowChildren(b, pose);
+    b.childrenMoved = false;
+    // The solver takes a kinematic body's velocity from the move between these two.
+    b.body->setInterpolationWorldTransform(b.fromPlaced ? ToBt(b.fromPosition, b.fromRotation) : pose);
+    b.body->setWorldTransform(pose);
+    b.body->setUserIndex(LayerOrZero(b.rigidbody->gameObject()->Layer()));
+}
+
 bool PhysicsWorld::Impl::StepDynamics(float dt) {
     bool anyDynamic = false;
     for (auto& b : bodies) anyDynamic = anyDynamic || b->IsDynamic();
     if (!anyDynamic) return false;
+    for (auto& b : bodies)
+        if (b->inWorld && b->kinematic) PlaceKinematic(*b);
     dynWorld.stepSimulation(dt, 0, dt);
     for (auto& bp : bodies) {
         BodyProxy& b = *bp;
@@ -466,14 +539,15 @@ bool PhysicsWorld::Impl::StepDynamics(float dt) {
     return true;
 }
 
-std::vector<ContactOverlap> PhysicsWorld::Impl::Detect() {
+void PhysicsWorld::Impl::Detect() {
     // Fresh points only: the detection world has no solver that would need them to persist.
     for (int i = 0; i < detectDispatcher.getNumManifolds(); ++i)
         detectDispatcher.getManifoldByIndexInternal(i)->clearManifold();
     detectWorld.computeOverlappingPairs();
     detectDispatcher.dispatchAllCollisionPairs(detectBroadphase.getOverlappingPairCache(),
                                                detectWorld.getDispatchInfo(), &detectDispatcher);
-    std::vector<ContactOverlap> out;
+    overlaps.clear();
+    points.clear();
     const int n = detectDispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = detectDispatcher.getManifoldByIndexInternal(i);
@@ -485,7 +559,7 @@ std::vector<ContactOverlap> PhysicsWorld::Impl::Detect() {
         const bool resting =
             !trigger && ((a->body && a->body->IsDynamic()) || (b->body && b->body->IsDynamic()));
         const float limit = resting ? kRestingSlop : -kTouchTolerance;
-        ContactOverlap o;
+        const size_t first = points.size();
         bool overlapping = false;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
@@ -496,17 +570,18 @@ std::vector<ContactOverlap> PhysicsWorld::Impl::Detect() {
             cp.point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             cp.normal = ToGlm(pt.m_normalWorldOnB);  // from b towards a
             cp.separation = pt.getDistance();
-            o.contacts.push_back(cp);
+            points.push_back(cp);
         }
         if (!overlapping) continue;
+        ContactOverlap& o = overlaps.emplace_back();
         o.a = a->collider;
         o.b = b->collider;
         o.trigger = trigger;
+        o.firstPoint = static_cast<uint32_t>(first);
+        o.pointCount = static_cast<uint32_t>(points.size() - first);
         o.velocityA = a->body ? a->body->pointVelocity : glm::vec3(0.0f);
         o.velocityB = b->body ? b->body->pointVelocity : glm::vec3(0.0f);
-        out.push_back(std::move(o));
     }
-    return out;
 }
 
 std::vector<Collider*> PhysicsWorld::Impl::Overlap(btConvexShape& shape, const btTransform& pose, int mask,
@@ -623,7 +698,8 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
         for (auto& p : w.colliders)
             if (p->body && p->body->IsDynamic()) w.PlaceCollider(*p, false);
     }
-    w.contacts.Publish(w.Detect());
+    w.Detect();
+    w.contacts.Publish(w.overlaps, w.points);
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -742,6 +818,10 @@ Rigidbody* PhysicsWorld::FindRigidbody(const GameObject* object) const {
     return b ? b->rigidbody : nullptr;
 }
 
+void PhysicsWorld::NoteMove() {
+    ++impl_->pendingMoves;
+}
+
 size_t PhysicsWorld::ColliderCount() const {
     return impl_->colliders.size();
 }
@@ -758,6 +838,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     auto proxy = std::make_unique<ColliderProxy>();
     ColliderProxy& p = *proxy;
     p.collider = &collider;
+    p.transform = collider.transform();
+    p.object = collider.gameObject();
     p.kind = collider.Kind();
     if (p.kind == Collider::ShapeKind::Box)
         p.shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
@@ -774,8 +856,10 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider.serial_ = w.nextSerial++;
     w.colliders.push_back(std::move(proxy));
     w.detectWorld.addCollisionObject(&p.detect);
-    w.SyncCollider(p, Impl::SyncMode::Query);
+    w.SyncCollider(p, Impl::SyncMode::Query, false);
+    p.detect.setUserIndex(p.layer);  // what the near callback pairs by: layer and body
     p.body = w.FindBody(collider.gameObject());
+    p.detect.setUserIndex2(p.body ? static_cast<int>(p.body->token) : 0);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -813,6 +897,9 @@ void PhysicsWorld::AddRigidbody(Rigidbody& body) {
     proxy->index = w.bodies.size();
     body.proxy_ = proxy.get();
     body.world_ = this;
+    ++w.bodiesVersion;
+    proxy->token = w.nextBodyToken++;
+    if (body.hasMovePosition_ || body.hasMoveRotation_) ++w.pendingMoves;
     w.bodyOfObject.try_emplace(body.gameObject(), proxy.get());
     w.bodies.push_back(std::move(proxy));
 }
@@ -826,8 +913,12 @@ void PhysicsWorld::ForgetRigidbody(Rigidbody& body) {
     if (!b) return;
     Impl& w = *impl_;
     if (b->inWorld) w.dynWorld.removeRigidBody(b->body.get());
+    ++w.bodiesVersion;
     for (auto& p : w.colliders)
-        if (p->body == b) p->body = nullptr;  // static until the next sync finds another body
+        if (p->body == b) {
+            p->body = nullptr;  // static until the next sync finds another body
+            p->detect.setUserIndex2(0);
+        }
     if (auto it = w.bodyOfObject.find(body.gameObject()); it != w.bodyOfObject.end() && it->second == b) {
         w.bodyOfObject.erase(it);
         for (auto& other : w.bodies)  // another enabled body on the same object takes over

@@ -47,8 +47,8 @@ struct Preferences::Stored {
     std::string s;
 };
 
-Preferences::Preferences(const std::string& dataFolder)
-    : db_(std::make_unique<SqliteDatabase>(dataFolder, kFileName, kSchema, "preferences")),
+Preferences::Preferences(const std::string& dataFolder, SaveDurability durability)
+    : db_(std::make_unique<SqliteDatabase>(dataFolder, kFileName, kSchema, "preferences", durability)),
       upsert_(std::make_unique<SqliteStatement>(
           *db_,
           "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3)"

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/prefs/SaveDurability.h"
+
 namespace engine {
 
 class SqliteDatabase;
@@ -30,8 +32,9 @@ class SqliteStatement;
 
 class Preferences {
 public:
-    // Opens (creating) `dataFolder`/prefs.sqlite; the folder is created when missing.
-    explicit Preferences(const std::string& dataFolder);
+    // Opens (creating) `dataFolder`/prefs.sqlite; the folder is created when missing. Writes are
+    // durable unless `durability` says the folder is a scratch one (SaveDurability.h).
+    explicit Preferences(const std::string& dataFolder, SaveDurability durability = SaveDurability::Durable);
     ~Preferences();
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;

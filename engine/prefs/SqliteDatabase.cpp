@@ -62,8 +62,9 @@ uintmax_t SizeOf(const std::string& path) {
 }  // namespace
 
 SqliteDatabase::SqliteDatabase(const std::string& folder, const std::string& fileName,
-                               std::string_view schemaSql, std::string_view purpose)
-    : path_((std::filesystem::path(folder) / fileName).string()), purpose_(purpose) {
+                               std::string_view schemaSql, std::string_view purpose,
+                               SaveDurability durability)
+    : path_((std::filesystem::path(folder) / fileName).string()), purpose_(purpose), durability_(durability) {
     persistent_ = OpenFile(schemaSql);
     if (!persistent_) OpenMemory(schemaSql);
 }
@@ -165,6 +166,10 @@ bool SqliteDatabase::OpenFile(std::string_view schemaSql) {
                 return 0;
             },
             nullptr);
+        // A scratch folder's database never waits for the disk (both set before anything is written).
+        const bool scratch = durability_ == SaveDurability::Scratch;
+        const char* journalMode = scratch ? "PRAGMA journal_mode=MEMORY" : "PRAGMA journal_mode=WAL";
+        const char* synchronous = scratch ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL";
         std::string mode, check;
         if (sqlite3_db_readonly(db_, "main") == 1) {
             reason = "the file is read-only";
@@ -174,15 +179,19 @@ bool SqliteDatabase::OpenFile(std::string_view schemaSql) {
             reason = check;  // SQLite's report, one line per fault: kept on one line of the log
             for (size_t at; (at = reason.find('\n')) != std::string::npos;) reason.replace(at, 1, "; ");
             damaged = true;
-        } else if (!QueryText(db_, "PRAGMA journal_mode=WAL", mode)) {
+        } else if (scratch && sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) !=
+                                  SQLITE_OK) {
+            // The run's own folder: one lock for the whole run instead of one per transaction.
             reason = sqlite3_errmsg(db_);
-        } else if (sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        } else if (!QueryText(db_, journalMode, mode)) {
+            reason = sqlite3_errmsg(db_);
+        } else if (sqlite3_exec(db_, synchronous, nullptr, nullptr, nullptr) != SQLITE_OK) {
             reason = sqlite3_errmsg(db_);
         } else if (sqlite3_exec(db_, std::string(schemaSql).c_str(), nullptr, nullptr, nullptr) !=
                    SQLITE_OK) {
             reason = sqlite3_errmsg(db_);
         } else {
-            if (mode != "wal") {
+            if (!scratch && mode != "wal") {
                 // Still durable: synchronous=FULL fsyncs the rollback journal as well.
                 Log::Warning(fmt::format(
                     "The {} file {} cannot use WAL mode (journal mode is '{}'); writes stay durable "

@@ -4,9 +4,10 @@
 //
 // A file database runs in WAL mode with synchronous=FULL: a committed write is in the write-ahead
 // log and fsynced before the call that made it returns, so it survives the process being killed
-// (and the machine losing power) at any later point. When the file cannot be opened or set up
-// (a data folder that is a file, read-only or cannot be created; a file that is not a database)
-// the connection logs one warning naming the path and the fix and runs on an in-memory database
+// (and the machine losing power) at any later point. A database of a scratch folder
+// (SaveDurability::Scratch) keeps its journal in memory and never waits for the disk. When the file cannot be
+// opened or set up (a data folder that is a file, read-only or cannot be created; a file that is not a
+// database) the connection logs one warning naming the path and the fix and runs on an in-memory database
 // instead, seeded with whatever the file still lets us read (through a private copy, with its
 // write-ahead log, so the latest committed values are kept), so the game goes on. The file itself
 // is never rewritten, removed or added to in that case: nothing saved is lost.
@@ -23,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/prefs/SaveDurability.h"
+
 struct sqlite3;
 
 namespace engine {
@@ -34,7 +37,7 @@ public:
     // Opens (creating when missing) `folder`/`fileName` and runs `schemaSql` on it; `purpose`
     // names the data in messages ("preferences"). Falls back to memory as described above.
     SqliteDatabase(const std::string& folder, const std::string& fileName, std::string_view schemaSql,
-                   std::string_view purpose);
+                   std::string_view purpose, SaveDurability durability = SaveDurability::Durable);
     // Opens an in-memory database at once (nothing is kept after it closes, nothing is logged).
     SqliteDatabase(std::string_view schemaSql, std::string_view purpose);
     // Opens a private copy of the database file at `file` (with its write-ahead log) for reading,
@@ -65,7 +68,8 @@ public:
     bool Exec(std::string_view sql, std::string_view what);
     // Opens a write transaction (BEGIN IMMEDIATE); false (logged) on failure.
     bool Begin(std::string_view what);
-    // Commits the open transaction durably; on failure logs, rolls back and returns false.
+    // Commits the open transaction (durably unless the database is a scratch one); on failure
+    // logs, rolls back and returns false.
     bool Commit(std::string_view what);
     // Rolls back the open transaction, if any.
     void Rollback();
@@ -86,6 +90,7 @@ private:
     std::unique_ptr<SqliteSnapshot> snapshot_;  // the copy OpenCopy reads, which owns db_
     std::string path_;
     std::string purpose_;
+    SaveDurability durability_ = SaveDurability::Durable;
     bool persistent_ = false;
     bool damaged_ = false;
     std::string reportedFolder_;  // the folder whose problem this database counted in

@@ -8,6 +8,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryTally.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/GL.h"
@@ -76,6 +77,7 @@ struct GlRenderer::Impl {
 
 GlRenderer::GlRenderer(engine::Engine& engine, int width, int height)
     : _impl(std::make_unique<Impl>(engine)) {
+    DriverMemoryScope driverMemory;  // the shaders' compiled programs
     Impl& d = *_impl;
     d.frame.width = width;
     d.frame.height = height;
@@ -115,6 +117,7 @@ void GlRenderer::EnableImGui(std::function<void()> newFrame) {
 }
 
 void GlRenderer::RenderScene(RenderSystem& system, Camera* camera) {
+    DriverMemoryScope driverMemory;  // shader variants the driver makes at draw time
     DrawScene(system, camera, /*hidden=*/false);
 }
 
@@ -174,6 +177,7 @@ void GlRenderer::DrawScene(RenderSystem& system, Camera* camera, bool hidden) {
 }
 
 void GlRenderer::RenderFrame(RenderSystem& system, Camera* camera) {
+    DriverMemoryScope driverMemory;  // shader variants the driver makes at draw time
     Impl& d = *_impl;
     if (!d.ok) {
         d.frame.drawCalls = 0;

@@ -11,8 +11,9 @@ Analytics::Analytics(int outboxCapacity)
 
 Analytics::~Analytics() = default;
 
-void Analytics::Open(const std::string& dataFolder, const std::string& remoteConfigPath) {
-    auto opened = std::make_unique<AnalyticsOutbox>(dataFolder, capacity_);
+void Analytics::Open(const std::string& dataFolder, const std::string& remoteConfigPath,
+                     engine::SaveDurability durability) {
+    auto opened = std::make_unique<AnalyticsOutbox>(dataFolder, capacity_, durability);
     if (!open_) {
         // Reports made before the data folder was known join the file, in their order.
         for (const AnalyticsRecord& record : outbox_->Records()) opened->Append(record);

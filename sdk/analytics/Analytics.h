@@ -31,7 +31,9 @@ public:
 
     // Opens the outbox in `dataFolder` (created when missing) and loads the remote values from
     // `remoteConfigPath` (empty: `dataFolder`/remote_config.json). Calling it again reopens.
-    void Open(const std::string& dataFolder, const std::string& remoteConfigPath = {});
+    // The outbox is durable unless `durability` says the folder is a scratch one.
+    void Open(const std::string& dataFolder, const std::string& remoteConfigPath = {},
+              engine::SaveDurability durability = engine::SaveDurability::Durable);
     // True after Open().
     bool IsOpen() const { return open_; }
 

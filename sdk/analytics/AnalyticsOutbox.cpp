@@ -38,8 +38,10 @@ std::string DumpJson(const Json& j) {
 
 }  // namespace
 
-AnalyticsOutbox::AnalyticsOutbox(const std::string& dataFolder, int capacity)
-    : db_(std::make_unique<engine::SqliteDatabase>(dataFolder, kFileName, kSchema, "analytics reports")),
+AnalyticsOutbox::AnalyticsOutbox(const std::string& dataFolder, int capacity,
+                                 engine::SaveDurability durability)
+    : db_(std::make_unique<engine::SqliteDatabase>(dataFolder, kFileName, kSchema, "analytics reports",
+                                                   durability)),
       capacity_(std::max(1, capacity)) {
     Prepare();
 }

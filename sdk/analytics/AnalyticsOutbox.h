@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/prefs/SaveDurability.h"
 #include "sdk/analytics/AnalyticsParams.h"
 #include "sdk/analytics/AnalyticsRecord.h"
 
@@ -31,8 +32,10 @@ public:
     static constexpr int kDefaultCapacity = 10000;
     static constexpr const char* kFileName = "analytics.sqlite";
 
-    // Opens (creating) `dataFolder`/analytics.sqlite, keeping at most `capacity` (>= 1) rows.
-    explicit AnalyticsOutbox(const std::string& dataFolder, int capacity = kDefaultCapacity);
+    // Opens (creating) `dataFolder`/analytics.sqlite, keeping at most `capacity` (>= 1) rows;
+    // durable unless `durability` says the folder is a scratch one.
+    explicit AnalyticsOutbox(const std::string& dataFolder, int capacity = kDefaultCapacity,
+                             engine::SaveDurability durability = engine::SaveDurability::Durable);
     // An outbox in memory only, for reports made before a data folder is known.
     explicit AnalyticsOutbox(int capacity = kDefaultCapacity);
     // The outbox file of `dataFolder`, opened for reading only (a private copy is read, so

@@ -35,8 +35,10 @@ constexpr int kSqliteNull = 5;  // SQLITE_NULL, without including sqlite3.h here
 
 }  // namespace
 
-RecordingSocialSdk::RecordingSocialSdk(const std::string& dataFolder, int capacity)
-    : db_(std::make_unique<engine::SqliteDatabase>(dataFolder, kFileName, kSchema, "social SDK log")),
+RecordingSocialSdk::RecordingSocialSdk(const std::string& dataFolder, int capacity,
+                                       engine::SaveDurability durability)
+    : db_(std::make_unique<engine::SqliteDatabase>(dataFolder, kFileName, kSchema, "social SDK log",
+                                                   durability)),
       capacity_(std::max(1, capacity)) {
     Prepare();
 }

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/prefs/SaveDurability.h"
 #include "sdk/social/SocialRecord.h"
 #include "sdk/social/SocialSdk.h"
 
@@ -38,8 +39,10 @@ public:
     static constexpr const char* kGameHidden = "game_hidden";
     static constexpr const char* kGameShown = "game_shown";
 
-    // Opens (creating) `dataFolder`/social.sqlite, keeping at most `capacity` (>= 1) rows.
-    explicit RecordingSocialSdk(const std::string& dataFolder, int capacity = kDefaultCapacity);
+    // Opens (creating) `dataFolder`/social.sqlite, keeping at most `capacity` (>= 1) rows;
+    // durable unless `durability` says the folder is a scratch one.
+    explicit RecordingSocialSdk(const std::string& dataFolder, int capacity = kDefaultCapacity,
+                                engine::SaveDurability durability = engine::SaveDurability::Durable);
     // A log in memory only.
     explicit RecordingSocialSdk(int capacity = kDefaultCapacity);
     ~RecordingSocialSdk() override;

@@ -21,7 +21,7 @@ sdk::Analytics& Services::Analytics() {
     ServiceState& s = e.Storage<ServiceState>();
     if (!s.analytics) {
         s.analytics = std::make_unique<sdk::Analytics>();
-        s.analytics->Open(e.DataFolder(), s.remoteConfigPath);
+        s.analytics->Open(e.DataFolder(), s.remoteConfigPath, e.Options().saveDurability);
     }
     return *s.analytics;
 }
@@ -43,7 +43,9 @@ void Services::SetAdNetwork(std::unique_ptr<sdk::AdNetwork> network) {
 sdk::SocialSdk& Services::Social() {
     engine::Engine& e = engine::Engine::Current();
     ServiceState& s = e.Storage<ServiceState>();
-    if (!s.social) s.social = std::make_unique<sdk::RecordingSocialSdk>(e.DataFolder());
+    if (!s.social)
+        s.social = std::make_unique<sdk::RecordingSocialSdk>(
+            e.DataFolder(), sdk::RecordingSocialSdk::kDefaultCapacity, e.Options().saveDurability);
     return *s.social;
 }
 

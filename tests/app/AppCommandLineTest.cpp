@@ -22,10 +22,11 @@ struct AppRun {
     std::string output;  // stdout and stderr
 };
 
-// Runs the app with fixed arguments (no shell words come from outside the test).
-AppRun RunApp(const std::string& arguments) {
+// Runs the app with fixed arguments (no shell words come from outside the test), after
+// `environment` ("NAME='value' ...") when given.
+AppRun RunApp(const std::string& arguments, const std::string& environment = {}) {
     AppRun run;
-    const std::string command = "'" + kApp.string() + "' " + arguments + " 2>&1";
+    const std::string command = environment + " '" + kApp.string() + "' " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 512> buffer{};
@@ -97,6 +98,36 @@ TEST_F(AppCommandLineTest, TheSocialDumpShowsWhatTheGameToldTheSocialSdk) {
     EXPECT_NE(dump.output.find(R"("kind":"init")"), std::string::npos) << dump.output;
     EXPECT_NE(dump.output.find(R"("kind":"activate_app")"), std::string::npos) << dump.output;
     EXPECT_EQ(dump.output.find("frames:"), std::string::npos) << "the dump does not run the game";
+}
+
+// Byte 18 of an SQLite file's header: 2 for a file in WAL mode (how durable stores are kept).
+int FileFormatVersion(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char header[20] = {};
+    if (!in.read(header, sizeof header)) return -1;
+    return header[18];
+}
+
+// The automatic player on a folder the player named (the kill soak's way) writes every store as
+// real play does; on a folder of its own it plays on with its saved values from level to level
+// and leaves nothing behind. Both runs end with the speed line.
+TEST_F(AppCommandLineTest, AutoplaySavesDurablyToANamedFolderAndThrowsItsOwnFolderAway) {
+    const std::filesystem::path named = folder / "named";
+    const AppRun run = RunApp("--headless --autoplay --levels 1 --data-dir '" + named.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* file : {"prefs.sqlite", "analytics.sqlite", "social.sqlite"})
+        EXPECT_EQ(FileFormatVersion(named / file), 2) << file << " is not in WAL mode";
+    EXPECT_NE(run.output.find("x real time\n"), std::string::npos) << run.output;
+
+    const std::filesystem::path temp = folder / "temp";
+    std::filesystem::create_directories(temp);
+    const AppRun own = RunApp("--headless --autoplay --levels 2", "TMPDIR='" + temp.string() + "'");
+    EXPECT_EQ(own.status, 0) << own.output;
+    // Level 2 starts from the level and the money level 1 saved, and its store visit spends them.
+    EXPECT_NE(own.output.find("level 1 won"), std::string::npos) << own.output;
+    EXPECT_NE(own.output.find("level 2 won"), std::string::npos) << own.output;
+    EXPECT_NE(own.output.find("summary: won 2 of 2 levels"), std::string::npos) << own.output;
+    EXPECT_TRUE(std::filesystem::is_empty(temp)) << "the run's own folder is removed";
 }
 
 TEST_F(AppCommandLineTest, CaptureWritesTransparentFramesOrSaysWhyNot) {

@@ -41,7 +41,14 @@ void ImGuiPass::Render(RenderSystem& system) {
         return;
     }
     _newFrame();
-    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplOpenGL3_NewFrame();  // makes the font texture on the first frame
+    if (!_fontDataFreed) {
+        // The texture is on the GPU now: the atlas's pixels and the font file it was built from
+        // are not needed again (about 1.3 MB).
+        ImGui::GetIO().Fonts->ClearTexData();
+        ImGui::GetIO().Fonts->ClearInputData();
+        _fontDataFreed = true;
+    }
     ImGui::NewFrame();
     for (const RenderSystem::Pass& p : system.ImGuiPasses()) p.imgui();
     ImGui::Render();

@@ -1,7 +1,8 @@
 #pragma once
 // ImGuiPass: Dear ImGui's OpenGL backend and the RenderSystem's ImGui passes (the development
-// overlay), drawn last. Installed on demand (Enable); shut down with the renderer. The browser
-// build has no ImGui backend (NESTWORK_HAS_IMGUI, engine/render/GL.h): there it draws nothing.
+// overlay), drawn last. Installed on demand (Enable); shut down with the renderer. Once the font
+// texture is uploaded, the CPU side of ImGui's font atlas is freed. The browser build has no
+// ImGui backend (NESTWORK_HAS_IMGUI, engine/render/GL.h): there it draws nothing.
 #include <functional>
 
 namespace engine {
@@ -28,6 +29,7 @@ public:
 private:
     std::function<void()> _newFrame;
     bool _enabled = false;
+    bool _fontDataFreed = false;  // the font atlas's CPU pixels and input freed once uploaded
 };
 
 }  // namespace engine::gl

@@ -56,6 +56,7 @@ bool SpriteBatch::Begin(const glm::mat4& mvp, bool disc) {
 void SpriteBatch::SetDisc(bool disc) {
     if (!_ok) return;
     glUniform1i(_program.U("uDisc"), disc ? 1 : 0);
+    glUniform1i(_program.U("uAlpha"), 0);
 }
 
 void SpriteBatch::Upload(const std::vector<Vertex2D>& vertices, const std::vector<uint32_t>& indices) {
@@ -82,6 +83,9 @@ void SpriteBatch::DrawList(const DrawList2D& list, const glm::mat4& projection, 
     _program.Use();
     glUniform1i(_program.U("uTex"), 0);
     glUniform1i(_program.U("uDisc"), 0);
+    const GLint alphaUniform = _program.U("uAlpha");
+    int alpha = 0;
+    glUniform1i(alphaUniform, alpha);
     glActiveTexture(GL_TEXTURE0);
     Upload(list.Vertices(), list.Indices());
     for (const DrawCommand2D& cmd : list.Commands()) {
@@ -100,6 +104,8 @@ void SpriteBatch::DrawList(const DrawList2D& list, const glm::mat4& projection, 
         const glm::mat4 mvp = projection * cmd.matrix;
         glUniformMatrix4fv(_program.U("uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
         glBindTexture(GL_TEXTURE_2D, resources.TextureId(cmd.texture));
+        if (const int a = ResourceCache::IsAlpha(cmd.texture) ? 1 : 0; a != alpha)
+            glUniform1i(alphaUniform, alpha = a);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.firstIndex + cmd.indexCount - first),
                        GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
