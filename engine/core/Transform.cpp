@@ -50,8 +50,9 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
 }
 
 void Transform::MarkDirty() {
-    if (dirty_) return;
+    if (dirty_) return;  // its children are dirty too
     dirty_ = true;
+    ++revision_;
     for (Transform* c : children_) c->MarkDirty();
 }
 

@@ -4,6 +4,7 @@
 // Conventions: +Z is forward, +Y up, +X right; Euler angles are degrees applied Z, then X,
 // then Y (the usual game-engine order) and read back in [0, 360). World values are derived
 // from the parent chain and cached until something above changes.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -70,6 +71,10 @@ public:
     glm::vec3 InverseTransformVector(const glm::vec3& world) const;
     const glm::mat4& LocalToWorldMatrix() const;
     glm::mat4 WorldToLocalMatrix() const;
+    // A number that changes whenever the world placement may have changed (this transform or a
+    // parent moved, turned, scaled or re-parented). Caches read it after reading the placement;
+    // the same number later means the same placement.
+    uint32_t Revision() const { return revision_; }
 
     // Turns so that forward points at the target (world point), with up as the hint.
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
@@ -97,6 +102,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1.0f};
+    uint32_t revision_ = 0;  // counts the changes from clean to dirty
     mutable bool dirty_ = true;
 };
 

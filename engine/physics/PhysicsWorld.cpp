@@ -21,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Rigidbody.h"
@@ -73,31 +74,35 @@ namespace detail {
 struct BodyProxy;
 
 struct ColliderProxy {
+    // What every sync reads first, together (statics read nothing else).
     Collider* collider = nullptr;
-    size_t index = 0;           // slot in Impl::colliders
-    btCollisionObject detect;   // in the detection world
-    btCollisionObject blocker;  // in the dynamics world while a static non-trigger
-    std::unique_ptr<btConvexInternalShape> shape;
-    Collider::ShapeKind kind = Collider::ShapeKind::Box;
-    glm::vec3 dims{-1.0f};  // applied half extents, or (radius, 0, 0)
-    uint32_t shapeRevision = 0;
-    bool inDynamics = false;
-    BodyProxy* body = nullptr;  // attached rigid body, as of the last sync
+    Transform* transform = nullptr;  // the collider's, for the life of the registration
+    GameObject* object = nullptr;
+    uint32_t transformRevision = 0;  // of the transform when the pose was last checked
     int layer = 0;
     bool trigger = false;
-    bool warnedLayer = false;
     bool placed = false;
+    bool inDynamics = false;
+    bool warnedLayer = false;
+    BodyProxy* body = nullptr;  // attached rigid body, as of the last sync
+    glm::vec3 center{0.0f};     // what the shape and pose were computed from
+    glm::vec3 localSize{-1.0f};
+    size_t index = 0;  // slot in Impl::colliders
+    glm::mat4 matrix{0.0f};
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    // What the shape and pose were computed from: unchanged, there is nothing to recompute.
-    glm::mat4 matrix{0.0f};
-    glm::vec3 center{0.0f};
-    glm::vec3 localSize{-1.0f};
+    glm::vec3 dims{-1.0f};  // applied half extents, or (radius, 0, 0)
+    uint32_t shapeRevision = 0;
+    Collider::ShapeKind kind = Collider::ShapeKind::Box;
+    std::unique_ptr<btConvexInternalShape> shape;
+    btCollisionObject detect;   // in the detection world; user index: layer, user index 2: body token or 0
+    btCollisionObject blocker;  // in the dynamics world while a static non-trigger
 };
 
 struct BodyProxy {
     Rigidbody* rigidbody = nullptr;
-    size_t index = 0;  // slot in Impl::bodies
+    uint32_t token = 0;  // unique per registration; its colliders' detection objects carry it
+    size_t index = 0;    // slot in Impl::bodies
     btCompoundShape compound{false, 0};
     btEmptyShape empty;
     std::unique_ptr<btRigidBody> body;
@@ -145,7 +150,7 @@ struct PhysicsWorld::Impl {
     ~Impl();
 
     engine::Engine& engine;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{BulletMemory::ConstructionInfo()};
     FilteringDispatcher detectDispatcher{&config, this};
     btDbvtBroadphase detectBroadphase;
     btCollisionWorld detectWorld{&detectDispatcher, &detectBroadphase, &config};
@@ -162,6 +167,8 @@ struct PhysicsWorld::Impl {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     uint64_t nextSerial = 1;
     uint64_t bodiesVersion = 1;  // changes whenever a rigid body joins or leaves
+    size_t pendingMoves = 0;     // MovePosition / MoveRotation calls since the last step
+    uint32_t nextBodyToken = 1;
     // The engine's structure version and bodiesVersion when every collider's body was last looked up.
     uint64_t linkedStructure = 0;
     uint64_t linkedBodies = 0;
@@ -234,12 +241,14 @@ PhysicsWorld::Impl::~Impl() {
 
 void PhysicsWorld::Impl::DetectNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                             const btDispatcherInfo& info) {
+    // ShouldPair on what the detection objects carry (their layer and their body's token): no
+    // look at the proxies.
     auto& d = static_cast<FilteringDispatcher&>(dispatcher);
-    auto* a = static_cast<ColliderProxy*>(
-        static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
-    auto* b = static_cast<ColliderProxy*>(
-        static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
-    if (!a || !b || !d.impl->ShouldPair(*a, *b)) return;
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const int bodyA = a->getUserIndex2(), bodyB = b->getUserIndex2();
+    if (bodyA == bodyB) return;  // neither has a body, or the same body
+    if (!d.impl->LayersCollide(a->getUserIndex(), b->getUserIndex())) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -262,40 +271,52 @@ BodyProxy* PhysicsWorld::Impl::FindBody(const GameObject* go) const {
 
 void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, SyncMode mode, bool relink) {
     Collider& c = *p.collider;
-    const int layer = c.gameObject()->Layer();
-    p.layer = LayerOrZero(layer);
-    if (p.layer != layer) {
-        if (!p.warnedLayer)
-            Log::Warning(
-                fmt::format("Collider on '{}' has layer {}: layers are 0 to 31; it counts as layer 0",
-                            c.gameObject()->Name(), layer));
+    const int objectLayer = p.object->Layer();
+    const int layer = LayerOrZero(objectLayer);
+    if (layer != objectLayer && !p.warnedLayer) {
+        Log::Warning(fmt::format("Collider on '{}' has layer {}: layers are 0 to 31; it counts as layer 0",
+                                 p.object->Name(), objectLayer));
         p.warnedLayer = true;
     }
+    const bool layerChanged = layer != p.layer;
+    p.layer = layer;
+    if (layerChanged) p.detect.setUserIndex(layer);
     p.trigger = c.isTrigger;
 
-    const glm::mat4& matrix = c.transform()->LocalToWorldMatrix();
+    // The transform's revision says whether it may have moved; the matrix whether it did.
+    const Transform& t = *p.transform;
     const glm::vec3 localSize = c.LocalSize();
-    if (!p.placed || matrix != p.matrix || c.center != p.center || localSize != p.localSize) {
-        p.matrix = matrix;
-        p.center = c.center;
-        p.localSize = localSize;
-        SyncShapeAndPose(p);
+    if (!p.placed || t.Revision() != p.transformRevision || c.center != p.center ||
+        localSize != p.localSize) {
+        const glm::mat4& matrix = t.LocalToWorldMatrix();
+        p.transformRevision = t.Revision();  // read clean: any later change bumps it
+        if (!p.placed || matrix != p.matrix || c.center != p.center || localSize != p.localSize) {
+            p.matrix = matrix;
+            p.center = c.center;
+            p.localSize = localSize;
+            SyncShapeAndPose(p);
+        }
     }
     if (mode == SyncMode::Query) return;
 
-    if (relink) p.body = FindBody(c.gameObject());
+    if (relink) {
+        p.body = FindBody(p.object);
+        p.detect.setUserIndex2(p.body ? static_cast<int>(p.body->token) : 0);
+    }
     const bool wantBlocker = !p.trigger && !p.body;
     if (wantBlocker != p.inDynamics) {
         if (wantBlocker) {
             p.blocker.setWorldTransform(ToBt(p.position, p.rotation));
+            p.blocker.setUserIndex(p.layer);
             dynWorld.addCollisionObject(&p.blocker, btBroadphaseProxy::StaticFilter,
                                         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         } else {
             dynWorld.removeCollisionObject(&p.blocker);
         }
         p.inDynamics = wantBlocker;
+    } else if (layerChanged && p.inDynamics) {
+        p.blocker.setUserIndex(p.layer);
     }
-    p.blocker.setUserIndex(p.layer);
     if (p.body && !p.trigger) p.body->nextChildren.push_back(&p);
 }
 
@@ -324,14 +345,19 @@ void PhysicsWorld::Impl::SyncShapeAndPose(ColliderProxy& p) {
 }
 
 void PhysicsWorld::Impl::PlaceCollider(ColliderProxy& p, bool force) {
-    const Transform& t = *p.collider->transform();
-    const glm::vec3 position = p.collider->WorldCenter();
+    const Transform& t = *p.transform;
+    const glm::vec3 position = t.TransformPoint(p.collider->center);
     const glm::quat rotation = t.Rotation();
-    if (!force && p.placed && position == p.position && rotation == p.rotation) return;
+    const bool turned = !p.placed || rotation != p.rotation;
+    if (!force && !turned && position == p.position) return;
     p.position = position;
     p.rotation = rotation;
     p.placed = true;
-    const btTransform pose = ToBt(position, rotation);
+    btTransform pose = p.detect.getWorldTransform();
+    if (turned)
+        pose = ToBt(position, rotation);
+    else
+        pose.setOrigin(ToBt(position));  // the same rotation gives the same basis
     p.detect.setWorldTransform(pose);
     detectWorld.updateSingleAabb(&p.detect);
     // The dynamics world refreshes every bound itself when it steps (and nothing else reads it).
@@ -351,6 +377,8 @@ void PhysicsWorld::Impl::SyncColliders(SyncMode mode) {
 }
 
 void PhysicsWorld::Impl::ApplyMoves() {
+    if (pendingMoves == 0) return;
+    pendingMoves = 0;
     for (auto& b : bodies) {
         Rigidbody& rb = *b->rigidbody;
         Transform& t = *rb.transform();
@@ -426,7 +454,6 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
         children.clear();  // empty for the next gather, its storage kept
         if (rebuild) RebuildBody(b, ToBt(position, rotation));
         btRigidBody& body = *b.body;
-        body.setUserIndex(LayerOrZero(rb.gameObject()->Layer()));
 
         if (b.kinematic) {
             b.pointVelocity = b.placed && dt > 0 ? (position - b.position) / dt : glm::vec3(0.0f);
@@ -436,6 +463,7 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
             b.childrenMoved = !rebuild && !b.children.empty();
             rb.pendingForce_ = rb.pendingVelocityChange_ = glm::vec3(0.0f);
         } else {
+            body.setUserIndex(LayerOrZero(rb.gameObject()->Layer()));
             const btTransform pose = ToBt(position, rotation);
             if (!rebuild && !b.children.empty()) FollowChildren(b, pose);
             if (!b.placed || !SamePose(position, rotation, b.position, b.rotation, 1e-5f)) {
@@ -485,6 +513,7 @@ void PhysicsWorld::Impl::PlaceKinematic(BodyProxy& b) {
     // The solver takes a kinematic body's velocity from the move between these two.
     b.body->setInterpolationWorldTransform(b.fromPlaced ? ToBt(b.fromPosition, b.fromRotation) : pose);
     b.body->setWorldTransform(pose);
+    b.body->setUserIndex(LayerOrZero(b.rigidbody->gameObject()->Layer()));
 }
 
 bool PhysicsWorld::Impl::StepDynamics(float dt) {
@@ -789,6 +818,10 @@ Rigidbody* PhysicsWorld::FindRigidbody(const GameObject* object) const {
     return b ? b->rigidbody : nullptr;
 }
 
+void PhysicsWorld::NoteMove() {
+    ++impl_->pendingMoves;
+}
+
 size_t PhysicsWorld::ColliderCount() const {
     return impl_->colliders.size();
 }
@@ -805,6 +838,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     auto proxy = std::make_unique<ColliderProxy>();
     ColliderProxy& p = *proxy;
     p.collider = &collider;
+    p.transform = collider.transform();
+    p.object = collider.gameObject();
     p.kind = collider.Kind();
     if (p.kind == Collider::ShapeKind::Box)
         p.shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
@@ -822,7 +857,9 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     w.colliders.push_back(std::move(proxy));
     w.detectWorld.addCollisionObject(&p.detect);
     w.SyncCollider(p, Impl::SyncMode::Query, false);
+    p.detect.setUserIndex(p.layer);  // what the near callback pairs by: layer and body
     p.body = w.FindBody(collider.gameObject());
+    p.detect.setUserIndex2(p.body ? static_cast<int>(p.body->token) : 0);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -861,6 +898,8 @@ void PhysicsWorld::AddRigidbody(Rigidbody& body) {
     body.proxy_ = proxy.get();
     body.world_ = this;
     ++w.bodiesVersion;
+    proxy->token = w.nextBodyToken++;
+    if (body.hasMovePosition_ || body.hasMoveRotation_) ++w.pendingMoves;
     w.bodyOfObject.try_emplace(body.gameObject(), proxy.get());
     w.bodies.push_back(std::move(proxy));
 }
@@ -876,7 +915,10 @@ void PhysicsWorld::ForgetRigidbody(Rigidbody& body) {
     if (b->inWorld) w.dynWorld.removeRigidBody(b->body.get());
     ++w.bodiesVersion;
     for (auto& p : w.colliders)
-        if (p->body == b) p->body = nullptr;  // static until the next sync finds another body
+        if (p->body == b) {
+            p->body = nullptr;  // static until the next sync finds another body
+            p->detect.setUserIndex2(0);
+        }
     if (auto it = w.bodyOfObject.find(body.gameObject()); it != w.bodyOfObject.end() && it->second == b) {
         w.bodyOfObject.erase(it);
         for (auto& other : w.bodies)  // another enabled body on the same object takes over

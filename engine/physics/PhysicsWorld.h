@@ -129,6 +129,8 @@ public:
     // Leaves the world without any callback (a collider or body deleted while registered).
     void ForgetCollider(Collider& collider);
     void ForgetRigidbody(Rigidbody& body);
+    // Called by Rigidbody::MovePosition / MoveRotation (the step applies them); not for game code.
+    void NoteMove();
 
     struct Impl;  // Bullet objects; defined in PhysicsWorld.cpp
 

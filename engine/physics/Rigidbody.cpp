@@ -42,11 +42,13 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 void Rigidbody::MovePosition(const glm::vec3& position) {
     movePosition_ = position;
     hasMovePosition_ = true;
+    if (world_) world_->NoteMove();
 }
 
 void Rigidbody::MoveRotation(const glm::quat& rotation) {
     moveRotation_ = glm::normalize(rotation);
     hasMoveRotation_ = true;
+    if (world_) world_->NoteMove();
 }
 
 glm::vec3 Rigidbody::Position() const {

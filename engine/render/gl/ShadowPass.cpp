@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/MemoryTally.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/ShaderSources.h"
@@ -13,6 +14,7 @@
 namespace engine::gl {
 
 ShadowPass::~ShadowPass() {
+    if (_texture) MemoryTally::Add(MemoryOwner::ShadowMap, -kMapBytes);
     if (_texture) glDeleteTextures(1, &_texture);
     if (_fbo) glDeleteFramebuffers(1, &_fbo);
 }
@@ -92,6 +94,7 @@ void ShadowPass::EnsureMap() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    MemoryTally::Add(MemoryOwner::ShadowMap, kMapBytes);
     glGenFramebuffers(1, &_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _texture, 0);

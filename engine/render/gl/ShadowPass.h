@@ -4,6 +4,7 @@
 // shadow casters into a 1024 x 1024 depth texture, with polygon offset and no face culling (flat
 // shapes cast too). The mesh pass then samples it with one compare (Hard) or 3 x 3 filtered
 // compares (Soft).
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -24,6 +25,8 @@ class ShadowPass {
 public:
     // Side of the square depth map, in texels.
     static constexpr int kMapSize = 1024;
+    // Its bytes (24-bit depth takes 4 bytes a texel), counted as MemoryOwner::ShadowMap.
+    static constexpr int64_t kMapBytes = int64_t(kMapSize) * kMapSize * 4;
 
     ShadowPass() = default;
     ~ShadowPass();
