@@ -52,6 +52,7 @@
 #include "engine/platform/OffscreenCapture.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowOpening.h"
 #include "engine/prefs/Preferences.h"
 #include "game/GameTypes.h"
 #include "sdk/analytics/AnalyticsOutbox.h"
@@ -387,6 +388,7 @@ void PrintSpeed(engine::Engine& engine, std::chrono::steady_clock::time_point st
     const double game = engine.Time().time;
     std::printf("speed: %.1f game seconds in %.3f s of wall time: %.0fx real time\n", game, wall,
                 wall > 0 ? game / wall : 0.0);
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -440,6 +442,12 @@ int main(int argc, char** argv) {
     engine::Engine engine(ToEngineOptions(options));
     if (!options.remoteConfig.empty())
         TamberTemplate::SDK::Services::SetRemoteConfigPath(options.remoteConfig);
+    // A windowed run's window opens (its GL driver loads) while the scene loads.
+    const bool windowed = !options.headless && !screenshot && options.capture.empty();
+    engine::platform::WindowOptions windowOptions;
+    windowOptions.placementFile = (std::filesystem::path(DataFolder(options)) / "window.json").string();
+    std::unique_ptr<engine::platform::WindowOpening> opening;
+    if (windowed) opening = engine::platform::WindowOpening::Start(windowOptions);
     std::string error;
     if (!engine::LoadStartScene(engine, ScenePath(options.scene), error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -467,10 +475,9 @@ int main(int argc, char** argv) {
         shot.frames = options.frames > 0 ? options.frames : 60;
         if (!engine::platform::RenderScreenshot(engine, shot)) return 1;
         std::printf("screenshot: %s\n", shot.path.c_str());
-    } else if (!options.headless) {
-        engine::platform::WindowOptions window;
-        window.placementFile = (std::filesystem::path(DataFolder(options)) / "window.json").string();
-        if (engine::platform::RunWindowed(engine, window, {}, options.frames) < 0) {
+    } else if (windowed) {
+        if (engine::platform::RunWindowed(engine, windowOptions, {}, options.frames, std::move(opening)) <
+            0) {
             std::printf("No window could be opened: running headless\n");
             RunFrames(engine, options.frames > 0 ? options.frames : 60);
         }

@@ -18,10 +18,23 @@
 // with --first-frame-only (the game's start-up to its first presented frame, then its first level);
 // each iteration is one fresh process, its time main() to the first presented frame. Counters of
 // the game's row: x_bare (its first frame over the bare window's), anon_mb (private memory after
-// the level) and anon_over_bare_mb (that above the bare window's).
+// the level) and anon_over_bare_mb (that above the bare window's), and that memory by owner
+// (mb_*, from the engine's own counts, engine/core/MemoryTally.h, and /proc/self/smaps):
+//   mb_libs            private pages of loaded libraries (relocations; the bare window has them too)
+//   mb_heap            the C heap in use (mallinfo2), which the owners below share out:
+//     mb_textures_cpu, mb_textures_gpu, mb_meshes_cpu, mb_meshes_gpu, mb_shadow_map, mb_fonts,
+//     mb_audio, mb_physics, mb_log, mb_gl_driver (the driver's compiled shaders and variants)
+//     mb_heap_other    the rest: scene objects, components, template prototypes, reflection
+//                      tables, SDL's and the GL context's own heap, ImGui
+//   mb_heap_free       held by the C heap but free
+//   mb_other_anon      the rest of the private memory: stacks, the driver's own mappings (less
+//                      heap blocks taken but never touched)
+// and objects_scene / objects_templates: the game objects of the loaded scene and of the template
+// prototypes the asset database holds (most of mb_heap_other's scene part).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,14 +46,17 @@
 #include <sstream>
 #include <string>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MemoryTally.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowOpening.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/FontAtlas.h"
@@ -81,6 +97,46 @@ double ResidentMegabytes(const char* key = "VmRSS:") {
     for (std::string line; std::getline(status, line);)
         if (line.compare(0, n, key) == 0) return std::stod(line.substr(n)) / 1024.0;
     return -1.0;
+}
+
+// Private (anonymous) pages inside mappings of files, in megabytes: what loaded libraries wrote
+// (relocations, their data), from /proc/self/smaps.
+double LibraryPrivateMegabytes() {
+    std::ifstream smaps("/proc/self/smaps");
+    double kb = 0.0;
+    bool file = false;
+    for (std::string line; std::getline(smaps, line);) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 16)
+            file = line.find('/') != std::string::npos;
+        else if (file && line.compare(0, 10, "Anonymous:") == 0)
+            kb += std::stod(line.substr(10));
+    }
+    return kb / 1024.0;
+}
+
+// The private memory after the level by owner, as " mb_<owner>=<MB>" words.
+std::string MemoryByOwner(engine::Engine& e, double anonMb) {
+    constexpr double kMb = 1024.0 * 1024.0;
+    std::string out;
+    double owned = 0.0;
+    for (int i = 0; i < engine::MemoryTally::kOwnerCount; ++i) {
+        const auto owner = static_cast<engine::MemoryOwner>(i);
+        const double mb = static_cast<double>(engine::MemoryTally::Bytes(owner)) / kMb;
+        owned += mb;
+        out += fmt::format(" mb_{}={:.3f}", engine::MemoryTally::Key(owner), mb);
+    }
+    const double log = static_cast<double>(e.LogRecords().Bytes()) / kMb;
+    owned += log;
+    const double heap = static_cast<double>(engine::MemoryTally::HeapInUse()) / kMb;
+    const double libs = LibraryPrivateMegabytes();
+    out += fmt::format(" objects_scene={} objects_templates={}", e.ActiveScene().ObjectCount(),
+                       e.GetSystem<engine::AssetDatabase>().TemplateScene().ObjectCount());
+    out += fmt::format(
+        " mb_log={:.3f} mb_heap={:.3f} mb_heap_other={:.3f} mb_heap_free={:.3f} mb_libs={:.3f}"
+        " mb_other_anon={:.3f}",
+        log, heap, heap - owned, static_cast<double>(engine::MemoryTally::HeapFree()) / kMb, libs,
+        anonMb - libs - heap);
+    return out;
 }
 
 engine::Material* Tinted(engine::GameObject* go, engine::Color c) {
@@ -245,12 +301,14 @@ void BM_GameFirstFrame(benchmark::State& state) {
         ms += f.mainToFrameMs;
         anon += f.anonMb;
         for (const auto& [key, value] : f.all)
-            if (key.compare(0, 3, "at_") == 0 || key.compare(0, 4, "mem_") == 0) phases[key] += value;
+            if (key.compare(0, 3, "at_") == 0 || key.compare(0, 4, "mem_") == 0 ||
+                key.compare(0, 3, "mb_") == 0 || key.compare(0, 8, "objects_") == 0)
+                phases[key] += value;
     }
     // Start-up by phase, averaged: ms spent in each (at_register_ms, at_window_ms, ...) and the
     // private memory each added (mem_register_mb: reflection tables; mem_window_mb: GL context,
     // shaders, ImGui; mem_scene_mb: scene objects and documents; mem_first_step_mb: uploads,
-    // atlases, JIT; mem_level_mb: the first level).
+    // atlases, JIT; mem_level_mb: the first level), and the private memory by owner (mb_*).
     for (const auto& [key, sum] : phases) state.counters[key] = sum / state.iterations();
     ms /= state.iterations();
     anon /= state.iterations();
@@ -325,27 +383,30 @@ int main(int argc, char** argv) {
     Run run;
     g_run = &run;
     engine::Log::SetConsoleEnabled(false);
+    if (firstFrameOnly) engine::MemoryTally::SetDriverTracking(true);  // for mb_gl_driver
     RegisterGameTypes();
     phase("register");
     run.engine = std::make_unique<engine::Engine>();
     phase("engine");
+    // As the game starts: the window's driver loads on a thread of its own while the scene loads.
     engine::platform::UseOffscreenVideoDriver();
     engine::platform::WindowOptions options;
     options.hidden = true;
     options.audio = false;
-    run.window = std::make_unique<engine::platform::Window>(*run.engine, options);
-    phase("window");
+    auto opening = engine::platform::WindowOpening::Start(options);
+    if (!scene.empty()) {
+        if (engine::LoadStartScene(*run.engine, scene, run.error))
+            run.level = scene;
+        else
+            std::fprintf(stderr, "bench_render: %s; using the stand-in level\n", run.error.c_str());
+    }
+    if (run.level == "stand-in") BuildStandInLevel(*run.engine);
+    phase("scene");
+    run.window = std::make_unique<engine::platform::Window>(*run.engine, options, std::move(opening));
+    phase("window");  // what is left of opening the window once the scene is in, and the renderer
     if (!run.window->IsOpen()) {
         run.error = "no offscreen OpenGL: " + run.window->Error();
     } else {
-        if (!scene.empty()) {
-            if (engine::LoadStartScene(*run.engine, scene, run.error))
-                run.level = scene;
-            else
-                std::fprintf(stderr, "bench_render: %s; using the stand-in level\n", run.error.c_str());
-        }
-        if (run.level == "stand-in") BuildStandInLevel(*run.engine);
-        phase("scene");
         run.window->PollEvents();
         run.engine->Step(1.0f / 60.0f);
         phase("first_step");
@@ -372,6 +433,7 @@ int main(int argc, char** argv) {
         run.rssMb = ResidentMegabytes();
         run.rssAnonMb = ResidentMegabytes("RssAnon:");
         run.rssFileMb = ResidentMegabytes("RssFile:");
+        if (firstFrameOnly) phases += MemoryByOwner(*run.engine, run.rssAnonMb);
     }
     if (firstFrameOnly) {
         std::printf("main_to_frame_ms=%.3f rss_anon_mb=%.3f%s\n", run.mainToFrameMs, run.rssAnonMb,

@@ -281,9 +281,18 @@ bool Autoplayer::PlayHousePhase(LevelReport&) {
     GameManager* manager = GameManager::Instance();
     if (!WaitUntil([&] { return manager->State() == GameState::House; }, "the house phase")) return false;
     if (!WaitForCamera() || !TapBoxes()) return false;
-    const engine::Ref<LevelController> opening = Level();
-    if (!WaitUntil([&] { return !opening || opening->GetComponentsInChildren<ProductBox>().empty(); },
-                   "every box to open"))
+    // An opened box goes away (or out of the active scene): watched by reference, not searched for
+    // every frame.
+    std::vector<engine::Ref<ProductBox>> closed;
+    if (LevelController* opening = Level())
+        for (ProductBox* box : opening->GetComponentsInChildren<ProductBox>()) closed.emplace_back(box);
+    if (!WaitUntil(
+            [&] {
+                return std::none_of(closed.begin(), closed.end(), [](const engine::Ref<ProductBox>& box) {
+                    return box && box->gameObject()->ActiveInHierarchy();
+                });
+            },
+            "every box to open"))
         return false;
     if (!WaitSeconds(1.0f)) return false;  // the products jump out and settle
     LevelController* level = Level();

@@ -4,6 +4,9 @@
 #include <filesystem>
 
 #include "engine/assets/AssetLoaders.h"
+#include "engine/assets/FileBytes.h"
+#include "engine/assets/JsonFile.h"
+#include "engine/assets/LoadError.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -109,22 +112,34 @@ Asset* AssetDatabase::Load(const std::string& path, std::string* error) {
         return nullptr;
     }
     if (auto it = cache_.find(normalised); it != cache_.end()) return it->second.get();
+    std::unique_ptr<Asset> asset = RunLoader(normalised, message);
+    if (!asset) {
+        Report(message, error);
+        return nullptr;
+    }
+    asset->SetPath(normalised);
+    Asset* raw = asset.get();
+    cache_.emplace(normalised, std::move(asset));
+    return raw;
+}
+
+std::unique_ptr<Asset> AssetDatabase::RunLoader(const std::string& normalised, std::string& message) {
     if (std::find(loading_.begin(), loading_.end(), normalised) != loading_.end()) {
         std::string chain;
         for (auto it = std::find(loading_.begin(), loading_.end(), normalised); it != loading_.end(); ++it)
             chain += *it + " -> ";
-        Report(fmt::format("template cycle: {}{}", chain, normalised), error);
+        message = fmt::format("template cycle: {}{}", chain, normalised);
         return nullptr;
     }
     const Loader* loader = FindLoader(normalised);
     if (!loader) {
-        Report(fmt::format("asset '{}' has a file type the asset database cannot load", normalised), error);
+        message = fmt::format("asset '{}' has a file type the asset database cannot load", normalised);
         return nullptr;
     }
     const std::string absolute = AbsolutePath(normalised);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(absolute, ec)) {
-        Report(fmt::format("missing asset '{}' (no such file in the assets folder)", normalised), error);
+        message = fmt::format("missing asset '{}' (no such file in the assets folder)", normalised);
         return nullptr;
     }
     loading_.push_back(normalised);
@@ -138,14 +153,63 @@ Asset* AssetDatabase::Load(const std::string& path, std::string* error) {
         message = fmt::format("{}: cannot be read: {}", normalised, e.what());
     }
     loading_.pop_back();
-    if (!asset) {
+    return asset;
+}
+
+Asset* AssetDatabase::LoadDeferred(const std::string& path, std::string* error) {
+    static const std::string kSuffix = ".template.json";
+    std::string normalised, message;
+    if (!NormalisePath(path, normalised, message)) {
         Report(message, error);
         return nullptr;
     }
-    asset->SetPath(normalised);
-    Asset* raw = asset.get();
-    cache_.emplace(normalised, std::move(asset));
+    if (auto it = cache_.find(normalised); it != cache_.end()) return it->second.get();
+    if (normalised.size() < kSuffix.size() ||
+        normalised.compare(normalised.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+        return Load(normalised, error);
+    const std::string absolute = AbsolutePath(normalised);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(absolute, ec)) {
+        Report(fmt::format("missing asset '{}' (no such file in the assets folder)", normalised), error);
+        return nullptr;
+    }
+    std::string text;
+    if (!ReadFileText(absolute, text, message, kMaxJsonFileBytes) || !CheckJsonText(text, message)) {
+        Report(LoadError{normalised, "", "", "", message}.ToString(), error);
+        return nullptr;
+    }
+    auto deferred = std::make_unique<Template>();
+    deferred->SetPath(normalised);
+    deferred->SetDeferred(this, std::move(text));
+    Asset* raw = deferred.get();
+    cache_.emplace(normalised, std::move(deferred));
     return raw;
+}
+
+void AssetDatabase::BuildDeferred(Template& deferred) {
+    if (!deferred.IsDeferred()) return;
+    const std::string path = deferred.Path();
+    const std::string text = deferred.TakeDeferred();
+    std::string message;
+    std::unique_ptr<Asset> built;
+    nlohmann::ordered_json doc;
+    loading_.push_back(path);  // for the cycle check of the templates it loads
+    try {
+        if (ParseJson(text, doc, message))
+            built = TemplateFromJson(*this, path, doc, message);
+        else
+            message = LoadError{path, "", "", "", message}.ToString();
+    } catch (const std::exception& e) {
+        built.reset();
+        message = fmt::format("{}: cannot be read: {}", path, e.what());
+    }
+    loading_.pop_back();
+    auto* made = dynamic_cast<Template*>(built.get());
+    if (!made) {
+        Log::Error(fmt::format("{}; the template stays empty", message));
+        return;
+    }
+    deferred.SetPrototype(made->BuiltRoot(), made->RootActive());
 }
 
 Asset* AssetDatabase::Add(const std::string& path, std::unique_ptr<Asset> asset) {
@@ -170,7 +234,7 @@ Template* AssetDatabase::TemplateOf(const GameObject& object) const {
     const GameObject* root = &object;
     while (root->Parent()) root = root->Parent();
     for (const auto& [path, asset] : cache_)
-        if (auto* t = dynamic_cast<Template*>(asset.get()); t && t->Root() == root) return t;
+        if (auto* t = dynamic_cast<Template*>(asset.get()); t && t->BuiltRoot() == root) return t;
     return nullptr;
 }
 

@@ -8,9 +8,9 @@
 //
 // Loaders by file name ending: .png .jpg .jpeg (Texture), .ttf .otf .font.json (Font),
 // .wav .ogg (AudioClip), .material.json (Material), .template.json (Template), .gltf .glb
-// (GltfModel, a template of the model's nodes), .asset.json (the data asset type the file names). Paths use '/', must stay inside the assets folder (no '..',
-// not absolute) and are cached in normalised form. A failed load is not cached (a fixed file
-// loads on the next try).
+// (GltfModel, a template of the model's nodes), .asset.json (the data asset type the file names). Paths use
+// '/', must stay inside the assets folder (no '..', not absolute) and are cached in normalised form. A failed
+// load is not cached (a fixed file loads on the next try).
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +53,14 @@ public:
         if (!typed) Report(message, error);
         return typed;
     }
+    // Load for a *.template.json file not yet cached that a field names: reads the file and checks
+    // it is JSON (faults reported now, as Load would), and caches a Template built from that text
+    // when its prototype is first wanted (Template::Root): a level's objects, and the templates and
+    // models they name, are made when the level is. Any other asset loads now, as Load.
+    Asset* LoadDeferred(const std::string& path, std::string* error = nullptr);
+    // Builds a deferred template from its text (Template::Root calls it); on failure the error is
+    // logged and the template stays empty.
+    void BuildDeferred(Template& deferred);
     // The cached asset at path, without loading; nullptr when not cached.
     Asset* Find(const std::string& path) const;
     size_t CachedCount() const { return cache_.size(); }
@@ -77,6 +85,8 @@ public:
     engine::Engine& Engine() const { return engine_; }
 
 private:
+    // Runs the loader of a normalised path (cycle check, exceptions caught); nullptr with a message.
+    std::unique_ptr<Asset> RunLoader(const std::string& normalised, std::string& message);
     static std::string WrongTypeMessage(const std::string& path, const Asset& asset,
                                         const std::type_info& wanted);
     static void Report(const std::string& message, std::string* error);

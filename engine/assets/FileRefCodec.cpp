@@ -250,7 +250,9 @@ bool FileRefCodec::ReadAssetRef(const json& in, const ValueType& refType, Object
         return false;
     }
     std::string message;
-    Asset* asset = db_->Load(in.get<std::string>(), &message);
+    // A template field's file is read when the template is first used (a level's when it loads).
+    Asset* asset = refType.targetType == typeid(Template) ? db_->LoadDeferred(in.get<std::string>(), &message)
+                                                          : db_->Load(in.get<std::string>(), &message);
     if (!asset && refType.targetType == typeid(AudioClip)) {
         // A sound is not worth losing the file over: a missing or damaged clip is reported once
         // per run and the field stays none, so the game goes on without that sound.

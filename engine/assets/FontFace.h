@@ -53,6 +53,8 @@ public:
     // Renders a glyph at the current size into out. False when it does not decode or its image
     // would be more than maxSide pixels across or high.
     bool Render(uint32_t glyphIndex, int maxSide, GlyphImage& out) const;
+    // Bytes of the font file the face keeps.
+    size_t DataBytes() const { return bytes_.capacity(); }
     // Horizontal kerning between two glyphs in pixels at the current size (0 when none).
     float Kerning(uint32_t leftGlyph, uint32_t rightGlyph) const;
 

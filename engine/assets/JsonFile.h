@@ -23,6 +23,9 @@ inline constexpr size_t kMaxJsonFileBytes = 64u << 20;
 bool ReadJsonFile(const std::string& absolutePath, nlohmann::ordered_json& out, std::string& error);
 // Parses text; false with a message naming line and column when it is not JSON.
 bool ParseJson(const std::string& text, nlohmann::ordered_json& out, std::string& error);
+// Checks text as ParseJson would, with the same messages, without building the document (no
+// allocation per value): for files whose reading is put off but whose faults are reported now.
+bool CheckJsonText(const std::string& text, std::string& error);
 // False with a message when text nests arrays and objects deeper than maxDepth (strings are
 // skipped, so brackets inside them do not count). Cheap: one pass over the bytes.
 bool CheckJsonDepth(std::string_view text, std::string& error, int maxDepth = kMaxJsonDepth);

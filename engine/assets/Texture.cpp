@@ -4,6 +4,8 @@
 
 #include "engine/assets/FileBytes.h"
 #include "engine/assets/ImageDecode.h"
+#include "engine/core/Log.h"
+#include "engine/core/MemoryTally.h"
 
 namespace engine {
 
@@ -11,18 +13,75 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba) {
     SetPixels(width, height, std::move(rgba));
 }
 
+Texture::~Texture() {
+    MemoryTally::Add(MemoryOwner::TexturesCpu, -static_cast<int64_t>(pixels_.capacity()));
+}
+
+void Texture::Account(size_t oldBytes) const {
+    MemoryTally::Add(MemoryOwner::TexturesCpu,
+                     static_cast<int64_t>(pixels_.capacity()) - static_cast<int64_t>(oldBytes));
+}
+
+const std::vector<uint8_t>& Texture::Pixels() const {
+    if (pixels_.empty() && width_ > 0 && height_ > 0 && source_) {
+        std::vector<uint8_t> made;
+        std::string error;
+        const size_t want = static_cast<size_t>(width_) * height_ * BytesPerPixel();
+        if (!source_(made, error) || made.size() != want) {
+            if (error.empty()) error = fmt::format("{} bytes instead of {}", made.size(), want);
+            Log::Error(fmt::format("Texture '{}': its pixels cannot be made again ({}); it draws white",
+                                   Path(), error));
+            const_cast<Texture*>(this)->source_ = nullptr;  // logged once; nothing to retry
+            return pixels_;
+        }
+        const size_t old = pixels_.capacity();
+        pixels_ = std::move(made);
+        Account(old);
+    }
+    return pixels_;
+}
+
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    const std::vector<uint8_t>& pixels = Pixels();
+    const size_t at = (static_cast<size_t>(y) * width_ + x) * BytesPerPixel();
+    if (at + BytesPerPixel() > pixels.size()) return Color::Clear();
+    const uint8_t* p = &pixels[at];
+    if (format_ == TextureFormat::Alpha8) return Color::FromBytes(255, 255, 255, p[0]);
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
 
 bool Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return false;
+    const size_t old = pixels_.capacity();
     width_ = width;
     height_ = height;
+    format_ = TextureFormat::RGBA8;
     pixels_ = std::move(rgba);
+    source_ = nullptr;
+    Account(old);
     ++version_;
+    return true;
+}
+
+bool Texture::SetAlpha(int width, int height, std::vector<uint8_t> alpha) {
+    if (width < 0 || height < 0 || alpha.size() != static_cast<size_t>(width) * height) return false;
+    const size_t old = pixels_.capacity();
+    width_ = width;
+    height_ = height;
+    format_ = TextureFormat::Alpha8;
+    pixels_ = std::move(alpha);
+    source_ = nullptr;
+    Account(old);
+    ++version_;
+    return true;
+}
+
+bool Texture::ReleasePixels() const {
+    if (!source_) return false;
+    const size_t old = pixels_.capacity();
+    std::vector<uint8_t>().swap(pixels_);
+    Account(old);
     return true;
 }
 
@@ -37,6 +96,16 @@ bool Texture::LoadFromFile(const std::string& absolutePath, std::string& error) 
         error = fmt::format("cannot read image '{}': {}", absolutePath, why);
         return false;
     }
+    // Checked whole; from now on the file holds the image until something asks for the pixels.
+    source_ = [absolutePath](std::vector<uint8_t>& pixels, std::string& message) {
+        std::vector<uint8_t> file;
+        if (!ReadFileBytes(absolutePath, file, message)) return false;
+        DecodedImage image;
+        if (!DecodeImage(file.data(), file.size(), image, message)) return false;
+        pixels = std::move(image.rgba);
+        return true;
+    };
+    ReleasePixels();
     return true;
 }
 

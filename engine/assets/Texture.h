@@ -1,7 +1,15 @@
 #pragma once
-// Texture: an RGBA8 image in memory (PNG and JPEG files, decoded by ImageDecode with its size
-// limits). The renderer uploads it on first use and again whenever Version() changes.
+// Texture: an image for the renderer, RGBA8 (PNG and JPEG files, decoded by ImageDecode with its
+// size limits) or Alpha8 (one byte a pixel: white whose alpha is the byte, for coverage masks such
+// as a font atlas). The renderer uploads it on first use and again whenever Version() changes.
+//
+// The CPU copy: a texture with a pixel source (a file it was loaded from, or a generator such as
+// the font atlas's rasteriser) can let its pixels go, ReleasePixels(), and makes them again when
+// Pixels() is next asked for. Files are read and checked when loaded, then kept on disk only; the
+// renderer releases the pixels again once it has uploaded them, so the image lives on the GPU
+// only, as on a phone. Textures made in code without a source keep their pixels.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,37 +20,64 @@ namespace engine {
 
 enum class TextureFilter { Point, Bilinear, Trilinear };
 enum class TextureWrap { Repeat, Clamp };
+enum class TextureFormat { RGBA8, Alpha8 };
 
 class Texture : public Asset {
 public:
+    // Makes the pixels again (top row first, Width() * Height() * BytesPerPixel() bytes); false
+    // with a message when it cannot.
+    using PixelSource = std::function<bool(std::vector<uint8_t>& pixels, std::string& error)>;
+
     Texture() = default;
     // A texture of width x height pixels from RGBA8 data, top row first (size must be w*h*4).
     Texture(int width, int height, std::vector<uint8_t> rgba);
+    ~Texture() override;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // RGBA8 pixels, top row first, Width()*Height()*4 bytes.
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
-    // The pixel at (x, y), y from the top; clear when outside.
+    TextureFormat Format() const { return format_; }
+    // 4 for RGBA8, 1 for Alpha8.
+    int BytesPerPixel() const { return format_ == TextureFormat::Alpha8 ? 1 : 4; }
+    // The pixels, top row first, Width()*Height()*BytesPerPixel() bytes; made again from the pixel
+    // source after ReleasePixels (empty, with the error logged once, when that fails).
+    const std::vector<uint8_t>& Pixels() const;
+    // The pixel at (x, y), y from the top; clear when outside (Alpha8: white with that alpha).
     Color GetPixel(int x, int y) const;
-    // Replaces the image; false (unchanged) when the data size does not match.
+    // Replaces the image with RGBA8 data; false (unchanged) when the data size does not match.
+    // Drops the pixel source (the new pixels are the texture's own).
     bool SetPixels(int width, int height, std::vector<uint8_t> rgba);
-    // Grows by one every time the pixels change.
+    // Replaces the image with Alpha8 data (w*h bytes); false (unchanged) when the size does not match.
+    bool SetAlpha(int width, int height, std::vector<uint8_t> alpha);
+    // Grows by one every time the pixels change (not when they are released or made again).
     uint64_t Version() const { return version_; }
+
+    // Sets where released pixels come back from (nullptr: nowhere; the pixels are then kept).
+    void SetPixelSource(PixelSource source) { source_ = std::move(source); }
+    bool HasPixelSource() const { return static_cast<bool>(source_); }
+    // Frees the CPU copy when a pixel source can make it again; false (kept) otherwise. The image
+    // does not change (no new Version()).
+    bool ReleasePixels() const;
+    // True while the pixels are in memory.
+    bool PixelsInMemory() const { return !pixels_.empty() || width_ == 0 || height_ == 0; }
 
     TextureFilter filter = TextureFilter::Bilinear;
     TextureWrap wrap = TextureWrap::Clamp;
 
     // Decodes a PNG or JPEG file; false with a message (and the texture unchanged) when it is
     // damaged, of another format or larger than the image limits (engine/assets/ImageDecode.h).
+    // The file becomes the pixel source and the decoded pixels are released at once.
     bool LoadFromFile(const std::string& absolutePath, std::string& error);
-    // The same for a file's bytes in memory.
+    // The same for a file's bytes in memory (the pixels are kept: there is no file to read again).
     bool LoadFromMemory(const uint8_t* data, size_t size, std::string& error);
 
 private:
+    void Account(size_t oldBytes) const;
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    TextureFormat format_ = TextureFormat::RGBA8;
+    mutable std::vector<uint8_t> pixels_;
+    PixelSource source_;
     uint64_t version_ = 0;
 };
 

@@ -5,14 +5,17 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/MemoryTally.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int kChannels = 32;
+constexpr int kMusicSlot = 63;  // the low six bits of a streamed sound's token
 
 // SDL2_mixer is opened with the first device, not linked: its decoders bring some forty libraries
 // (FluidSynth, GLib, JACK, PulseAudio, libsndfile ...) whose loading would cost every run about
@@ -33,6 +36,13 @@ struct MixerApi {
     decltype(&Mix_Resume) Resume = nullptr;
     decltype(&Mix_Volume) Volume = nullptr;
     decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_LoadMUS) LoadMUS = nullptr;
+    decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&Mix_PauseMusic) PauseMusic = nullptr;
+    decltype(&Mix_ResumeMusic) ResumeMusic = nullptr;
+    decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
+    decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
     std::string error;  // empty when every function was found
 };
 
@@ -64,6 +74,13 @@ MixerApi OpenMixer() {
     Find(library, "Mix_Resume", api.Resume, api.error);
     Find(library, "Mix_Volume", api.Volume, api.error);
     Find(library, "Mix_Playing", api.Playing, api.error);
+    Find(library, "Mix_LoadMUS", api.LoadMUS, api.error);
+    Find(library, "Mix_FreeMusic", api.FreeMusic, api.error);
+    Find(library, "Mix_PlayMusic", api.PlayMusic, api.error);
+    Find(library, "Mix_PauseMusic", api.PauseMusic, api.error);
+    Find(library, "Mix_ResumeMusic", api.ResumeMusic, api.error);
+    Find(library, "Mix_VolumeMusic", api.VolumeMusic, api.error);
+    Find(library, "Mix_PlayingMusic", api.PlayingMusic, api.error);
     return api;
 }
 
@@ -78,7 +95,16 @@ const MixerApi& Mixer() {
 struct AudioDevice::Chunk {
     Mix_Chunk* chunk = nullptr;
     ~Chunk() {
-        if (chunk) Mixer().FreeChunk(chunk);
+        if (!chunk) return;
+        MemoryTally::Add(MemoryOwner::Audio, -static_cast<int64_t>(chunk->alen));
+        Mixer().FreeChunk(chunk);
+    }
+};
+
+struct AudioDevice::Music {
+    Mix_Music* music = nullptr;
+    ~Music() {
+        if (music) Mixer().FreeMusic(music);  // halts it first
     }
 };
 
@@ -105,6 +131,7 @@ AudioDevice::AudioDevice() {
 AudioDevice::~AudioDevice() {
     if (!ok_) return;
     Mixer().HaltChannel(-1);
+    music_.reset();
     chunks_.clear();
     Mixer().CloseAudio();
     Mixer().Quit();
@@ -116,13 +143,35 @@ AudioDevice::Chunk* AudioDevice::Load(const std::string& filePath) {
     if (it != chunks_.end()) return it->second.get();
     auto chunk = std::make_unique<Chunk>();
     chunk->chunk = Mixer().LoadWAV_RW(SDL_RWFromFile(filePath.c_str(), "rb"), 1);
-    if (!chunk->chunk) Log::Error(fmt::format("Audio: cannot load '{}': {}", filePath, Mix_GetError()));
+    if (!chunk->chunk)
+        Log::Error(fmt::format("Audio: cannot load '{}': {}", filePath, Mix_GetError()));
+    else
+        MemoryTally::Add(MemoryOwner::Audio, static_cast<int64_t>(chunk->chunk->alen));  // decoded PCM
     // A failed load is cached too, so it is reported once.
     return chunks_.emplace(filePath, std::move(chunk)).first->second.get();
 }
 
+int AudioDevice::Stream(const std::string& filePath, float volume) {
+    if (music_ && Mixer().PlayingMusic()) return 0;
+    music_.reset();
+    auto music = std::make_unique<Music>();
+    music->music = Mixer().LoadMUS(filePath.c_str());
+    if (!music->music || Mixer().PlayMusic(music->music, -1) != 0) return 0;  // decoded instead
+    Mixer().VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    music_ = std::move(music);
+    nextToken_ = nextToken_ % (1 << 24) + 1;
+    musicToken_ = (nextToken_ << 6) | kMusicSlot;
+    return musicToken_;
+}
+
 int AudioDevice::Play(const std::string& filePath, bool loop, float volume) {
     if (!ok_ || filePath.empty()) return 0;
+    if (loop && !chunks_.count(filePath)) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(filePath, ec);
+        if (!ec && static_cast<long long>(size) > kStreamFileBytes)
+            if (const int token = Stream(filePath, volume)) return token;
+    }
     Chunk* c = Load(filePath);
     if (!c->chunk) return 0;
     const int channel = Mixer().PlayChannelTimed(-1, c->chunk, loop ? -1 : 0, -1);
@@ -141,6 +190,11 @@ int AudioDevice::ChannelOf(int token) const {
 }
 
 void AudioDevice::Stop(int token) {
+    if (IsMusic(token)) {
+        music_.reset();
+        musicToken_ = 0;
+        return;
+    }
     const int ch = ChannelOf(token);
     if (ch < 0) return;
     Mixer().HaltChannel(ch);
@@ -148,6 +202,13 @@ void AudioDevice::Stop(int token) {
 }
 
 void AudioDevice::Pause(int token, bool paused) {
+    if (IsMusic(token)) {
+        if (paused)
+            Mixer().PauseMusic();
+        else
+            Mixer().ResumeMusic();
+        return;
+    }
     const int ch = ChannelOf(token);
     if (ch < 0) return;
     if (paused)
@@ -157,13 +218,22 @@ void AudioDevice::Pause(int token, bool paused) {
 }
 
 void AudioDevice::SetVolume(int token, float volume) {
+    if (IsMusic(token)) {
+        Mixer().VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        return;
+    }
     const int ch = ChannelOf(token);
     if (ch >= 0) Mixer().Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 bool AudioDevice::IsPlaying(int token) const {
+    if (IsMusic(token)) return music_ && Mixer().PlayingMusic() != 0;
     const int ch = ChannelOf(token);
     return ch >= 0 && Mixer().Playing(ch) != 0;
+}
+
+bool AudioDevice::IsStreamed(int token) const {
+    return IsMusic(token);
 }
 
 }  // namespace engine

@@ -66,4 +66,11 @@ int LogBook::Count(LogLevel level, std::string_view text) const {
     return n;
 }
 
+size_t LogBook::Bytes() const {
+    size_t bytes = records_.capacity() * sizeof(LogRecord);
+    for (const LogRecord& r : records_)
+        if (r.text.capacity() > 15) bytes += r.text.capacity() + 1;  // past the string's own buffer
+    return bytes;
+}
+
 }  // namespace engine

@@ -57,6 +57,8 @@ public:
     bool Contains(LogLevel level, std::string_view text) const;
     // Number of records at `level` containing `text`.
     int Count(LogLevel level, std::string_view text) const;
+    // Bytes the kept records take (the list and the texts).
+    size_t Bytes() const;
 
 private:
     std::vector<LogRecord> records_;

@@ -23,6 +23,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Rigidbody.h"
@@ -153,7 +154,7 @@ struct PhysicsWorld::Impl {
     ~Impl();
 
     engine::Engine& engine;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{BulletMemory::ConstructionInfo()};
     FilteringDispatcher detectDispatcher{&config, this};
     btDbvtBroadphase detectBroadphase;
     btCollisionWorld detectWorld{&detectDispatcher, &detectBroadphase, &config};

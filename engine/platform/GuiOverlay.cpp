@@ -18,7 +18,12 @@ ImU32 ToImColor(const Color& c) {
 GuiOverlay::GuiOverlay(engine::Engine& engine) : engine_(engine) {
     // Development mode always has an overlay (the frame profile), even without OnGUI callers.
     if (engine_.Options().developmentMode) engine_.GetSystem<GuiSystem>();
-    passId_ = engine_.GetSystem<RenderSystem>().AddImGuiPass(0, [this] { Draw(); });
+    passId_ = engine_.GetSystem<RenderSystem>().AddImGuiPass(
+        0, [this] { Draw(); },
+        [this] {
+            const GuiSystem* gui = engine_.FindSystem<GuiSystem>();
+            return gui && !gui->LastFrame().items.empty();
+        });
 }
 
 GuiOverlay::~GuiOverlay() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/Engine.h"
 
@@ -19,8 +20,9 @@ bool HasDisplay() {
 }
 
 int RunWindowed(engine::Engine& engine, const WindowOptions& options,
-                const std::function<void(engine::Engine&)>& perFrame, int maxFrames) {
-    Window window(engine, options);
+                const std::function<void(engine::Engine&)>& perFrame, int maxFrames,
+                std::unique_ptr<WindowOpening> opening) {
+    Window window(engine, options, std::move(opening));
     if (!window.IsOpen()) {
         Log::Error(fmt::format("No window: {}", window.Error()));
         return -1;

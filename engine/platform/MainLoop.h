@@ -10,8 +10,10 @@
 // vSyncCount > 0 waits for the display. Returns -1 (logged) when no window can open: callers
 // then run headless.
 #include <functional>
+#include <memory>
 
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowOpening.h"
 
 namespace engine {
 class Engine;
@@ -19,9 +21,11 @@ class Engine;
 
 namespace engine::platform {
 
-// maxFrames < 0: no limit. perFrame (optional) runs before each frame's Step.
+// maxFrames < 0: no limit. perFrame (optional) runs before each frame's Step. opening (optional):
+// the window's opening, started with the same options while the scene loaded (WindowOpening).
 int RunWindowed(engine::Engine& engine, const WindowOptions& options,
-                const std::function<void(engine::Engine&)>& perFrame = {}, int maxFrames = -1);
+                const std::function<void(engine::Engine&)>& perFrame = {}, int maxFrames = -1,
+                std::unique_ptr<WindowOpening> opening = nullptr);
 
 // True when a desktop display is reachable (DISPLAY or WAYLAND_DISPLAY is set, or
 // SDL_VIDEODRIVER names a driver other than "dummy" / "offscreen").

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -17,6 +18,7 @@
 #include "engine/platform/DesktopShortcuts.h"
 #include "engine/platform/GuiOverlay.h"
 #include "engine/platform/PointerMapping.h"
+#include "engine/platform/WindowOpening.h"
 #include "engine/platform/WindowPlacement.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/GlRenderer.h"
@@ -84,73 +86,33 @@ struct Window::Impl {
     std::unique_ptr<UIDrawPass> uiPass;  // the UI and world texts of every windowed run
 };
 
-Window::Window(engine::Engine& engine, WindowOptions options)
-    : engine_(engine), options_(std::move(options)), impl_(std::make_unique<Impl>()) {
-    // Hold Mesa to the version we target; a phone has no more.
-    setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
-    // Touches arrive as touches; no synthetic mouse events on top.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error_ = fmt::format("SDL video: {}", SDL_GetError());
-        Log::Warning(fmt::format("Window: {}", error_));
-        return;
-    }
-    impl_->videoInit = true;
+Window::Window(engine::Engine& engine, WindowOptions options) : Window(engine, std::move(options), nullptr) {}
 
-    auto request = [](bool es) {
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                            es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    };
-    // Where the player left the window last time, if that is still on a display.
-    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    int width = options_.width, height = options_.height;
-    if (!options_.placementFile.empty() && !options_.hidden &&
-        std::filesystem::exists(options_.placementFile)) {
-        WindowPlacement placement;
-        std::string why;
-        if (WindowPlacement::Load(options_.placementFile, placement, why)) {
-            width = placement.width;
-            height = placement.height;
-            const SDL_Point centre{placement.x + placement.width / 2, placement.y + placement.height / 2};
-            for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
-                SDL_Rect bounds;
-                if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) {
-                    x = placement.x;
-                    y = placement.y;
-                    break;
-                }
-            }
-        } else {
-            Log::Warning(
-                fmt::format("Window: the saved size and position are not used ({}); the window opens "
-                            "at {} x {}, centred",
-                            why, width, height));
-        }
+Window::Window(engine::Engine& engine, WindowOptions options, std::unique_ptr<WindowOpening> opening)
+    : engine_(engine), options_(std::move(options)), impl_(std::make_unique<Impl>()) {
+    // What needs no window is done first, while the opening (if any) finishes on its thread: the
+    // UI's pass and its fonts, ImGui's context and font file.
+    impl_->uiPass = std::make_unique<UIDrawPass>(engine_);
+    if (opening) impl_->uiPass->Prepare();
+    if (options_.imgui) {
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;  // no imgui.ini in the working folder
+        if (std::filesystem::exists(FontAtlas::kDefaultFontPath))
+            io.Fonts->AddFontFromFileTTF(FontAtlas::kDefaultFontPath, 18.0f);
     }
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    for (bool es : {false, true}) {
-        request(es);
-        impl_->window = SDL_CreateWindow(options_.title.c_str(), x, y, width, height, flags);
-        if (!impl_->window) continue;
-        impl_->context = SDL_GL_CreateContext(impl_->window);
-        if (impl_->context) break;
-        SDL_DestroyWindow(impl_->window);
-        impl_->window = nullptr;
-    }
+    WindowOpening::Result made = opening ? opening->Take() : WindowOpening::OpenNow(options_);
+    opening.reset();
+    for (const std::string& warning : made.warnings) Log::Warning(fmt::format("Window: {}", warning));
+    impl_->videoInit = made.videoInit;
+    impl_->window = static_cast<SDL_Window*>(made.window);
+    impl_->context = made.context;
     if (!impl_->context) {
-        error_ = fmt::format("no OpenGL 3.3 / GLES 3.0 window: {}", SDL_GetError());
+        error_ = made.error;
         Log::Warning(fmt::format("Window: {}", error_));
+        impl_->uiPass.reset();
+        if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
         return;
     }
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
@@ -164,17 +126,10 @@ Window::Window(engine::Engine& engine, WindowOptions options)
     Log::Info(fmt::format("Window: {} x {} pixels, {} on {}", drawableWidth_, drawableHeight_,
                           renderer->VersionString(), VideoDriver()));
     if (options_.imgui) {
-        IMGUI_CHECKVERSION();
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;  // no imgui.ini in the working folder
-        if (std::filesystem::exists(FontAtlas::kDefaultFontPath))
-            io.Fonts->AddFontFromFileTTF(FontAtlas::kDefaultFontPath, 18.0f);
         impl_->imgui = ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->context);
         if (impl_->imgui) renderer->EnableImGui([] { ImGui_ImplSDL2_NewFrame(); });
     }
     engine_.GetSystem<RenderSystem>().AttachRenderer(std::move(renderer));
-    impl_->uiPass = std::make_unique<UIDrawPass>(engine_);
     if (impl_->imgui) impl_->overlay = std::make_unique<GuiOverlay>(engine_);
     if (options_.audio) engine_.GetSystem<AudioSystem>().OpenDevice();
     open_ = true;

@@ -37,9 +37,14 @@ struct WindowOptions {
     std::string placementFile;  // remembers size and position between runs ("": not remembered)
 };
 
+class WindowOpening;
+
 class Window {
 public:
     Window(engine::Engine& engine, WindowOptions options = {});
+    // Finishes an opening started earlier with the same options (WindowOpening: the driver loads
+    // while the caller loads its scene); a null opening opens the window now.
+    Window(engine::Engine& engine, WindowOptions options, std::unique_ptr<WindowOpening> opening);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -7,12 +7,36 @@
 #include "engine/assets/FontFace.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MemoryTally.h"
 #include "engine/render/DrawList2D.h"
 
 namespace engine {
 
 struct FontAtlas::Info {
     FontFace face;
+    // Where each glyph image sits in the atlas, to draw the atlas again after its pixels went.
+    struct Placed {
+        uint32_t index;
+        int x, y;
+    };
+    std::vector<Placed> placed;
+    int width = 0, height = 0;
+
+    // Renders every placed glyph into a width x height coverage image; false when a glyph that
+    // rendered before no longer does.
+    bool Draw(std::vector<uint8_t>& alpha) const {
+        alpha.assign(static_cast<size_t>(width) * height, 0);
+        for (const Placed& p : placed) {
+            FontFace::GlyphImage img;
+            if (!face.Render(p.index, kMaxGlyphSideFor(), img)) return false;
+            for (int y = 0; y < img.height; ++y)
+                for (int x = 0; x < img.width; ++x)
+                    alpha[(static_cast<size_t>(p.y) + y) * width + p.x + x] =
+                        img.coverage[static_cast<size_t>(y) * img.width + x];
+        }
+        return true;
+    }
+    static int kMaxGlyphSideFor() { return static_cast<int>(4 * FontAtlas::kBakeSize); }
 };
 
 namespace {
@@ -70,7 +94,20 @@ struct ShelfPacker {
 }  // namespace
 
 FontAtlas::FontAtlas() = default;
-FontAtlas::~FontAtlas() = default;
+FontAtlas::~FontAtlas() {
+    MemoryTally::Add(MemoryOwner::Fonts, -tallied_);
+}
+
+int64_t FontAtlas::TableBytes() const {
+    // Glyph table (node and bucket per entry), the placements and the font file the face reads.
+    int64_t bytes =
+        static_cast<int64_t>(glyphs_.size() * (sizeof(Glyph) + sizeof(uint32_t) + 2 * sizeof(void*)) +
+                             glyphs_.bucket_count() * sizeof(void*));
+    if (info_)
+        bytes +=
+            static_cast<int64_t>(info_->placed.capacity() * sizeof(Info::Placed) + info_->face.DataBytes());
+    return bytes;
+}
 
 bool FontAtlas::Build(std::vector<uint8_t> ttf, std::string& error) {
     auto info = std::make_unique<Info>();
@@ -111,15 +148,19 @@ bool FontAtlas::Build(std::vector<uint8_t> ttf, std::string& error) {
     // sample and mipmap any size, and a default font's glyphs fill about 300 of 512 rows.
     const int w = kAtlasWidth, h = (used + 3) / 4 * 4;
 
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0);
-    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+    // One byte a pixel (coverage); the atlas draws white with that alpha.
+    std::vector<uint8_t> alpha(static_cast<size_t>(w) * h, 0);
+    info->placed.clear();
+    info->width = w;
+    info->height = h;
     glyphs_.clear();
     for (const Baked& b : baked) {
         const FontFace::GlyphImage& img = b.image;
         for (int y = 0; y < img.height; ++y)
             for (int x = 0; x < img.width; ++x)
-                rgba[((static_cast<size_t>(b.place.y) + y) * w + b.place.x + x) * 4 + 3] =
+                alpha[(static_cast<size_t>(b.place.y) + y) * w + b.place.x + x] =
                     img.coverage[static_cast<size_t>(y) * img.width + x];
+        if (img.width > 0 && img.height > 0) info->placed.push_back({b.index, b.place.x, b.place.y});
         Glyph g;
         // Atlas rows are top first; our uv has v = 0 at the bottom of the image.
         g.u0 = b.place.x / static_cast<float>(w);
@@ -139,9 +180,19 @@ bool FontAtlas::Build(std::vector<uint8_t> ttf, std::string& error) {
     ascent_ = m.ascent;
     descent_ = m.descent;
     lineGap_ = m.lineGap;
-    texture_ = std::make_unique<Texture>(w, h, std::move(rgba));
+    texture_ = std::make_unique<Texture>();
+    texture_->SetAlpha(w, h, std::move(alpha));
     texture_->filter = TextureFilter::Trilinear;
+    // The renderer lets the atlas's pixels go once uploaded; they are drawn again if asked for.
+    const Info* source = info.get();
+    texture_->SetPixelSource([source](std::vector<uint8_t>& pixels, std::string& why) {
+        if (source->Draw(pixels)) return true;
+        why = "a glyph no longer renders";
+        return false;
+    });
     info_ = std::move(info);
+    tallied_ = TableBytes();
+    MemoryTally::Add(MemoryOwner::Fonts, tallied_);
     return true;
 }
 

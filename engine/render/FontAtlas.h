@@ -1,7 +1,8 @@
 #pragma once
 // FontAtlas: a TrueType/OpenType font baked once into a glyph texture (glyphs rendered by FreeType
 // through FontFace, packed in rows), with the metrics to lay text out and the quads to draw it
-// into a DrawList2D. A damaged font is refused by Build; a damaged glyph is left out and draws as
+// into a DrawList2D. The atlas is one byte a pixel (Alpha8). A damaged font is refused by Build; a damaged
+// glyph is left out and draws as
 // '?'. CPU only (works headless); the
 // renderer uploads the atlas texture like any other.
 //
@@ -45,7 +46,8 @@ public:
     static FontAtlas* Default(engine::Engine& engine);
     static FontAtlas* ForFont(engine::Engine& engine, const Font* font);
 
-    // The atlas image (white, coverage in alpha); nullptr before Build.
+    // The atlas image (Alpha8: white, coverage in alpha); nullptr before Build. The renderer frees
+    // its CPU copy once uploaded; Pixels() draws the glyphs again when asked.
     const Texture* AtlasTexture() const { return texture_.get(); }
 
     // Metrics at a size in pixels: ascent above the baseline (> 0), descent below it (< 0),
@@ -84,6 +86,8 @@ private:
     std::unordered_map<uint32_t, Glyph> glyphs_;
     std::unique_ptr<Texture> texture_;
     float ascent_ = 0.0f, descent_ = 0.0f, lineGap_ = 0.0f;  // at bake size
+    int64_t tallied_ = 0;                                    // bytes counted as MemoryOwner::Fonts
+    int64_t TableBytes() const;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryTally.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/GL.h"
@@ -47,8 +48,22 @@ struct GlRenderer::Impl {
     gl::GizmoPass gizmos;
     gl::ImGuiPass imgui;
     std::map<std::string, int> errorsLogged;
+    std::string header;       // the shaders' version line
+    bool sceneTried = false;  // the scene's programs were built (or failed to)
+    bool sceneOk = false;
 
     explicit Impl(engine::Engine& e) : engine(e) {}
+
+    // The programs of the scene's passes, built the first time a frame shows the scene (a first
+    // frame behind a curtain needs none); false, logged once, when they do not build.
+    bool SceneProgramsReady() {
+        if (sceneTried) return sceneOk;
+        sceneTried = true;
+        sceneOk = meshes.Build(header) && shadow.Build(header) && outlines.Build(header);
+        if (!sceneOk)
+            Log::Error("Renderer: the scene's shaders did not build (see above); the scene is not drawn");
+        return sceneOk;
+    }
 
     // Logs each kind of GL error once per place.
     void CheckErrors(const char* where) {
@@ -62,13 +77,13 @@ struct GlRenderer::Impl {
 
 GlRenderer::GlRenderer(engine::Engine& engine, int width, int height)
     : _impl(std::make_unique<Impl>(engine)) {
+    DriverMemoryScope driverMemory;  // the shaders' compiled programs
     Impl& d = *_impl;
     d.frame.width = width;
     d.frame.height = height;
     d.es = NESTWORK_GL_IS_ES();
-    const std::string header = gl::ShaderProgram::VersionHeader(d.es);
-    d.ok = d.meshes.Build(header) && d.shadow.Build(header) && d.outlines.Build(header) &&
-           d.sprites.Build(header);
+    d.header = gl::ShaderProgram::VersionHeader(d.es);
+    d.ok = d.sprites.Build(d.header);
     if (!d.ok) return;
     d.resources.Create();
     d.CheckErrors("start-up");
@@ -102,6 +117,7 @@ void GlRenderer::EnableImGui(std::function<void()> newFrame) {
 }
 
 void GlRenderer::RenderScene(RenderSystem& system, Camera* camera) {
+    DriverMemoryScope driverMemory;  // shader variants the driver makes at draw time
     DrawScene(system, camera, /*hidden=*/false);
 }
 
@@ -120,7 +136,7 @@ void GlRenderer::DrawScene(RenderSystem& system, Camera* camera, bool hidden) {
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     frame.haveCamera = camera != nullptr;
-    if (!camera || hidden) return;
+    if (!camera || hidden || !d.SceneProgramsReady()) return;
 
     const Transform* ct = camera->transform();
     frame.viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
@@ -161,6 +177,7 @@ void GlRenderer::DrawScene(RenderSystem& system, Camera* camera, bool hidden) {
 }
 
 void GlRenderer::RenderFrame(RenderSystem& system, Camera* camera) {
+    DriverMemoryScope driverMemory;  // shader variants the driver makes at draw time
     Impl& d = *_impl;
     if (!d.ok) {
         d.frame.drawCalls = 0;
@@ -171,7 +188,7 @@ void GlRenderer::RenderFrame(RenderSystem& system, Camera* camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, d.frame.width, d.frame.height);
     const bool dev = d.engine.Options().developmentMode || d.engine.Application().isEditor;
-    if (dev && d.frame.haveCamera && !start.covered)
+    if (dev && d.frame.haveCamera && !start.covered && d.SceneProgramsReady())
         d.gizmos.Render(d.engine, d.meshes, d.sprites, d.resources, d.frame);
 
     d.lists.RenderScreen(d.sprites, d.resources, d.frame, start);

@@ -44,7 +44,9 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // False when the shaders could not be built (the reason is logged).
+    // False when the 2D passes' shaders could not be built (the reason is logged). The scene's
+    // are built when a frame first shows the scene; if they fail then, that is logged and the
+    // scene is not drawn.
     bool Ok() const;
     // "4.5 (Core Profile) Mesa …" / "OpenGL ES 3.2 …".
     const char* VersionString() const;

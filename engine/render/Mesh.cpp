@@ -3,8 +3,21 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/MemoryTally.h"
 
 namespace engine {
+
+Mesh::~Mesh() {
+    MemoryTally::Add(MemoryOwner::MeshesCpu, -tallied_);
+}
+
+void Mesh::Account() {
+    const int64_t bytes = static_cast<int64_t>(
+        vertices_.capacity() * sizeof(glm::vec3) + normals_.capacity() * sizeof(glm::vec3) +
+        uv_.capacity() * sizeof(glm::vec2) + triangles_.capacity() * sizeof(uint32_t));
+    MemoryTally::Add(MemoryOwner::MeshesCpu, bytes - tallied_);
+    tallied_ = bytes;
+}
 
 bool Mesh::SetGeometry(std::vector<glm::vec3> vertices, std::vector<glm::vec3> normals,
                        std::vector<glm::vec2> uv, std::vector<uint32_t> triangles) {
@@ -29,6 +42,7 @@ bool Mesh::SetGeometry(std::vector<glm::vec3> vertices, std::vector<glm::vec3> n
     normals_ = std::move(normals);
     uv_ = std::move(uv);
     triangles_ = std::move(triangles);
+    Account();
     RecalculateBounds();
     ++version_;
     return true;
@@ -49,6 +63,7 @@ void Mesh::RecalculateNormals() {
         n = len > 1e-12f ? n / len : glm::vec3(0.0f, 1.0f, 0.0f);
     }
     normals_ = std::move(normals);
+    Account();
     ++version_;
 }
 

@@ -4,7 +4,8 @@
 // Conventions: a triangle (a, b, c) faces the side of cross(b - a, c - a), i.e. its outward
 // normal; the renderer maps the engine's +X right / +Y up / +Z forward space to the screen
 // without a mirror, so that rule decides what is culled. The renderer uploads the data on first
-// draw and again whenever Version() changes; headless runs never leave the CPU.
+// draw and again whenever Version() changes; headless runs never leave the CPU. The streams
+// are counted as MemoryOwner::MeshesCpu (engine/core/MemoryTally.h).
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
@@ -27,6 +28,7 @@ class Mesh : public Asset {
 public:
     Mesh() = default;
     explicit Mesh(std::string name) : name_(std::move(name)) {}
+    ~Mesh() override;
 
     // Display name ("Cube"); meshes made in code have no asset path.
     const std::string& MeshName() const { return name_; }
@@ -55,6 +57,8 @@ public:
 
 private:
     void RecalculateBounds();
+    // Brings MemoryOwner::MeshesCpu up to date with the streams' sizes.
+    void Account();
 
     std::string name_;
     std::vector<glm::vec3> vertices_;
@@ -63,6 +67,7 @@ private:
     std::vector<uint32_t> triangles_;
     Bounds bounds_;
     uint32_t version_ = 0;
+    int64_t tallied_ = 0;
 };
 
 }  // namespace engine

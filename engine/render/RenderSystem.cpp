@@ -61,13 +61,13 @@ int RenderSystem::AddPass(std::vector<Pass>& list, Pass pass) {
 }
 
 int RenderSystem::AddWorldPass(int order, ListPass pass) {
-    return AddPass(worldPasses_, {0, order, std::move(pass), {}});
+    return AddPass(worldPasses_, {0, order, std::move(pass), {}, {}});
 }
 int RenderSystem::Add2DPass(int order, ListPass pass) {
-    return AddPass(passes2D_, {0, order, std::move(pass), {}});
+    return AddPass(passes2D_, {0, order, std::move(pass), {}, {}});
 }
-int RenderSystem::AddImGuiPass(int order, std::function<void()> pass) {
-    return AddPass(imguiPasses_, {0, order, {}, std::move(pass)});
+int RenderSystem::AddImGuiPass(int order, std::function<void()> pass, std::function<bool()> wanted) {
+    return AddPass(imguiPasses_, {0, order, {}, std::move(pass), std::move(wanted)});
 }
 
 void RenderSystem::RemovePass(int id) {

@@ -16,7 +16,8 @@
 //   Add2DPass     fills a DrawList2D in screen pixels (origin lower-left, y up, as DrawList2D
 //                 says); scissor rectangles serve masks. Passes run in `order`. The UI's pass
 //                 is UIDrawPass (order 0), installed by the platform's Window.
-//   AddImGuiPass  runs inside an ImGui frame (ImGui:: calls allowed) in the Overlay phase.
+//   AddImGuiPass  runs inside an ImGui frame (ImGui:: calls allowed) in the Overlay phase; the
+//                 frame is skipped when no pass wants to draw.
 // Hooks run only when a window exists.
 #include <functional>
 #include <memory>
@@ -72,7 +73,9 @@ public:
     using ListPass = std::function<void(DrawList2D&)>;
     int AddWorldPass(int order, ListPass pass);
     int Add2DPass(int order, ListPass pass);
-    int AddImGuiPass(int order, std::function<void()> pass);
+    // wanted (optional) says whether the pass has anything to draw this frame; a frame in which
+    // no pass wants to draw runs no ImGui frame at all.
+    int AddImGuiPass(int order, std::function<void()> pass, std::function<bool()> wanted = {});
     void RemovePass(int id);
 
     // The GL backend, attached by the platform layer once a context is current, detached before
@@ -96,6 +99,7 @@ public:
         int order;
         ListPass list;
         std::function<void()> imgui;
+        std::function<bool()> wanted;  // ImGui passes: none means always
     };
     const std::vector<Pass>& WorldPasses() const { return worldPasses_; }
     const std::vector<Pass>& Passes2D() const { return passes2D_; }

@@ -16,15 +16,21 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryTally.h"
 
 namespace engine {
 
 struct AudioDevice::Chunk {
     ALuint buffer = 0;
+    int64_t bytes = 0;  // PCM handed to OpenAL
     ~Chunk() {
         if (buffer) alDeleteBuffers(1, &buffer);
+        MemoryTally::Add(MemoryOwner::Audio, -bytes);
     }
 };
+
+// The browser's OpenAL takes every sound as one buffer: nothing streams.
+struct AudioDevice::Music {};
 
 namespace {
 
@@ -129,6 +135,8 @@ AudioDevice::Chunk* AudioDevice::Load(const std::string& filePath) {
     if (error.empty() && DecodeWav(file, format, rate, data, size, error)) {
         alGenBuffers(1, &chunk->buffer);
         alBufferData(chunk->buffer, format, data, size, rate);
+        chunk->bytes = size;
+        MemoryTally::Add(MemoryOwner::Audio, chunk->bytes);
     } else {
         Log::Warning(fmt::format("Audio: {} does not play in the browser: {}", filePath, error));
     }
@@ -178,6 +186,14 @@ void AudioDevice::Pause(int token, bool paused) {
 void AudioDevice::SetVolume(int token, float volume) {
     const int c = ChannelOf(token);
     if (c >= 0) alSourcef(al.sources[c], AL_GAIN, volume);
+}
+
+int AudioDevice::Stream(const std::string&, float) {
+    return 0;
+}
+
+bool AudioDevice::IsStreamed(int) const {
+    return false;
 }
 
 bool AudioDevice::IsPlaying(int token) const {

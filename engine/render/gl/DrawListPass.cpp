@@ -1,5 +1,6 @@
 #include "engine/render/gl/DrawListPass.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/RenderSystem.h"
@@ -40,9 +41,20 @@ void DrawListPass::RenderScreen(SpriteBatch& sprites, ResourceCache& resources, 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f,
                                         static_cast<float>(frame.height), -1.0f, 1.0f);
-    for (size_t i = start.covered ? start.list : 0; i < _screenCount; ++i)
+    ScreenCover::Start from = start;
+    Color colour;
+    // A cover that is nothing but plain rectangles of one colour is a clear of the screen: a frame
+    // that is all curtain runs no shader.
+    if (start.covered &&
+        ScreenCover::ClearRun(_screenLists, _screenCount, frame.width, frame.height, from, colour)) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(colour.r, colour.g, colour.b, colour.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    const size_t list = start.covered ? from.list : 0;
+    for (size_t i = list; i < _screenCount; ++i)
         sprites.DrawList(_screenLists[i], screen, /*useScissor=*/true, resources, frame,
-                         start.covered && i == start.list ? start.index : 0);
+                         start.covered && i == list ? from.index : 0);
 }
 
 }  // namespace engine::gl

@@ -31,9 +31,24 @@ void ImGuiPass::Enable(bool es, std::function<void()> newFrame) {
 
 void ImGuiPass::Render(RenderSystem& system) {
 #if NESTWORK_HAS_IMGUI
-    if (!_enabled || !_newFrame || system.ImGuiPasses().empty()) return;
+    if (!_enabled || !_newFrame) return;
+    bool wanted = false;
+    for (const RenderSystem::Pass& p : system.ImGuiPasses()) wanted = wanted || !p.wanted || p.wanted();
+    if (!wanted) {
+        // No frame, nothing drawn (the first one would build ImGui's shaders and font texture);
+        // typed characters are not kept for a later frame.
+        ImGui::GetIO().ClearInputCharacters();
+        return;
+    }
     _newFrame();
-    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplOpenGL3_NewFrame();  // makes the font texture on the first frame
+    if (!_fontDataFreed) {
+        // The texture is on the GPU now: the atlas's pixels and the font file it was built from
+        // are not needed again (about 1.3 MB).
+        ImGui::GetIO().Fonts->ClearTexData();
+        ImGui::GetIO().Fonts->ClearInputData();
+        _fontDataFreed = true;
+    }
     ImGui::NewFrame();
     for (const RenderSystem::Pass& p : system.ImGuiPasses()) p.imgui();
     ImGui::Render();

@@ -8,40 +8,46 @@
 #include <vector>
 
 #include "engine/assets/Texture.h"
+#include "engine/core/MemoryTally.h"
 #include "engine/core/Object.h"
 #include "engine/render/Mesh.h"
 
 namespace engine::gl {
 namespace {
 
-// Uploads the mip levels below level 0 of an RGBA8 image, each the 2 x 2 box average of the one
-// above (edges clamped on odd sizes). Done on the CPU: a driver's glGenerateMipmap may build
-// shaders for it first, which costs more than the averaging itself (about 90 ms under llvmpipe
-// for a 1024 x 1024 font atlas at start-up).
-void UploadMipChain(const std::vector<uint8_t>& level0, int width, int height) {
+// Uploads the mip levels below level 0 of an image of `channels` bytes a pixel (RGBA8 or R8), each
+// the 2 x 2 box average of the one above (edges clamped on odd sizes); returns the bytes uploaded.
+// Done on the CPU: a driver's glGenerateMipmap may build shaders for it first, which costs more
+// than the averaging itself (about 90 ms under llvmpipe for a 1024 x 1024 font atlas at start-up).
+int64_t UploadMipChain(const std::vector<uint8_t>& level0, int width, int height, int channels) {
+    const GLint internal = channels == 1 ? GL_R8 : GL_RGBA8;
+    const GLenum format = channels == 1 ? GL_RED : GL_RGBA;
     std::vector<uint8_t> above = level0, below;
     int w = width, h = height;
+    int64_t bytes = 0;
     for (int level = 1; w > 1 || h > 1; ++level) {
         const int bw = std::max(1, w / 2), bh = std::max(1, h / 2);
-        below.assign(static_cast<size_t>(bw) * bh * 4, 0);
+        below.assign(static_cast<size_t>(bw) * bh * channels, 0);
         for (int y = 0; y < bh; ++y) {
             const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
             for (int x = 0; x < bw; ++x) {
                 const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-                const uint8_t* a = &above[(static_cast<size_t>(y0) * w + x0) * 4];
-                const uint8_t* b = &above[(static_cast<size_t>(y0) * w + x1) * 4];
-                const uint8_t* c = &above[(static_cast<size_t>(y1) * w + x0) * 4];
-                const uint8_t* d = &above[(static_cast<size_t>(y1) * w + x1) * 4];
-                uint8_t* out = &below[(static_cast<size_t>(y) * bw + x) * 4];
-                for (int k = 0; k < 4; ++k)
+                const uint8_t* a = &above[(static_cast<size_t>(y0) * w + x0) * channels];
+                const uint8_t* b = &above[(static_cast<size_t>(y0) * w + x1) * channels];
+                const uint8_t* c = &above[(static_cast<size_t>(y1) * w + x0) * channels];
+                const uint8_t* d = &above[(static_cast<size_t>(y1) * w + x1) * channels];
+                uint8_t* out = &below[(static_cast<size_t>(y) * bw + x) * channels];
+                for (int k = 0; k < channels; ++k)
                     out[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
             }
         }
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, bw, bh, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+        glTexImage2D(GL_TEXTURE_2D, level, internal, bw, bh, 0, format, GL_UNSIGNED_BYTE, below.data());
+        bytes += static_cast<int64_t>(below.size());
         above.swap(below);
         w = bw;
         h = bh;
     }
+    return bytes;
 }
 
 }  // namespace
@@ -54,11 +60,15 @@ void GpuMesh::Draw(FrameState& frame) const {
 
 ResourceCache::~ResourceCache() {
     for (auto& [k, g] : _meshes) {
+        MemoryTally::Add(MemoryOwner::MeshesGpu, -g.bytes);
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
         glDeleteBuffers(1, &g.ibo);
     }
-    for (auto& [k, t] : _textures) glDeleteTextures(1, &t.id);
+    for (auto& [k, t] : _textures) {
+        MemoryTally::Add(MemoryOwner::TexturesGpu, -t.bytes);
+        glDeleteTextures(1, &t.id);
+    }
     const GLuint textures[] = {_whiteTexture, _dummyShadow};
     glDeleteTextures(2, textures);
 }
@@ -127,27 +137,44 @@ GpuMesh* ResourceCache::Upload(const Mesh& m) {
     glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(m.Triangles().size());
+    const int64_t bytes =
+        static_cast<int64_t>(data.size() * sizeof(float) + m.Triangles().size() * sizeof(uint32_t));
+    MemoryTally::Add(MemoryOwner::MeshesGpu, bytes - g.bytes);
+    g.bytes = bytes;
     return &g;
 }
 
 GLuint ResourceCache::TextureId(const Texture* t) {
     if (!t || t->Width() <= 0 || t->Height() <= 0) return _whiteTexture;
+    auto found = _textures.find(t->HandleIndex());
+    if (found != _textures.end() && found->second.id && found->second.generation == t->HandleGeneration() &&
+        found->second.version == t->Version())
+        return found->second.id;
+    const std::vector<uint8_t>& pixels = t->Pixels();  // made again from its source if released
+    const int w = t->Width(), h = t->Height(), channels = t->BytesPerPixel();
+    const size_t rowBytes = static_cast<size_t>(w) * channels;
+    if (pixels.size() != rowBytes * h) return _whiteTexture;  // its pixels are gone (logged)
     GpuTexture& g = _textures[t->HandleIndex()];
-    if (g.id && g.generation == t->HandleGeneration() && g.version == t->Version()) return g.id;
     if (!g.id) glGenTextures(1, &g.id);
     g.generation = t->HandleGeneration();
     g.version = t->Version();
     // Our uv has v = 0 at the bottom of the image; GL's first row is t = 0: upload bottom up.
-    const int w = t->Width(), h = t->Height();
-    std::vector<uint8_t> flipped(t->Pixels().size());
+    std::vector<uint8_t> flipped(pixels.size());
     for (int y = 0; y < h; ++y)
-        std::memcpy(&flipped[static_cast<size_t>(y) * w * 4],
-                    &t->Pixels()[static_cast<size_t>(h - 1 - y) * w * 4], static_cast<size_t>(w) * 4);
+        std::memcpy(&flipped[static_cast<size_t>(y) * rowBytes],
+                    &pixels[static_cast<size_t>(h - 1 - y) * rowBytes], rowBytes);
+    // The CPU copy goes once the GPU has the image (when the texture can make it again).
+    t->ReleasePixels();
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    const bool alpha = t->Format() == TextureFormat::Alpha8;
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, w, h, 0, alpha ? GL_RED : GL_RGBA,
+                 GL_UNSIGNED_BYTE, flipped.data());
+    int64_t bytes = static_cast<int64_t>(flipped.size());
     const bool mips = t->filter == TextureFilter::Trilinear;
-    if (mips) UploadMipChain(flipped, w, h);
+    if (mips) bytes += UploadMipChain(flipped, w, h, channels);
+    MemoryTally::Add(MemoryOwner::TexturesGpu, bytes - g.bytes);
+    g.bytes = bytes;
     const GLint mag = t->filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
     const GLint min = t->filter == TextureFilter::Point ? GL_NEAREST
                       : mips                            ? GL_LINEAR_MIPMAP_LINEAR
@@ -160,11 +187,16 @@ GLuint ResourceCache::TextureId(const Texture* t) {
     return g.id;
 }
 
+bool ResourceCache::IsAlpha(const Texture* t) {
+    return t && t->Format() == TextureFormat::Alpha8;
+}
+
 void ResourceCache::Sweep(int64_t frameCount) {
     if (frameCount - _lastSweepFrame < 300) return;
     _lastSweepFrame = frameCount;
     for (auto it = _meshes.begin(); it != _meshes.end();) {
         if (!Object::Resolve(it->first, it->second.generation)) {
+            MemoryTally::Add(MemoryOwner::MeshesGpu, -it->second.bytes);
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);
@@ -175,6 +207,7 @@ void ResourceCache::Sweep(int64_t frameCount) {
     }
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (!Object::Resolve(it->first, it->second.generation)) {
+            MemoryTally::Add(MemoryOwner::TexturesGpu, -it->second.bytes);
             glDeleteTextures(1, &it->second.id);
             it = _textures.erase(it);
         } else {

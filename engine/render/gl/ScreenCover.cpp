@@ -96,6 +96,36 @@ bool CoversScreen(const std::vector<PixelRect>& rects, int width, int height) {
     return true;
 }
 
+// No pixel centre lies on the edge.
+bool OffCentres(float edge) {
+    const float c = edge - 0.5f;
+    return std::floor(c) != c;
+}
+
+// The quad as a plain rectangle: OpaqueRect with one colour at every corner, no scissor and no
+// edge through a pixel centre.
+bool PlainRect(const DrawList2D& list, const DrawCommand2D& cmd, uint32_t first, int width, int height,
+               PixelRect& r, Color& colour) {
+    if (cmd.scissor || !OpaqueRect(list, cmd, first, width, height, r)) return false;
+    const auto& vertices = list.Vertices();
+    const uint32_t* id = &list.Indices()[first];
+    const Vertex2D& v0 = vertices[id[0]];
+    float minX = v0.position.x, maxX = minX, minY = v0.position.y, maxY = minY;
+    for (int i = 0; i < 6; ++i) {
+        const Vertex2D& v = vertices[id[i]];
+        const Color& c = v.color;
+        if (c.r != v0.color.r || c.g != v0.color.g || c.b != v0.color.b || c.a != v0.color.a) return false;
+        if (!std::isfinite(c.r) || !std::isfinite(c.g) || !std::isfinite(c.b)) return false;
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    if (!OffCentres(minX) || !OffCentres(maxX) || !OffCentres(minY) || !OffCentres(maxY)) return false;
+    colour = v0.color;
+    return true;
+}
+
 }  // namespace
 
 ScreenCover::Start ScreenCover::Find(const std::vector<DrawList2D>& lists, size_t count, int width,
@@ -122,6 +152,44 @@ ScreenCover::Start ScreenCover::Find(const std::vector<DrawList2D>& lists, size_
         }
     }
     return {};
+}
+
+}  // namespace engine::gl
+
+namespace engine::gl {
+
+bool ScreenCover::ClearRun(const std::vector<DrawList2D>& lists, size_t count, int width, int height,
+                           Start& from, Color& colour) {
+    std::vector<PixelRect> rects;
+    Start at = from;
+    // Takes the next quad into the run; false when it ends the run.
+    const auto take = [&](const DrawList2D& list, const DrawCommand2D& cmd, size_t l, uint32_t q) {
+        PixelRect r;
+        Color c;
+        if (static_cast<int>(rects.size()) >= MAX_QUADS || !PlainRect(list, cmd, q, width, height, r, c) ||
+            (!rects.empty() && !(c == colour)))
+            return false;
+        colour = c;
+        rects.push_back(r);
+        at = {true, l, q + 6};
+        return true;
+    };
+    bool running = true;
+    for (size_t l = from.list; running && l < std::min(count, lists.size()); ++l) {
+        const DrawList2D& list = lists[l];
+        for (size_t c = 0; running && c < list.Commands().size(); ++c) {
+            const DrawCommand2D& cmd = list.Commands()[c];
+            if (cmd.scissor && (cmd.scissorRect.z <= 0 || cmd.scissorRect.w <= 0)) continue;  // not drawn
+            const uint32_t end = std::min<uint32_t>(cmd.firstIndex + cmd.indexCount,
+                                                    static_cast<uint32_t>(list.Indices().size()));
+            const uint32_t begin = l == from.list ? std::max(from.index, cmd.firstIndex) : cmd.firstIndex;
+            for (uint32_t q = begin; running && q + 6 <= end; q += 6) running = take(list, cmd, l, q);
+        }
+        if (running) at = {true, l + 1, 0};
+    }
+    if (rects.empty() || !CoversScreen(rects, width, height)) return false;
+    from = at;
+    return true;
 }
 
 }  // namespace engine::gl

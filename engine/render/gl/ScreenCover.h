@@ -31,6 +31,14 @@ public:
     // Looks at the first `count` lists (in draw order) of a width x height pixel screen.
     static Start Find(const std::vector<DrawList2D>& lists, size_t count, int width, int height);
 
+    // The frame's visible part may start with plain rectangles (ScreenCover's kind of quad, with
+    // one colour at all four corners, no scissor and no edge through a pixel centre, so that each
+    // paints exactly the pixels a draw would). When such a run, all of one colour, covers the
+    // screen by itself, the renderer clears the screen to that colour instead of drawing it (an
+    // unscissored clear: no shader runs). True with the colour and `from` moved past the run.
+    static bool ClearRun(const std::vector<DrawList2D>& lists, size_t count, int width, int height,
+                         Start& from, Color& colour);
+
     // At most this many opaque quads are looked at from the end of the frame; behind more than
     // that, the frame is drawn whole.
     static constexpr int MAX_QUADS = 32;

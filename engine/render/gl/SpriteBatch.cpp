@@ -17,7 +17,14 @@ SpriteBatch::~SpriteBatch() {
 }
 
 bool SpriteBatch::Build(const std::string& header) {
-    if (!_program.Build(header, shaders::kSpriteVert, shaders::kSpriteFrag, "sprite")) return false;
+    _header = header;
+    return true;
+}
+
+bool SpriteBatch::Ready() {
+    if (_tried) return _ok;
+    _tried = true;
+    if (!_program.Build(_header, shaders::kSpriteVert, shaders::kSpriteFrag, "sprite")) return false;
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glGenBuffers(1, &_ibo);
@@ -34,17 +41,22 @@ bool SpriteBatch::Build(const std::string& header) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex2D, color)));
     glBindVertexArray(0);
+    _ok = true;
     return true;
 }
 
-void SpriteBatch::Begin(const glm::mat4& mvp, bool disc) {
+bool SpriteBatch::Begin(const glm::mat4& mvp, bool disc) {
+    if (!Ready()) return false;
     _program.Use();
     glUniformMatrix4fv(_program.U("uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
     SetDisc(disc);
+    return true;
 }
 
 void SpriteBatch::SetDisc(bool disc) {
+    if (!_ok) return;
     glUniform1i(_program.U("uDisc"), disc ? 1 : 0);
+    glUniform1i(_program.U("uAlpha"), 0);
 }
 
 void SpriteBatch::Upload(const std::vector<Vertex2D>& vertices, const std::vector<uint32_t>& indices) {
@@ -59,6 +71,7 @@ void SpriteBatch::Upload(const std::vector<Vertex2D>& vertices, const std::vecto
 
 void SpriteBatch::DrawVertices(const std::vector<Vertex2D>& vertices, const std::vector<uint32_t>& indices,
                                GLenum mode, FrameState& frame) {
+    if (!Ready()) return;
     Upload(vertices, indices);
     glDrawElements(mode, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
     ++frame.drawCalls;
@@ -66,10 +79,13 @@ void SpriteBatch::DrawVertices(const std::vector<Vertex2D>& vertices, const std:
 
 void SpriteBatch::DrawList(const DrawList2D& list, const glm::mat4& projection, bool useScissor,
                            ResourceCache& resources, FrameState& frame, uint32_t fromIndex) {
-    if (list.Commands().empty()) return;
+    if (list.Commands().empty() || !Ready()) return;
     _program.Use();
     glUniform1i(_program.U("uTex"), 0);
     glUniform1i(_program.U("uDisc"), 0);
+    const GLint alphaUniform = _program.U("uAlpha");
+    int alpha = 0;
+    glUniform1i(alphaUniform, alpha);
     glActiveTexture(GL_TEXTURE0);
     Upload(list.Vertices(), list.Indices());
     for (const DrawCommand2D& cmd : list.Commands()) {
@@ -88,6 +104,8 @@ void SpriteBatch::DrawList(const DrawList2D& list, const glm::mat4& projection, 
         const glm::mat4 mvp = projection * cmd.matrix;
         glUniformMatrix4fv(_program.U("uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
         glBindTexture(GL_TEXTURE_2D, resources.TextureId(cmd.texture));
+        if (const int a = ResourceCache::IsAlpha(cmd.texture) ? 1 : 0; a != alpha)
+            glUniform1i(alphaUniform, alpha = a);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.firstIndex + cmd.indexCount - first),
                        GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));

@@ -27,13 +27,17 @@ public:
     SpriteBatch(const SpriteBatch&) = delete;
     SpriteBatch& operator=(const SpriteBatch&) = delete;
 
-    // Builds the sprite program and the streamed vertex array; false when the program does not
-    // build (logged).
+    // Keeps the shaders' version line; the sprite program and the streamed vertex array are made
+    // when something is first drawn (a first frame of plain rectangles needs none; see
+    // DrawListPass). Always true.
     bool Build(const std::string& header);
+    // Makes the program and the vertex array if not yet tried; false (logged once) when the
+    // program does not build, and every draw then does nothing.
+    bool Ready();
 
     // Makes the program current with this model-view-projection; disc: soft round particles
-    // instead of the bound texture.
-    void Begin(const glm::mat4& mvp, bool disc);
+    // instead of the bound texture. False when the program is not Ready.
+    bool Begin(const glm::mat4& mvp, bool disc);
     // Switches between soft discs and the texture for the following draws (after Begin).
     void SetDisc(bool disc);
     // Uploads vertices and indices and draws all of them as `mode` (GL_TRIANGLES, GL_LINES) with
@@ -53,6 +57,8 @@ private:
 
     ShaderProgram _program;
     GLuint _vao = 0, _vbo = 0, _ibo = 0;
+    std::string _header;
+    bool _tried = false, _ok = false;
 };
 
 }  // namespace engine::gl

@@ -8,6 +8,7 @@
 #include "AssetsTestFixture.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/Font.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/Texture.h"
@@ -260,6 +261,62 @@ TEST_F(AssetDatabaseTest, DataAssetsNameTheirTypeAndReferenceTemplates) {
         EXPECT_EQ(db().Load("levels/bad.asset.json", &error), nullptr);
         EXPECT_EQ(error, b.error);
     }
+}
+
+// A template a field names is read and checked at once, but built (its objects made, the templates
+// and models it names loaded) when it is first used: a level's content when the level loads.
+TEST_F(AssetDatabaseTest, ATemplateAFieldNamesIsBuiltWhenFirstUsed) {
+    Write("templates/rock.template.json", R"({"root": {"name": "Rock"}})");
+    Write("templates/wave.template.json", R"({"root": {"name": "Wave", "children": [
+        {"template": "templates/rock.template.json"}]}})");
+    Write("levels/garden.asset.json",
+          R"({"type": "LevelData", "fields": {"prefab": "templates/wave.template.json"}})");
+    LevelData* level = db().Load<LevelData>("levels/garden.asset.json");
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(level->prefab.Get(), nullptr);
+    EXPECT_TRUE(level->prefab->IsDeferred());
+    EXPECT_EQ(level->prefab->BuiltRoot(), nullptr);
+    EXPECT_EQ(db().Find("templates/rock.template.json"), nullptr) << "what it names waits with it";
+    EXPECT_EQ(db().TemplateScene().ObjectCount(), 0);
+
+    GameObject* copy = Instantiate(*level->prefab.Get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Name(), "Wave(Clone)");
+    ASSERT_EQ(copy->ChildCount(), 1);
+    EXPECT_EQ(copy->Child(0)->Name(), "Rock");
+    EXPECT_FALSE(level->prefab->IsDeferred());
+    EXPECT_NE(db().Find("templates/rock.template.json"), nullptr);
+    EXPECT_EQ(db().TemplateOf(*level->prefab->Root()), level->prefab.Get());
+    EXPECT_EQ(db().Load<Template>("templates/wave.template.json"), level->prefab.Get())
+        << "one asset, cached";
+}
+
+TEST_F(AssetDatabaseTest, ADeferredTemplatesFaultsAreReportedWhenTheyCanBeFound) {
+    // Not JSON, or no file: the data asset does not load, as before.
+    Write("templates/broken.template.json", R"({"root": {"name": 1e400}})");
+    Write("levels/broken.asset.json",
+          R"({"type": "LevelData", "fields": {"prefab": "templates/broken.template.json"}})");
+    std::string error;
+    EXPECT_EQ(db().Load("levels/broken.asset.json", &error), nullptr);
+    EXPECT_NE(error.find("templates/broken.template.json: not valid JSON: number overflow parsing '1e400'"),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("levels/broken.asset.json"), std::string::npos) << error;
+    Write("levels/missing.asset.json",
+          R"({"type": "LevelData", "fields": {"prefab": "templates/none.template.json"}})");
+    EXPECT_EQ(db().Load("levels/missing.asset.json", &error), nullptr);
+    EXPECT_NE(error.find("missing asset 'templates/none.template.json'"), std::string::npos) << error;
+
+    // JSON that does not make objects: found when the template is used, which then gets nothing.
+    Write("templates/odd.template.json", R"({"root": {"name": "Odd", "components": [{"type": "NoSuch"}]}})");
+    Write("levels/odd.asset.json",
+          R"({"type": "LevelData", "fields": {"prefab": "templates/odd.template.json"}})");
+    LevelData* odd = db().Load<LevelData>("levels/odd.asset.json");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->prefab->Root(), nullptr);
+    EXPECT_TRUE(e.LogRecords().Contains(LogLevel::Error, "templates/odd.template.json"));
+    EXPECT_TRUE(e.LogRecords().Contains(LogLevel::Error, "the template stays empty"));
+    EXPECT_EQ(Instantiate(*odd->prefab.Get()), nullptr);
 }
 
 TEST_F(AssetDatabaseTest, AssetsMadeInCodeAreCachedUnderTheirPath) {

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MemoryTally.h"
 #include "engine/core/Scene.h"
 #include "support/TempFolder.h"
 
@@ -98,6 +99,47 @@ TEST_F(AudioDeviceTest, StaleTokensDoNotTouchANewerSound) {
     EXPECT_EQ(device.Play("/nonexistent/file.wav", false, 1.0f), 0);
     engine::Log::SetConsoleEnabled(true);
     EXPECT_TRUE(e.LogRecords().Contains(engine::LogLevel::Error, "cannot load '/nonexistent/file.wav'"));
+}
+
+// Long loops (music) stream from their file, one at a time; everything else is decoded and kept.
+TEST_F(AudioDeviceTest, LongLoopsStreamOneAtATimeAndTheRestIsDecoded) {
+    engine::Engine e;
+    engine::AudioDevice device;
+    if (!device.Ok()) GTEST_SKIP() << "no SDL audio device: " << device.Error();
+    const std::string music = WriteWav(folder / "music.wav", 10.0f);  // 160 KB: over the streaming size
+    const std::string ambience = WriteWav(folder / "ambience.wav", 12.0f);
+    const auto decoded = [] { return engine::MemoryTally::Bytes(engine::MemoryOwner::Audio); };
+    const int64_t before = decoded();
+
+    const int first = device.Play(music, true, 0.5f);
+    ASSERT_GT(first, 0);
+    EXPECT_TRUE(device.IsStreamed(first));
+    EXPECT_TRUE(device.IsPlaying(first));
+    EXPECT_EQ(decoded(), before) << "nothing decoded for the stream";
+
+    // The stream is busy: a second long loop is decoded (10 s at 44.1 kHz stereo: 2 MB).
+    const int second = device.Play(ambience, true, 0.5f);
+    ASSERT_GT(second, 0);
+    EXPECT_FALSE(device.IsStreamed(second));
+    EXPECT_GT(decoded(), before + 2 * 1000 * 1000);
+    const int64_t withAmbience = decoded();
+    // A short sound and a long one played once are decoded too.
+    EXPECT_FALSE(device.IsStreamed(device.Play(path, true, 1.0f)));
+    EXPECT_GT(decoded(), withAmbience);
+
+    device.Pause(first, true);
+    device.SetVolume(first, 1.0f);
+    device.Pause(first, false);
+    EXPECT_TRUE(device.IsPlaying(first));
+    device.Stop(first);
+    EXPECT_FALSE(device.IsPlaying(first));
+    EXPECT_TRUE(device.IsPlaying(second)) << "stopping the stream leaves the channels alone";
+    const int third = device.Play(music, true, 0.5f);
+    EXPECT_TRUE(device.IsStreamed(third));
+    EXPECT_NE(third, first);
+    device.Stop(first);  // stale: the stream is now the third sound's
+    EXPECT_TRUE(device.IsPlaying(third));
+    EXPECT_FALSE(e.LogRecords().Contains(engine::LogLevel::Error, "Audio"));
 }
 
 }  // namespace

@@ -1,24 +1,30 @@
 // Offscreen rendering: a coloured cube under a camera, a 2D pass with a scissor, and a PNG
 // screenshot. Skipped where no offscreen OpenGL (EGL) is available.
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/assets/Texture.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MemoryTally.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/GUI.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowOpening.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/gl/ShadowPass.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -89,6 +95,26 @@ TEST_F(OffscreenRender, CubeUnderTheCameraShowsItsMaterialColour) {
     EXPECT_LT(red, 3000);
 }
 
+TEST_F(OffscreenRender, AWindowOpenedWhileTheSceneLoadsDrawsLikeOneOpenedAtOnce) {
+    const engine::platform::WindowOptions options{.width = 90, .height = 160, .hidden = true, .audio = false};
+    {
+        // An opening nobody takes is closed again.
+        auto dropped = engine::platform::WindowOpening::Start(options);
+    }
+    auto opening = engine::platform::WindowOpening::Start(options);
+    engine::Primitives::Create(engine::PrimitiveType::Cube)
+        ->transform()
+        ->SetPosition({5, 0, 0});  // meanwhile
+    engine::platform::Window window(e, options, std::move(opening));
+    if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
+    EXPECT_EQ(e.Screen().width, 90);
+    e.Step(1.0f / 60);
+    ASSERT_TRUE(window.ReadPixels(width, height, rgba));
+    const Pixel centre = At(45, 80);
+    EXPECT_GT(centre.r, 200) << "the lit front face is red";
+    EXPECT_EQ(At(2, 2).b, 255) << "the background is the camera's colour";
+}
+
 TEST_F(OffscreenRender, TwoDPassDrawsQuadsInScreenPixelsInsideItsScissor) {
     engine::platform::Window window(e, {.width = 90, .height = 160, .hidden = true, .audio = false});
     if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
@@ -125,6 +151,7 @@ TEST_F(OffscreenRender, AScreenCoveredByOpaqueQuadsSkipsTheSceneAndShowsWhatIsDr
     e.Step(1.0f / 60);
     ASSERT_TRUE(window.ReadPixels(width, height, rgba));
     EXPECT_LT(renderer->DrawCalls(), drawsWithGap) << "the hidden scene is not drawn";
+    EXPECT_EQ(renderer->DrawCalls(), 1) << "the panels are a clear; only the quad over them is drawn";
     int green = 0, white = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -175,6 +202,92 @@ TEST_F(OffscreenRender, ScreenshotWritesThePngOfTheChosenFrame) {
     EXPECT_EQ(png.GetPixel(0, 0), engine::Color::Blue());
     EXPECT_GT(png.GetPixel(30, 50).r, 0.8f);
     EXPECT_FALSE(e.FindSystem<engine::RenderSystem>()->IsWindowed());  // the window is gone
+}
+
+// Textures live on the GPU once drawn: a file's pixels and the font atlas's are released after
+// their upload, and a second window (a new renderer, an empty GPU) gets them again from their
+// sources. The atlas is one byte a pixel and draws white text.
+TEST_F(OffscreenRender, UploadedTexturesLeaveTheCpuAndComeBackForANewRenderer) {
+    const nestwork_test::TempFolder folder("offscreen_textures");
+    const std::string path = (folder / "green.png").string();
+    std::vector<uint8_t> green(8 * 8 * 4);
+    for (size_t i = 0; i < green.size(); i += 4) green[i + 1] = green[i + 3] = 255;
+    ASSERT_TRUE(stbi_write_png(path.c_str(), 8, 8, 4, green.data(), 32));
+    engine::Texture texture;
+    std::string error;
+    ASSERT_TRUE(texture.LoadFromFile(path, error)) << error;
+    engine::FontAtlas* font = engine::FontAtlas::Default(e);
+    ASSERT_NE(font, nullptr);
+    const engine::Texture* atlas = font->AtlasTexture();
+    EXPECT_EQ(atlas->Format(), engine::TextureFormat::Alpha8);
+    EXPECT_TRUE(atlas->PixelsInMemory());
+    e.GetSystem<engine::RenderSystem>().Add2DPass(0, [&](engine::DrawList2D& list) {
+        list.AddQuad({0, 0}, {90, 40}, engine::Color::White(), &texture);  // the bottom band
+        font->AddText(list, "MMMM", {2, 120}, 36, engine::Color::White());
+    });
+    const auto expectDrawn = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Pixel band = At(45, 150);
+        EXPECT_EQ(band.g, 255) << "the texture's green";
+        EXPECT_EQ(band.r, 0);
+        int white = 0, tinted = 0;
+        for (int y = 0; y < 45; ++y)  // the text's rows, above the red cube
+            for (int x = 0; x < 90; ++x) {
+                const Pixel p = At(x, y);
+                white += p.r > 200 && p.g > 200 && p.b > 200;
+                tinted += std::abs(p.r - p.g) > 30;  // white over blue keeps red = green
+            }
+        EXPECT_GT(white, 100) << "the text shows white";
+        EXPECT_EQ(tinted, 0);
+    };
+    const int64_t gpuBefore = engine::MemoryTally::Bytes(engine::MemoryOwner::TexturesGpu);
+    {
+        engine::platform::Window window(e, {.width = 90, .height = 160, .hidden = true, .audio = false});
+        if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
+        e.Step(1.0f / 60);
+        ASSERT_TRUE(window.ReadPixels(width, height, rgba));
+        expectDrawn("first window");
+        EXPECT_FALSE(texture.PixelsInMemory()) << "released once uploaded";
+        EXPECT_FALSE(atlas->PixelsInMemory());
+        // The texture (8 x 8 x 4) and the atlas with its mip levels (1 byte a texel, about 4 / 3 of
+        // its size).
+        const int64_t atlasBytes = int64_t(atlas->Width()) * atlas->Height();
+        const int64_t gpu = engine::MemoryTally::Bytes(engine::MemoryOwner::TexturesGpu) - gpuBefore;
+        EXPECT_GE(gpu, 256 + atlasBytes * 4 / 3 - 64);
+        EXPECT_LE(gpu, 256 + atlasBytes * 4 / 3 + 1024);
+    }
+    EXPECT_EQ(engine::MemoryTally::Bytes(engine::MemoryOwner::TexturesGpu), gpuBefore)
+        << "freed with the renderer";
+    engine::platform::Window again(e, {.width = 90, .height = 160, .hidden = true, .audio = false});
+    ASSERT_TRUE(again.IsOpen());
+    e.Step(1.0f / 60);
+    ASSERT_TRUE(again.ReadPixels(width, height, rgba));
+    expectDrawn("second window");
+}
+
+// The shadow map is made at the first frame with shadows and freed after a while without them.
+TEST_F(OffscreenRender, TheShadowMapGoesWhenShadowsStopAndComesBackWithThem) {
+    engine::platform::Window window(e, {.width = 90, .height = 160, .hidden = true, .audio = false});
+    if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
+    auto* sun = e.ActiveScene().Find("Sun")->GetComponent<engine::DirectionalLight>();
+    const auto mapBytes = [] { return engine::MemoryTally::Bytes(engine::MemoryOwner::ShadowMap); };
+    const int64_t none = mapBytes();
+    e.Step(1.0f / 60);
+    EXPECT_EQ(mapBytes(), none + engine::gl::ShadowPass::kMapBytes);
+    ASSERT_TRUE(window.ReadPixels(width, height, rgba));
+    const std::vector<uint8_t> shadowed = rgba;
+
+    sun->shadows = engine::LightShadows::None;
+    e.StepFrames(engine::gl::ShadowPass::kFreeAfterFrames);
+    EXPECT_EQ(mapBytes(), none + engine::gl::ShadowPass::kMapBytes) << "kept for a while";
+    e.StepFrames(1);
+    EXPECT_EQ(mapBytes(), none);
+
+    sun->shadows = engine::LightShadows::Soft;
+    e.Step(1.0f / 60);
+    EXPECT_EQ(mapBytes(), none + engine::gl::ShadowPass::kMapBytes);
+    ASSERT_TRUE(window.ReadPixels(width, height, rgba));
+    EXPECT_EQ(rgba, shadowed) << "the same picture with the new map";
 }
 
 }  // namespace

@@ -129,4 +129,73 @@ TEST(ScreenCover, BehindTooManySmallQuadsTheFrameIsDrawnWhole) {
     EXPECT_FALSE(start.covered);
 }
 
+// ClearRun on list 0 from the cover Find gives.
+struct Cleared {
+    bool cleared = false;
+    ScreenCover::Start from;
+    Color colour;
+};
+Cleared ClearRunOf(const std::function<void(DrawList2D&)>& fill) {
+    std::vector<DrawList2D> lists(1);
+    fill(lists[0]);
+    Cleared out;
+    out.from = ScreenCover::Find(lists, 1, W, H);
+    if (out.from.covered) out.cleared = ScreenCover::ClearRun(lists, 1, W, H, out.from, out.colour);
+    return out;
+}
+
+TEST(ScreenCover, ACoverOfPlainRectanglesOfOneColourIsAClearOfTheScreen) {
+    engine::Texture text(1, 1, {255, 255, 255, 255});
+    const Color night(0.1f, 0.1f, 0.2f);
+    const auto run = ClearRunOf([&](DrawList2D& l) {
+        l.AddQuad({200, 880}, {300, 900}, Color::White(), &text);  // under the curtain
+        Curtain(l, 270.25f, 270.25f, night);                       // edges between pixel centres
+        l.AddQuad({10, 10}, {40, 40}, Color::White(), &text);      // over it
+    });
+    EXPECT_TRUE(run.cleared);
+    EXPECT_EQ(run.colour, night);
+    EXPECT_EQ(run.from.list, 0u);
+    EXPECT_EQ(run.from.index, 18u) << "drawing goes on with the quad over the curtain";
+
+    const auto whole = ClearRunOf([&](DrawList2D& l) { Curtain(l, 270, 270, night); });
+    EXPECT_TRUE(whole.cleared);
+    EXPECT_EQ(whole.from.list, 1u) << "nothing is left to draw";
+    EXPECT_EQ(whole.from.index, 0u);
+}
+
+// Covers that must be drawn, not cleared: a clear would paint other pixels or colours.
+TEST(ScreenCover, ACoverIsDrawnWhenAClearWouldPaintItDifferently) {
+    engine::Texture text(1, 1, {255, 255, 255, 255});
+    const struct {
+        const char* what;
+        std::function<void(DrawList2D&)> fill;
+    } cases[] = {
+        {"panels of two colours",
+         [](DrawList2D& l) {
+             l.AddQuad({0, 0}, {270, H}, Color::Red());
+             l.AddQuad({270, 0}, {W, H}, Color::Green());
+         }},
+        {"a label between the panels",
+         [&](DrawList2D& l) {
+             l.AddQuad({0, 0}, {270, H}, Color::Red());
+             l.AddQuad({260, 400}, {280, 420}, Color::White(), &text);
+             l.AddQuad({270, 0}, {W, H}, Color::Red());
+         }},
+        {"an edge through a row of pixel centres",
+         [](DrawList2D& l) {
+             l.AddQuad({0, 0}, {W, H + 0.5f}, Color::Red());
+         }},
+        {"a scissor",
+         [](DrawList2D& l) {
+             l.PushScissor({0, 0, W, H});
+             l.AddQuad({0, 0}, {W, H}, Color::Red());
+             l.PopScissor();
+         }},
+    };
+    for (const auto& c : cases) {
+        const auto run = ClearRunOf(c.fill);
+        EXPECT_FALSE(run.cleared) << c.what;
+    }
+}
+
 }  // namespace
