@@ -384,16 +384,17 @@ int main(int argc, char** argv) {
     g_run = &run;
     engine::Log::SetConsoleEnabled(false);
     if (firstFrameOnly) engine::MemoryTally::SetDriverTracking(true);  // for mb_gl_driver
-    RegisterGameTypes();
-    phase("register");
-    run.engine = std::make_unique<engine::Engine>();
-    phase("engine");
-    // As the game starts: the window's driver loads on a thread of its own while the scene loads.
+    // As the game starts: the window's driver loads on a thread of its own while the types register, the
+    // engine is made and the scene loads.
     engine::platform::UseOffscreenVideoDriver();
     engine::platform::WindowOptions options;
     options.hidden = true;
     options.audio = false;
     auto opening = engine::platform::WindowOpening::Start(options);
+    RegisterGameTypes();
+    phase("register");
+    run.engine = std::make_unique<engine::Engine>();
+    phase("engine");
     if (!scene.empty()) {
         if (engine::LoadStartScene(*run.engine, scene, run.error))
             run.level = scene;
