@@ -18,6 +18,10 @@ namespace {
 // equality, so several engines at once merely share invalidations.
 uint64_t g_rectEpoch = 1;
 
+// The open layout pass (0: none) and the last one opened.
+uint64_t g_layoutPass = 0;
+uint64_t g_layoutPasses = 0;
+
 void SyncChildrenOf(Transform& t) {
     for (Transform* child : t.Children()) {
         if (auto* rect = RectTransform::Of(*child->gameObject()))
@@ -152,12 +156,12 @@ void RectTransform::SyncChain() const {
 
 void RectTransform::SetLayoutValues(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 anchoredPosition,
                                     glm::vec2 sizeDelta) {
-    UISystem::MarkLayoutDirty();
     RefreshNow();
     anchorMin_ = anchorMin;
     anchorMax_ = anchorMax;
     anchoredPosition_ = anchoredPosition;
     sizeDelta_ = sizeDelta;
+    UISystem::MarkLayoutDirty();  // after the values: a rect worked out before it is stale
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
@@ -242,13 +246,31 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     SyncTree();
 }
 
+void RectTransform::BeginLayoutPass() {
+    g_layoutPass = ++g_layoutPasses;
+}
+
+void RectTransform::EndLayoutPass() {
+    g_layoutPass = 0;
+}
+
 Rect RectTransform::GetRect() const {
+    // Within a layout pass nothing but the rect setters (which bump the rect version) changes what
+    // a rect is made of: the screen, the canvas scale and the hierarchy stay as they are.
+    const uint64_t version = g_layoutPass != 0 ? UISystem::RectVersion() : 0;
+    if (g_layoutPass != 0 && passRectPass_ == g_layoutPass && passRectVersion_ == version) return passRect_;
     if (engine::ui::Canvas* canvas = DrivingCanvas())
         canvas->DriveRect(const_cast<engine::ui::RectTransform&>(*this));
     const engine::ui::RectTransform* parent = ParentRect();
     const glm::vec2 parentSize = parent ? parent->GetRect().Size() : glm::vec2(0.0f);
     const glm::vec2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    const Rect rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    if (g_layoutPass != 0) {
+        passRect_ = rect;
+        passRectPass_ = g_layoutPass;
+        passRectVersion_ = version;
+    }
+    return rect;
 }
 
 std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {

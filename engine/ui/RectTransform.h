@@ -164,6 +164,11 @@ private:
     void SyncChain() const;
     // The anchor reference point in the parent's local space.
     glm::vec2 AnchorReference() const;
+    // A layout pass of the UI system (UISystem::UpdateLayout) is open between these: a rect
+    // worked out in it is kept until a rect value changes or the pass ends, so each node's rect
+    // is computed once per pass instead of once for every descendant that asks for it.
+    static void BeginLayoutPass();
+    static void EndLayoutPass();
     // Sets the layout values without syncing (layout groups sync once afterwards).
     void SetLayoutValues(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 anchoredPosition,
                          glm::vec2 sizeDelta);
@@ -180,6 +185,10 @@ private:
     mutable const Transform* parentKey_ = nullptr;
     mutable uint64_t parentEpoch_ = 0;
     mutable engine::ui::RectTransform* parentRect_ = nullptr;
+    // GetRect() during a layout pass: the pass and the rect version it was worked out in.
+    mutable Rect passRect_{};
+    mutable uint64_t passRectPass_ = 0;
+    mutable uint64_t passRectVersion_ = 0;
     Ref<Transform> syncedParent_;  // parent at the last write
     glm::vec3 syncedLocal_{0.0f};  // Transform local position at the last write
     bool synced_ = false;

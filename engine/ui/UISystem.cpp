@@ -46,6 +46,10 @@ void UISystem::MarkLayoutDirty() {
     ++g_rectVersion;
 }
 
+uint64_t UISystem::RectVersion() {
+    return g_rectVersion;
+}
+
 // Parents before children, children in sibling order, inactive objects skipped. visit(graphic,
 // its rect, the masks above it, the enabled Mask on its own object or nullptr).
 template <class F>
@@ -142,6 +146,7 @@ void UISystem::Canvases(std::vector<engine::ui::Canvas*>& out) const {
 void UISystem::UpdateLayout() {
     ++layoutPasses_;
     Canvases(layoutCanvases_);
+    RectTransform::BeginLayoutPass();
     std::vector<GameObject*>& stack = layoutStack_;
     for (engine::ui::Canvas* canvas : layoutCanvases_) {
         // Top-down: a node's own rect is current before its layout group places the children,
@@ -165,6 +170,7 @@ void UISystem::UpdateLayout() {
             for (int i = t->ChildCount() - 1; i >= 0; --i) stack.push_back(t->GetChild(i)->gameObject());
         }
     }
+    RectTransform::EndLayoutPass();
     // What this layout was made from; the rect changes the layout made itself are part of it.
     laidOut_.rectVersion = g_rectVersion;
     laidOut_.structureVersion = engine_.StructureVersion();

@@ -74,6 +74,8 @@ public:
     // Marks the layout of every canvas out of date. Called by RectTransform when its values
     // change and by the layout components; not for game code.
     static void MarkLayoutDirty();
+    // Grows by one at every MarkLayoutDirty (process-wide).
+    static uint64_t RectVersion();
     // The draw list of the last late phase; valid until the next late phase. Built on first
     // request after each late phase, so headless runs that draw nothing never build it.
     const UIDrawList& DrawList();

@@ -112,6 +112,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "B"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A layout works each rect out once per pass; a rect re-parented since the last pass (no rect
+// value changed) is worked out anew, and its children follow its new size.
+TEST(LayoutPasses, AStretchedRectMovedToAnotherParentLaysOutItsChildrenByItsNewSize) {
+    UITestScene s;
+    engine::ui::RectTransform* small =
+        s.MakeRect("Small", nullptr, {-300, 0}, {200, 100});                            // 140..340, 910..1010
+    engine::ui::RectTransform* big = s.MakeRect("Big", nullptr, {200, 0}, {400, 300});  // 540..940, 810..1110
+    ui_test::Placement fill;
+    fill.anchorMin = {0, 0};
+    fill.anchorMax = {1, 1};
+    fill.size = {0, 0};
+    engine::ui::RectTransform* filler = s.MakeRect("Filler", small, fill);
+    ui_test::Placement corner;
+    corner.anchorMin = corner.anchorMax = corner.pivot = {1, 1};
+    corner.size = {20, 20};
+    engine::ui::RectTransform* badge = s.MakeRect("Badge", filler, corner);
+    s.Step();
+    ui_test::ExpectRectNear(badge->CanvasRect(), {320, 990, 20, 20});
+
+    filler->transform()->SetParent(big->transform(), false);
+    s.Step();
+    ui_test::ExpectRectNear(filler->CanvasRect(), {540, 810, 400, 300});
+    ui_test::ExpectRectNear(badge->CanvasRect(), {920, 1090, 20, 20});
+}
+
 TEST(LayoutPasses, AFrameLaysOutAtMostOnceAndNotAtAllWhenNothingChanged) {
     UITestScene s;
     Image* image = s.Make<Image>("Button", nullptr, {0, 0}, {200, 100});
