@@ -437,17 +437,18 @@ int main(int argc, char** argv) {
             options.scratchData = !options.dataDir.empty();
         }
     }
-    RegisterTypes();
-    if (options.dataDir.empty()) options.dataDir = DataFolder(options);
-    engine::Engine engine(ToEngineOptions(options));
-    if (!options.remoteConfig.empty())
-        TamberTemplate::SDK::Services::SetRemoteConfigPath(options.remoteConfig);
-    // A windowed run's window opens (its GL driver loads) while the scene loads.
+    // A windowed run's window opens (its GL driver loads) while the game registers its types, makes its
+    // engine and loads the scene.
     const bool windowed = !options.headless && !screenshot && options.capture.empty();
     engine::platform::WindowOptions windowOptions;
     windowOptions.placementFile = (std::filesystem::path(DataFolder(options)) / "window.json").string();
     std::unique_ptr<engine::platform::WindowOpening> opening;
     if (windowed) opening = engine::platform::WindowOpening::Start(windowOptions);
+    RegisterTypes();
+    if (options.dataDir.empty()) options.dataDir = DataFolder(options);
+    engine::Engine engine(ToEngineOptions(options));
+    if (!options.remoteConfig.empty())
+        TamberTemplate::SDK::Services::SetRemoteConfigPath(options.remoteConfig);
     std::string error;
     if (!engine::LoadStartScene(engine, ScenePath(options.scene), error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
