@@ -59,7 +59,8 @@ struct GlRenderer::Impl {
     bool SceneProgramsReady() {
         if (sceneTried) return sceneOk;
         sceneTried = true;
-        sceneOk = meshes.Build(header) && shadow.Build(header) && outlines.Build(header);
+        sceneOk = meshes.Build(header) && shadow.Build(header);
+        outlines.Prepare(header);  // built by the first frame with an outline
         if (!sceneOk)
             Log::Error("Renderer: the scene's shaders did not build (see above); the scene is not drawn");
         return sceneOk;

@@ -3,6 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,12 +13,20 @@
 
 namespace engine::gl {
 
-bool OutlinePass::Build(const std::string& header) {
-    return _program.Build(header, shaders::kOutlineVert, shaders::kColorFrag, "outline");
+void OutlinePass::Prepare(const std::string& header) {
+    _header = header;
+}
+
+bool OutlinePass::ProgramReady() {
+    if (_tried) return _ok;
+    _tried = true;
+    _ok = _program.Build(_header, shaders::kOutlineVert, shaders::kColorFrag, "outline");
+    if (!_ok) Log::Error("Renderer: the outline shader did not build (see above); outlines are not drawn");
+    return _ok;
 }
 
 void OutlinePass::Render(RenderSystem& system, ResourceCache& resources, FrameState& frame) {
-    if (system.Outlines().empty()) return;
+    if (system.Outlines().empty() || !ProgramReady()) return;
     _program.Use();
     glUniformMatrix4fv(_program.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame.viewProj));
     glUniform2f(_program.U("uViewport"), static_cast<float>(frame.width), static_cast<float>(frame.height));

@@ -17,13 +17,21 @@ namespace engine::gl {
 
 class OutlinePass {
 public:
-    // Builds the outline program; false when it does not build (logged).
-    bool Build(const std::string& header);
+    // Keeps the shaders' version line. The program itself is built by the first frame with an
+    // outline to draw (on a software driver each linked program costs memory, and many levels
+    // show no outline); when it does not build, that is logged once and no outline is drawn.
+    void Prepare(const std::string& header);
     // Draws the outlines of `system` seen from the frame's camera; leaves back faces culled.
     void Render(RenderSystem& system, ResourceCache& resources, FrameState& frame);
 
 private:
+    // Builds the program the first time it is asked for; false when it did not build.
+    bool ProgramReady();
+
     ShaderProgram _program;
+    std::string _header;
+    bool _tried = false;  // the program was built (or failed to)
+    bool _ok = false;
 };
 
 }  // namespace engine::gl

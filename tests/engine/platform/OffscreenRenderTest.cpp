@@ -22,6 +22,7 @@
 #include "engine/render/FontAtlas.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/ShadowPass.h"
@@ -93,6 +94,33 @@ TEST_F(OffscreenRender, CubeUnderTheCameraShowsItsMaterialColour) {
     // A unit cube 4 units away with a 60 degree view: a square about a quarter of the height.
     EXPECT_GT(red, 600);
     EXPECT_LT(red, 3000);
+}
+
+TEST_F(OffscreenRender, AnOutlineAddedAfterTheFirstFramesIsDrawnAroundItsMesh) {
+    engine::platform::Window window(e, {.width = 90, .height = 160, .hidden = true, .audio = false});
+    if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
+    auto greenPixels = [&] {
+        int green = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const Pixel p = At(x, y);
+                green += p.r < 60 && p.g > 200 && p.b < 60;
+            }
+        return green;
+    };
+    e.StepFrames(2);  // frames without outlines: the outline program is not needed yet
+    ASSERT_TRUE(window.ReadPixels(width, height, rgba));
+    EXPECT_EQ(greenPixels(), 0);
+
+    auto* outline = e.ActiveScene().Find("Cube")->AddComponent<engine::Outline>();
+    outline->outlineColor = engine::Color::Green();
+    outline->outlineWidth = 4.0f;
+    e.Step(1.0f / 60);
+    ASSERT_TRUE(window.ReadPixels(width, height, rgba));
+    // A ring about 4 pixels wide around a square of about 40 pixels.
+    EXPECT_GT(greenPixels(), 300) << "the outline shows around the cube";
+    EXPECT_GT(At(45, 80).r, 200) << "the cube itself stays red";
+    EXPECT_FALSE(e.LogRecords().Contains(engine::LogLevel::Error, "outline"));
 }
 
 TEST_F(OffscreenRender, AWindowOpenedWhileTheSceneLoadsDrawsLikeOneOpenedAtOnce) {
