@@ -44,6 +44,7 @@
 #include "app/autoplay/IdleAutoplayer.h"
 #include "app/autoplay/RunnerAutoplayer.h"
 #include "app/tools/PatternCommand.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
@@ -442,6 +443,9 @@ int main(int argc, char** argv) {
     engine::Engine engine(ToEngineOptions(options));
     if (!options.remoteConfig.empty())
         TamberTemplate::SDK::Services::SetRemoteConfigPath(options.remoteConfig);
+    // An automatic run without a picture draws nothing: images are read for their size only.
+    if (options.autoplay && !screenshot)
+        engine.GetSystem<engine::AssetDatabase>().SetImagesReadForSizeOnly(true);
     // A windowed run's window opens (its GL driver loads) while the scene loads.
     const bool windowed = !options.headless && !screenshot && options.capture.empty();
     engine::platform::WindowOptions windowOptions;
