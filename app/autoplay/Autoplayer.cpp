@@ -177,7 +177,7 @@ bool Autoplayer::StartRun(LevelReport& report) {
             glm::vec2(width * 0.5f, height * 0.95f), glm::vec2(width * 0.1f, height * 0.95f),
             glm::vec2(width * 0.9f, height * 0.95f), glm::vec2(width * 0.5f, height * 0.05f),
             glm::vec2(width * 0.5f, height * 0.5f)};
-        auto* picker = engine_.FindObjectOfType<engine::SelectByFinger>();
+        auto* picker = Picker();
         glm::vec2 at = spots.back();
         for (glm::vec2 s : spots)
             if (!picker || !picker->PickSelectable(s)) {
@@ -494,6 +494,12 @@ bool Autoplayer::WaitForCamera() {
 // ---------------------------------------------------------------------------------------------
 // Reading the scene.
 
+engine::SelectByFinger* Autoplayer::Picker() const {
+    // Kept by reference: a search of the whole scene costs as much as several frames.
+    if (!picker_) picker_ = engine_.FindObjectOfType<engine::SelectByFinger>();
+    return picker_.Get();
+}
+
 engine::Camera* Autoplayer::MainCamera() const {
     return engine::Camera::Main();
 }
@@ -505,7 +511,7 @@ glm::vec2 Autoplayer::ScreenOf(const glm::vec3& world) const {
 
 bool Autoplayer::PickPoint(const engine::Selectable* target, const glm::vec3& world, float spread,
                            glm::vec2& out) const {
-    auto* picker = engine_.FindObjectOfType<engine::SelectByFinger>();
+    auto* picker = Picker();
     engine::Camera* camera = MainCamera();
     if (!target || !picker || !camera) return false;
     auto& input = engine_.GetSystem<engine::InputSystem>();

@@ -116,6 +116,8 @@ private:
     bool Fail(const std::string& why);
 
     engine::Camera* MainCamera() const;
+    // The scene's finger picker (SelectByFinger), or nullptr.
+    engine::SelectByFinger* Picker() const;
     glm::vec2 ScreenOf(const glm::vec3& world) const;
     // A screen point over `world` (or near it, within `spread` world units on the floor) at which
     // the finger picks `target`; false when none does.
@@ -135,6 +137,7 @@ private:
     std::string waitingFor_;
     std::string failure_;
     engine::Ref<LevelController> lastLevel_;
+    mutable engine::Ref<engine::SelectByFinger> picker_;
     std::vector<engine::Ref<Cradle>> watched_;  // the level's cradles, for counting stumbles
     std::vector<bool> wasStumbling_;
     int stumbles_ = 0;
