@@ -156,6 +156,8 @@ engine::EngineOptions ToEngineOptions(const AppOptions& o) {
         o.scratchData ? engine::SaveDurability::Scratch : engine::SaveDurability::Durable;
     options.developmentMode = o.dev;
     options.seed = o.seed;
+    // An automatic run without a picture has no one to show its frame timings to.
+    options.frameProfile = !(o.autoplay && o.screenshot.empty());
     return options;
 }
 
