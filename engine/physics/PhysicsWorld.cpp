@@ -6,8 +6,10 @@
 //    manifolds are cleared before each pass, so no point survives from an earlier step.
 //  - the dynamics world (btDiscreteDynamicsWorld) holds what moves or blocks bodies: static
 //    non-trigger colliders, and one rigid body per Rigidbody whose shape is a compound of its
-//    non-trigger colliders. It is only stepped while some dynamic body exists.
+//    non-trigger colliders. It is only stepped while some dynamic body exists; kinematic bodies
+//    hand it their pose only then, and it refreshes every bound itself when it steps.
 // Shapes are resized in place (pointers stay valid for compounds and the broad phase).
+// A step allocates nothing once its storage has grown (bench_physics counts it).
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -91,7 +93,8 @@ struct ColliderProxy {
     glm::mat4 matrix{0.0f};
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 dims{-1.0f};  // applied half extents, or (radius, 0, 0)
+    glm::vec3 dims{-1.0f};       // applied half extents, or (radius, 0, 0)
+    glm::vec3 lossyScale{0.0f};  // of the transform when dims were computed
     uint32_t shapeRevision = 0;
     Collider::ShapeKind kind = Collider::ShapeKind::Box;
     std::unique_ptr<btConvexInternalShape> shape;
@@ -195,7 +198,8 @@ struct PhysicsWorld::Impl {
     enum class SyncMode { Step, Query };
     // relink: look the attached rigid body up again (Step only).
     void SyncCollider(ColliderProxy& p, SyncMode mode, bool relink);
-    void SyncShapeAndPose(ColliderProxy& p);
+    // resized: the collider's own size changed (or it was never placed).
+    void SyncShapeAndPose(ColliderProxy& p, bool resized);
     void PlaceCollider(ColliderProxy& p, bool force);
     void SyncColliders(SyncMode mode);
     void ApplyMoves();
@@ -291,10 +295,11 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, SyncMode mode, bool reli
         const glm::mat4& matrix = t.LocalToWorldMatrix();
         p.transformRevision = t.Revision();  // read clean: any later change bumps it
         if (!p.placed || matrix != p.matrix || c.center != p.center || localSize != p.localSize) {
+            const bool resized = !p.placed || localSize != p.localSize;
             p.matrix = matrix;
             p.center = c.center;
             p.localSize = localSize;
-            SyncShapeAndPose(p);
+            SyncShapeAndPose(p, resized);
         }
     }
     if (mode == SyncMode::Query) return;
@@ -320,7 +325,14 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, SyncMode mode, bool reli
     if (p.body && !p.trigger) p.body->nextChildren.push_back(&p);
 }
 
-void PhysicsWorld::Impl::SyncShapeAndPose(ColliderProxy& p) {
+void PhysicsWorld::Impl::SyncShapeAndPose(ColliderProxy& p, bool resized) {
+    // The shape follows from the size and the lossy scale only: a move keeps it.
+    const glm::vec3 scale = p.transform->LossyScale();
+    if (!resized && scale == p.lossyScale) {
+        PlaceCollider(p, false);
+        return;
+    }
+    p.lossyScale = scale;
     const Collider::WorldShape s = p.collider->ComputeWorldShape();
     glm::vec3 dims = s.kind == Collider::ShapeKind::Box
                          ? glm::max(s.halfExtents, glm::vec3(kMinExtent))

@@ -8,7 +8,9 @@
 // The fixed step (phase 4 of the frame, after every FixedUpdate), in this order:
 //   1. pending MovePosition / MoveRotation of rigid bodies are applied to their transforms;
 //   2. every collider follows its transform (pose, lossy scale, size, trigger flag, layer,
-//      attached rigid body); kinematic bodies follow theirs;
+//      attached rigid body); kinematic bodies follow theirs. A collider whose transform has not
+//      moved since (Transform::Revision) costs a few field reads; the rigid bodies are looked up
+//      again only after the hierarchy changed or a body joined or left;
 //   3. dynamic bodies are simulated (only when there are any) and written back to their
 //      transforms and velocities;
 //   4. overlaps are found and the contact callbacks go out (order: ContactTracker.h).
@@ -34,8 +36,8 @@
 // begins one of the other.
 //
 // Queries (Raycast, OverlapSphere, OverlapBox) first bring every collider up to its transform,
-// so they see the scene as it is at the call (a check per collider, about 12 us for 100
-// colliders and 80 us for 1000 on a desktop core; see bench_physics). They hit triggers unless told
+// so they see the scene as it is at the call (a check per collider, about 10 ns for one that did
+// not move on a desktop core; see bench_physics). They hit triggers unless told
 // otherwise, and take a layer mask (bit n: layer n; kAllLayers: every layer). Results are ordered by collider
 // registration (deterministic).
 //

@@ -90,6 +90,18 @@ Window::Window(engine::Engine& engine, WindowOptions options) : Window(engine, s
 
 Window::Window(engine::Engine& engine, WindowOptions options, std::unique_ptr<WindowOpening> opening)
     : engine_(engine), options_(std::move(options)), impl_(std::make_unique<Impl>()) {
+    // What needs no window is done first, while the opening (if any) finishes on its thread: the
+    // UI's pass and its fonts, ImGui's context and font file.
+    impl_->uiPass = std::make_unique<UIDrawPass>(engine_);
+    if (opening) impl_->uiPass->Prepare();
+    if (options_.imgui) {
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;  // no imgui.ini in the working folder
+        if (std::filesystem::exists(FontAtlas::kDefaultFontPath))
+            io.Fonts->AddFontFromFileTTF(FontAtlas::kDefaultFontPath, 18.0f);
+    }
     WindowOpening::Result made = opening ? opening->Take() : WindowOpening::OpenNow(options_);
     opening.reset();
     for (const std::string& warning : made.warnings) Log::Warning(fmt::format("Window: {}", warning));
@@ -99,6 +111,8 @@ Window::Window(engine::Engine& engine, WindowOptions options, std::unique_ptr<Wi
     if (!impl_->context) {
         error_ = made.error;
         Log::Warning(fmt::format("Window: {}", error_));
+        impl_->uiPass.reset();
+        if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
         return;
     }
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
@@ -112,17 +126,10 @@ Window::Window(engine::Engine& engine, WindowOptions options, std::unique_ptr<Wi
     Log::Info(fmt::format("Window: {} x {} pixels, {} on {}", drawableWidth_, drawableHeight_,
                           renderer->VersionString(), VideoDriver()));
     if (options_.imgui) {
-        IMGUI_CHECKVERSION();
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;  // no imgui.ini in the working folder
-        if (std::filesystem::exists(FontAtlas::kDefaultFontPath))
-            io.Fonts->AddFontFromFileTTF(FontAtlas::kDefaultFontPath, 18.0f);
         impl_->imgui = ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->context);
         if (impl_->imgui) renderer->EnableImGui([] { ImGui_ImplSDL2_NewFrame(); });
     }
     engine_.GetSystem<RenderSystem>().AttachRenderer(std::move(renderer));
-    impl_->uiPass = std::make_unique<UIDrawPass>(engine_);
     if (impl_->imgui) impl_->overlay = std::make_unique<GuiOverlay>(engine_);
     if (options_.audio) engine_.GetSystem<AudioSystem>().OpenDevice();
     open_ = true;

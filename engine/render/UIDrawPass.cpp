@@ -1,8 +1,11 @@
 #include "engine/render/UIDrawPass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Font.h"
@@ -14,6 +17,7 @@
 #include "engine/render/FontAtlas.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextLayout.h"
+#include "engine/ui/TextGraphic.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/WorldText.h"
 
@@ -103,6 +107,20 @@ UIDrawPass::~UIDrawPass() {
         rs->RemovePass(pass2D_);
         rs->RemovePass(worldPass_);
     }
+}
+
+void UIDrawPass::Prepare() {
+    std::vector<std::pair<const Font*, std::string>> seen;
+    engine_.ForEachComponent(false, [&](Component& c) {
+        const auto* text = dynamic_cast<const ui::TextGraphic*>(&c);
+        if (!text || !text->IsEnabled()) return true;
+        const std::pair<const Font*, std::string> key{text->font.Get(), text->font ? "" : text->fontName};
+        if (std::find(seen.begin(), seen.end(), key) == seen.end()) {
+            seen.push_back(key);
+            ResolveFont(engine_, key.first, key.second);
+        }
+        return true;
+    });
 }
 
 void UIDrawPass::AppendCanvasItems(engine::Engine& engine, const ui::UIDrawList& items, DrawList2D& list) {

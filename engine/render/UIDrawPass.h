@@ -44,6 +44,11 @@ public:
     UIDrawPass(const UIDrawPass&) = delete;
     UIDrawPass& operator=(const UIDrawPass&) = delete;
 
+    // Resolves the fonts of the texts on active objects of the loaded scenes (baking an atlas is
+    // the UI's largest cost in its first frame), for a caller with time to spare before that
+    // frame: a window whose driver is still loading.
+    void Prepare();
+
     // Adds the items of a UI draw list to list in screen pixels (origin lower-left), in order.
     static void AppendCanvasItems(engine::Engine& engine, const ui::UIDrawList& items, DrawList2D& list);
     // Adds the enabled WorldText components of the loaded scenes (world units, one matrix each).

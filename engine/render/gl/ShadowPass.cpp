@@ -14,9 +14,14 @@
 namespace engine::gl {
 
 ShadowPass::~ShadowPass() {
+    FreeMap();
+}
+
+void ShadowPass::FreeMap() {
     if (_texture) MemoryTally::Add(MemoryOwner::ShadowMap, -kMapBytes);
     if (_texture) glDeleteTextures(1, &_texture);
     if (_fbo) glDeleteFramebuffers(1, &_fbo);
+    _texture = _fbo = 0;
 }
 
 bool ShadowPass::Build(const std::string& header) {
@@ -26,6 +31,8 @@ bool ShadowPass::Build(const std::string& header) {
 void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, const InstanceBatches& batches,
                         ResourceCache& resources, FrameState& frame) {
     _mode = 0;
+    // A map unused for kFreeAfterFrames frames goes (made again by the next frame with shadows).
+    if (_texture && ++_framesUnused > kFreeAfterFrames) FreeMap();
     if (!light || light->shadows == LightShadows::None) return;
     const glm::vec3 dir = glm::normalize(light->Direction());
 
@@ -48,6 +55,7 @@ void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, c
     _mode = light->shadows == LightShadows::Hard ? 1 : 2;
 
     EnsureMap();
+    _framesUnused = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glViewport(0, 0, kMapSize, kMapSize);
     glDepthMask(GL_TRUE);

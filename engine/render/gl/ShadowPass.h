@@ -3,7 +3,8 @@
 // orthographic light frustum around every queued mesh (its world bounds) and draws the opaque
 // shadow casters into a 1024 x 1024 depth texture, with polygon offset and no face culling (flat
 // shapes cast too). The mesh pass then samples it with one compare (Hard) or 3 x 3 filtered
-// compares (Soft).
+// compares (Soft). The map is made at the first frame with shadows and freed after
+// kFreeAfterFrames frames without (a house without shadows keeps no 4 MB map).
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
@@ -27,6 +28,8 @@ public:
     static constexpr int kMapSize = 1024;
     // Its bytes (24-bit depth takes 4 bytes a texel), counted as MemoryOwner::ShadowMap.
     static constexpr int64_t kMapBytes = int64_t(kMapSize) * kMapSize * 4;
+    // Frames without shadows after which the map is freed (about two seconds at 60 a second).
+    static constexpr int kFreeAfterFrames = 120;
 
     ShadowPass() = default;
     ~ShadowPass();
@@ -50,12 +53,14 @@ public:
 
 private:
     void EnsureMap();
+    void FreeMap();
 
     ShaderProgram _depth;
     GLuint _texture = 0;
     GLuint _fbo = 0;
     glm::mat4 _lightViewProj{1.0f};
     int _mode = 0;
+    int _framesUnused = 0;  // frames since the map was last drawn
 };
 
 }  // namespace engine::gl

@@ -154,6 +154,16 @@ TEST_F(StepSync, FieldAndLayerChangesOfAStillColliderApplyAtTheNextStep) {
              gate->size = {1, 1, 1};
          },
          {"Gate CollisionExit Crate"}},
+        {"scaled",
+         [&] {
+             gate->transform()->SetLocalScale({2, 1, 1});
+         },
+         {"Gate CollisionEnter Crate"}},
+        {"scaled back",
+         [&] {
+             gate->transform()->SetLocalScale({1, 1, 1});
+         },
+         {"Gate CollisionExit Crate"}},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);

@@ -24,6 +24,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/gl/ShadowPass.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -262,6 +263,31 @@ TEST_F(OffscreenRender, UploadedTexturesLeaveTheCpuAndComeBackForANewRenderer) {
     e.Step(1.0f / 60);
     ASSERT_TRUE(again.ReadPixels(width, height, rgba));
     expectDrawn("second window");
+}
+
+// The shadow map is made at the first frame with shadows and freed after a while without them.
+TEST_F(OffscreenRender, TheShadowMapGoesWhenShadowsStopAndComesBackWithThem) {
+    engine::platform::Window window(e, {.width = 90, .height = 160, .hidden = true, .audio = false});
+    if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
+    auto* sun = e.ActiveScene().Find("Sun")->GetComponent<engine::DirectionalLight>();
+    const auto mapBytes = [] { return engine::MemoryTally::Bytes(engine::MemoryOwner::ShadowMap); };
+    const int64_t none = mapBytes();
+    e.Step(1.0f / 60);
+    EXPECT_EQ(mapBytes(), none + engine::gl::ShadowPass::kMapBytes);
+    ASSERT_TRUE(window.ReadPixels(width, height, rgba));
+    const std::vector<uint8_t> shadowed = rgba;
+
+    sun->shadows = engine::LightShadows::None;
+    e.StepFrames(engine::gl::ShadowPass::kFreeAfterFrames);
+    EXPECT_EQ(mapBytes(), none + engine::gl::ShadowPass::kMapBytes) << "kept for a while";
+    e.StepFrames(1);
+    EXPECT_EQ(mapBytes(), none);
+
+    sun->shadows = engine::LightShadows::Soft;
+    e.Step(1.0f / 60);
+    EXPECT_EQ(mapBytes(), none + engine::gl::ShadowPass::kMapBytes);
+    ASSERT_TRUE(window.ReadPixels(width, height, rgba));
+    EXPECT_EQ(rgba, shadowed) << "the same picture with the new map";
 }
 
 }  // namespace

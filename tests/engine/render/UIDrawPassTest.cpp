@@ -2,18 +2,21 @@
 // sprites by name), masks, texts (alignment, size, line breaks) and world-space texts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Texture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MemoryTally.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UIDrawPass.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/WorldText.h"
 
@@ -262,6 +265,28 @@ TEST_F(UIDrawPassTest, WorldTextsFollowEnablingDeactivationAndDestruction) {
     EXPECT_EQ(drawnCommands(), 1u) << "object active again";
     engine::DestroyImmediate(text->gameObject());
     EXPECT_EQ(drawnCommands(), 0u) << "destroyed: nothing left to draw";
+}
+
+}  // namespace
+
+namespace {
+
+// Prepare bakes the atlases of the texts the first frame will show, and no other.
+TEST(UIDrawPassPrepare, BakesTheFontsOfActiveTextsOnly) {
+    if (!std::filesystem::exists(FontAtlas::kDefaultFontPath)) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const auto fontBytes = [] { return MemoryTally::Bytes(MemoryOwner::Fonts); };
+    const auto prepared = [&](bool active) {
+        engine::Engine fresh;
+        GameObject* label = fresh.ActiveScene().CreateObject("Label");
+        label->AddComponent<ui::Text>()->text = "Level 1";
+        label->SetActive(active);
+        UIDrawPass pass(fresh);
+        const int64_t before = fontBytes();
+        pass.Prepare();
+        return fontBytes() - before;
+    };
+    EXPECT_GT(prepared(true), 0) << "the default font's atlas is baked";
+    EXPECT_EQ(prepared(false), 0) << "a hidden text waits until it shows";
 }
 
 }  // namespace
