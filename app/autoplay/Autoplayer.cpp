@@ -539,10 +539,19 @@ LevelController* Autoplayer::Level() const {
 
 std::vector<Cradle*> Autoplayer::LiveCradles() const {
     std::vector<Cradle*> live;
-    if (LevelController* level = Level())
-        for (Cradle* c : level->GetComponentsInChildren<Cradle>())
-            if (c->PlateCollider() && c->PlateCollider()->IsEnabled() && !c->gameObject()->IsPendingDestroy())
-                live.push_back(c);
+    LevelController* level = Level();
+    if (!level) return live;
+    // A level's cradles are all there when it loads (none are made later): searched for once per
+    // level, then held by reference.
+    if (cradlesOf_.Get() != level) {
+        cradlesOf_ = level;
+        levelCradles_.clear();
+        for (Cradle* c : level->GetComponentsInChildren<Cradle>(true)) levelCradles_.emplace_back(c);
+    }
+    for (const engine::Ref<Cradle>& ref : levelCradles_)
+        if (Cradle* c = ref.Get(); c && c->gameObject()->ActiveInHierarchy() && c->PlateCollider() &&
+                                   c->PlateCollider()->IsEnabled() && !c->gameObject()->IsPendingDestroy())
+            live.push_back(c);
     return live;
 }
 

@@ -138,7 +138,9 @@ private:
     std::string failure_;
     engine::Ref<LevelController> lastLevel_;
     mutable engine::Ref<engine::SelectByFinger> picker_;
-    std::vector<engine::Ref<Cradle>> watched_;  // the level's cradles, for counting stumbles
+    mutable engine::Ref<LevelController> cradlesOf_;         // the level levelCradles_ belong to
+    mutable std::vector<engine::Ref<Cradle>> levelCradles_;  // every cradle of that level, in order
+    std::vector<engine::Ref<Cradle>> watched_;               // the level's cradles, for counting stumbles
     std::vector<bool> wasStumbling_;
     int stumbles_ = 0;
 };
