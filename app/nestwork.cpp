@@ -466,6 +466,13 @@ int main(int argc, char** argv) {
             options.scratchData = true;
         }
     }
+    // A windowed run's window opens (its GL driver loads) while the game registers its types, makes its
+    // engine and loads the scene.
+    const bool windowed = !options.headless && !screenshot && options.capture.empty();
+    engine::platform::WindowOptions windowOptions;
+    windowOptions.placementFile = (std::filesystem::path(DataFolder(options)) / "window.json").string();
+    std::unique_ptr<engine::platform::WindowOpening> opening;
+    if (windowed) opening = engine::platform::WindowOpening::Start(windowOptions);
     RegisterTypes();
     if (options.dataDir.empty()) options.dataDir = DataFolder(options);
     engine::Engine engine(ToEngineOptions(options));
@@ -474,12 +481,6 @@ int main(int argc, char** argv) {
     // An automatic run without a picture draws nothing: images are read for their size only.
     if (options.autoplay && !screenshot)
         engine.GetSystem<engine::AssetDatabase>().SetImagesReadForSizeOnly(true);
-    // A windowed run's window opens (its GL driver loads) while the scene loads.
-    const bool windowed = !options.headless && !screenshot && options.capture.empty();
-    engine::platform::WindowOptions windowOptions;
-    windowOptions.placementFile = (std::filesystem::path(DataFolder(options)) / "window.json").string();
-    std::unique_ptr<engine::platform::WindowOpening> opening;
-    if (windowed) opening = engine::platform::WindowOpening::Start(windowOptions);
     std::string error;
     if (!engine::LoadStartScene(engine, ScenePath(options.scene), error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

@@ -5,8 +5,8 @@
 // over the touching manifolds per step; compare the two rows' times at each size.
 // allocs_per_step: heap allocations per step once settled (from the 10th step on: the first ones
 // build the bodies and the broad phase's pairs and grow the storage kept from step to step),
-// ours (the global operator new of this program, replaced) and Bullet's (its allocator hook)
-// together.
+// ours (the global operator new of this program, replaced) and Bullet's (its allocator hook,
+// taken over from the engine's memory tally once each row's scene is built) together.
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
@@ -36,8 +36,11 @@ void* CountedBulletAlloc(size_t size) {
 void BulletFree(void* p) {
     std::free(p);
 }
-// Before any Bullet object exists.
-const bool g_bulletHooked = (btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree), true);
+// Bullet's allocations are counted from here on (the engine installs its own hook, which tallies
+// memory, when its first world is made; both allocate with malloc).
+void CountBulletAllocations() {
+    btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree);
+}
 }  // namespace
 
 // Replaced global allocation functions; GCC mistakes the free() of a replaced new for a mismatch.
@@ -97,6 +100,7 @@ struct Scene {
 void BM_FixedStep(benchmark::State& state) {
     Scene s(static_cast<int>(state.range(0)));
     engine::PhysicsWorld& world = s.e.GetSystem<engine::PhysicsWorld>();
+    CountBulletAllocations();
     float t = 0.0f;
     size_t allocations = 0, steps = 0;
     for (auto _ : state) {
@@ -205,6 +209,7 @@ struct RawScene {
 
 void BM_RawBulletStep(benchmark::State& state) {
     RawScene s(static_cast<int>(state.range(0)));
+    CountBulletAllocations();
     float t = 0.0f;
     int contacts = 0;
     size_t allocations = 0, steps = 0;

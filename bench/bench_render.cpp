@@ -305,10 +305,13 @@ void BM_GameFirstFrame(benchmark::State& state) {
                 key.compare(0, 3, "mb_") == 0 || key.compare(0, 8, "objects_") == 0)
                 phases[key] += value;
     }
-    // Start-up by phase, averaged: ms spent in each (at_register_ms, at_window_ms, ...) and the
-    // private memory each added (mem_register_mb: reflection tables; mem_window_mb: GL context,
-    // shaders, ImGui; mem_scene_mb: scene objects and documents; mem_first_step_mb: uploads,
-    // atlases, JIT; mem_level_mb: the first level), and the private memory by owner (mb_*).
+    // Start-up by phase, in the game's order, averaged: ms spent in each (at_register_ms,
+    // at_engine_ms, at_scene_ms, at_window_ms, at_first_step_ms, at_present_ms) and the private
+    // memory each added (mem_register_mb: reflection tables; mem_scene_mb: scene objects and
+    // documents, and what the window's opening (GL driver, context) made meanwhile on its thread;
+    // mem_window_mb: the rest of the opening, the renderer, the UI's fonts, ImGui; at_window_ms is
+    // the wait for the opening plus that; mem_first_step_mb: uploads, atlases, JIT; mem_level_mb:
+    // the first level), and the private memory by owner (mb_*).
     for (const auto& [key, sum] : phases) state.counters[key] = sum / state.iterations();
     ms /= state.iterations();
     anon /= state.iterations();
@@ -384,16 +387,17 @@ int main(int argc, char** argv) {
     g_run = &run;
     engine::Log::SetConsoleEnabled(false);
     if (firstFrameOnly) engine::MemoryTally::SetDriverTracking(true);  // for mb_gl_driver
-    RegisterGameTypes();
-    phase("register");
-    run.engine = std::make_unique<engine::Engine>();
-    phase("engine");
-    // As the game starts: the window's driver loads on a thread of its own while the scene loads.
+    // As the game starts: the window's driver loads on a thread of its own while the types register, the
+    // engine is made and the scene loads.
     engine::platform::UseOffscreenVideoDriver();
     engine::platform::WindowOptions options;
     options.hidden = true;
     options.audio = false;
     auto opening = engine::platform::WindowOpening::Start(options);
+    RegisterGameTypes();
+    phase("register");
+    run.engine = std::make_unique<engine::Engine>();
+    phase("engine");
     if (!scene.empty()) {
         if (engine::LoadStartScene(*run.engine, scene, run.error))
             run.level = scene;

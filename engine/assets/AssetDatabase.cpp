@@ -164,8 +164,11 @@ Asset* AssetDatabase::LoadDeferred(const std::string& path, std::string* error) 
         return nullptr;
     }
     if (auto it = cache_.find(normalised); it != cache_.end()) return it->second.get();
+    // A template that names itself while it loads meets Load's cycle check, as before: deferring
+    // it would cache a second asset under the path being loaded.
     if (normalised.size() < kSuffix.size() ||
-        normalised.compare(normalised.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+        normalised.compare(normalised.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0 ||
+        std::find(loading_.begin(), loading_.end(), normalised) != loading_.end())
         return Load(normalised, error);
     const std::string absolute = AbsolutePath(normalised);
     std::error_code ec;

@@ -12,8 +12,12 @@ AudioSystem::AudioSystem(engine::Engine& engine) : engine_(engine) {}
 AudioSystem::~AudioSystem() = default;
 
 bool AudioSystem::OpenDevice() {
+    return OpenDevice(nullptr);
+}
+
+bool AudioSystem::OpenDevice(std::unique_ptr<AudioDevice> opened) {
     if (device_) return true;
-    auto device = std::make_unique<AudioDevice>();
+    auto device = opened ? std::move(opened) : std::make_unique<AudioDevice>();
     if (!device->Ok()) {
         Log::Warning(fmt::format("Audio: no sound device ({}); the game runs silent", device->Error()));
         return false;

@@ -23,6 +23,9 @@ public:
     // Opens the mixer on SDL's audio device (SDL_AUDIODRIVER=dummy gives a silent one). False
     // with an error logged when it cannot; playback time keeps working either way.
     bool OpenDevice();
+    // The same with a device already made (a window's opening makes it on its thread); none:
+    // opens one now.
+    bool OpenDevice(std::unique_ptr<AudioDevice> opened);
     void CloseDevice();
     bool HasDevice() const { return device_ != nullptr; }
 

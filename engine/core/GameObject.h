@@ -5,6 +5,7 @@
 // and destroyed through Destroy (deferred to the end of the frame, children too) or
 // DestroyImmediate. Components are found on the object itself, its children (depth first,
 // in child order) and its parents.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,13 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        ++layerRevision_;
+    }
+    // A number that changes whenever the layer of any object changes (caches of layers compare it).
+    static uint64_t LayerRevision() { return layerRevision_; }
 
     // Own active flag, and whether this object and all its parents are active.
     bool ActiveSelf() const { return activeSelf_; }
@@ -121,6 +128,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline uint64_t layerRevision_ = 0;  // main thread only, like the rest
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;

@@ -118,7 +118,8 @@ struct BodyProxy {
     bool placed = false;
     glm::vec3 position{0.0f};  // pose at the end of the last step
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 pointVelocity{0.0f};  // velocity reported with contacts
+    glm::quat rawRotation{1.0f, 0.0f, 0.0f, 0.0f};  // the transform's, before normalising
+    glm::vec3 pointVelocity{0.0f};                  // velocity reported with contacts
     // A kinematic body's pose is handed to Bullet only when the dynamics world steps (nothing
     // else reads it): the pose of the step before (when placed then) and whether the compound's
     // children must follow their colliders.
@@ -175,6 +176,7 @@ struct PhysicsWorld::Impl {
     // The engine's structure version and bodiesVersion when every collider's body was last looked up.
     uint64_t linkedStructure = 0;
     uint64_t linkedBodies = 0;
+    uint64_t layersSeen = 0;  // GameObject::LayerRevision() when every collider's layer was last read
 
     bool LayersCollide(int a, int b) const { return ((ignore[a] >> b) & 1u) == 0; }
     bool ShouldPair(const ColliderProxy& a, const ColliderProxy& b) const {
@@ -196,8 +198,8 @@ struct PhysicsWorld::Impl {
     // Step: everything, and the collider joins its body's compound. Query: shape, pose, layer
     // and trigger flag only (what queries read).
     enum class SyncMode { Step, Query };
-    // relink: look the attached rigid body up again (Step only).
-    void SyncCollider(ColliderProxy& p, SyncMode mode, bool relink);
+    // relink: look the attached rigid body up again (Step only); relayer: read the layer again.
+    void SyncCollider(ColliderProxy& p, SyncMode mode, bool relink, bool relayer);
     // resized: the collider's own size changed (or it was never placed).
     void SyncShapeAndPose(ColliderProxy& p, bool resized);
     void PlaceCollider(ColliderProxy& p, bool force);
@@ -262,7 +264,15 @@ void PhysicsWorld::Impl::DynamicsNearCallback(btBroadphasePair& pair, btCollisio
     auto& d = static_cast<FilteringDispatcher&>(dispatcher);
     const int la = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserIndex();
     const int lb = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserIndex();
-    if (!d.impl->LayersCollide(la, lb)) return;
+    if (!d.impl->LayersCollide(la, lb)) {
+        // Ignored now: a contact kept from earlier steps must not hold the bodies any longer.
+        if (pair.m_algorithm) {
+            pair.m_algorithm->~btCollisionAlgorithm();
+            dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
+        return;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -273,18 +283,23 @@ BodyProxy* PhysicsWorld::Impl::FindBody(const GameObject* go) const {
     return nullptr;
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, SyncMode mode, bool relink) {
+void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, SyncMode mode, bool relink, bool relayer) {
     Collider& c = *p.collider;
-    const int objectLayer = p.object->Layer();
-    const int layer = LayerOrZero(objectLayer);
-    if (layer != objectLayer && !p.warnedLayer) {
-        Log::Warning(fmt::format("Collider on '{}' has layer {}: layers are 0 to 31; it counts as layer 0",
-                                 p.object->Name(), objectLayer));
-        p.warnedLayer = true;
+    if (relayer) {
+        const int objectLayer = p.object->Layer();
+        const int layer = LayerOrZero(objectLayer);
+        if (layer != objectLayer && !p.warnedLayer) {
+            Log::Warning(
+                fmt::format("Collider on '{}' has layer {}: layers are 0 to 31; it counts as layer 0",
+                            p.object->Name(), objectLayer));
+            p.warnedLayer = true;
+        }
+        if (layer != p.layer) {
+            p.layer = layer;
+            p.detect.setUserIndex(layer);  // what the near callbacks pair by
+            p.blocker.setUserIndex(layer);
+        }
     }
-    const bool layerChanged = layer != p.layer;
-    p.layer = layer;
-    if (layerChanged) p.detect.setUserIndex(layer);
     p.trigger = c.isTrigger;
 
     // The transform's revision says whether it may have moved; the matrix whether it did.
@@ -312,15 +327,12 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, SyncMode mode, bool reli
     if (wantBlocker != p.inDynamics) {
         if (wantBlocker) {
             p.blocker.setWorldTransform(ToBt(p.position, p.rotation));
-            p.blocker.setUserIndex(p.layer);
             dynWorld.addCollisionObject(&p.blocker, btBroadphaseProxy::StaticFilter,
                                         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         } else {
             dynWorld.removeCollisionObject(&p.blocker);
         }
         p.inDynamics = wantBlocker;
-    } else if (layerChanged && p.inDynamics) {
-        p.blocker.setUserIndex(p.layer);
     }
     if (p.body && !p.trigger) p.body->nextChildren.push_back(&p);
 }
@@ -381,7 +393,10 @@ void PhysicsWorld::Impl::SyncColliders(SyncMode mode) {
     const uint64_t structure = engine.StructureVersion();
     const bool relink =
         mode == SyncMode::Step && (structure != linkedStructure || bodiesVersion != linkedBodies);
-    for (auto& p : colliders) SyncCollider(*p, mode, relink);
+    const uint64_t layers = GameObject::LayerRevision();
+    const bool relayer = layers != layersSeen;  // layers only change with some object's layer
+    for (auto& p : colliders) SyncCollider(*p, mode, relink, relayer);
+    layersSeen = layers;
     if (relink) {
         linkedStructure = structure;
         linkedBodies = bodiesVersion;
@@ -455,7 +470,9 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
 
         const Transform& t = *rb.transform();
         const glm::vec3 position = t.Position();
-        const glm::quat rotation = glm::normalize(t.Rotation());
+        const glm::quat turn = t.Rotation();
+        const glm::quat rotation = b.placed && turn == b.rawRotation ? b.rotation : glm::normalize(turn);
+        b.rawRotation = turn;
         const bool rebuild = !b.inWorld || rb.isKinematic != b.kinematic || children != b.children ||
                              revisionsChanged || (!rb.isKinematic && std::max(rb.mass, 1e-4f) != b.mass);
         if (rebuild) {
@@ -543,7 +560,8 @@ bool PhysicsWorld::Impl::StepDynamics(float dt) {
         Transform& t = *rb.transform();
         t.SetPositionAndRotation(ToGlm(pose.getOrigin()), glm::normalize(ToGlm(pose.getRotation())));
         b.position = t.Position();
-        b.rotation = glm::normalize(t.Rotation());
+        b.rawRotation = t.Rotation();
+        b.rotation = glm::normalize(b.rawRotation);
         rb.velocity = ToGlm(b.body->getLinearVelocity());
         rb.angularVelocity = ToGlm(b.body->getAngularVelocity());
         b.pointVelocity = rb.velocity;
@@ -868,8 +886,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider.serial_ = w.nextSerial++;
     w.colliders.push_back(std::move(proxy));
     w.detectWorld.addCollisionObject(&p.detect);
-    w.SyncCollider(p, Impl::SyncMode::Query, false);
-    p.detect.setUserIndex(p.layer);  // what the near callback pairs by: layer and body
+    p.layer = -1;  // read now, whatever the layers seen so far
+    w.SyncCollider(p, Impl::SyncMode::Query, false, true);
     p.body = w.FindBody(collider.gameObject());
     p.detect.setUserIndex2(p.body ? static_cast<int>(p.body->token) : 0);
 }

@@ -131,7 +131,7 @@ Window::Window(engine::Engine& engine, WindowOptions options, std::unique_ptr<Wi
     }
     engine_.GetSystem<RenderSystem>().AttachRenderer(std::move(renderer));
     if (impl_->imgui) impl_->overlay = std::make_unique<GuiOverlay>(engine_);
-    if (options_.audio) engine_.GetSystem<AudioSystem>().OpenDevice();
+    if (options_.audio) engine_.GetSystem<AudioSystem>().OpenDevice(std::move(made.audio));
     open_ = true;
 }
 

@@ -103,6 +103,9 @@ WindowOpening::Result WindowOpening::OpenNow(const WindowOptions& options) {
     }
     made.window = window;
     made.context = context;
+    // The sound device too (SDL's audio and the mixer take their time): the Window hands it to
+    // the engine's AudioSystem.
+    if (options.audio) made.audio = std::make_unique<AudioDevice>();
     return made;
 }
 
@@ -116,6 +119,7 @@ WindowOpening::Result WindowOpening::Take() {
 WindowOpening::~WindowOpening() {
     if (_thread.joinable()) _thread.join();
     if (_taken) return;
+    _result.audio.reset();
     if (_result.context) SDL_GL_DeleteContext(_result.context);
     if (_result.window) SDL_DestroyWindow(static_cast<SDL_Window*>(_result.window));
     if (_result.videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/platform/Window.h"
 
 namespace engine::platform {
@@ -31,6 +32,7 @@ public:
         bool videoInit = false;   // SDL's video subsystem was initialised (quit it when done)
         std::string error;        // "" when window and context are made
         std::vector<std::string> warnings;
+        std::unique_ptr<AudioDevice> audio;  // with options.audio: the sound device, opened or not
     };
 
     // Starts opening a window with these options (on a thread where that is safe).

@@ -307,6 +307,15 @@ TEST_F(AssetDatabaseTest, ADeferredTemplatesFaultsAreReportedWhenTheyCanBeFound)
     EXPECT_EQ(db().Load("levels/missing.asset.json", &error), nullptr);
     EXPECT_NE(error.find("missing asset 'templates/none.template.json'"), std::string::npos) << error;
 
+    // A template whose field names itself is a cycle, found while it loads.
+    Write("templates/self.template.json", R"({"root": {"name": "Self", "components": [
+        {"type": "AllKinds", "fields": {"crate": "templates/self.template.json"}}]}})");
+    EXPECT_EQ(db().Load("templates/self.template.json", &error), nullptr);
+    EXPECT_NE(error.find("template cycle: templates/self.template.json -> templates/self.template.json"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(db().Find("templates/self.template.json"), nullptr);
+
     // JSON that does not make objects: found when the template is used, which then gets nothing.
     Write("templates/odd.template.json", R"({"root": {"name": "Odd", "components": [{"type": "NoSuch"}]}})");
     Write("levels/odd.asset.json",

@@ -307,6 +307,35 @@ TEST_F(StepSync, AKinematicBodyMovedWhileNothingWasSimulatedPushesFromWhereItIs)
     EXPECT_NEAR(offBlade->Position().x, 1.05f, 1e-4f);
 }
 
+TEST_F(StepSync, ALayerChangeAQuerySawFirstStillReachesTheSimulation) {
+    BoxCollider* ground = Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    SphereCollider* ball = Sphere("Ball", {0, 0.6f, 0}, 0.5f);
+    Body(ball->gameObject(), /*kinematic*/ false);
+    Fixed(30);
+    EXPECT_NEAR(ball->transform()->Position().y, 0.5f, 0.05f) << "resting on the ground";
+    World().IgnoreLayerCollision(8, 0);
+    ground->gameObject()->SetLayer(8);
+    EXPECT_EQ(World().OverlapSphere({0, -0.5f, 0}, 0.1f, 1 << 8).size(), 1u)
+        << "the query reads the new layer";
+    Fixed(30);
+    EXPECT_LT(ball->transform()->Position().y, 0.0f) << "falls through the ground it now ignores";
+}
+
+TEST_F(StepSync, AKinematicBodyTurnedBackPushesWithItsPresentPose) {
+    // A bar along z at first; turned back to lie along x it reaches into the crate.
+    BoxCollider* bar = Box("Bar", {0, 0, 0}, {4, 0.2f, 0.2f});
+    bar->transform()->SetRotation(Transform::EulerToQuat({0, 90, 0}));
+    Rigidbody* rb = Body(bar->gameObject(), /*kinematic*/ true);
+    Rigidbody* crate = Body(Box("Crate", {1.5f, 0, 0}, glm::vec3(0.5f))->gameObject(), false);
+    crate->useGravity = false;
+    Fixed(3);
+    EXPECT_NEAR(crate->Position().x, 1.5f, 1e-4f);
+    EXPECT_NEAR(crate->Position().y, 0.0f, 1e-4f);
+    rb->MoveRotation(glm::quat(1, 0, 0, 0));
+    Fixed(5);
+    EXPECT_GT(glm::length(crate->Position() - glm::vec3(1.5f, 0, 0)), 0.05f) << "pushed out of the bar";
+}
+
 TEST_F(StepSync, MovesGivenBeforeABodyJoinsApplyAtItsFirstStep) {
     GameObject* crate = Object("Crate", {0, 0, 0});
     Rigidbody* rb = Body(crate, /*kinematic*/ true);
