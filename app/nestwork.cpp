@@ -30,10 +30,12 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -44,6 +46,7 @@
 #include "app/autoplay/IdleAutoplayer.h"
 #include "app/autoplay/RunnerAutoplayer.h"
 #include "app/tools/PatternCommand.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
@@ -67,6 +70,7 @@ constexpr int kExitBadScene = 2;
 constexpr int kExitBadOption = 2;  // an option's value is unusable (the message says which and why)
 constexpr int kExitLevelLost = 1;
 constexpr int kExitCannotDump = 1;
+constexpr int kExitNoDataFolder = 2;  // an automatic run could make no temporary folder
 
 struct AppOptions {
     std::string scene = kDefaultScene;
@@ -155,6 +159,8 @@ engine::EngineOptions ToEngineOptions(const AppOptions& o) {
         o.scratchData ? engine::SaveDurability::Scratch : engine::SaveDurability::Durable;
     options.developmentMode = o.dev;
     options.seed = o.seed;
+    // An automatic run without a picture has no one to show its frame timings to.
+    options.frameProfile = !(o.autoplay && o.screenshot.empty());
     return options;
 }
 
@@ -299,12 +305,24 @@ void RunFrames(engine::Engine& engine, int frames) {
     for (int i = 0; i < frames && !engine.Application().quitRequested; ++i) engine.Step(dt);
 }
 
-// A fresh folder for the saved data of an automatic run; removed when the run ends.
+// A fresh folder for the saved data of an automatic run; removed when the run ends. When none can
+// be made, path is empty and error says why (the run must then not fall back on the player's own
+// folder).
 struct TemporaryDataFolder {
     std::filesystem::path path;
+    std::string error;
     TemporaryDataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nestwork_autoplay_XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
+        std::error_code ec;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+        if (ec) {
+            error = "no temporary folder (" + ec.message() + "; see TMPDIR)";
+            return;
+        }
+        std::string pattern = (temp / "nestwork_autoplay_XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path = pattern;
+        else
+            error = "cannot make a folder in " + temp.string() + " (" + std::strerror(errno) + ")";
     }
     ~TemporaryDataFolder() {
         std::error_code ec;
@@ -315,6 +333,10 @@ struct TemporaryDataFolder {
 // --spawn-pattern: a development-mode engine without a scene builds the pattern and writes it.
 int SpawnPattern(const AppOptions& o) {
     TemporaryDataFolder data;
+    if (data.path.empty()) {
+        std::fprintf(stderr, "nestwork: --spawn-pattern: %s\n", data.error.c_str());
+        return kExitNoDataFolder;
+    }
     engine::EngineOptions options;
     options.dataFolder = data.path.string();
     options.saveDurability = engine::SaveDurability::Scratch;
@@ -434,7 +456,14 @@ int main(int argc, char** argv) {
         options.headless = true;
         if (options.dataDir.empty()) {
             options.dataDir = autoplayData.emplace().path.string();
-            options.scratchData = !options.dataDir.empty();
+            if (options.dataDir.empty()) {
+                std::fprintf(stderr,
+                             "nestwork: the automatic player needs a data folder of its own: %s. Name one "
+                             "with --data-dir.\n",
+                             autoplayData->error.c_str());
+                return kExitNoDataFolder;
+            }
+            options.scratchData = true;
         }
     }
     // A windowed run's window opens (its GL driver loads) while the game registers its types, makes its
@@ -449,6 +478,9 @@ int main(int argc, char** argv) {
     engine::Engine engine(ToEngineOptions(options));
     if (!options.remoteConfig.empty())
         TamberTemplate::SDK::Services::SetRemoteConfigPath(options.remoteConfig);
+    // An automatic run without a picture draws nothing: images are read for their size only.
+    if (options.autoplay && !screenshot)
+        engine.GetSystem<engine::AssetDatabase>().SetImagesReadForSizeOnly(true);
     std::string error;
     if (!engine::LoadStartScene(engine, ScenePath(options.scene), error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

@@ -177,7 +177,7 @@ bool Autoplayer::StartRun(LevelReport& report) {
             glm::vec2(width * 0.5f, height * 0.95f), glm::vec2(width * 0.1f, height * 0.95f),
             glm::vec2(width * 0.9f, height * 0.95f), glm::vec2(width * 0.5f, height * 0.05f),
             glm::vec2(width * 0.5f, height * 0.5f)};
-        auto* picker = engine_.FindObjectOfType<engine::SelectByFinger>();
+        auto* picker = Picker();
         glm::vec2 at = spots.back();
         for (glm::vec2 s : spots)
             if (!picker || !picker->PickSelectable(s)) {
@@ -494,6 +494,12 @@ bool Autoplayer::WaitForCamera() {
 // ---------------------------------------------------------------------------------------------
 // Reading the scene.
 
+engine::SelectByFinger* Autoplayer::Picker() const {
+    // Kept by reference: a search of the whole scene costs as much as several frames.
+    if (!picker_) picker_ = engine_.FindObjectOfType<engine::SelectByFinger>();
+    return picker_.Get();
+}
+
 engine::Camera* Autoplayer::MainCamera() const {
     return engine::Camera::Main();
 }
@@ -505,7 +511,7 @@ glm::vec2 Autoplayer::ScreenOf(const glm::vec3& world) const {
 
 bool Autoplayer::PickPoint(const engine::Selectable* target, const glm::vec3& world, float spread,
                            glm::vec2& out) const {
-    auto* picker = engine_.FindObjectOfType<engine::SelectByFinger>();
+    auto* picker = Picker();
     engine::Camera* camera = MainCamera();
     if (!target || !picker || !camera) return false;
     auto& input = engine_.GetSystem<engine::InputSystem>();
@@ -533,10 +539,19 @@ LevelController* Autoplayer::Level() const {
 
 std::vector<Cradle*> Autoplayer::LiveCradles() const {
     std::vector<Cradle*> live;
-    if (LevelController* level = Level())
-        for (Cradle* c : level->GetComponentsInChildren<Cradle>())
-            if (c->PlateCollider() && c->PlateCollider()->IsEnabled() && !c->gameObject()->IsPendingDestroy())
-                live.push_back(c);
+    LevelController* level = Level();
+    if (!level) return live;
+    // A level's cradles are all there when it loads (none are made later): searched for once per
+    // level, then held by reference.
+    if (cradlesOf_.Get() != level) {
+        cradlesOf_ = level;
+        levelCradles_.clear();
+        for (Cradle* c : level->GetComponentsInChildren<Cradle>(true)) levelCradles_.emplace_back(c);
+    }
+    for (const engine::Ref<Cradle>& ref : levelCradles_)
+        if (Cradle* c = ref.Get(); c && c->gameObject()->ActiveInHierarchy() && c->PlateCollider() &&
+                                   c->PlateCollider()->IsEnabled() && !c->gameObject()->IsPendingDestroy())
+            live.push_back(c);
     return live;
 }
 

@@ -116,6 +116,8 @@ private:
     bool Fail(const std::string& why);
 
     engine::Camera* MainCamera() const;
+    // The scene's finger picker (SelectByFinger), or nullptr.
+    engine::SelectByFinger* Picker() const;
     glm::vec2 ScreenOf(const glm::vec3& world) const;
     // A screen point over `world` (or near it, within `spread` world units on the floor) at which
     // the finger picks `target`; false when none does.
@@ -135,7 +137,10 @@ private:
     std::string waitingFor_;
     std::string failure_;
     engine::Ref<LevelController> lastLevel_;
-    std::vector<engine::Ref<Cradle>> watched_;  // the level's cradles, for counting stumbles
+    mutable engine::Ref<engine::SelectByFinger> picker_;
+    mutable engine::Ref<LevelController> cradlesOf_;         // the level levelCradles_ belong to
+    mutable std::vector<engine::Ref<Cradle>> levelCradles_;  // every cradle of that level, in order
+    std::vector<engine::Ref<Cradle>> watched_;               // the level's cradles, for counting stumbles
     std::vector<bool> wasStumbling_;
     int stumbles_ = 0;
 };

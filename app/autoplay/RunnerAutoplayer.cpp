@@ -314,7 +314,21 @@ float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
         events.push_back(Event{z, halfDepth, {}, {}});
         return events.back();
     };
-    for (OperatorGate* gate : level.GetComponentsInChildren<OperatorGate>()) {
+    if (sightsOf_.Get() != &level) {
+        sightsOf_ = &level;
+        gates_.clear();
+        hazards_.clear();
+        for (OperatorGate* gate : level.GetComponentsInChildren<OperatorGate>(true))
+            gates_.emplace_back(gate);
+        for (Samples::Runner::CrowdHazard* hazard :
+             level.GetComponentsInChildren<Samples::Runner::CrowdHazard>(true))
+            hazards_.emplace_back(hazard);
+    }
+    // As a search of the active objects would find them: gone or inactive ones are left out.
+    auto live = [](const auto& ref) { return ref && ref->gameObject()->ActiveInHierarchy(); };
+    for (const engine::Ref<OperatorGate>& ref : gates_) {
+        if (!live(ref)) continue;
+        OperatorGate* gate = ref.Get();
         const engine::Collider* c = gate->GetComponent<engine::Collider>();
         if (!c) continue;
         const glm::vec3 centre = c->WorldCenter();
@@ -324,8 +338,9 @@ float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
             .gates.push_back(
                 {centre.x - half.x, centre.x + half.x, static_cast<int>(gate->Operator()), gate->Value()});
     }
-    for (Samples::Runner::CrowdHazard* hazard :
-         level.GetComponentsInChildren<Samples::Runner::CrowdHazard>()) {
+    for (const engine::Ref<Samples::Runner::CrowdHazard>& ref : hazards_) {
+        if (!live(ref)) continue;
+        Samples::Runner::CrowdHazard* hazard = ref.Get();
         const DynamicObstacle* obstacle = hazard->GetComponent<DynamicObstacle>();
         const engine::Collider* c = hazard->GetComponent<engine::Collider>();
         if (!obstacle || !c) continue;

@@ -24,7 +24,11 @@ namespace engine {
 class Engine;
 }
 namespace Samples::Runner {
+class CrowdHazard;
 class RunnerLevel;
+}  // namespace Samples::Runner
+namespace TamberTemplate::Helper {
+class OperatorGate;
 }
 
 namespace Nestwork::Autoplay {
@@ -102,6 +106,11 @@ private:
     std::string waitingFor_;
     std::string failure_;
     engine::Ref<Samples::Runner::RunnerLevel> lastLevel_;
+    // The gates and hazards of the track being played (none are made during a track: found once
+    // per track instead of in every frame's search through the crowd's followers).
+    engine::Ref<Samples::Runner::RunnerLevel> sightsOf_;
+    std::vector<engine::Ref<TamberTemplate::Helper::OperatorGate>> gates_;
+    std::vector<engine::Ref<Samples::Runner::CrowdHazard>> hazards_;
 };
 
 // The command line's runner mode (nestwork --autoplay --scene runner): plays `tracks` tracks (0:

@@ -35,7 +35,9 @@ StoreShopper::StoreShopper(engine::Engine& engine, FingerDriver& finger, Hooks h
     : engine_(engine), finger_(finger), hooks_(std::move(hooks)) {}
 
 StoreUIController* StoreShopper::Screen() const {
-    return engine_.FindObjectOfType<StoreUIController>();
+    // Kept by reference: a search of the whole scene costs as much as several frames.
+    if (!screen_) screen_ = engine_.FindObjectOfType<StoreUIController>();
+    return screen_.Get();
 }
 
 bool StoreShopper::NextMoneyPurchase(Plan& plan) const {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
+
 namespace engine {
 class Engine;
 namespace ui {
@@ -75,6 +77,7 @@ private:
     FingerDriver& finger_;
     Hooks hooks_;
     bool tookRewarded_ = false;
+    mutable engine::Ref<TamberTemplate::Store::StoreUIController> screen_;
 };
 
 }  // namespace Nestwork::Autoplay

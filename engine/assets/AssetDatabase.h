@@ -84,6 +84,12 @@ public:
 
     engine::Engine& Engine() const { return engine_; }
 
+    // Image files are checked whole when loaded (the default). A run that never draws (the
+    // headless automatic player) reads a PNG's size only: its pixels are decoded, and checked,
+    // if something ever asks for them (Texture::LoadSizeFromFile). Set before loading.
+    void SetImagesReadForSizeOnly(bool sizeOnly) { imagesSizeOnly_ = sizeOnly; }
+    bool ImagesReadForSizeOnly() const { return imagesSizeOnly_; }
+
 private:
     // Runs the loader of a normalised path (cycle check, exceptions caught); nullptr with a message.
     std::unique_ptr<Asset> RunLoader(const std::string& normalised, std::string& message);
@@ -98,6 +104,7 @@ private:
     std::vector<std::pair<std::string, Loader>> loaders_;  // longest suffix first
     std::vector<std::string> loading_;                     // paths being loaded (template cycles)
     std::unique_ptr<Scene> templateScene_;
+    bool imagesSizeOnly_ = false;
 };
 
 // Shortcut through Engine::Current(): the engine's asset database.

@@ -37,6 +37,19 @@ std::unique_ptr<Asset> LoadFromFile(AssetDatabase&, const std::string& path, con
     return asset;
 }
 
+// Images: checked whole, or read for their size only when the run never draws.
+std::unique_ptr<Asset> LoadTexture(AssetDatabase& db, const std::string& path, const std::string& absolute,
+                                   std::string& error) {
+    if (!db.ImagesReadForSizeOnly()) return LoadFromFile<Texture>(db, path, absolute, error);
+    auto texture = std::make_unique<Texture>();
+    std::string message;
+    if (!texture->LoadSizeFromFile(absolute, message)) {
+        error = LoadError{path, "", "", "", message}.ToString();
+        return nullptr;
+    }
+    return texture;
+}
+
 // A JSON loader: reads the file and builds the asset from its document.
 template <std::unique_ptr<Asset> (*FromJson)(AssetDatabase&, const std::string&, const json&, std::string&)>
 std::unique_ptr<Asset> LoadJson(AssetDatabase& db, const std::string& path, const std::string& absolute,
@@ -231,7 +244,7 @@ std::unique_ptr<Asset> DataAssetFromJson(AssetDatabase& db, const std::string& p
 }
 
 void RegisterBuiltInLoaders(AssetDatabase& db) {
-    for (const char* s : {".png", ".jpg", ".jpeg"}) db.SetLoader(s, LoadFromFile<Texture>);
+    for (const char* s : {".png", ".jpg", ".jpeg"}) db.SetLoader(s, LoadTexture);
     for (const char* s : {".wav", ".ogg"}) db.SetLoader(s, LoadFromFile<AudioClip>);
     for (const char* s : {".ttf", ".otf"}) db.SetLoader(s, LoadFromFile<Font>);
     db.SetLoader(".font.json", LoadJson<FontFromJson>);

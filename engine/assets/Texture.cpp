@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/assets/FileBytes.h"
 #include "engine/assets/ImageDecode.h"
 #include "engine/core/Log.h"
@@ -97,6 +100,12 @@ bool Texture::LoadFromFile(const std::string& absolutePath, std::string& error) 
         return false;
     }
     // Checked whole; from now on the file holds the image until something asks for the pixels.
+    UseFileAsSource(absolutePath);
+    ReleasePixels();
+    return true;
+}
+
+void Texture::UseFileAsSource(const std::string& absolutePath) {
     source_ = [absolutePath](std::vector<uint8_t>& pixels, std::string& message) {
         std::vector<uint8_t> file;
         if (!ReadFileBytes(absolutePath, file, message)) return false;
@@ -105,7 +114,37 @@ bool Texture::LoadFromFile(const std::string& absolutePath, std::string& error) 
         pixels = std::move(image.rgba);
         return true;
     };
-    ReleasePixels();
+}
+
+bool Texture::LoadSizeFromFile(const std::string& absolutePath, std::string& error) {
+    // A PNG opens with its 8-byte signature and then its IHDR chunk: length 13, the type, then
+    // the width and the height as big-endian 32-bit numbers.
+    static constexpr uint8_t kPngStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                              0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    std::vector<uint8_t> head;
+    std::string why;
+    if (!ReadFileBytes(absolutePath, head, why)) {
+        error = fmt::format("cannot read image: {}", why);
+        return false;
+    }
+    if (head.size() < 24 || !std::equal(std::begin(kPngStart), std::end(kPngStart), head.begin()))
+        return LoadFromFile(absolutePath, error);
+    auto be32 = [&](size_t at) {
+        return uint64_t(head[at]) << 24 | uint64_t(head[at + 1]) << 16 | uint64_t(head[at + 2]) << 8 |
+               head[at + 3];
+    };
+    const uint64_t width = be32(16), height = be32(20);
+    if (width == 0 || height == 0 || width > uint64_t(kMaxImageSide) || height > uint64_t(kMaxImageSide) ||
+        width * height > uint64_t(kMaxImagePixels))
+        return LoadFromFile(absolutePath, error);  // refused there, with the full message
+    const size_t old = pixels_.capacity();
+    std::vector<uint8_t>().swap(pixels_);
+    Account(old);
+    width_ = static_cast<int>(width);
+    height_ = static_cast<int>(height);
+    format_ = TextureFormat::RGBA8;
+    ++version_;
+    UseFileAsSource(absolutePath);
     return true;
 }
 

@@ -67,11 +67,16 @@ public:
     // damaged, of another format or larger than the image limits (engine/assets/ImageDecode.h).
     // The file becomes the pixel source and the decoded pixels are released at once.
     bool LoadFromFile(const std::string& absolutePath, std::string& error);
+    // For a run that draws nothing: reads only the size a PNG file declares (checked against the
+    // image limits) and makes the file the pixel source; the pixels are decoded, and a damaged
+    // file reported, when they are first asked for. Other formats load as by LoadFromFile.
+    bool LoadSizeFromFile(const std::string& absolutePath, std::string& error);
     // The same for a file's bytes in memory (the pixels are kept: there is no file to read again).
     bool LoadFromMemory(const uint8_t* data, size_t size, std::string& error);
 
 private:
     void Account(size_t oldBytes) const;
+    void UseFileAsSource(const std::string& absolutePath);
 
     int width_ = 0;
     int height_ = 0;

@@ -125,8 +125,10 @@ void Engine::Step(float dt) {
     // The frame profile: one clock read at the start and one at the end of each step.
     using Clock = std::chrono::steady_clock;
     std::array<double, FrameProfile::kStepCount> stepSeconds{};
-    Clock::time_point lap = Clock::now();
+    const bool profiling = options_.frameProfile;
+    Clock::time_point lap = profiling ? Clock::now() : Clock::time_point();
     auto done = [&](FrameStep step) {
+        if (!profiling) return;
         const Clock::time_point now = Clock::now();
         stepSeconds[static_cast<int>(step)] = std::chrono::duration<double>(now - lap).count();
         lap = now;
@@ -187,7 +189,7 @@ void Engine::Step(float dt) {
     sceneManager_->ProcessPendingLoad();
     FlushDestroyed();
     done(FrameStep::Destruction);
-    profile_.Add(stepSeconds);
+    if (profiling) profile_.Add(stepSeconds);
     time_.inFrame = false;
     ++time_.frameCount;
 }

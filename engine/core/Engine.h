@@ -72,6 +72,9 @@ struct EngineOptions {
     bool headless = true;
     bool developmentMode = false;
     uint32_t seed = 0;  // 0: random seed
+    // False: the frame's steps are not timed and Profile() stays empty (for runs that nobody
+    // watches, such as the headless automatic player: thirteen clock reads a frame saved).
+    bool frameProfile = true;
 };
 
 class Engine {

@@ -130,6 +130,19 @@ TEST_F(AppCommandLineTest, AutoplaySavesDurablyToANamedFolderAndThrowsItsOwnFold
     EXPECT_TRUE(std::filesystem::is_empty(temp)) << "the run's own folder is removed";
 }
 
+// No temporary folder to be had (TMPDIR names none): the automatic player says so and plays
+// nothing, rather than crashing or playing on the player's own saved data.
+TEST_F(AppCommandLineTest, AutoplayWithoutATemporaryFolderRefusesToTouchThePlayersData) {
+    const std::filesystem::path home = folder / "home";
+    const AppRun run =
+        RunApp("--headless --autoplay --levels 1",
+               "TMPDIR='" + (folder / "missing").string() + "' XDG_DATA_HOME='" + home.string() + "'");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("needs a data folder of its own"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--data-dir"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(home)) << "the player's data folder was touched";
+}
+
 TEST_F(AppCommandLineTest, CaptureWritesTransparentFramesOrSaysWhyNot) {
     const std::string data = "--data-dir '" + (folder / "data").string() + "'";
     const std::filesystem::path shots = folder / "shots";

@@ -3,7 +3,10 @@
 // textures; the bytes are counted.
 #include <stb/stb_image_write.h>
 
+#include <fstream>
+
 #include "AssetsTestFixture.h"
+#include "engine/assets/FileBytes.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/MemoryTally.h"
 
@@ -80,6 +83,43 @@ TEST_F(TexturePixels, AFileGoneAfterLoadingGivesNoPixelsAndOneError) {
     ASSERT_TRUE(stbi_write_png((root / "textures/other.png").c_str(), 1, 1, 4, one, 4));
     EXPECT_TRUE(other->Pixels().empty());
     EXPECT_TRUE(e.LogRecords().Contains(LogLevel::Error, "Texture 'textures/other.png'"));
+}
+
+// A run that never draws reads a PNG's size only; the pixels, if ever asked for, are the file's,
+// and a file that cannot be decoded is reported then. Images too large are still refused at load.
+TEST_F(TexturePixels, ARunThatNeverDrawsReadsOnlyTheSizeOfAPng) {
+    db().SetImagesReadForSizeOnly(true);
+    WritePng("tiny.png", kPixels);
+    Texture* t = db().Load<Texture>("textures/tiny.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Width(), 2);
+    EXPECT_EQ(t->Height(), 2);
+    EXPECT_FALSE(t->PixelsInMemory());
+    EXPECT_EQ(t->GetPixel(1, 1), Color::FromBytes(10, 20, 30, 40));
+    EXPECT_TRUE(t->ReleasePixels()) << "the file stays its pixel source";
+
+    // The header of a 2 x 2 PNG whose image data is cut off: its size loads, its pixels do not.
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(ReadFileBytes((root / "textures/tiny.png").string(), bytes, error));
+    bytes.resize(40);
+    std::ofstream((root / "textures/cut.png").string(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    Texture* cut = db().Load<Texture>("textures/cut.png");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->Width(), 2);
+    EXPECT_TRUE(cut->Pixels().empty());
+    EXPECT_TRUE(
+        e.LogRecords().Contains(LogLevel::Error, "Texture 'textures/cut.png': its pixels cannot be made"));
+
+    // A header declaring 100000 x 1 pixels is refused at load (checked whole, as without the setting).
+    bytes[16] = 0, bytes[17] = 1, bytes[18] = 0x86, bytes[19] = 0xa0, bytes[20] = 0, bytes[21] = 0,
+    bytes[22] = 0, bytes[23] = 1;
+    std::ofstream((root / "textures/huge.png").string(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::string why;
+    EXPECT_EQ(db().Load<Texture>("textures/huge.png", &why), nullptr);
+    EXPECT_NE(why.find("textures/huge.png"), std::string::npos) << why;
 }
 
 TEST_F(TexturePixels, AlphaTexturesHoldOneBytePerPixelAndReadAsWhite) {
