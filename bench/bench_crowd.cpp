@@ -26,6 +26,7 @@
 #include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/SceneFiles.h"
@@ -48,33 +49,6 @@
 #include "template/helper/OperatorGate.h"
 #include "template/managers/GameController.h"
 #include "template/managers/LevelManager.h"
-
-// Every heap allocation of the program, counted.
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -182,11 +156,11 @@ void BM_CrowdThroughMultiplyGate(benchmark::State& state) {
         return;
     }
     const int start = s.crowd->Count();
-    const long long before = gAllocations.load();
+    const long long before = nestwork_bench::g_allocations.load();
     const auto t0 = Clock::now();
     for (auto _ : state) s.engine->Step(kDt);
     const double wall = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-    Report(state, s, gAllocations.load() - before, start, wall);
+    Report(state, s, nestwork_bench::g_allocations.load() - before, start, wall);
 }
 BENCHMARK(BM_CrowdThroughMultiplyGate)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
@@ -197,11 +171,11 @@ void BM_CrowdRunning(benchmark::State& state) {
         return;
     }
     const int start = s.crowd->Count();
-    const long long before = gAllocations.load();
+    const long long before = nestwork_bench::g_allocations.load();
     const auto t0 = Clock::now();
     for (auto _ : state) s.engine->Step(kDt);
     const double wall = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-    Report(state, s, gAllocations.load() - before, start, wall);
+    Report(state, s, nestwork_bench::g_allocations.load() - before, start, wall);
 }
 BENCHMARK(BM_CrowdRunning)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 

@@ -17,6 +17,7 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -27,10 +28,10 @@
 #include "engine/physics/SphereCollider.h"
 
 namespace {
-size_t g_allocations = 0;
+using nestwork_bench::g_allocations;
 
 void* CountedBulletAlloc(size_t size) {
-    ++g_allocations;
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size);
 }
 void BulletFree(void* p) {
@@ -42,31 +43,6 @@ void CountBulletAllocations() {
     btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree);
 }
 }  // namespace
-
-// Replaced global allocation functions; GCC mistakes the free() of a replaced new for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -102,16 +78,17 @@ void BM_FixedStep(benchmark::State& state) {
     engine::PhysicsWorld& world = s.e.GetSystem<engine::PhysicsWorld>();
     CountBulletAllocations();
     float t = 0.0f;
-    size_t allocations = 0, steps = 0;
+    long long allocations = 0;
+    size_t steps = 0;
     for (auto _ : state) {
         t += 0.05f;
         s.Place(t);
         world.FixedStep(0.02f);
-        if (++steps == kSettledStep) allocations = g_allocations;
+        if (++steps == kSettledStep) allocations = g_allocations.load();
     }
     if (steps > kSettledStep)
-        state.counters["allocs_per_step"] =
-            static_cast<double>(g_allocations - allocations) / static_cast<double>(steps - kSettledStep);
+        state.counters["allocs_per_step"] = static_cast<double>(g_allocations.load() - allocations) /
+                                            static_cast<double>(steps - kSettledStep);
     state.counters["contacts"] = static_cast<double>(world.ContactCount());
     state.counters["ns_per_collider"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0),
@@ -212,17 +189,18 @@ void BM_RawBulletStep(benchmark::State& state) {
     CountBulletAllocations();
     float t = 0.0f;
     int contacts = 0;
-    size_t allocations = 0, steps = 0;
+    long long allocations = 0;
+    size_t steps = 0;
     for (auto _ : state) {
         t += 0.05f;
         s.Place(t);
         s.world.performDiscreteCollisionDetection();
         contacts = s.Contacts();
-        if (++steps == kSettledStep) allocations = g_allocations;
+        if (++steps == kSettledStep) allocations = g_allocations.load();
     }
     if (steps > kSettledStep)
-        state.counters["allocs_per_step"] =
-            static_cast<double>(g_allocations - allocations) / static_cast<double>(steps - kSettledStep);
+        state.counters["allocs_per_step"] = static_cast<double>(g_allocations.load() - allocations) /
+                                            static_cast<double>(steps - kSettledStep);
     state.counters["contacts"] = contacts;
     state.counters["ns_per_collider"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0),

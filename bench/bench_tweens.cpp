@@ -18,39 +18,11 @@
 #include <random>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
-
-namespace {
-size_t g_allocations = 0;
-}  // namespace
-
-// Replaced global allocation functions; GCC mistakes the free() of a replaced new for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -178,12 +150,12 @@ void CreateWarm(benchmark::State& state) {
     createAll();  // warms the pool
     engine::Tweens::KillAll();
     system.Tweens(kFrame, kFrame);
-    size_t allocations = 0;
+    long long allocations = 0;
     int64_t created = 0;
     for (auto _ : state) {
-        const size_t before = g_allocations;
+        const long long before = nestwork_bench::g_allocations.load();
         createAll();
-        allocations += g_allocations - before;
+        allocations += nestwork_bench::g_allocations.load() - before;
         created += kTweens;
         state.PauseTiming();
         engine::Tweens::KillAll();
