@@ -55,25 +55,22 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 bool Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
-    if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return false;
-    const size_t old = pixels_.capacity();
-    width_ = width;
-    height_ = height;
-    format_ = TextureFormat::RGBA8;
-    pixels_ = std::move(rgba);
-    source_ = nullptr;
-    Account(old);
-    ++version_;
-    return true;
+    return Replace(width, height, TextureFormat::RGBA8, std::move(rgba));
 }
 
 bool Texture::SetAlpha(int width, int height, std::vector<uint8_t> alpha) {
-    if (width < 0 || height < 0 || alpha.size() != static_cast<size_t>(width) * height) return false;
+    return Replace(width, height, TextureFormat::Alpha8, std::move(alpha));
+}
+
+bool Texture::Replace(int width, int height, TextureFormat format, std::vector<uint8_t> bytes) {
+    const size_t perPixel = format == TextureFormat::Alpha8 ? 1 : 4;
+    if (width < 0 || height < 0 || bytes.size() != static_cast<size_t>(width) * height * perPixel)
+        return false;
     const size_t old = pixels_.capacity();
     width_ = width;
     height_ = height;
-    format_ = TextureFormat::Alpha8;
-    pixels_ = std::move(alpha);
+    format_ = format;
+    pixels_ = std::move(bytes);
     source_ = nullptr;
     Account(old);
     ++version_;

@@ -75,6 +75,8 @@ public:
     bool LoadFromMemory(const uint8_t* data, size_t size, std::string& error);
 
 private:
+    // The image made of code-given bytes in `format`; false (unchanged) when their size does not match.
+    bool Replace(int width, int height, TextureFormat format, std::vector<uint8_t> bytes);
     void Account(size_t oldBytes) const;
     void UseFileAsSource(const std::string& absolutePath);
 

@@ -180,9 +180,9 @@ TEST_F(StoreControllerTest, TheFirstSessionUnlocksEverythingWhenTheRemoteSwitchS
         Make<GameController>("Game");
         StoreController* store = MakeStore();
         E().StepFrames(1);
-        EXPECT_EQ(store->UnlockedItems.size(), firstSession ? Specs().size() : 2u);
+        EXPECT_EQ(store->UnlockedItems.size(), firstSession ? Entries().size() : 2u);
         if (firstSession) {
-            EXPECT_EQ(SavedUnlocked().size(), Specs().size());
+            EXPECT_EQ(SavedUnlocked().size(), Entries().size());
             // The start items were unlocked already.
             EXPECT_EQ(E().LogRecords().Count(LogLevel::Error, "is already unlocked!"), 2);
         }
@@ -266,7 +266,7 @@ TEST_F(StoreControllerTest, MissingItemsAndItemsWithoutAKeyAreLeftOut) {
     });
     EXPECT_TRUE(Logged(LogLevel::Error, "is missing (its asset did not load)"));
     EXPECT_TRUE(Logged(LogLevel::Error, "has no Key"));
-    EXPECT_EQ(store->StoreHashMap().size(), Specs().size());
+    EXPECT_EQ(store->StoreHashMap().size(), Entries().size());
 }
 
 }  // namespace

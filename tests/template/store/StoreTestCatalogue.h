@@ -20,7 +20,7 @@
 
 namespace nestwork_test {
 
-struct ItemSpec {
+struct CatalogueEntry {
     std::string key;
     StoreItemType type;
     int price;
@@ -32,16 +32,16 @@ protected:
     // The items above, made in the current engine's asset database (again after StartEngine).
     void MakeItems() {
         items_.clear();
-        for (const ItemSpec& s : Specs()) items_[s.key] = MakeItem(s);
+        for (const CatalogueEntry& s : Entries()) items_[s.key] = MakeItem(s);
     }
-    static std::vector<ItemSpec> Specs() {
+    static std::vector<CatalogueEntry> Entries() {
         using T = StoreItemType;
         return {{"dog_a", T::Dogs, 0, true}, {"dog_b", T::Dogs, 100}, {"dog_c", T::Dogs, 250},
                 {"dog_d", T::Dogs, 50},      {"dog_r1", T::Dogs, 2},  {"dog_r2", T::Dogs, 1},
                 {"cat_a", T::Cats, 0, true}, {"cat_b", T::Cats, 100}, {"cat_r1", T::Cats, 1}};
     }
     // One item; `file` names its asset (default: the key).
-    StoreItem* MakeItem(const ItemSpec& s, std::string file = {}) {
+    StoreItem* MakeItem(const CatalogueEntry& s, std::string file = {}) {
         if (file.empty()) file = s.key;
         auto& db = E().GetSystem<engine::AssetDatabase>();
         auto texture = [&](const std::string& path, uint8_t shade) {
