@@ -17,6 +17,7 @@
 #include "game/gameplay/GameState.h"
 #include "game/ui/UINodeHolder.h"
 #include "support/GameTestFixture.h"
+#include "support/PictureRegions.h"
 #include "template/managers/GameController.h"
 
 namespace nestwork_test {
@@ -24,45 +25,6 @@ namespace {
 
 using Nestwork::Autoplay::Autoplayer;
 using Nestwork::Autoplay::AutoplayOptions;
-
-// One frame read back: RGBA8, top row first.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    bool Empty() const { return rgba.empty(); }
-    const uint8_t* At(int x, int yFromTop) const {
-        return &rgba[(static_cast<size_t>(yFromTop) * width + x) * 4];
-    }
-};
-
-// Screen pixels of a UI object (x0, y0 from the top, x1, y1), from its world corners (world units
-// below the overlay canvas are screen pixels with the origin at the lower-left).
-struct Region {
-    int x0, y0, x1, y1;
-};
-Region RegionOf(const engine::ui::RectTransform& rect, int screenHeight) {
-    const auto corners = rect.GetWorldCorners();
-    glm::vec2 lo(1e9f), hi(-1e9f);
-    for (const glm::vec3& c : corners) {
-        lo = glm::min(lo, glm::vec2(c));
-        hi = glm::max(hi, glm::vec2(c));
-    }
-    return {static_cast<int>(lo.x), screenHeight - static_cast<int>(hi.y), static_cast<int>(hi.x),
-            screenHeight - static_cast<int>(lo.y)};
-}
-
-// Share of the region's pixels within `tolerance` (per channel, 0..255) of the colour.
-float ShareNear(const Picture& p, const Region& r, int red, int green, int blue, int tolerance = 24) {
-    int near = 0, all = 0;
-    for (int y = std::max(r.y0, 0); y < std::min(r.y1, p.height); ++y)
-        for (int x = std::max(r.x0, 0); x < std::min(r.x1, p.width); ++x) {
-            const uint8_t* c = p.At(x, y);
-            near += std::abs(c[0] - red) <= tolerance && std::abs(c[1] - green) <= tolerance &&
-                    std::abs(c[2] - blue) <= tolerance;
-            ++all;
-        }
-    return all ? static_cast<float>(near) / static_cast<float>(all) : 0.0f;
-}
 
 // Share of the picture taken by its most common colour (quantised to 32 levels per channel), and
 // the number of quantised colours that cover at least 0.1 % of it.
@@ -137,8 +99,8 @@ TEST_F(LevelPictureTest, FirstLevelIsDrawnAndTheContinueButtonShowsWhenTheBarIsF
     const Region r = RegionOf(*buttonRect, barFull.height);
     ASSERT_GT(r.x1 - r.x0, 20);
     ASSERT_GT(r.y1 - r.y0, 10);
-    EXPECT_LT(ShareNear(houseBegun, r, 0x4C, 0xD9, 0x64), 0.05f);
-    EXPECT_GT(ShareNear(barFull, r, 0x4C, 0xD9, 0x64), 0.6f) << "the label's white takes the rest";
+    EXPECT_LT(ShareNear(houseBegun, r, 0x4C, 0xD9, 0x64, 24), 0.05f);
+    EXPECT_GT(ShareNear(barFull, r, 0x4C, 0xD9, 0x64, 24), 0.6f) << "the label's white takes the rest";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/PetPlacement.h"
 #include "support/GameTestFixture.h"
+#include "support/PictureRegions.h"
 #include "template/managers/GameController.h"
 #include "template/store/DogsData.h"
 #include "template/store/StoreCellController.h"
@@ -39,43 +40,6 @@ using namespace TamberTemplate::Store;
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    const uint8_t* At(int x, int yFromTop) const {
-        return &rgba[(static_cast<size_t>(yFromTop) * width + x) * 4];
-    }
-};
-
-// A rectangle of screen pixels, y from the top.
-struct Region {
-    int x0, y0, x1, y1;
-};
-
-Region RegionOf(const engine::ui::RectTransform& rect) {
-    const auto corners = rect.GetWorldCorners();
-    glm::vec2 lo(1e9f), hi(-1e9f);
-    for (const glm::vec3& c : corners) {
-        lo = glm::min(lo, glm::vec2(c));
-        hi = glm::max(hi, glm::vec2(c));
-    }
-    return {static_cast<int>(lo.x), kHeight - static_cast<int>(hi.y), static_cast<int>(hi.x),
-            kHeight - static_cast<int>(lo.y)};
-}
-
-// Share of the region's pixels within `tolerance` of a colour.
-float ShareNear(const Picture& p, const Region& r, int red, int green, int blue, int tolerance = 30) {
-    int near = 0, all = 0;
-    for (int y = std::max(r.y0, 0); y < std::min(r.y1, p.height); ++y)
-        for (int x = std::max(r.x0, 0); x < std::min(r.x1, p.width); ++x) {
-            const uint8_t* c = p.At(x, y);
-            near += std::abs(c[0] - red) <= tolerance && std::abs(c[1] - green) <= tolerance &&
-                    std::abs(c[2] - blue) <= tolerance;
-            ++all;
-        }
-    return all ? static_cast<float>(near) / static_cast<float>(all) : 0.0f;
-}
 
 // The mean colour of a region.
 glm::vec3 Mean(const Picture& p, const Region& r) {
@@ -188,15 +152,16 @@ TEST_F(StorePictureTest, TheStoreOnEachTabShowsLockedAndUnlockedCellsAndPurchase
     StorePageController* dogCoats = screen->Tabs()[0]->Pages()[0];
     std::vector<StoreCellController*> cells = dogCoats->PageCells();
     ASSERT_EQ(cells.size(), 6u);
-    const Region golden = RegionOf(*engine::ui::RectTransform::Of(*cells[0]->gameObject()));
-    const Region dalmatian = RegionOf(*engine::ui::RectTransform::Of(*cells[1]->gameObject()));
-    EXPECT_GT(ShareNear(dogsOpen, golden, 0xFF, 0x5A, 0x5F), 0.05f) << "the active look is highlighted";
+    const Region golden = RegionOf(*engine::ui::RectTransform::Of(*cells[0]->gameObject()), kHeight);
+    const Region dalmatian = RegionOf(*engine::ui::RectTransform::Of(*cells[1]->gameObject()), kHeight);
+    EXPECT_GT(ShareNear(dogsOpen, golden, 0xFF, 0x5A, 0x5F, 30), 0.05f) << "the active look is highlighted";
     EXPECT_LT(ShareNear(dogsOpen, golden, 0xF6, 0xC4, 0x48, 12), 0.01f)
         << "an unlocked cell shows no padlock";
     for (size_t i = 1; i < cells.size(); ++i)
-        EXPECT_GT(ShareNear(dogsOpen, RegionOf(*engine::ui::RectTransform::Of(*cells[i]->gameObject())), 0xF6,
-                            0xC4, 0x48, 12),
-                  0.05f)
+        EXPECT_GT(
+            ShareNear(dogsOpen, RegionOf(*engine::ui::RectTransform::Of(*cells[i]->gameObject()), kHeight),
+                      0xF6, 0xC4, 0x48, 12),
+            0.05f)
             << "cell " << i << " is locked and shows the padlock";
 
     // Two purchases: the dalmatian coat (100) and the chocolate one (150).
@@ -233,7 +198,8 @@ TEST_F(StorePictureTest, TheStoreOnEachTabShowsLockedAndUnlockedCellsAndPurchase
     ASSERT_EQ(StoreTabController::SelectedTab(), screen->Tabs()[1]);
     const Picture catsOpen = Shot("store_cats_tab");
     StorePageController* catCoats = screen->Tabs()[1]->Pages()[0];
-    const Region silver = RegionOf(*engine::ui::RectTransform::Of(*catCoats->PageCells()[1]->gameObject()));
+    const Region silver =
+        RegionOf(*engine::ui::RectTransform::Of(*catCoats->PageCells()[1]->gameObject()), kHeight);
     EXPECT_GT(ShareNear(catsOpen, silver, 0xF6, 0xC4, 0x48, 12), 0.05f);
     Tap(catCoats->BuyButton()->gameObject());
     Frames(40);
