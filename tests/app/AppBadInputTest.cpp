@@ -14,6 +14,7 @@
 #include <string>
 
 #include "sdk/analytics/AnalyticsOutbox.h"
+#include "support/AppRun.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TempFolder.h"
 
@@ -21,25 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kApp = fs::path(NESTWORK_TEST_BINARY_DIR) / ".." / "app" / "nestwork";
-
-struct AppRun {
-    int status = -1;
-    std::string output;  // stdout and stderr
-};
-
-// Runs the app with arguments the test wrote (no shell words come from outside the test).
-AppRun RunApp(const std::string& arguments) {
-    AppRun run;
-    const std::string command = "'" + kApp.string() + "' " + arguments + " 2>&1 < /dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
+using nestwork_test::AppRun;
+using nestwork_test::RunApp;
+const fs::path kApp = nestwork_test::AppPath();
 
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;

@@ -10,31 +10,14 @@
 #include <fstream>
 #include <string>
 
+#include "support/AppRun.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-const std::filesystem::path kApp =
-    std::filesystem::path(NESTWORK_TEST_BINARY_DIR) / ".." / "app" / "nestwork";
-
-struct AppRun {
-    int status = -1;
-    std::string output;  // stdout and stderr
-};
-
-// Runs the app with fixed arguments (no shell words come from outside the test), after
-// `environment` ("NAME='value' ...") when given.
-AppRun RunApp(const std::string& arguments, const std::string& environment = {}) {
-    AppRun run;
-    const std::string command = environment + " '" + kApp.string() + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
+using nestwork_test::AppRun;
+using nestwork_test::RunApp;
+const std::filesystem::path kApp = nestwork_test::AppPath();
 
 class AppCommandLineTest : public ::testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include "engine/assets/SceneFiles.h"
 #include "samples/idle/IdleGameManager.h"
 #include "samples/idle/YardLevel.h"
+#include "support/AppRun.h"
 #include "support/GameTestFixture.h"
 #include "support/TempFolder.h"
 #include "template/idle/DepositMoneyArea.h"
@@ -151,27 +152,8 @@ TEST_F(IdleAutoplayTest, AYardFinishedInAnEarlierLaunchIsWonAtTheNextRunStart) {
 
 // The app itself: `nestwork --headless --autoplay --scene idle` plays every yard, prints a line per
 // area and yard and the summary, and exits 0; --help names the sample.
-struct AppRun {
-    int status = -1;
-    std::string output;
-};
-
-AppRun RunApp(const std::string& arguments) {
-    const std::filesystem::path app =
-        std::filesystem::path(NESTWORK_TEST_BINARY_DIR) / ".." / "app" / "nestwork";
-    AppRun run;
-    FILE* pipe = ::popen(("'" + app.string() + "' " + arguments + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
 TEST(IdleAutoplayAppTest, TheAppPlaysTheIdleSampleToTheEnd) {
-    if (!std::filesystem::exists(std::filesystem::path(NESTWORK_TEST_BINARY_DIR) / ".." / "app" / "nestwork"))
-        GTEST_SKIP() << "build the nestwork target first";
+    if (!std::filesystem::exists(AppPath())) GTEST_SKIP() << "build the nestwork target first";
     TempFolder dir("idle_app");
     const AppRun run = RunApp("--headless --autoplay --scene idle --data-dir '" + dir.String() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
