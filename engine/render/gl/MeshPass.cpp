@@ -126,7 +126,6 @@ GpuMesh* MeshPass::Prepare(const DrawItem& it, int shadowMode, ResourceCache& re
     const int src = IntProperty(m, "_SrcBlend", transparent ? 5 : 1);
     const int dst = IntProperty(m, "_DstBlend", transparent ? 10 : 0);
     const int zwrite = IntProperty(m, "_ZWrite", transparent ? 0 : 1);
-    const int cull = IntProperty(m, "_Cull", 2);
     if (src == 1 && dst == 0) {
         glDisable(GL_BLEND);
     } else {
@@ -134,12 +133,7 @@ GpuMesh* MeshPass::Prepare(const DrawItem& it, int shadowMode, ResourceCache& re
         glBlendFunc(BlendFactor(src), BlendFactor(dst));
     }
     glDepthMask(zwrite != 0 ? GL_TRUE : GL_FALSE);
-    if (cull == 0) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(cull == 1 ? GL_FRONT : GL_BACK);
-    }
+    ApplyCull(m);
     GpuMesh* g = resources.Upload(*it.mesh);
     glUniform4f(_program.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform4f(_program.U("uUvST"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
@@ -151,6 +145,16 @@ GpuMesh* MeshPass::Prepare(const DrawItem& it, int shadowMode, ResourceCache& re
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, resources.TextureId(m.mainTexture.Get()));
     return g;
+}
+
+void MeshPass::ApplyCull(const Material& material) {
+    const int cull = IntProperty(material, "_Cull", 2);
+    if (cull == 0) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(cull == 1 ? GL_FRONT : GL_BACK);
+    }
 }
 
 void MeshPass::BeginFlat(const glm::mat4& viewProj, GLuint whiteTexture) {

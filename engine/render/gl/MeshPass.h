@@ -20,6 +20,7 @@
 #include "engine/render/gl/ShaderProgram.h"
 
 namespace engine {
+class Material;
 class RenderSystem;
 }
 
@@ -51,6 +52,9 @@ public:
     void BeginFlat(const glm::mat4& viewProj, GLuint whiteTexture);
     // Draws a mesh flat in one colour (BeginFlat first).
     void DrawFlat(const GpuMesh& mesh, const glm::mat4& model, const Color& color, FrameState& frame);
+
+    // Culls faces as the material's _Cull says: 0 none, 1 front, 2 back (the default).
+    static void ApplyCull(const Material& material);
 
 private:
     // The item's material state and uniforms; its mesh on the GPU.

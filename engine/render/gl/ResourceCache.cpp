@@ -11,6 +11,7 @@
 #include "engine/core/MemoryTally.h"
 #include "engine/core/Object.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/gl/ShadowPass.h"
 
 namespace engine::gl {
 namespace {
@@ -80,13 +81,10 @@ void ResourceCache::Create() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    const uint32_t far = 0xFFFFFFFFu;
+    const uint16_t far = 0xFFFF;
     glGenTextures(1, &_dummyShadow);
     glBindTexture(GL_TEXTURE_2D, _dummyShadow);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &far);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    ShadowPass::DefineDepthTexture(1, 1, &far);
 }
 
 GpuMesh* ResourceCache::Upload(const Mesh& m) {

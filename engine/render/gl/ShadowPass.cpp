@@ -9,6 +9,7 @@
 #include "engine/core/MemoryTally.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/gl/MeshPass.h"
 #include "engine/render/gl/ShaderSources.h"
 
 namespace engine::gl {
@@ -62,7 +63,9 @@ void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, c
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);  // flat shapes cast too
+    // The light's view does not mirror (the camera's does, see GlRenderer): outward faces arrive
+    // counter-clockwise here.
+    glFrontFace(GL_CCW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     _depth.Use();
@@ -73,6 +76,7 @@ void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, c
     for (const DrawRun& run : batches.Runs()) {
         const DrawItem& it = items[batches.Order()[run.first]];
         if (!it.renderer->castShadows || it.queue > DrawQueue::kTransparentQueue) continue;
+        MeshPass::ApplyCull(*it.material);
         GpuMesh* g = resources.Upload(*it.mesh);
         if (run.instanced) {
             glUniform1i(_depth.U("uInstanced"), 1);
@@ -86,22 +90,27 @@ void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, c
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frame.width, frame.height);
 }
 
-void ShadowPass::EnsureMap() {
-    if (_texture) return;
-    glGenTextures(1, &_texture);
-    glBindTexture(GL_TEXTURE_2D, _texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kMapSize, kMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+void ShadowPass::DefineDepthTexture(int width, int height, const uint16_t* depth) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, width, height, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, depth);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+}
+
+void ShadowPass::EnsureMap() {
+    if (_texture) return;
+    glGenTextures(1, &_texture);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    DefineDepthTexture(kMapSize, kMapSize, nullptr);
     MemoryTally::Add(MemoryOwner::ShadowMap, kMapBytes);
     glGenFramebuffers(1, &_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);

@@ -1,10 +1,11 @@
 #pragma once
 // ShadowPass: the main light's shadow map. When the light's shadows are Hard or Soft, fits an
 // orthographic light frustum around every queued mesh (its world bounds) and draws the opaque
-// shadow casters into a 1024 x 1024 depth texture, with polygon offset and no face culling (flat
-// shapes cast too). The mesh pass then samples it with one compare (Hard) or 3 x 3 filtered
-// compares (Soft). The map is made at the first frame with shadows and freed after
-// kFreeAfterFrames frames without (a house without shadows keeps no 4 MB map).
+// shadow casters into a 1024 x 1024 16-bit depth texture, with polygon offset, culling faces as
+// each caster's material does (a one-sided shape casts from its front only; a two-sided one,
+// _Cull 0, from both sides). The mesh pass then samples it with one compare (Hard) or 3 x 3
+// filtered compares (Soft). The map is made at the first frame with shadows and freed after
+// kFreeAfterFrames frames without (a house without shadows keeps no 2 MB map).
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
@@ -26,8 +27,9 @@ class ShadowPass {
 public:
     // Side of the square depth map, in texels.
     static constexpr int kMapSize = 1024;
-    // Its bytes (24-bit depth takes 4 bytes a texel), counted as MemoryOwner::ShadowMap.
-    static constexpr int64_t kMapBytes = int64_t(kMapSize) * kMapSize * 4;
+    // Its bytes (16-bit depth: 2 bytes a texel, what phones' GPUs keep for shadow maps too),
+    // counted as MemoryOwner::ShadowMap.
+    static constexpr int64_t kMapBytes = int64_t(kMapSize) * kMapSize * 2;
     // Frames without shadows after which the map is freed (about two seconds at 60 a second).
     static constexpr int kFreeAfterFrames = 120;
 
@@ -50,6 +52,12 @@ public:
     const glm::mat4& LightViewProj() const { return _lightViewProj; }
     // The depth texture (0 until the first frame with shadows).
     GLuint Texture() const { return _texture; }
+
+    // Makes `texture` (bound to GL_TEXTURE_2D) the map's format and sampling at width x height,
+    // with `depth` (16-bit texels, nullptr: undefined) as its contents: the map and the mesh
+    // pass's stand-in for frames without shadows share them, so the driver keeps one shader
+    // variant for both.
+    static void DefineDepthTexture(int width, int height, const uint16_t* depth);
 
 private:
     void EnsureMap();

@@ -293,6 +293,58 @@ TEST_F(OffscreenRender, UploadedTexturesLeaveTheCpuAndComeBackForANewRenderer) {
     expectDrawn("second window");
 }
 
+// A caster above the ground darkens the ground where the light's shadow of it falls, culled as its
+// material culls: a one-sided plane casts from its front only, a two-sided one from both sides.
+TEST_F(OffscreenRender, CastersShadowTheGroundFromTheSidesTheirMaterialsDraw) {
+    e.ActiveScene().Find("Cube")->SetActive(false);
+    camera->transform()->SetPosition({0, 6, 0});
+    camera->transform()->SetEulerAngles({90, 0, 0});  // looking straight down
+    camera->backgroundColor = engine::Color::Black();
+    // Shining down at 45 degrees towards +Z: a caster 1 unit up shadows the ground 1 unit further.
+    e.ActiveScene().Find("Sun")->transform()->SetEulerAngles({45, 0, 0});
+    auto* ground = engine::Primitives::Create(engine::PrimitiveType::Plane);  // 10 x 10, facing up
+    ground->GetComponent<engine::MeshRenderer>()->GetMaterial()->color = engine::Color::White();
+    ground->GetComponent<engine::MeshRenderer>()->castShadows = false;
+
+    engine::platform::Window window(e, {.width = 120, .height = 120, .hidden = true, .audio = false});
+    if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
+    const auto brightness = [&](glm::vec3 world) {
+        const glm::vec3 screen = camera->WorldToScreenPoint(world);
+        const Pixel p = At(static_cast<int>(screen.x), height - 1 - static_cast<int>(screen.y));
+        return p.r + p.g + p.b;
+    };
+    struct Case {
+        const char* caster;
+        engine::PrimitiveType type;
+        float turnDegrees;  // about X: 180 turns a plane's front away from the light
+        int cull;           // the material's _Cull: 0 none, 2 back
+        bool casts;
+    };
+    const Case cases[] = {
+        {"a cube", engine::PrimitiveType::Cube, 0, 2, true},
+        {"a one-sided plane facing the light", engine::PrimitiveType::Plane, 0, 2, true},
+        {"a one-sided plane facing away", engine::PrimitiveType::Plane, 180, 2, false},
+        {"a two-sided plane facing away", engine::PrimitiveType::Plane, 180, 0, true},
+    };
+    for (const Case& c : cases) {
+        auto* caster = engine::Primitives::Create(c.type);
+        caster->transform()->SetPosition({0, 1, 0});
+        caster->transform()->SetEulerAngles({c.turnDegrees, 0, 0});
+        const float side = c.type == engine::PrimitiveType::Plane ? 0.08f : 0.8f;  // planes are 10 wide
+        caster->transform()->SetLocalScale({side, c.type == engine::PrimitiveType::Plane ? 1.0f : side, side});
+        caster->GetComponent<engine::MeshRenderer>()->GetMaterial()->SetInt("_Cull", c.cull);
+        e.Step(1.0f / 60);
+        ASSERT_TRUE(window.ReadPixels(width, height, rgba));
+        const int shadow = brightness({0, 0, 1}), lit = brightness({0, 0, -1.5f});
+        EXPECT_GT(lit, 600) << c.caster << ": the ground away from the caster is lit";
+        if (c.casts)
+            EXPECT_LT(shadow, lit * 3 / 4) << c.caster << " casts a shadow";
+        else
+            EXPECT_EQ(shadow, lit) << c.caster << " casts no shadow";
+        caster->SetActive(false);
+    }
+}
+
 // The shadow map is made at the first frame with shadows and freed after a while without them.
 TEST_F(OffscreenRender, TheShadowMapGoesWhenShadowsStopAndComesBackWithThem) {
     engine::platform::Window window(e, {.width = 90, .height = 160, .hidden = true, .audio = false});
