@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <unordered_map>
 #include <utility>
 
@@ -20,7 +19,6 @@
 #include "engine/platform/PointerMapping.h"
 #include "engine/platform/WindowOpening.h"
 #include "engine/platform/WindowPlacement.h"
-#include "engine/render/FontAtlas.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UIDrawPass.h"
@@ -91,7 +89,7 @@ Window::Window(engine::Engine& engine, WindowOptions options) : Window(engine, s
 Window::Window(engine::Engine& engine, WindowOptions options, std::unique_ptr<WindowOpening> opening)
     : engine_(engine), options_(std::move(options)), impl_(std::make_unique<Impl>()) {
     // What needs no window is done first, while the opening (if any) finishes on its thread: the
-    // UI's pass and its fonts, ImGui's context and font file.
+    // UI's pass and its fonts, ImGui's context (its font file is read by its first frame).
     impl_->uiPass = std::make_unique<UIDrawPass>(engine_);
     if (opening) impl_->uiPass->Prepare();
     if (options_.imgui) {
@@ -99,8 +97,6 @@ Window::Window(engine::Engine& engine, WindowOptions options, std::unique_ptr<Wi
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;  // no imgui.ini in the working folder
-        if (std::filesystem::exists(FontAtlas::kDefaultFontPath))
-            io.Fonts->AddFontFromFileTTF(FontAtlas::kDefaultFontPath, 18.0f);
     }
     WindowOpening::Result made = opening ? opening->Take() : WindowOpening::OpenNow(options_);
     opening.reset();

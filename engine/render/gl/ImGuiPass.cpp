@@ -6,8 +6,10 @@
 #include <imgui.h>
 #endif
 
+#include <filesystem>
 #include <utility>
 
+#include "engine/render/FontAtlas.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine::gl {
@@ -41,6 +43,10 @@ void ImGuiPass::Render(RenderSystem& system) {
         return;
     }
     _newFrame();
+    if (!_fontDataFreed && ImGui::GetIO().Fonts->Fonts.empty() &&
+        std::filesystem::exists(FontAtlas::kDefaultFontPath))
+        // Read now rather than with the window: most runs never draw an ImGui frame.
+        ImGui::GetIO().Fonts->AddFontFromFileTTF(FontAtlas::kDefaultFontPath, 18.0f);
     ImGui_ImplOpenGL3_NewFrame();  // makes the font texture on the first frame
     if (!_fontDataFreed) {
         // The texture is on the GPU now: the atlas's pixels and the font file it was built from
