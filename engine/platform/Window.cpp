@@ -79,6 +79,11 @@ struct Window::Impl {
     bool imgui = false;
     bool videoInit = false;
     int swapInterval = -2;
+    // SDL's offscreen surfaces swap nothing, so nothing would make the driver finish a frame: a
+    // software driver (Mesa's llvmpipe) would keep queueing frames without shadows (tens of MB)
+    // and time only the queueing. Present finishes the frame there, as a window's swap waits
+    // for it.
+    bool finishOnPresent = false;
     std::unordered_map<SDL_FingerID, int> fingers;  // SDL finger -> engine finger index (>= 1)
     std::unique_ptr<GuiOverlay> overlay;
     std::unique_ptr<UIDrawPass> uiPass;  // the UI and world texts of every windowed run
@@ -112,6 +117,7 @@ Window::Window(engine::Engine& engine, WindowOptions options, std::unique_ptr<Wi
         return;
     }
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    impl_->finishOnPresent = VideoDriver() == "offscreen";
     UpdateDrawableSize();
 
     auto renderer = std::make_unique<GlRenderer>(engine_, drawableWidth_, drawableHeight_);
@@ -267,6 +273,7 @@ void Window::Present() {
         SDL_GL_SetSwapInterval(wanted);
         impl_->swapInterval = wanted;
     }
+    if (impl_->finishOnPresent) glFinish();
     SDL_GL_SwapWindow(impl_->window);
 }
 
