@@ -2,6 +2,11 @@
 // offscreen driver with an OpenGL 3.3 core context (540 x 960, like the game's), one cleared and
 // presented frame, nothing else. Prints one line: "main_to_frame_ms=<ms> rss_anon_mb=<MB>".
 // Linked to SDL2 and epoxy only, so no engine code (nor its static registrations) is counted.
+//
+// With --draw, the frame also draws one depth-tested triangle with a one-colour shader program,
+// finished before the figure is read: the floor of any program that draws with shaders, which
+// under a software driver (Mesa's llvmpipe) includes the driver's shader compiler being set up
+// and its first compiled shaders.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -21,10 +26,47 @@ double AnonMegabytes() {
     return -1.0;
 }
 
+// One triangle through a one-colour program, depth-tested (as a 3D scene's first draw is).
+bool DrawOneTriangle() {
+    const char* vertex =
+        "#version 330 core\nlayout(location = 0) in vec2 aPos;\n"
+        "void main() { gl_Position = vec4(aPos, 0.0, 1.0); }\n";
+    const char* fragment =
+        "#version 330 core\nuniform vec4 uColor;\nout vec4 oColor;\nvoid main() { oColor = uColor; }\n";
+    const GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(vs, 1, &vertex, nullptr);
+    glCompileShader(vs);
+    glShaderSource(fs, 1, &fragment, nullptr);
+    glCompileShader(fs);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) return false;
+    glUseProgram(program);
+    glUniform4f(glGetUniformLocation(program, "uColor"), 1.0f, 0.5f, 0.1f, 1.0f);
+    GLuint vao = 0, vbo = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const float corners[] = {-0.8f, -0.8f, 0.8f, -0.8f, 0.0f, 0.8f};
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnable(GL_DEPTH_TEST);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glFinish();
+    return glGetError() == GL_NO_ERROR;
+}
+
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
+    const bool draw = argc > 1 && std::strcmp(argv[1], "--draw") == 0;
     setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
     const char* env = std::getenv("SDL_VIDEODRIVER");
     if (!env || !*env || std::strcmp(env, "dummy") == 0)
@@ -53,6 +95,10 @@ int main(int, char**) {
     glViewport(0, 0, 540, 960);
     glClearColor(0.55f, 0.75f, 0.95f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (draw && !DrawOneTriangle()) {
+        std::fprintf(stderr, "bare_window: the triangle's program did not build or draw\n");
+        return 1;
+    }
     SDL_GL_SwapWindow(window);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -16,9 +16,13 @@
 // The floor, in the same run: BM_BareWindowFirstFrame starts bare_window (a bare SDL2 window with a
 // GL 3.3 context presenting one cleared frame, no engine) and BM_GameFirstFrame starts this program
 // with --first-frame-only (the game's start-up to its first presented frame, then its first level);
-// each iteration is one fresh process, its time main() to the first presented frame. Counters of
+// each iteration is one fresh process, its time main() to the first presented frame. Between them,
+// BM_BareWindowDrawingFirstFrame: the bare window drawing one depth-tested triangle with a shader
+// program (bare_window --draw), the floor of private memory for anything that draws under this
+// driver (llvmpipe sets up LLVM and compiles the first shaders: about 10.5 MB). Counters of
 // the game's row: x_bare (its first frame over the bare window's), anon_mb (private memory after
-// the level) and anon_over_bare_mb (that above the bare window's), and that memory by owner
+// the level), anon_over_bare_mb (that above the bare window's) and anon_over_drawing_mb (above
+// the drawing bare window's), and that memory by owner
 // (mb_*, from the engine's own counts, engine/core/MemoryTally.h, and /proc/self/smaps):
 //   mb_libs            private pages of loaded libraries (relocations; the bare window has them too)
 //   mb_heap            the C heap in use (mallinfo2), which the owners below share out:
@@ -265,14 +269,20 @@ bool RunChild(const std::string& command, ChildFigures& out) {
 }
 
 std::string g_selfCommand;  // this program with --first-frame-only and the run's options
-double g_bareMsSum = 0, g_bareAnonSum = 0;
-int g_bareRuns = 0;
 
-void BM_BareWindowFirstFrame(benchmark::State& state) {
+// What the bare window rows measured, summed over their runs.
+struct FloorFigures {
+    double msSum = 0, anonSum = 0;
+    int runs = 0;
+};
+FloorFigures g_bare, g_drawing;
+
+// Runs bare_window (with `option`) once an iteration, adding its figures to `floor`.
+void RunBareWindow(benchmark::State& state, const char* option, FloorFigures& floor) {
     ChildFigures f;
     double ms = 0, anon = 0;
     for (auto _ : state) {
-        if (!RunChild(std::string("'") + NESTWORK_BARE_WINDOW + "'", f)) {
+        if (!RunChild(std::string("'") + NESTWORK_BARE_WINDOW + "' " + option, f)) {
             state.SkipWithError("bare_window did not present a frame");
             return;
         }
@@ -280,13 +290,24 @@ void BM_BareWindowFirstFrame(benchmark::State& state) {
         ms += f.mainToFrameMs;
         anon += f.anonMb;
     }
-    g_bareMsSum += ms;
-    g_bareAnonSum += anon;
-    g_bareRuns += static_cast<int>(state.iterations());
+    floor.msSum += ms;
+    floor.anonSum += anon;
+    floor.runs += static_cast<int>(state.iterations());
     state.counters["main_to_frame_ms"] = ms / state.iterations();
     state.counters["anon_mb"] = anon / state.iterations();
 }
+
+void BM_BareWindowFirstFrame(benchmark::State& state) {
+    RunBareWindow(state, "", g_bare);
+}
 BENCHMARK(BM_BareWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The bare window drawing one depth-tested triangle with a shader program: the private memory
+// any program that draws holds under this driver (its shader compiler and first variants).
+void BM_BareWindowDrawingFirstFrame(benchmark::State& state) {
+    RunBareWindow(state, "--draw", g_drawing);
+}
+BENCHMARK(BM_BareWindowDrawingFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_GameFirstFrame(benchmark::State& state) {
     ChildFigures f;
@@ -317,10 +338,11 @@ void BM_GameFirstFrame(benchmark::State& state) {
     anon /= state.iterations();
     state.counters["main_to_frame_ms"] = ms;
     state.counters["anon_mb"] = anon;
-    if (g_bareRuns > 0) {
-        state.counters["x_bare"] = ms / (g_bareMsSum / g_bareRuns);
-        state.counters["anon_over_bare_mb"] = anon - g_bareAnonSum / g_bareRuns;
+    if (g_bare.runs > 0) {
+        state.counters["x_bare"] = ms / (g_bare.msSum / g_bare.runs);
+        state.counters["anon_over_bare_mb"] = anon - g_bare.anonSum / g_bare.runs;
     }
+    if (g_drawing.runs > 0) state.counters["anon_over_drawing_mb"] = anon - g_drawing.anonSum / g_drawing.runs;
 }
 BENCHMARK(BM_GameFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
