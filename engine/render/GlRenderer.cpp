@@ -51,6 +51,8 @@ struct GlRenderer::Impl {
     std::string header;       // the shaders' version line
     bool sceneTried = false;  // the scene's programs were built (or failed to)
     bool sceneOk = false;
+    bool sceneDrawn = false;  // a frame has drawn the scene: the driver has its shaders' variants
+    int coveredFrames = 0;    // frames covered before the scene was first drawn
 
     explicit Impl(engine::Engine& e) : engine(e) {}
 
@@ -172,6 +174,7 @@ void GlRenderer::DrawScene(RenderSystem& system, Camera* camera, bool hidden) {
         d.meshes.Draw(items[i], d.shadow.Mode(), d.resources, frame);
     d.particles.Render(system, d.sprites, frame);
     d.lists.RenderWorld(system, d.sprites, d.resources, frame);
+    d.sceneDrawn = true;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     d.CheckErrors("scene");
@@ -185,7 +188,11 @@ void GlRenderer::RenderFrame(RenderSystem& system, Camera* camera) {
         return;
     }
     const gl::ScreenCover::Start start = d.lists.CollectScreen(system, d.frame);
-    DrawScene(system, camera, start.covered);
+    // Behind a cover that lasts (a curtain while the level loads), one frame draws the scene anyway:
+    // the shaders are compiled then, unseen, rather than in the frame that first shows the scene
+    // (about 40 ms under a software driver). The first frames stay without shaders.
+    const bool warm = start.covered && !d.sceneDrawn && ++d.coveredFrames == kWarmBehindCoverFrame;
+    DrawScene(system, camera, start.covered && !warm);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, d.frame.width, d.frame.height);
     const bool dev = d.engine.Options().developmentMode || d.engine.Application().isEditor;

@@ -191,6 +191,34 @@ TEST_F(OffscreenRender, AScreenCoveredByOpaqueQuadsSkipsTheSceneAndShowsWhatIsDr
     EXPECT_EQ(green, 90 * 160 - 100);
 }
 
+// A cover from the start (a curtain while the level loads): one of its frames draws the scene
+// behind it, so the shaders are compiled unseen; the others skip the scene, and every one shows
+// only the cover.
+TEST_F(OffscreenRender, ALastingCoverDrawsTheSceneBehindItOnceBeforeItFirstShows) {
+    e.GetSystem<engine::RenderSystem>().Add2DPass(0, [](engine::DrawList2D& list) {
+        list.AddQuad({0, 0}, {90, 160}, engine::Color::Green());
+    });
+    engine::platform::Window window(e, {.width = 90, .height = 160, .hidden = true, .audio = false});
+    if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
+    engine::GlRenderer* renderer = e.GetSystem<engine::RenderSystem>().Renderer();
+    std::vector<int> draws;
+    for (int frame = 1; frame <= engine::GlRenderer::kWarmBehindCoverFrame + 2; ++frame) {
+        e.Step(1.0f / 60);
+        draws.push_back(renderer->DrawCalls());
+        ASSERT_TRUE(window.ReadPixels(width, height, rgba));
+        int green = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) green += At(x, y).g == 255 && At(x, y).r == 0;
+        EXPECT_EQ(green, 90 * 160) << "frame " << frame << " shows only the cover";
+    }
+    for (size_t i = 0; i < draws.size(); ++i) {
+        if (static_cast<int>(i) + 1 == engine::GlRenderer::kWarmBehindCoverFrame)
+            EXPECT_GT(draws[i], 0) << "frame " << i + 1 << " draws the scene behind the cover";
+        else
+            EXPECT_EQ(draws[i], 0) << "frame " << i + 1 << " is a clear";
+    }
+}
+
 TEST_F(OffscreenRender, OverlayGuiLabelsAreDrawnWithImGui) {
     engine::platform::Window window(e, {.width = 90, .height = 160, .hidden = true, .audio = false});
     if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
