@@ -6,8 +6,9 @@
 // A frame (RenderFrame), one pass of engine/render/gl each (namespace
 // engine::gl; the shaders are the files of engine/render/gl/shaders):
 //   1. Clear to the camera's background colour.
-//   2. ShadowPass: shadow map (1024^2 depth, from the main light, fitted around every renderer)
-//      when the light's shadows are Hard (one compare) or Soft (3 x 3 filtered compares).
+//   2. ShadowPass: shadow map (1024^2 16-bit depth, from the main light, fitted around every
+//      renderer, casters culled as their materials cull) when the light's shadows are Hard (one
+//      compare) or Soft (3 x 3 filtered compares).
 //   3. MeshPass: meshes with render queue <= 2500, by queue then front to back (DrawQueue);
 //      Lambert light + ambient, material colour x main texture (uv scale/offset),
 //      "_ALPHATEST_ON" with "_Cutoff".
