@@ -13,27 +13,13 @@ Plain Python (zlib + struct): no imaging library needed.
 """
 import math
 import os
-import struct
-import zlib
+
+from pngfile import write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "store")
 TEXTURE_SIZE = 128
 ICON_SIZE = 160
 OUTLINE = (40, 36, 48)
-
-
-def write_png(path, width, height, rgba):
-    raw = b"".join(b"\x00" + bytes(rgba[y * width * 4:(y + 1) * width * 4]) for y in range(height))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def hex_rgb(text):

@@ -8,23 +8,10 @@ Image colour in the game) with a dark outline where a sprite must read on any ba
 """
 import math
 import os
-import struct
-import zlib
+
+from pngfile import write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "ui")
-
-
-def write_png(path, width, height, rgba):
-    raw = b"".join(b"\x00" + bytes(rgba[y * width * 4:(y + 1) * width * 4]) for y in range(height))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def capsule(px, py, ax, ay, bx, by, r):
