@@ -121,6 +121,10 @@ protected:
         const int x = static_cast<int>(s.x), y = kHeight - static_cast<int>(s.y);
         return {x - half, y - half, x + half, y + half};
     }
+    // How far the mean colour around the pet's body moved from one picture to the other.
+    float BodyColourChange(const Picture& before, const Picture& after, const char* pet) {
+        return glm::length(Mean(before, AroundPet(pet, "Body")) - Mean(after, AroundPet(pet, "Body")));
+    }
 
     std::optional<engine::platform::Window> window_;
     std::filesystem::path folder_;
@@ -225,14 +229,8 @@ TEST_F(StorePictureTest, ThePetsWearTwoLooksInTheYardAndInTheHall) {
     store->SelectItem("cat_tuxedo", StoreItemType::Cats);
     Frame();  // a change of look shows at once
     const Picture yardNew = Shot("pets_yard_new_looks");
-    EXPECT_GT(
-        glm::length(Mean(yardStart, AroundPet("Dog", "Body")) - Mean(yardNew, AroundPet("Dog", "Body"))),
-        40.0f)
-        << "golden to dalmatian";
-    EXPECT_GT(
-        glm::length(Mean(yardStart, AroundPet("Cat", "Body")) - Mean(yardNew, AroundPet("Cat", "Body"))),
-        40.0f)
-        << "ginger to tuxedo";
+    EXPECT_GT(BodyColourChange(yardStart, yardNew, "Dog"), 40.0f) << "golden to dalmatian";
+    EXPECT_GT(BodyColourChange(yardStart, yardNew, "Cat"), 40.0f) << "ginger to tuxedo";
 
     // The house phase: the roof lifts and the pets sit in the hall, seen by the house camera.
     TapAt({kWidth * 0.5f, kHeight * 0.6f});
@@ -246,14 +244,8 @@ TEST_F(StorePictureTest, ThePetsWearTwoLooksInTheYardAndInTheHall) {
     store->SelectItem("cat_leopard", StoreItemType::Cats);
     Frame();
     const Picture hallOther = Shot("pets_hall_other_looks");
-    EXPECT_GT(
-        glm::length(Mean(hallNew, AroundPet("Dog", "Body")) - Mean(hallOther, AroundPet("Dog", "Body"))),
-        40.0f)
-        << "dalmatian to starry";
-    EXPECT_GT(
-        glm::length(Mean(hallNew, AroundPet("Cat", "Body")) - Mean(hallOther, AroundPet("Cat", "Body"))),
-        40.0f)
-        << "tuxedo to leopard";
+    EXPECT_GT(BodyColourChange(hallNew, hallOther, "Dog"), 40.0f) << "dalmatian to starry";
+    EXPECT_GT(BodyColourChange(hallNew, hallOther, "Cat"), 40.0f) << "tuxedo to leopard";
 }
 
 }  // namespace
