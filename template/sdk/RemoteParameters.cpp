@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
@@ -54,6 +55,83 @@ std::vector<std::string> Split(const std::string& text, char separator) {
         parts.push_back(text.substr(begin, at == std::string::npos ? std::string::npos : at - begin));
         if (at == std::string::npos) return parts;
         begin = at + 1;
+    }
+}
+
+// A remote number replaces the field when it differs and lies in the field's range; the record
+// keeps the value as the on-screen list shows it.
+template <typename T, typename Fetch>
+void OverrideNumber(const engine::FieldInfo& field, void* instance, Fetch fetch,
+                    RemoteParameters::ConfigEntries& records) {
+    T* value = field.As<T>(instance);
+    const T fetched = fetch(field.Name(), *value);
+    if (fetched == *value || OutOfRange(field, fetched, *value)) return;
+    *value = fetched;
+    if constexpr (std::is_same_v<T, int>)
+        records.Set(field.Name(), std::to_string(fetched));
+    else
+        records.Set(field.Name(), engine::Format("{}", fetched));
+}
+
+// A vector arrives as three numbers joined by '_' (1_2.5_-3); anything else keeps the field.
+void OverrideVec3(const sdk::RemoteConfig& remote, const engine::FieldInfo& field, void* instance,
+                  RemoteParameters::ConfigEntries& records) {
+    const std::string& name = field.Name();
+    auto* value = field.As<glm::vec3>(instance);
+    const std::string text = remote.GetString(name, "");
+    const std::vector<std::string> parts = Split(text, '_');
+    if (parts.size() != 3) return;
+    glm::vec3 fetched;
+    for (int i = 0; i < 3; ++i)
+        if (!ParseFloat(parts[i], fetched[i])) {
+            engine::Log::Error(engine::Format(
+                "RemoteParameters: remote value '{}' of '{}' is not three numbers joined by '_' "
+                "(e.g. 1_2.5_-3); the field keeps its value",
+                text, name));
+            return;
+        }
+    if (fetched == *value) return;
+    *value = fetched;
+    records.Set(name, engine::Format("({}, {}, {})", fetched.x, fetched.y, fetched.z));
+}
+
+// One public field overridden by its remote value, by the field's kind.
+void OverrideField(const sdk::RemoteConfig& remote, const engine::FieldInfo& field, void* instance,
+                   RemoteParameters::ConfigEntries& records) {
+    const std::string& name = field.Name();
+    switch (field.Kind()) {
+        case engine::FieldKind::String: {
+            auto* value = field.As<std::string>(instance);
+            std::string fetched = remote.GetString(name, *value);
+            if (fetched == *value) return;
+            *value = std::move(fetched);
+            records.Set(name, *value);
+            return;
+        }
+        case engine::FieldKind::Int:
+            return OverrideNumber<int>(
+                field, instance, [&](const std::string& key, int kept) { return remote.GetInt(key, kept); },
+                records);
+        case engine::FieldKind::Float:
+            return OverrideNumber<float>(
+                field, instance,
+                [&](const std::string& key, float kept) { return remote.GetFloat(key, kept); }, records);
+        case engine::FieldKind::Double:
+            return OverrideNumber<double>(
+                field, instance,
+                [&](const std::string& key, double kept) { return remote.GetDouble(key, kept); }, records);
+        case engine::FieldKind::Bool: {
+            auto* value = field.As<bool>(instance);
+            const bool fetched = remote.GetBool(name, *value);
+            if (fetched == *value) return;
+            *value = fetched;
+            records.Set(name, BoolText(fetched));
+            return;
+        }
+        case engine::FieldKind::Vec3:
+            return OverrideVec3(remote, field, instance, records);
+        default:
+            return;
     }
 }
 
@@ -113,81 +191,8 @@ void RemoteParameters::OverrideFromRemote() {
     void* instance = type->InstanceOf(*this);
     const sdk::RemoteConfig& remote = Services::Analytics().Remote();
     ConfigEntries& records = RemoteConfigData();
-
-    for (const engine::FieldInfo& field : type->Fields()) {
-        if (!field.IsPublic()) continue;
-        const std::string& name = field.Name();
-        switch (field.Kind()) {
-            case engine::FieldKind::String: {
-                auto* value = field.As<std::string>(instance);
-                std::string fetched = remote.GetString(name, *value);
-                if (fetched != *value) {
-                    *value = std::move(fetched);
-                    records.Set(name, *value);
-                }
-                break;
-            }
-            case engine::FieldKind::Int: {
-                auto* value = field.As<int>(instance);
-                const int fetched = remote.GetInt(name, *value);
-                if (fetched != *value && !OutOfRange(field, fetched, *value)) {
-                    *value = fetched;
-                    records.Set(name, std::to_string(fetched));
-                }
-                break;
-            }
-            case engine::FieldKind::Float: {
-                auto* value = field.As<float>(instance);
-                const float fetched = remote.GetFloat(name, *value);
-                if (fetched != *value && !OutOfRange(field, fetched, *value)) {
-                    *value = fetched;
-                    records.Set(name, engine::Format("{}", fetched));
-                }
-                break;
-            }
-            case engine::FieldKind::Double: {
-                auto* value = field.As<double>(instance);
-                const double fetched = remote.GetDouble(name, *value);
-                if (fetched != *value && !OutOfRange(field, fetched, *value)) {
-                    *value = fetched;
-                    records.Set(name, engine::Format("{}", fetched));
-                }
-                break;
-            }
-            case engine::FieldKind::Bool: {
-                auto* value = field.As<bool>(instance);
-                const bool fetched = remote.GetBool(name, *value);
-                if (fetched != *value) {
-                    *value = fetched;
-                    records.Set(name, BoolText(fetched));
-                }
-                break;
-            }
-            case engine::FieldKind::Vec3: {
-                auto* value = field.As<glm::vec3>(instance);
-                const std::string text = remote.GetString(name, "");
-                const std::vector<std::string> parts = Split(text, '_');
-                if (parts.size() != 3) break;
-                glm::vec3 fetched;
-                bool ok = true;
-                for (int i = 0; i < 3 && ok; ++i) ok = ParseFloat(parts[i], fetched[i]);
-                if (!ok) {
-                    engine::Log::Error(engine::Format(
-                        "RemoteParameters: remote value '{}' of '{}' is not three numbers joined by '_' "
-                        "(e.g. 1_2.5_-3); the field keeps its value",
-                        text, name));
-                    break;
-                }
-                if (fetched != *value) {
-                    *value = fetched;
-                    records.Set(name, engine::Format("({}, {}, {})", fetched.x, fetched.y, fetched.z));
-                }
-                break;
-            }
-            default:
-                break;
-        }
-    }
+    for (const engine::FieldInfo& field : type->Fields())
+        if (field.IsPublic()) OverrideField(remote, field, instance, records);
 }
 
 void RemoteParameters::OnGUI() {
