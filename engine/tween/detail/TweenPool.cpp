@@ -433,39 +433,71 @@ bool TweenPool::Apply(uint32_t index) {
     if (c.loopType == LoopType::Yoyo && (c.completedLoops & 1)) t = 1.0f - t;
     const float p = EaseValue(h.ease, t);
     const bool snap = h.flags & kSnapping;
+    switch (h.kind) {
+        case Kind::Call:
+            return true;
+        case Kind::FloatRef:
+        case Kind::FloatSink:
+            return ApplyFloat(index, p, snap);
+        case Kind::Values:
+            return ApplyValues(index, p, snap);
+        default:
+            return ApplyTransform(index, p, snap);
+    }
+}
 
-    if (h.kind == Kind::Call) return true;
-    if (h.kind == Kind::FloatRef || h.kind == Kind::FloatSink) {
-        float value = h.from + (h.to - h.from) * p;
-        if (snap) value = Snap(value);
-        if (h.kind == Kind::FloatRef) {
-            float* bound;
-            std::memcpy(&bound, &h.sink.bits, sizeof bound);
-            *bound = value;
-        } else {
-            const uint32_t generation = c.generation;
-            h.sink.invoke(h.sink.bits, value);
-            return Alive(index, generation);  // the setter may have killed it
-        }
+bool TweenPool::ApplyFloat(uint32_t index, float p, bool snap) {
+    Hot& h = hot[index];
+    float value = h.from + (h.to - h.from) * p;
+    if (snap) value = Snap(value);
+    if (h.kind == Kind::FloatRef) {
+        float* bound;
+        std::memcpy(&bound, &h.sink.bits, sizeof bound);
+        *bound = value;
         return true;
     }
-    if (h.kind == Kind::Values) {
-        float values[4];
-        for (int i = 0; i < 4; ++i) {
-            values[i] = c.from[i] + (c.to[i] - c.from[i]) * p;
-            if (snap) values[i] = Snap(values[i]);
-        }
-        if (c.setter) {
-            const uint32_t generation = c.generation;
-            ValueSetter setter = std::move(c.setter);
-            setter(values);
-            Cold& after = ColdAt(index);
-            if (after.generation == generation && !after.setter) after.setter = std::move(setter);
-            return Alive(index, generation);
-        }
-        return true;
-    }
+    const uint32_t generation = ColdAt(index).generation;
+    h.sink.invoke(h.sink.bits, value);
+    return Alive(index, generation);  // the setter may have killed it
+}
 
+bool TweenPool::ApplyValues(uint32_t index, float p, bool snap) {
+    Cold& c = ColdAt(index);
+    float values[4];
+    for (int i = 0; i < 4; ++i) {
+        values[i] = c.from[i] + (c.to[i] - c.from[i]) * p;
+        if (snap) values[i] = Snap(values[i]);
+    }
+    if (!c.setter) return true;
+    const uint32_t generation = c.generation;
+    // The setter may kill or restart this tween: it is moved out while it runs and put back only
+    // into the same, still unset slot.
+    ValueSetter setter = std::move(c.setter);
+    setter(values);
+    Cold& after = ColdAt(index);
+    if (after.generation == generation && !after.setter) after.setter = std::move(setter);
+    return Alive(index, generation);
+}
+
+namespace {
+
+// The point at fraction p (0..1) of a path's length.
+glm::vec3 PathPoint(const std::vector<glm::vec3>& path, const std::vector<float>& distance, float p) {
+    const float s = std::clamp(p, 0.0f, 1.0f) * distance.back();
+    const auto it = std::upper_bound(distance.begin(), distance.end(), s);
+    const size_t i = static_cast<size_t>(it - distance.begin());
+    if (i >= path.size()) return path.back();
+    if (i == 0) return path.front();
+    const float length = distance[i] - distance[i - 1];
+    const float f = length > 0.0f ? (s - distance[i - 1]) / length : 1.0f;
+    return path[i - 1] + (path[i] - path[i - 1]) * f;
+}
+
+}  // namespace
+
+bool TweenPool::ApplyTransform(uint32_t index, float p, bool snap) {
+    Hot& h = hot[index];
+    Cold& c = ColdAt(index);
     Transform* tr = c.transform.Get();
     if (!tr) {
         Release(index);
@@ -486,6 +518,12 @@ bool TweenPool::Apply(uint32_t index) {
             default:
                 break;
         }
+    };
+    auto writeRotation = [&](const glm::quat& q) {
+        if (c.channel == Channel::Rotation)
+            tr->SetRotation(q);
+        else
+            tr->SetLocalRotation(q);
     };
     const glm::vec3 from(c.from);
     const glm::vec3 to(c.to);
@@ -510,45 +548,16 @@ bool TweenPool::Apply(uint32_t index) {
         case Kind::Punch:
             write(from + to * PunchWave(p, c.count, c.elasticity));
             break;
-        case Kind::PunchRotation: {
-            const glm::quat q = c.qFrom * Transform::EulerToQuat(to * PunchWave(p, c.count, c.elasticity));
-            if (c.channel == Channel::Rotation)
-                tr->SetRotation(q);
-            else
-                tr->SetLocalRotation(q);
+        case Kind::PunchRotation:
+            writeRotation(c.qFrom * Transform::EulerToQuat(to * PunchWave(p, c.count, c.elasticity)));
             break;
-        }
-        case Kind::Path: {
-            if (c.path.empty()) break;
-            const float total = c.pathDistance.back();
-            const float s = std::clamp(p, 0.0f, 1.0f) * total;
-            auto it = std::upper_bound(c.pathDistance.begin(), c.pathDistance.end(), s);
-            size_t i = static_cast<size_t>(it - c.pathDistance.begin());
-            glm::vec3 v;
-            if (i >= c.path.size()) {
-                v = c.path.back();
-            } else if (i == 0) {
-                v = c.path.front();
-            } else {
-                const float length = c.pathDistance[i] - c.pathDistance[i - 1];
-                const float f = length > 0.0f ? (s - c.pathDistance[i - 1]) / length : 1.0f;
-                v = c.path[i - 1] + (c.path[i] - c.path[i - 1]) * f;
-            }
-            write(v);
+        case Kind::Path:
+            if (!c.path.empty()) write(PathPoint(c.path, c.pathDistance, p));
             break;
-        }
-        case Kind::Rotate: {
-            glm::quat q;
-            if (c.rotateMode == RotateMode::Shortest)
-                q = glm::slerp(c.qFrom, c.qTo, p);
-            else
-                q = Transform::EulerToQuat(from + (to - from) * p);
-            if (c.channel == Channel::Rotation)
-                tr->SetRotation(q);
-            else
-                tr->SetLocalRotation(q);
+        case Kind::Rotate:
+            writeRotation(c.rotateMode == RotateMode::Shortest ? glm::slerp(c.qFrom, c.qTo, p)
+                                                                : Transform::EulerToQuat(from + (to - from) * p));
             break;
-        }
         default:
             break;
     }

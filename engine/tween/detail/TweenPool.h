@@ -169,7 +169,11 @@ public:
     static void FastRun(TweenPool& pool, Pass& pass);
     void Advance(uint32_t index, float dt);
     bool StartNow(uint32_t index);
+    // Writes the tween's value at its current position; false when the tween is gone after it.
     bool Apply(uint32_t index);
+    bool ApplyFloat(uint32_t index, float p, bool snap);
+    bool ApplyValues(uint32_t index, float p, bool snap);
+    bool ApplyTransform(uint32_t index, float p, bool snap);
     void Finish(uint32_t index);
     void CompleteNow(uint32_t index);
     void KillSlot(uint32_t index, bool complete);
