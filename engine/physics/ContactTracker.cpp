@@ -49,7 +49,16 @@ ContactTracker::Pair* ContactTracker::Find(const Key& key) {
 }
 
 void ContactTracker::Publish(std::span<ContactOverlap> overlaps, std::span<ContactPoint> points) {
-    // This step's overlaps by key; the same pair twice in one step keeps the first.
+    CollectSeen(overlaps, points);
+    MergeWithLive(overlaps);
+    for (size_t i = 0; i < ended_.size(); ++i) DeliverExit(ended_[i]);
+    DeliverEnters(overlaps, points);
+    DeliverStays();
+}
+
+void ContactTracker::CollectSeen(std::span<ContactOverlap> overlaps, std::span<ContactPoint> points) {
+    // This step's overlaps by key, each oriented with the lower serial as side a; the same pair
+    // twice in one step keeps the first.
     seen_.clear();
     for (size_t i = 0; i < overlaps.size(); ++i) {
         ContactOverlap& o = overlaps[i];
@@ -69,7 +78,9 @@ void ContactTracker::Publish(std::span<ContactOverlap> overlaps, std::span<Conta
     seen_.erase(
         std::unique(seen_.begin(), seen_.end(), [](const Seen& x, const Seen& y) { return x.key == y.key; }),
         seen_.end());
+}
 
+void ContactTracker::MergeWithLive(std::span<const ContactOverlap> overlaps) {
     // One merge of the live contacts with the overlaps (both sorted by key): live ones not seen
     // end, seen ones not live begin (their ages given in key order), the rest go on.
     nextPairs_.clear();
@@ -95,45 +106,39 @@ void ContactTracker::Publish(std::span<ContactOverlap> overlaps, std::span<Conta
         }
     }
     pairs_.swap(nextPairs_);
+    // Exits go out in the order the contacts began; so do the stays of trigger contacts.
     std::sort(ended_.begin(), ended_.end(), [](const Pair& x, const Pair& y) { return x.order < y.order; });
     stays_.clear();
     for (const Pair& p : pairs_)
         if (p.key.trigger) stays_.emplace_back(p.order, p.key);
     std::sort(stays_.begin(), stays_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+}
 
-    // 1. Exits.
-    for (size_t i = 0; i < ended_.size(); ++i) DeliverExit(ended_[i]);
-
-    // 2. Enters. Looked up again before each side: a callback may have ended the pair.
+void ContactTracker::DeliverEnters(std::span<const ContactOverlap> overlaps, std::span<const ContactPoint> points) {
+    // The pair is looked up again before each side: a callback may have ended it.
     for (const Seen& n : added_) {
-        Pair* pair = Find(n.key);
-        if (!pair) continue;
-        Ref<Collider> a = pair->a, b = pair->b;
-        if (!a || !b) continue;
         const ContactOverlap& o = overlaps[n.overlap];
-        pair->enteredA = true;
-        if (n.key.trigger) {
-            Send(*a, *b, Event::Enter, true, nullptr);
-        } else {
-            Collision& seenByA = TakeCollision();
-            FillCollision(seenByA, *b, o, points, true);
-            Send(*a, *b, Event::Enter, false, &seenByA);
-            --collisionsInUse_;
-        }
-        pair = Find(n.key);
-        if (!pair || !a || !b) continue;
-        pair->enteredB = true;
-        if (n.key.trigger) {
-            Send(*b, *a, Event::Enter, true, nullptr);
-        } else {
-            Collision& seenByB = TakeCollision();
-            FillCollision(seenByB, *a, o, points, false);
-            Send(*b, *a, Event::Enter, false, &seenByB);
-            --collisionsInUse_;
+        for (const bool sideA : {true, false}) {
+            Pair* pair = Find(n.key);
+            if (!pair) break;
+            Ref<Collider> a = pair->a, b = pair->b;
+            if (!a || !b) break;
+            (sideA ? pair->enteredA : pair->enteredB) = true;
+            Collider& own = sideA ? *a : *b;
+            Collider& other = sideA ? *b : *a;
+            if (n.key.trigger) {
+                Send(own, other, Event::Enter, true, nullptr);
+            } else {
+                Collision& seen = TakeCollision();
+                FillCollision(seen, other, o, points, sideA);
+                Send(own, other, Event::Enter, false, &seen);
+                --collisionsInUse_;
+            }
         }
     }
+}
 
-    // 3. Stays of trigger contacts.
+void ContactTracker::DeliverStays() {
     for (const auto& [order, key] : stays_) {
         Pair* pair = Find(key);
         if (!pair) continue;

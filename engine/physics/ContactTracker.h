@@ -91,6 +91,12 @@ private:
     // The live pair under `key`, or nullptr (callbacks may have ended it).
     Pair* Find(const Key& key);
     void DeliverExit(const Pair& pair);
+    // Publish's steps: this step's overlaps keyed and sorted; merged with the live contacts into
+    // the ended, added and staying lists; then the enters and the trigger stays delivered.
+    void CollectSeen(std::span<ContactOverlap> overlaps, std::span<ContactPoint> points);
+    void MergeWithLive(std::span<const ContactOverlap> overlaps);
+    void DeliverEnters(std::span<const ContactOverlap> overlaps, std::span<const ContactPoint> points);
+    void DeliverStays();
     // Sends one event to the side of `own` about `other`; collision carries the payload seen
     // from `own` (collisions only).
     void Send(Collider& own, Collider& other, Event event, bool trigger, const Collision* collision);
