@@ -15,6 +15,7 @@
 #include "engine/assets/SceneReader.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/Texture.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -65,7 +66,10 @@ std::unique_ptr<Asset> LoadJson(AssetDatabase& db, const std::string& path, cons
 
 std::unique_ptr<Asset> LoadGltf(AssetDatabase& db, const std::string& path, const std::string& absolute,
                                 std::string& error) {
-    return GltfReader::Read(db, path, absolute, error);
+    if (auto model = GltfReader::Read(db, path, absolute, error)) return model;
+    // One refused model costs only the objects that show it (GltfModel.h): said once, here.
+    Log::Error(fmt::format("{}; objects showing this model stay empty", error));
+    return GltfModel::MakeRefused(db, path, error);
 }
 
 std::unique_ptr<Asset> RefuseScene(AssetDatabase&, const std::string& path, const std::string&,

@@ -29,9 +29,15 @@
 // the assets folder), an embedded one (data URI or buffer view) with Texture::LoadFromMemory.
 //
 // Bad input never crashes and never half-builds: a file that cannot be parsed, an accessor
-// outside its buffer, an index beyond its vertices or a node cycle makes the load fail with a
-// message naming the file and the part; a missing or broken image, or a primitive of another
-// kind (points, lines), only drops that part with a warning (the surface draws in its colour).
+// outside its buffer, an index beyond its vertices, a node cycle or a tree that expands past the
+// limits (GltfReader.h) makes the reader fail with a message naming the file and the part; a
+// missing or broken image, or a primitive of another kind (points, lines), only drops that part
+// with a warning (the surface draws in its colour).
+//
+// A refused model costs the objects that show it, not the scene: the asset database's loader
+// logs the reader's message once (one error naming the file and the reason) and keeps a refused
+// model in its place, whose prototype is an empty root; a template instance of it is an empty
+// object and a ModelInstance shows nothing, and the rest of the scene loads and plays.
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +48,8 @@
 #include "engine/render/Mesh.h"
 
 namespace engine {
+
+class AssetDatabase;
 
 class GltfModel : public Template {
 public:
@@ -55,6 +63,13 @@ public:
     const std::vector<std::unique_ptr<Texture>>& EmbeddedTextures() const { return textures_; }
     // What the reader left out of the model (one line each), also logged as warnings.
     const std::vector<std::string>& Warnings() const { return warnings_; }
+    // True for the stand-in of a file the reader refused; Refusal() is the reader's message.
+    bool Refused() const { return !refusal_.empty(); }
+    const std::string& Refusal() const { return refusal_; }
+
+    // The stand-in of a refused file: an empty, inactive prototype root named after the file, in
+    // the database's template scene, and the reason (see the header comment).
+    static std::unique_ptr<GltfModel> MakeRefused(AssetDatabase& db, const std::string& path, std::string reason);
 
     // Set by the reader (engine/assets/GltfReader).
     Mesh* AddMesh(std::unique_ptr<Mesh> mesh);
@@ -67,6 +82,7 @@ private:
     std::vector<std::unique_ptr<Material>> materials_;
     std::vector<std::unique_ptr<Texture>> textures_;
     std::vector<std::string> warnings_;
+    std::string refusal_;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
+#include <functional>
 #include <map>
 
 #include "engine/assets/AssetDatabase.h"
@@ -28,7 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMaxObjects = 1 << 16;  // objects one model may make (shared nodes multiply)
 constexpr int kGlRepeat = 10497;
 constexpr int kGlClampToEdge = 33071;
 constexpr int kGlNearest = 9728;
@@ -164,6 +164,7 @@ public:
 
     // Builds the prototype under a new inactive root; nullptr with error_ set on failure.
     GameObject* Build() {
+        if (!CheckSize(RootNodes())) return nullptr;
         Scene& scene = db_.TemplateScene();
         GameObject* root = scene.CreateObject(fs::path(path_).stem().string());
         root->SetActive(false);
@@ -205,10 +206,22 @@ private:
                 material->renderQueue = Material::kQueueTransparent;
             } else if (m.alphaMode == "MASK") {
                 material->renderQueue = Material::kQueueAlphaTest;
+                material->EnableKeyword("_ALPHATEST_ON");
                 material->SetFloat("_Cutoff", static_cast<float>(m.alphaCutoff));
             }
+            // Both faces drawn: planes, leaves and cards seen from behind.
+            if (m.doubleSided) material->SetInt("_Cull", 0);
             if (pbr.baseColorTexture.index >= 0)
                 material->mainTexture = TextureOf(pbr.baseColorTexture.index, m.name);
+            const std::vector<double>& e = m.emissiveFactor;
+            const bool emissiveColour = e.size() == 3 && (e[0] > 0.0 || e[1] > 0.0 || e[2] > 0.0);
+            if (emissiveColour) {
+                material->EnableKeyword("_EMISSION");
+                material->SetColor("_EmissionColor", Color(ToEngineColour(e[0]), ToEngineColour(e[1]),
+                                                           ToEngineColour(e[2]), 1.0f));
+                if (m.emissiveTexture.index >= 0)
+                    material->SetTexture("_EmissionMap", TextureOf(m.emissiveTexture.index, m.name));
+            }
             materials_.push_back(model_.AddMaterial(std::move(material)));
         }
         return true;
@@ -302,7 +315,8 @@ private:
 
     // ---- nodes
 
-    bool BuildNodes(GameObject& root) {
+    // The nodes of the default scene (or the first), else every node that is no node's child.
+    std::vector<int> RootNodes() const {
         std::vector<int> roots;
         if (!gltf_.scenes.empty()) {
             const int s =
@@ -318,10 +332,102 @@ private:
             for (size_t i = 0; i < gltf_.nodes.size(); ++i)
                 if (!isChild[i]) roots.push_back(static_cast<int>(i));
         }
+        return roots;
+    }
+
+    bool BuildNodes(GameObject& root) {
+        const std::vector<int> roots = RootNodes();
         std::vector<int> chain;
         for (int n : roots)
             if (!BuildNode(n, root, chain)) return false;
         return true;
+    }
+
+    // ---- the model's size, known before anything is built
+
+    // The objects the node tree expands to (a node listed by several parents is made once under
+    // each, so a small file can describe a huge tree) and the vertices and indices of the meshes
+    // it uses (each mesh is built once, however many nodes show it), checked against the limits.
+    // Missing nodes, cycles and nesting too deep are refused here too. False with error_ set.
+    bool CheckSize(const std::vector<int>& roots) {
+        constexpr uint64_t kCap = static_cast<uint64_t>(GltfReader::kMaxObjects) + 1;
+        std::vector<uint64_t> objects(gltf_.nodes.size(), 0);
+        std::vector<uint8_t> state(gltf_.nodes.size(), 0);  // 0 unseen, 1 on the current chain, 2 counted
+        std::vector<bool> meshUsed(gltf_.meshes.size(), false);
+        // Objects below and including node `index` at nesting `depth`; 0 after a failure.
+        std::function<uint64_t(int, int, const std::string&)> count = [&](int index, int depth,
+                                                                          const std::string& parent) -> uint64_t {
+            if (index < 0 || index >= static_cast<int>(gltf_.nodes.size())) {
+                Fail(parent, fmt::format("node {} does not exist", index));
+                return 0;
+            }
+            if (state[index] == 1) {
+                Fail(parent, fmt::format("node {} is its own ancestor (a cycle)", index));
+                return 0;
+            }
+            if (depth >= GltfReader::kMaxNodeDepth) {
+                Fail(parent, fmt::format("nodes nest deeper than {}", GltfReader::kMaxNodeDepth));
+                return 0;
+            }
+            if (state[index] == 2) return objects[index];
+            const tinygltf::Node& node = gltf_.nodes[index];
+            uint64_t total = 1;
+            if (node.mesh >= 0 && node.mesh < static_cast<int>(gltf_.meshes.size())) {
+                meshUsed[node.mesh] = true;
+                const uint64_t parts = TrianglePrimitives(gltf_.meshes[node.mesh]);
+                if (parts > 1) total += parts;
+            }
+            state[index] = 1;
+            const std::string name = node.name.empty() ? fmt::format("Node{}", index) : node.name;
+            for (int child : node.children) {
+                const uint64_t below = count(child, depth + 1, name);
+                if (below == 0) return 0;
+                total = std::min(kCap, total + below);
+            }
+            state[index] = 2;
+            objects[index] = total;
+            return total;
+        };
+        uint64_t total = 1;  // the root named after the file
+        for (int n : roots) {
+            const uint64_t below = count(n, 0, fs::path(path_).stem().string());
+            if (below == 0) return false;
+            total = std::min(kCap, total + below);
+        }
+        if (total > static_cast<uint64_t>(GltfReader::kMaxObjects))
+            return Fail("", fmt::format("its nodes make more than {} objects, the most a model may have "
+                                        "(a node listed by several parents is made under each)",
+                                        GltfReader::kMaxObjects));
+        uint64_t vertices = 0, indices = 0;
+        for (size_t m = 0; m < gltf_.meshes.size(); ++m) {
+            if (!meshUsed[m]) continue;
+            for (const tinygltf::Primitive& prim : gltf_.meshes[m].primitives) {
+                if (prim.mode != TINYGLTF_MODE_TRIANGLES) continue;
+                uint64_t n = 0;
+                if (auto p = prim.attributes.find("POSITION");
+                    p != prim.attributes.end() && p->second >= 0 &&
+                    p->second < static_cast<int>(gltf_.accessors.size()))
+                    n = gltf_.accessors[p->second].count;
+                vertices += n;
+                indices += prim.indices >= 0 && prim.indices < static_cast<int>(gltf_.accessors.size())
+                               ? gltf_.accessors[prim.indices].count
+                               : n;
+            }
+        }
+        if (vertices > GltfReader::kMaxModelVertices)
+            return Fail("", fmt::format("its meshes have {} vertices, more than the {} a model may have", vertices,
+                                        GltfReader::kMaxModelVertices));
+        if (indices > GltfReader::kMaxModelIndices)
+            return Fail("", fmt::format("its meshes have {} indices, more than the {} a model may have", indices,
+                                        GltfReader::kMaxModelIndices));
+        return true;
+    }
+
+    static uint64_t TrianglePrimitives(const tinygltf::Mesh& mesh) {
+        uint64_t n = 0;
+        for (const tinygltf::Primitive& p : mesh.primitives)
+            if (p.mode == TINYGLTF_MODE_TRIANGLES) ++n;
+        return n;
     }
 
     bool BuildNode(int index, GameObject& parent, std::vector<int>& chain) {
@@ -331,8 +437,8 @@ private:
             return Fail(parent.Name(), fmt::format("node {} is its own ancestor (a cycle)", index));
         if (static_cast<int>(chain.size()) >= GltfReader::kMaxNodeDepth)
             return Fail(parent.Name(), fmt::format("nodes nest deeper than {}", GltfReader::kMaxNodeDepth));
-        if (++objects_ > kMaxObjects)
-            return Fail(parent.Name(), fmt::format("more than {} objects", kMaxObjects));
+        if (++objects_ > GltfReader::kMaxObjects)  // counted before building (CheckSize); kept as a guard
+            return Fail(parent.Name(), fmt::format("more than {} objects", GltfReader::kMaxObjects));
 
         const tinygltf::Node& node = gltf_.nodes[index];
         const std::string name = node.name.empty() ? fmt::format("Node{}", index) : node.name;
@@ -389,8 +495,10 @@ private:
         if (meshIndex >= static_cast<int>(gltf_.meshes.size()))
             return Fail(go.Name(), fmt::format("mesh {} does not exist", meshIndex));
         const tinygltf::Mesh& mesh = gltf_.meshes[meshIndex];
-        std::vector<std::pair<Mesh*, int>> parts;  // mesh, material index
-        for (size_t p = 0; p < mesh.primitives.size(); ++p) {
+        auto [built, isNew] = meshParts_.try_emplace(meshIndex);
+        std::vector<std::pair<Mesh*, int>>& parts = built->second;  // mesh, material index
+        // A mesh shown by several nodes is built once; each node draws the same one.
+        for (size_t p = 0; isNew && p < mesh.primitives.size(); ++p) {
             const tinygltf::Primitive& prim = mesh.primitives[p];
             if (prim.mode != TINYGLTF_MODE_TRIANGLES) {
                 Warn(fmt::format("mesh '{}' primitive {} is not made of triangles (mode {}); left out",
@@ -440,6 +548,19 @@ private:
                         uint16_t s;
                         std::memcpy(&s, e + c * 2, 2);
                         v = s / (a->normalized ? 65535.0f : 1.0f);
+                        break;
+                    }
+                    // Signed types (quantized positions, normals and uvs): normalised ones map
+                    // -127..127 and -32767..32767 to -1..1, the most negative value to -1 too.
+                    case TINYGLTF_COMPONENT_TYPE_BYTE: {
+                        const auto b = static_cast<int8_t>(e[c]);
+                        v = a->normalized ? std::max(b / 127.0f, -1.0f) : static_cast<float>(b);
+                        break;
+                    }
+                    case TINYGLTF_COMPONENT_TYPE_SHORT: {
+                        int16_t s;
+                        std::memcpy(&s, e + c * 2, 2);
+                        v = a->normalized ? std::max(s / 32767.0f, -1.0f) : static_cast<float>(s);
                         break;
                     }
                     default:
@@ -541,6 +662,22 @@ private:
                 return nullptr;
             }
         }
+        std::vector<float> colour;
+        int colourComponents = 0;
+        if (auto it = prim.attributes.find("COLOR_0"); it != prim.attributes.end()) {
+            colourComponents = it->second >= 0 && it->second < static_cast<int>(gltf_.accessors.size())
+                                   ? tinygltf::GetNumComponentsInType(gltf_.accessors[it->second].type)
+                                   : 4;
+            if (colourComponents != 3 && colourComponents != 4) {
+                Fail(name + " COLOR_0", "vertex colours have 3 or 4 components");
+                return nullptr;
+            }
+            if (!ReadFloats(it->second, colourComponents, name + " COLOR_0", colour)) return nullptr;
+            if (colour.size() / colourComponents != count) {
+                Fail(name, "COLOR_0 and POSITION differ in length");
+                return nullptr;
+            }
+        }
         std::vector<uint32_t> indices;
         if (prim.indices >= 0) {
             if (!ReadIndices(prim.indices, name + " indices", indices)) return nullptr;
@@ -567,7 +704,8 @@ private:
                 const float len = glm::length(v);
                 normals[i] = len > 1e-8f ? v / len : glm::vec3(0, 1, 0);
             }
-            if (!uv.empty()) uvs[i] = {uv[i * 2], uv[i * 2 + 1]};
+            // glTF's v = 0 is the image's top row; the engine's textures have v = 0 at the bottom.
+            if (!uv.empty()) uvs[i] = {uv[i * 2], 1.0f - uv[i * 2 + 1]};
         }
         for (size_t t = 0; t + 2 < indices.size(); t += 3) std::swap(indices[t + 1], indices[t + 2]);
         auto mesh = std::make_unique<Mesh>(name);
@@ -576,6 +714,16 @@ private:
             return nullptr;
         }
         if (n.empty()) mesh->RecalculateNormals();
+        if (!colour.empty()) {
+            // Linear in glTF, like base-colour factors; multiplied by the material's colour.
+            std::vector<glm::vec4> colours(count);
+            for (size_t i = 0; i < count; ++i) {
+                const float* c = &colour[i * colourComponents];
+                colours[i] = {ToEngineColour(c[0]), ToEngineColour(c[1]), ToEngineColour(c[2]),
+                              colourComponents == 4 ? std::clamp(c[3], 0.0f, 1.0f) : 1.0f};
+            }
+            mesh->SetColors(std::move(colours));
+        }
         return mesh;
     }
 
@@ -586,6 +734,7 @@ private:
     GltfModel& model_;
     std::vector<Material*> materials_;  // by glTF material index
     std::map<int, Texture*> textures_;  // by glTF image index (nullptr: not usable)
+    std::map<int, std::vector<std::pair<Mesh*, int>>> meshParts_;  // by glTF mesh index: built once
     int objects_ = 0;
     std::string error_;
 };

@@ -1,5 +1,6 @@
 #include "engine/assets/ModelInstance.h"
 
+#include "engine/assets/GltfModel.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +18,8 @@ void ModelInstance::Awake() {
     if (_shown) return;
     const Template* shown = model.Get();
     if (!shown || !shown->Root()) return;
+    // A refused model was reported when its file was read; its object stays empty.
+    if (const auto* gltf = dynamic_cast<const GltfModel*>(shown); gltf && gltf->Refused()) return;
     _shown = Instantiate(*shown, gameObject());
 }
 

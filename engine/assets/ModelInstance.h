@@ -7,8 +7,8 @@
 //     {"path": "Model", "component": "ModelInstance", "fields": {"model": "models/sofa.gltf"}}
 //
 // A copy of an object whose model is already shown copies that child too and makes no second
-// one. Without a model nothing is shown; a model that cannot be loaded was already reported by
-// the asset database when the file was read.
+// one. Without a model nothing is shown; nor is a model the reader refused (GltfModel.h), which
+// the asset database reported once when the file was read.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 

@@ -14,7 +14,8 @@ Mesh::~Mesh() {
 void Mesh::Account() {
     const int64_t bytes = static_cast<int64_t>(
         vertices_.capacity() * sizeof(glm::vec3) + normals_.capacity() * sizeof(glm::vec3) +
-        uv_.capacity() * sizeof(glm::vec2) + triangles_.capacity() * sizeof(uint32_t));
+        uv_.capacity() * sizeof(glm::vec2) + colors_.capacity() * sizeof(glm::vec4) +
+        triangles_.capacity() * sizeof(uint32_t));
     MemoryTally::Add(MemoryOwner::MeshesCpu, bytes - tallied_);
     tallied_ = bytes;
 }
@@ -41,9 +42,23 @@ bool Mesh::SetGeometry(std::vector<glm::vec3> vertices, std::vector<glm::vec3> n
     vertices_ = std::move(vertices);
     normals_ = std::move(normals);
     uv_ = std::move(uv);
+    colors_.clear();
+    colors_.shrink_to_fit();
     triangles_ = std::move(triangles);
     Account();
     RecalculateBounds();
+    ++version_;
+    return true;
+}
+
+bool Mesh::SetColors(std::vector<glm::vec4> colors) {
+    if (!colors.empty() && colors.size() != vertices_.size()) {
+        Log::Error(fmt::format("Mesh '{}': {} colours must be none or match the {} vertices", name_, colors.size(),
+                               vertices_.size()));
+        return false;
+    }
+    colors_ = std::move(colors);
+    Account();
     ++version_;
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Mesh: triangle geometry kept on the CPU (positions, normals, texture coordinates, indices).
+// Mesh: triangle geometry kept on the CPU (positions, normals, texture coordinates, indices, and
+// optionally vertex colours).
 //
 // Conventions: a triangle (a, b, c) faces the side of cross(b - a, c - a), i.e. its outward
 // normal; the renderer maps the engine's +X right / +Y up / +Z forward space to the screen
@@ -38,6 +39,9 @@ public:
     const std::vector<glm::vec3>& Vertices() const { return vertices_; }
     const std::vector<glm::vec3>& Normals() const { return normals_; }
     const std::vector<glm::vec2>& Uv() const { return uv_; }
+    // Vertex colours (r, g, b, a in the engine's colour space), empty or as long as vertices; the
+    // renderer multiplies the material's colour by them (white where there are none).
+    const std::vector<glm::vec4>& Colors() const { return colors_; }
     // Triangle list, three indices per triangle, each < VertexCount().
     const std::vector<uint32_t>& Triangles() const { return triangles_; }
     int VertexCount() const { return static_cast<int>(vertices_.size()); }
@@ -47,6 +51,9 @@ public:
     // length, the index count is not a multiple of 3, or an index is out of range.
     bool SetGeometry(std::vector<glm::vec3> vertices, std::vector<glm::vec3> normals,
                      std::vector<glm::vec2> uv, std::vector<uint32_t> triangles);
+    // Sets the vertex colours (empty: none). Logs an error and keeps the old ones when the length
+    // differs from the vertices'. SetGeometry clears them.
+    bool SetColors(std::vector<glm::vec4> colors);
     // Computes smooth normals from the triangles (area weighted).
     void RecalculateNormals();
     // Box around the vertices (local space); updated by SetGeometry.
@@ -64,6 +71,7 @@ private:
     std::vector<glm::vec3> vertices_;
     std::vector<glm::vec3> normals_;
     std::vector<glm::vec2> uv_;
+    std::vector<glm::vec4> colors_;
     std::vector<uint32_t> triangles_;
     Bounds bounds_;
     uint32_t version_ = 0;

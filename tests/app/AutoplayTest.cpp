@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,32 @@ TEST_F(AutoplayTest, AYardWithNoWayOutIsReportedAsLost) {
     EXPECT_GT(reports[0].stumbles, 0) << "it tried the cradles before giving up";
     EXPECT_EQ(Autoplayer::FormatSummary(reports, 2), "summary: won 0 of 2 levels");
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "no cradle can reach the vehicle"));
+}
+
+// A copy of the game's assets with one model damaged, placed as a template (the truck) or shown by
+// a ModelInstance (the sofa of level 1): that object stays empty with one error naming the file,
+// and the level loads and is won.
+TEST_F(AutoplayTest, ALevelWithOneRefusedModelLoadsAndIsWon) {
+    namespace fs = std::filesystem;
+    for (const char* model : {"models/truck.gltf", "models/sofa.gltf"}) {
+        SCOPED_TRACE(model);
+        StartEngine();
+        auto& db = E().GetSystem<engine::AssetDatabase>();
+        const fs::path copy = dir_ / "assets";
+        fs::remove_all(copy);
+        fs::copy(db.Root(), copy, fs::copy_options::recursive);
+        std::ofstream(copy / model, std::ios::trunc) << "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [{\"mesh\": 9}]}";
+        db.SetRoot(copy.string());
+        ASSERT_NE(Launch(), nullptr);
+        AutoplayOptions options;
+        options.levels = 1;
+        Autoplayer player(E(), options);
+        const std::vector<LevelReport> reports = player.Run();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_TRUE(reports[0].won) << Autoplayer::FormatReport(reports[0]);
+        EXPECT_EQ(E().LogRecords().Count(engine::LogLevel::Error, model), 1) << "one error naming the file";
+        EXPECT_TRUE(Logged(engine::LogLevel::Error, "mesh 9 does not exist"));
+    }
 }
 
 TEST_F(AutoplayTest, ALevelNotWonWithinTheTimeLimitIsReportedAsLost) {

@@ -64,6 +64,7 @@ bool MeshPass::Build(const std::string& header) {
     _program.Use();
     glUniform1i(_program.U("uTex"), 0);
     glUniform1i(_program.U("uShadow"), 1);
+    glUniform1i(_program.U("uEmissionMap"), 2);
     glUniform1f(_program.U("uShadowTexel"), 1.0f / ShadowPass::kMapSize);
     glUseProgram(0);
     return true;
@@ -93,6 +94,7 @@ void MeshPass::Begin(const FrameState& frame, const ShadowPass& shadow, float sh
     glUniformMatrix4fv(_program.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame.viewProj));
     glUniformMatrix4fv(_program.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadow.LightViewProj()));
     glUniform1f(_program.U("uShadowStrength"), shadowStrength);
+    glVertexAttrib4f(kColorAttribute, 1.0f, 1.0f, 1.0f, 1.0f);  // meshes without vertex colours
 }
 
 void MeshPass::Draw(const DrawItem& it, int shadowMode, ResourceCache& resources, FrameState& frame) {
@@ -134,6 +136,7 @@ GpuMesh* MeshPass::Prepare(const DrawItem& it, int shadowMode, ResourceCache& re
     }
     glDepthMask(zwrite != 0 ? GL_TRUE : GL_FALSE);
     ApplyCull(m);
+    glUniform1i(_program.U("uTwoSided"), IntProperty(m, "_Cull", 2) == 0 ? 1 : 0);
     GpuMesh* g = resources.Upload(*it.mesh);
     glUniform4f(_program.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform4f(_program.U("uUvST"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
@@ -142,6 +145,12 @@ GpuMesh* MeshPass::Prepare(const DrawItem& it, int shadowMode, ResourceCache& re
     glUniform1i(_program.U("uShadowMode"), it.renderer->receiveShadows ? shadowMode : 0);
     glUniform1f(_program.U("uCutoff"),
                 m.IsKeywordEnabled("_ALPHATEST_ON") ? m.GetFloat("_Cutoff", 0.5f) : -1.0f);
+    // Emission: "_EMISSION" with "_EmissionColor" (black by default) x "_EmissionMap" (white).
+    const bool emits = m.IsKeywordEnabled("_EMISSION");
+    const Color emission = emits ? m.GetColor("_EmissionColor", Color::Black()) : Color::Black();
+    glUniform3f(_program.U("uEmission"), emission.r, emission.g, emission.b);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, resources.TextureId(emits ? m.GetTexture("_EmissionMap") : nullptr));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, resources.TextureId(m.mainTexture.Get()));
     return g;
@@ -165,6 +174,11 @@ void MeshPass::BeginFlat(const glm::mat4& viewProj, GLuint whiteTexture) {
     glUniform1i(_program.U("uShadowMode"), 0);
     glUniform1f(_program.U("uCutoff"), -1.0f);
     glUniform4f(_program.U("uUvST"), 1, 1, 0, 0);
+    glUniform3f(_program.U("uEmission"), 0, 0, 0);
+    glUniform1i(_program.U("uTwoSided"), 0);
+    glVertexAttrib4f(kColorAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, whiteTexture);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // MeshPass: draws meshes with the mesh program: material colour x main texture (uv scale and
-// offset), "_ALPHATEST_ON" with "_Cutoff", Lambert light from the main light plus ambient, and the
+// offset) x the mesh's vertex colours, "_ALPHATEST_ON" with "_Cutoff", "_EMISSION" with
+// "_EmissionColor" x "_EmissionMap" added after the light, Lambert light from the main light plus ambient, and the
 // shadow map when the renderer receives shadows. Blending, depth writes and culling follow the
 // material's "_SrcBlend", "_DstBlend", "_ZWrite" and "_Cull" (see GlRenderer.h); without them,
 // transparent queues blend by alpha without depth writes. Shaders named "Unlit…", "UI…" or

@@ -108,14 +108,17 @@ GpuMesh* ResourceCache::Upload(const Mesh& m) {
                                static_cast<int>(std::lround(p.z * 1e4f)));
     };
     for (size_t i = 0; i < v.size(); ++i) byPosition[key(v[i])] += i < n.size() ? n[i] : glm::vec3(0);
+    const auto& colors = m.Colors();
+    const size_t floats = colors.empty() ? 11 : 15;  // + r, g, b, a
     std::vector<float> data;
-    data.reserve(v.size() * 11);
+    data.reserve(v.size() * floats);
     for (size_t i = 0; i < v.size(); ++i) {
         const glm::vec3 nn = i < n.size() ? n[i] : glm::vec3(0, 1, 0);
         const glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0);
         glm::vec3 s = byPosition[key(v[i])];
         s = glm::length(s) > 1e-6f ? glm::normalize(s) : nn;
         data.insert(data.end(), {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, t.x, t.y, s.x, s.y, s.z});
+        if (!colors.empty()) data.insert(data.end(), {colors[i].r, colors[i].g, colors[i].b, colors[i].a});
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -124,7 +127,7 @@ GpuMesh* ResourceCache::Upload(const Mesh& m) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.Triangles().size() * sizeof(uint32_t)),
                  m.Triangles().data(), GL_STATIC_DRAW);
-    const GLsizei stride = 11 * sizeof(float);
+    const GLsizei stride = static_cast<GLsizei>(floats * sizeof(float));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
@@ -133,6 +136,14 @@ GpuMesh* ResourceCache::Upload(const Mesh& m) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    // Vertex colours; without them the mesh program reads the constant white (MeshPass::Begin).
+    if (!colors.empty()) {
+        glEnableVertexAttribArray(kColorAttribute);
+        glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(11 * sizeof(float)));
+    } else {
+        glDisableVertexAttribArray(kColorAttribute);
+    }
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(m.Triangles().size());
     const int64_t bytes =

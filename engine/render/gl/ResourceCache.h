@@ -22,6 +22,10 @@ class Texture;
 namespace engine::gl {
 
 // A mesh on the GPU.
+// Vertex attributes of meshes: 0 position, 1 normal, 2 uv, 3 smoothed normal (outline),
+// 4 to 7 the instance's model matrix (InstanceBatches), 8 colour (when the mesh has colours).
+inline constexpr GLuint kColorAttribute = 8;
+
 struct GpuMesh {
     uint32_t generation = 0;  // of the Mesh handle it copies
     uint32_t version = 0;     // Mesh::Version() when uploaded

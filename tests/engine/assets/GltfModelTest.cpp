@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "AssetsTestFixture.h"
+#include "GltfTestDoc.h"
 #include "engine/assets/GltfModel.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/ModelInstance.h"
@@ -24,60 +25,9 @@
 namespace {
 
 using nlohmann::json;
+using gltf_test::Base64;
+using gltf_test::Doc;
 using test_support::ExpectNear;
-
-std::string Base64(const std::string& bytes) {
-    static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const uint32_t n = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
-        for (int k = 18; k >= 0; k -= 6) out += kDigits[(n >> k) & 63];
-    }
-    if (i + 1 == bytes.size()) {
-        const uint32_t n = uint8_t(bytes[i]) << 16;
-        out += std::string{kDigits[(n >> 18) & 63], kDigits[(n >> 12) & 63], '=', '='};
-    } else if (i + 2 == bytes.size()) {
-        const uint32_t n = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8);
-        out += std::string{kDigits[(n >> 18) & 63], kDigits[(n >> 12) & 63], kDigits[(n >> 6) & 63], '='};
-    }
-    return out;
-}
-
-// A glTF document with one buffer, built view by view.
-struct Doc {
-    json j = {{"asset", {{"version", "2.0"}}}, {"bufferViews", json::array()}, {"accessors", json::array()}};
-    std::string blob;
-
-    template <class T>
-    int Accessor(const std::vector<T>& values, int componentType, const char* type) {
-        while (blob.size() % 4) blob += '\0';
-        j["bufferViews"].push_back(
-            {{"buffer", 0}, {"byteOffset", blob.size()}, {"byteLength", values.size() * sizeof(T)}});
-        blob.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
-        const int components = std::string(type) == "VEC3" ? 3 : std::string(type) == "VEC2" ? 2 : 1;
-        j["accessors"].push_back({{"bufferView", j["bufferViews"].size() - 1},
-                                  {"componentType", componentType},
-                                  {"count", values.size() / components},
-                                  {"type", type}});
-        return static_cast<int>(j["accessors"].size()) - 1;
-    }
-    // A primitive of one triangle in the x-y plane facing +z (counter-clockwise seen from +z).
-    json Triangle(int material = -1, bool normals = true) {
-        json attributes = {{"POSITION", Accessor<float>({0, 0, 0, 1, 0, 0, 0, 1, 0}, 5126, "VEC3")}};
-        if (normals) attributes["NORMAL"] = Accessor<float>({0, 0, 1, 0, 0, 1, 0, 0, 1}, 5126, "VEC3");
-        attributes["TEXCOORD_0"] = Accessor<float>({0, 1, 1, 1, 0, 0}, 5126, "VEC2");
-        json p = {{"attributes", attributes}, {"indices", Accessor<uint16_t>({0, 1, 2}, 5123, "SCALAR")}};
-        if (material >= 0) p["material"] = material;
-        return p;
-    }
-    std::string Text() {
-        json out = j;
-        out["buffers"] = json::array(
-            {{{"byteLength", blob.size()}, {"uri", "data:application/octet-stream;base64," + Base64(blob)}}});
-        return out.dump();
-    }
-};
 
 class GltfModelTest : public AssetsTest {
 protected:
@@ -145,7 +95,9 @@ TEST_F(GltfModelTest, NodesMeshesAndMaterialsBecomeAMirroredTemplate) {
     const glm::vec3 facing = glm::cross(v[t[1]] - v[t[0]], v[t[2]] - v[t[0]]);
     EXPECT_GT(glm::dot(glm::normalize(facing), mesh->Normals()[0]), 0.99f);
     ExpectNear(mesh->Normals()[0], {0, 0, 1});
-    EXPECT_FLOAT_EQ(mesh->Uv()[0].y, 1.0f);
+    // glTF's v = 1 (the image's bottom row) is the engine's v = 0.
+    EXPECT_FLOAT_EQ(mesh->Uv()[0].y, 0.0f);
+    EXPECT_FLOAT_EQ(mesh->Uv()[2].y, 1.0f);
 
     const engine::Material* fabric =
         sofa->gameObject()->GetComponent<engine::MeshRenderer>()->SharedMaterial();
@@ -269,6 +221,23 @@ TEST_F(GltfModelTest, DamagedFilesAreRefusedWithTheReasonAndNothingIsLeftBehind)
                  d.Accessor<float>({0, 0, 0, nan, 0, 0, 0, 1, 0}, 5126, "VEC3");
          }),
          "not a finite number"},
+        {"NodesListingTheNextTwice", withTriangle([](Doc& d) {
+             // 2^30 objects from 31 nodes (the file stays small): refused before anything is made.
+             d.j["nodes"] = json::array();
+             for (int i = 0; i < 30; ++i) d.j["nodes"].push_back({{"mesh", 0}, {"children", {i + 1, i + 1}}});
+             d.j["nodes"].push_back({{"mesh", 0}});
+             d.j["scenes"] = {{{"nodes", {0}}}};
+         }),
+         "its nodes make more than 65536 objects"},
+        {"MoreVerticesThanAModelMayHave", withTriangle([](Doc& d) {
+             // Counts are weighed before any accessor is read.
+             d.j["accessors"][0]["count"] = 5000000;
+         }),
+         "its meshes have 5000000 vertices, more than the 4194304"},
+        {"TooManyIndices", withTriangle([](Doc& d) {
+             d.j["accessors"][3]["count"] = 13000000;
+         }),
+         "indices, more than the 12582912"},
         {"BufferOutsideTheAssets",
          R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 4, "uri": "../../secret.bin"}]})",
          "not a usable glTF"},
@@ -280,14 +249,75 @@ TEST_F(GltfModelTest, DamagedFilesAreRefusedWithTheReasonAndNothingIsLeftBehind)
         Write(path, c.text);
         const int before = db().TemplateScene().ObjectCount();
         std::string error;
-        EXPECT_EQ(LoadModel(path, &error), nullptr);
-        EXPECT_NE(error.find(path), std::string::npos) << error;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-        EXPECT_EQ(db().TemplateScene().ObjectCount(), before) << "no half-built prototype";
+        const engine::GltfModel* model = LoadModel(path, &error);
+        ASSERT_NE(model, nullptr) << "a refused model stands in for the file: " << error;
+        EXPECT_TRUE(model->Refused());
+        EXPECT_NE(model->Refusal().find(path), std::string::npos) << model->Refusal();
+        EXPECT_NE(model->Refusal().find(c.reason), std::string::npos) << model->Refusal();
+        EXPECT_EQ(e.LogRecords().Count(engine::LogLevel::Error, path + ":"), 1) << "said once";
+        EXPECT_EQ(model->Root()->transform()->ChildCount(), 0);
+        EXPECT_EQ(db().TemplateScene().ObjectCount(), before + 1) << "no half-built prototype: its empty root";
+        EXPECT_EQ(LoadModel(path), model) << "read once";
+        EXPECT_EQ(e.LogRecords().Count(engine::LogLevel::Error, path + ":"), 1) << "and said once";
     }
     std::string error;
     EXPECT_EQ(LoadModel("models/none.gltf", &error), nullptr);
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(GltfModelTest, AMeshShownByManyNodesIsBuiltOnceAndShared) {
+    Doc d;
+    d.j["meshes"] = {{{"primitives", {d.Triangle(), d.Triangle()}}}, {{"primitives", {d.Triangle()}}}};
+    // Eight nodes under two parents show mesh 0; one shows mesh 1 (10 nodes, 16 primitive children).
+    d.j["nodes"] = {{{"name", "Left"}, {"children", {2, 3, 4, 5}}},
+                    {{"name", "Right"}, {"children", {2, 3, 4, 5, 6}}},
+                    {{"mesh", 0}}, {{"mesh", 0}}, {{"mesh", 0}}, {{"mesh", 0}}, {{"mesh", 1}}};
+    d.j["scenes"] = {{{"nodes", {0, 1}}}};
+    Write("models/shelf.gltf", d.Text());
+    engine::GltfModel* model = LoadModel("models/shelf.gltf");
+    ASSERT_NE(model, nullptr);
+    ASSERT_FALSE(model->Refused()) << model->Refusal();
+    EXPECT_EQ(model->Meshes().size(), 3u) << "one per primitive of each mesh, however many nodes show it";
+    const engine::Transform* left = model->Root()->transform()->GetChild(0);
+    const engine::Transform* right = model->Root()->transform()->GetChild(1);
+    ASSERT_EQ(left->ChildCount(), 4);
+    ASSERT_EQ(right->ChildCount(), 5);
+    auto meshOf = [](const engine::Transform* t) {
+        return t->gameObject()->GetComponent<engine::MeshFilter>()->SharedMesh();
+    };
+    EXPECT_EQ(meshOf(left->GetChild(0)->GetChild(1)), meshOf(right->GetChild(3)->GetChild(1)));
+    EXPECT_EQ(meshOf(right->GetChild(4)), model->Meshes()[2].get());
+}
+
+TEST_F(GltfModelTest, ARefusedModelLeavesItsObjectsEmptyAndTheSceneLoadsWithOneError) {
+    Write("models/broken.gltf", "{ not a model");
+    Doc d;
+    d.j["meshes"] = {{{"primitives", {d.Triangle()}}}};
+    d.j["nodes"] = {{{"name", "Lamp"}, {"mesh", 0}}};
+    Write("models/lamp.gltf", d.Text());
+    Write("holder.template.json", R"({"root": {"name": "Holder", "children": [
+        {"name": "Model", "components": [{"type": "ModelInstance", "fields": {"model": "models/broken.gltf"}}]}]}})");
+    Write("scene.scene.json", R"({"objects": [
+        {"name": "Placed", "template": "models/broken.gltf", "transform": {"position": [1, 2, 3]}},
+        {"name": "Held", "template": "holder.template.json"},
+        {"name": "Again", "template": "holder.template.json"},
+        {"name": "Good", "template": "models/lamp.gltf"}]})");
+    ASSERT_EQ(Load("scene.scene.json"), "") << "one refused model does not stop the scene";
+    engine::GameObject* placed = Find("Placed");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->transform()->ChildCount(), 0);
+    ExpectNear(placed->transform()->LocalPosition(), {1, 2, 3});
+    EXPECT_TRUE(placed->ActiveSelf());
+    for (const char* name : {"Held", "Again"}) {
+        const engine::GameObject* held = Find(name);
+        ASSERT_NE(held, nullptr) << name;
+        EXPECT_EQ(held->transform()->Find("Model")->ChildCount(), 0) << name << " shows nothing";
+    }
+    ASSERT_NE(Find("Good"), nullptr);
+    EXPECT_NE(Find("Good")->transform()->Find("Lamp"), nullptr) << "the rest of the scene is whole";
+    EXPECT_EQ(e.LogRecords().Count(engine::LogLevel::Error, "models/broken.gltf"), 1)
+        << "one error naming the file, however many objects show it";
+    EXPECT_EQ(e.LogRecords().Count(engine::LogLevel::Error, "not a usable glTF 2.0 file"), 1);
 }
 
 TEST_F(GltfModelTest, AModelInstanceShowsItsModelOnceAlsoInCopies) {

@@ -38,6 +38,7 @@ TEST_F(ModelsTest, EveryModelLoadsCleanlyAndEveryProductIsTheSizeOfItsModel) {
         ++models;
         auto* model = dynamic_cast<engine::GltfModel*>(Db().Load<engine::Template>(path));
         ASSERT_NE(model, nullptr);
+        ASSERT_FALSE(model->Refused()) << model->Refusal();
         EXPECT_TRUE(model->Warnings().empty()) << model->Warnings().front();
         EXPECT_FALSE(model->Meshes().empty());
         for (const auto& mesh : model->Meshes()) EXPECT_GT(mesh->TriangleCount(), 0);

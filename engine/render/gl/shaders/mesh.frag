@@ -1,4 +1,4 @@
-// Meshes: material colour x main texture, alpha test, Lambert light from the main light plus a
+// Meshes: material colour x main texture x vertex colour, alpha test, emission (colour x map), Lambert light from the main light plus a
 // slightly sky-tinted ambient, and the shadow map with one (hard) or nine (soft) compares.
 // Common subset of GLSL 3.30 core and GLSL ES 3.00: the version line (and ES precision) is
 // prepended when the program is built (see ShaderProgram.h).
@@ -13,9 +13,13 @@ uniform int uShadowMode;     // 0 none, 1 hard, 2 soft
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform float uCutoff;       // < 0: no alpha test
+uniform sampler2D uEmissionMap;
+uniform vec3 uEmission;      // emitted colour (black: none), times the emission map
+uniform int uTwoSided;       // 1: both faces drawn, the back lit as a front
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPos;
+in vec4 vColor;
 out vec4 oColor;
 
 float ShadowFactor(float ndl) {
@@ -32,14 +36,16 @@ float ShadowFactor(float ndl) {
 }
 
 void main() {
-    vec4 base = texture(uTex, vUv) * uColor;
+    vec4 base = texture(uTex, vUv) * uColor * vColor;
     if (uCutoff >= 0.0 && base.a < uCutoff) discard;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
+        if (uTwoSided == 1 && !gl_FrontFacing) n = -n;
         float ndl = max(dot(n, -uLightDir), 0.0);
         float shadow = uShadowMode > 0 ? mix(1.0, ShadowFactor(ndl), uShadowStrength) : 1.0;
         vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
         base.rgb *= ambient + uLightColor * ndl * shadow;
     }
+    base.rgb += uEmission * texture(uEmissionMap, vUv).rgb;
     oColor = base;
 }
