@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/BuildVersion.h"
+
 namespace engine {
 
 struct Time {
@@ -22,7 +24,7 @@ struct Time {
 };
 
 struct Application {
-    std::string version = NESTWORK_VERSION;
+    std::string version = BuildVersion();
     int targetFrameRate = -1;  // -1: platform default
     int vSyncCount = 1;
     bool isEditor = false;  // development mode (--dev)
