@@ -49,6 +49,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <fmt/format.h>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneFiles.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fmt/format.h>
 
 #include "engine/assets/AssetLoaders.h"
 #include "engine/assets/FileBytes.h"

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fmt/format.h>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AudioClip.h"

@@ -1,6 +1,7 @@
 #include "engine/assets/ComponentJson.h"
 
 #include <memory>
+#include <fmt/format.h>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/FileRefCodec.h"

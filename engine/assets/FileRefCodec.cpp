@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_set>
+#include <fmt/format.h>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AudioClip.h"

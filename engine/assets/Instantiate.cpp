@@ -1,6 +1,7 @@
 #include "engine/assets/Instantiate.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"

@@ -1,6 +1,7 @@
 #include "engine/assets/SceneFiles.h"
 
 #include <filesystem>
+#include <fmt/format.h>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/JsonFile.h"

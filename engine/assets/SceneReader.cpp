@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <fmt/format.h>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"

@@ -1,4 +1,5 @@
 #include "engine/assets/SceneWriter.h"
+#include <fmt/format.h>
 
 #include "engine/assets/FileRefCodec.h"
 #include "engine/core/Component.h"

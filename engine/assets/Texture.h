@@ -15,6 +15,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Color.h"
+#include "engine/core/Format.h"
 
 namespace engine {
 

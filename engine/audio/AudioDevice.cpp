@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/MemoryTally.h"

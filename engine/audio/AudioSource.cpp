@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 #include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioDevice.h"

@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include <cxxabi.h>
+#include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"

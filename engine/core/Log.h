@@ -4,8 +4,8 @@
 // Every record goes, when an Engine is current, into that engine's record list, where tests read
 // level, text and frame; records at or above the console level (Warning unless changed: a
 // player's console shows only what needs attention) are also printed through spdlog. Messages fixed by the
-// game's design are logged exactly as written; callers format with fmt before logging.
-#include <fmt/format.h>
+// game's design are logged exactly as written; callers format with engine::Format
+// (engine/core/Format.h) before logging.
 
 #include <cstdint>
 #include <string>

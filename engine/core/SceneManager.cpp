@@ -1,4 +1,5 @@
 #include "engine/core/SceneManager.h"
+#include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,5 @@
 #include "engine/events/BindableEvent.h"
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 

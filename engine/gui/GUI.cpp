@@ -1,4 +1,5 @@
 #include "engine/gui/GUI.h"
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/gui/GuiSystem.h"

@@ -1,6 +1,7 @@
 #include "engine/input/DragTranslateAlongPlane.h"
 
 #include <cmath>
+#include <fmt/format.h>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"

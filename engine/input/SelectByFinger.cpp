@@ -1,4 +1,5 @@
 #include "engine/input/SelectByFinger.h"
+#include <fmt/format.h>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"

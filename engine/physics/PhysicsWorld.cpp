@@ -19,6 +19,7 @@
 #include <limits>
 #include <span>
 #include <unordered_map>
+#include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

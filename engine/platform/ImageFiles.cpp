@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Screenshot.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+#include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/OffscreenCapture.h"

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <unordered_map>
 #include <utility>
+#include <fmt/format.h>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"

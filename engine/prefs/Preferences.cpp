@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/SqliteDatabase.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <fmt/format.h>
 
 #include "engine/assets/FileBytes.h"
 #include "engine/core/Log.h"

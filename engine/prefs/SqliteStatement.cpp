@@ -1,6 +1,7 @@
 #include "engine/prefs/SqliteStatement.h"
 
 #include <sqlite3.h>
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/SqliteDatabase.h"

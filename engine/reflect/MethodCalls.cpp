@@ -1,4 +1,5 @@
 #include "engine/reflect/MethodCalls.h"
+#include <fmt/format.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"

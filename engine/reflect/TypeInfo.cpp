@@ -1,6 +1,7 @@
 #include "engine/reflect/TypeInfo.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"

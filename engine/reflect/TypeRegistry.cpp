@@ -1,4 +1,5 @@
 #include "engine/reflect/TypeRegistry.h"
+#include <fmt/format.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,7 @@
 #include "engine/render/FontAtlas.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 #include "engine/assets/FileBytes.h"
 #include "engine/assets/Font.h"

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <fmt/format.h>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"

@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/MemoryTally.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 

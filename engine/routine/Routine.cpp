@@ -1,6 +1,7 @@
 #include "engine/routine/Routine.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"

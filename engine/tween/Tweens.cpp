@@ -1,6 +1,7 @@
 #include "engine/tween/Tweens.h"
 
 #include <cstring>
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"

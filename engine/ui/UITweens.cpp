@@ -1,4 +1,5 @@
 #include "engine/ui/UITweens.h"
+#include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include "engine/assets/JsonFile.h"
 #include "engine/core/Log.h"

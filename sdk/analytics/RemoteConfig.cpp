@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <type_traits>
+#include <fmt/format.h>
 
 #include "engine/assets/FileBytes.h"
 #include "engine/assets/JsonFile.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/SqliteDatabase.h"

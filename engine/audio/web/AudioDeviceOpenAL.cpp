@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <fmt/format.h>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <unordered_map>
+#include <fmt/format.h>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"

@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/gl/ShadowPass.h"
+#include "engine/core/Format.h"
 
 namespace engine::gl {
 namespace {

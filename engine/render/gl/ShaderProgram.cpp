@@ -1,4 +1,5 @@
 #include "engine/render/gl/ShaderProgram.h"
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 

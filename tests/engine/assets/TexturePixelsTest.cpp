@@ -9,6 +9,7 @@
 #include "engine/assets/FileBytes.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/MemoryTally.h"
+#include "engine/core/Format.h"
 
 using namespace engine;
 

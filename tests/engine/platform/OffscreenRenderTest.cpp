@@ -27,6 +27,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/ShadowPass.h"
 #include "support/TempFolder.h"
+#include "engine/core/Format.h"
 
 namespace {
 

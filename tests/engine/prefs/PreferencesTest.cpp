@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/Preferences.h"

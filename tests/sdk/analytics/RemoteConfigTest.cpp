@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "sdk/analytics/RemoteConfig.h"
