@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/FileBytes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/assets/ImageDecode.h"
 #include "tests/engine/assets/DecoderTestFiles.h"
 

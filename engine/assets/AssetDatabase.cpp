@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/assets/AssetLoaders.h"
-#include "engine/assets/FileBytes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Template.h"

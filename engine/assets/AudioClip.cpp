@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "engine/assets/FileBytes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/assets/SoundFile.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/assets/FileBytes.h"
+#include "engine/core/FileBytes.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/assets/FileBytes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/assets/ImageDecode.h"
 #include "engine/core/Log.h"
 #include "engine/core/MemoryTally.h"

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <fmt/format.h>
 
-#include "engine/assets/FileBytes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/SavedDataWrites.h"
 #include "engine/prefs/SqliteSnapshot.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/assets/FileBytes.h"
+#include "engine/core/FileBytes.h"
 
 namespace engine {
 

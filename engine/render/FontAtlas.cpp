@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
-#include "engine/assets/FileBytes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/assets/Font.h"
 #include "engine/assets/FontFace.h"
 #include "engine/assets/Texture.h"

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <fmt/format.h>
 
-#include "engine/assets/FileBytes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/core/Log.h"
 

@@ -11,7 +11,7 @@
 #include "AssetsTestFixture.h"
 #include "DecoderTestFiles.h"
 #include "engine/assets/AudioClip.h"
-#include "engine/assets/FileBytes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/assets/Font.h"
 #include "engine/assets/FontFace.h"
 #include "engine/assets/ImageDecode.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "AssetsTestFixture.h"
-#include "engine/assets/FileBytes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/MemoryTally.h"
 #include "engine/core/Format.h"

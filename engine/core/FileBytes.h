@@ -1,5 +1,5 @@
 #pragma once
-// Reading a whole asset file into memory, safely: the file is opened without blocking and checked
+// Reading a whole file into memory, safely (assets, saved data, settings): the file is opened without blocking and checked
 // to be a regular file before a byte is read (a FIFO or a device named as an asset would
 // otherwise hang the reader or never end), and one larger than the caller's limit is refused
 // before it is read.
