@@ -111,37 +111,37 @@ struct AudioDevice::Music {
 
 AudioDevice::AudioDevice() {
     if (const std::string& missing = Mixer().error; !missing.empty()) {
-        error_ = fmt::format("SDL_mixer: {}", missing);
+        _error = fmt::format("SDL_mixer: {}", missing);
         return;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error_ = fmt::format("SDL audio: {}", SDL_GetError());
+        _error = fmt::format("SDL audio: {}", SDL_GetError());
         return;
     }
     if (Mixer().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        error_ = fmt::format("SDL_mixer: {}", Mix_GetError());
+        _error = fmt::format("SDL_mixer: {}", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Mixer().Init(MIX_INIT_OGG);
     Mixer().AllocateChannels(kChannels);
-    tokens_.assign(kChannels, 0);
-    ok_ = true;
+    _tokens.assign(kChannels, 0);
+    _ok = true;
 }
 
 AudioDevice::~AudioDevice() {
-    if (!ok_) return;
+    if (!_ok) return;
     Mixer().HaltChannel(-1);
-    music_.reset();
-    chunks_.clear();
+    _music.reset();
+    _chunks.clear();
     Mixer().CloseAudio();
     Mixer().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 AudioDevice::Chunk* AudioDevice::Load(const std::string& filePath) {
-    auto it = chunks_.find(filePath);
-    if (it != chunks_.end()) return it->second.get();
+    auto it = _chunks.find(filePath);
+    if (it != _chunks.end()) return it->second.get();
     auto chunk = std::make_unique<Chunk>();
     chunk->chunk = Mixer().LoadWAV_RW(SDL_RWFromFile(filePath.c_str(), "rb"), 1);
     if (!chunk->chunk)
@@ -149,25 +149,25 @@ AudioDevice::Chunk* AudioDevice::Load(const std::string& filePath) {
     else
         MemoryTally::Add(MemoryOwner::Audio, static_cast<int64_t>(chunk->chunk->alen));  // decoded PCM
     // A failed load is cached too, so it is reported once.
-    return chunks_.emplace(filePath, std::move(chunk)).first->second.get();
+    return _chunks.emplace(filePath, std::move(chunk)).first->second.get();
 }
 
 int AudioDevice::Stream(const std::string& filePath, float volume) {
-    if (music_ && Mixer().PlayingMusic()) return 0;
-    music_.reset();
+    if (_music && Mixer().PlayingMusic()) return 0;
+    _music.reset();
     auto music = std::make_unique<Music>();
     music->music = Mixer().LoadMUS(filePath.c_str());
     if (!music->music || Mixer().PlayMusic(music->music, -1) != 0) return 0;  // decoded instead
     Mixer().VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    music_ = std::move(music);
-    nextToken_ = nextToken_ % (1 << 24) + 1;
-    musicToken_ = (nextToken_ << 6) | kMusicSlot;
-    return musicToken_;
+    _music = std::move(music);
+    _nextToken = _nextToken % (1 << 24) + 1;
+    _musicToken = (_nextToken << 6) | kMusicSlot;
+    return _musicToken;
 }
 
 int AudioDevice::Play(const std::string& filePath, bool loop, float volume) {
-    if (!ok_ || filePath.empty()) return 0;
-    if (loop && !chunks_.count(filePath)) {
+    if (!_ok || filePath.empty()) return 0;
+    if (loop && !_chunks.count(filePath)) {
         std::error_code ec;
         const auto size = std::filesystem::file_size(filePath, ec);
         if (!ec && static_cast<long long>(size) > kStreamFileBytes)
@@ -178,28 +178,28 @@ int AudioDevice::Play(const std::string& filePath, bool loop, float volume) {
     const int channel = Mixer().PlayChannelTimed(-1, c->chunk, loop ? -1 : 0, -1);
     if (channel < 0 || channel >= kChannels) return 0;
     Mixer().Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    nextToken_ = nextToken_ % (1 << 24) + 1;
-    const int token = (nextToken_ << 6) | channel;
-    tokens_[channel] = token;
+    _nextToken = _nextToken % (1 << 24) + 1;
+    const int token = (_nextToken << 6) | channel;
+    _tokens[channel] = token;
     return token;
 }
 
 int AudioDevice::ChannelOf(int token) const {
     if (token <= 0) return -1;
     const int channel = token & 63;
-    return channel < kChannels && tokens_[channel] == token ? channel : -1;
+    return channel < kChannels && _tokens[channel] == token ? channel : -1;
 }
 
 void AudioDevice::Stop(int token) {
     if (IsMusic(token)) {
-        music_.reset();
-        musicToken_ = 0;
+        _music.reset();
+        _musicToken = 0;
         return;
     }
     const int ch = ChannelOf(token);
     if (ch < 0) return;
     Mixer().HaltChannel(ch);
-    tokens_[ch] = 0;
+    _tokens[ch] = 0;
 }
 
 void AudioDevice::Pause(int token, bool paused) {
@@ -228,7 +228,7 @@ void AudioDevice::SetVolume(int token, float volume) {
 }
 
 bool AudioDevice::IsPlaying(int token) const {
-    if (IsMusic(token)) return music_ && Mixer().PlayingMusic() != 0;
+    if (IsMusic(token)) return _music && Mixer().PlayingMusic() != 0;
     const int ch = ChannelOf(token);
     return ch >= 0 && Mixer().Playing(ch) != 0;
 }

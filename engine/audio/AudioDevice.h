@@ -23,8 +23,8 @@ public:
     // Opens the mixer; Ok() tells whether it worked (error() says why not).
     AudioDevice();
     ~AudioDevice();
-    bool Ok() const { return ok_; }
-    const std::string& Error() const { return error_; }
+    bool Ok() const { return _ok; }
+    const std::string& Error() const { return _error; }
 
     // Starts the sound file; returns a token (> 0), or 0 when it cannot be played.
     int Play(const std::string& filePath, bool loop, float volume);
@@ -42,16 +42,16 @@ private:
     int ChannelOf(int token) const;
     // Starts the file on the music stream; 0 when it is busy or the file does not open.
     int Stream(const std::string& filePath, float volume);
-    bool IsMusic(int token) const { return token > 0 && token == musicToken_; }
+    bool IsMusic(int token) const { return token > 0 && token == _musicToken; }
 
-    bool ok_ = false;
-    std::string error_;
-    std::unordered_map<std::string, std::unique_ptr<Chunk>> chunks_;
-    std::vector<int> tokens_;  // current token of each channel
-    int nextToken_ = 1;
+    bool _ok = false;
+    std::string _error;
+    std::unordered_map<std::string, std::unique_ptr<Chunk>> _chunks;
+    std::vector<int> _tokens;  // current token of each channel
+    int _nextToken = 1;
     struct Music;
-    std::unique_ptr<Music> music_;  // the streamed sound, if any
-    int musicToken_ = 0;
+    std::unique_ptr<Music> _music;  // the streamed sound, if any
+    int _musicToken = 0;
 };
 
 }  // namespace engine

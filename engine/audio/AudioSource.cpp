@@ -38,35 +38,35 @@ void AudioSource::Play() {
         return;
     }
     AudioSystem& audio = Engine().GetSystem<AudioSystem>();
-    if (playToken_ > 0) audio.DeviceStop(playToken_);
-    playing_ = true;
-    paused_ = false;
-    time_ = 0.0f;
-    playToken_ = audio.DeviceStart(*c, loop, Audible(*this));
+    if (_playToken > 0) audio.DeviceStop(_playToken);
+    _playing = true;
+    _paused = false;
+    _time = 0.0f;
+    _playToken = audio.DeviceStart(*c, loop, Audible(*this));
 }
 
 void AudioSource::Stop() {
-    if (playToken_ > 0) Engine().GetSystem<AudioSystem>().DeviceStop(playToken_);
-    playToken_ = -1;
-    playing_ = paused_ = false;
-    time_ = 0.0f;
+    if (_playToken > 0) Engine().GetSystem<AudioSystem>().DeviceStop(_playToken);
+    _playToken = -1;
+    _playing = _paused = false;
+    _time = 0.0f;
 }
 
 void AudioSource::Pause() {
-    if (!playing_ || paused_) return;
-    paused_ = true;
-    if (playToken_ > 0) Engine().GetSystem<AudioSystem>().DevicePause(playToken_, true);
+    if (!_playing || _paused) return;
+    _paused = true;
+    if (_playToken > 0) Engine().GetSystem<AudioSystem>().DevicePause(_playToken, true);
 }
 
 void AudioSource::UnPause() {
-    if (!playing_ || !paused_) return;
-    paused_ = false;
-    if (playToken_ > 0) Engine().GetSystem<AudioSystem>().DevicePause(playToken_, false);
+    if (!_playing || !_paused) return;
+    _paused = false;
+    if (_playToken > 0) Engine().GetSystem<AudioSystem>().DevicePause(_playToken, false);
 }
 
 void AudioSource::SetTime(float seconds) {
     const AudioClip* c = clip.Get();
-    time_ = std::clamp(seconds, 0.0f, c ? c->Length() : 0.0f);
+    _time = std::clamp(seconds, 0.0f, c ? c->Length() : 0.0f);
 }
 
 void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
@@ -78,18 +78,18 @@ void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
 }
 
 void AudioSource::Advance(float seconds) {
-    if (!playing_ || paused_) return;
+    if (!_playing || _paused) return;
     const AudioClip* c = clip.Get();
     const float length = c ? c->Length() : 0.0f;
     if (length <= 0.0f) {
         Stop();
         return;
     }
-    if (playToken_ > 0) Engine().GetSystem<AudioSystem>().DeviceVolume(playToken_, Audible(*this));
-    time_ += seconds * std::max(pitch, 0.0f);
-    if (time_ < length) return;
+    if (_playToken > 0) Engine().GetSystem<AudioSystem>().DeviceVolume(_playToken, Audible(*this));
+    _time += seconds * std::max(pitch, 0.0f);
+    if (_time < length) return;
     if (loop)
-        time_ = std::fmod(time_, length);
+        _time = std::fmod(_time, length);
     else
         Stop();
 }

@@ -33,9 +33,9 @@ public:
     // Pause keeps the time; UnPause continues from it.
     void Pause();
     void UnPause();
-    bool IsPlaying() const { return playing_ && !paused_; }
+    bool IsPlaying() const { return _playing && !_paused; }
     // Seconds into the clip; setting clamps to [0, length].
-    float Time() const { return time_; }
+    float Time() const { return _time; }
     void SetTime(float seconds);
     // Plays clip once at volume x volumeScale, independent of the source's own clip and
     // time (counted by AudioSystem; the source does not become playing).
@@ -51,10 +51,10 @@ protected:
     void OnDisable() override;
 
 private:
-    bool playing_ = false;
-    bool paused_ = false;
-    float time_ = 0.0f;
-    int playToken_ = -1;  // the device's token of the sound while it plays (> 0)
+    bool _playing = false;
+    bool _paused = false;
+    float _time = 0.0f;
+    int _playToken = -1;  // the device's token of the sound while it plays (> 0)
 };
 
 }  // namespace engine

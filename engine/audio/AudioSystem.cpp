@@ -9,7 +9,7 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(engine::Engine& engine) : engine_(engine) {}
+AudioSystem::AudioSystem(engine::Engine& engine) : _engine(engine) {}
 AudioSystem::~AudioSystem() = default;
 
 bool AudioSystem::OpenDevice() {
@@ -17,57 +17,57 @@ bool AudioSystem::OpenDevice() {
 }
 
 bool AudioSystem::OpenDevice(std::unique_ptr<AudioDevice> opened) {
-    if (device_) return true;
+    if (_device) return true;
     auto device = opened ? std::move(opened) : std::make_unique<AudioDevice>();
     if (!device->Ok()) {
         Log::Warning(fmt::format("Audio: no sound device ({}); the game runs silent", device->Error()));
         return false;
     }
-    device_ = std::move(device);
+    _device = std::move(device);
     return true;
 }
 
 void AudioSystem::CloseDevice() {
-    device_.reset();
+    _device.reset();
 }
 
 void AudioSystem::Register(AudioSource* s) {
-    if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+    if (std::find(_sources.begin(), _sources.end(), s) == _sources.end()) _sources.push_back(s);
 }
 
 void AudioSystem::Unregister(AudioSource* s) {
-    std::erase(sources_, s);
+    std::erase(_sources, s);
 }
 
 void AudioSystem::StartOneShot(const AudioClip& clip, float volume) {
-    ++oneShotCount_;
-    oneShots_.push_back({clip.Name(), volume, clip.Length()});
-    if (device_) device_->Play(clip.FilePath(), false, volume * masterVolume);
+    ++_oneShotCount;
+    _oneShots.push_back({clip.Name(), volume, clip.Length()});
+    if (_device) _device->Play(clip.FilePath(), false, volume * masterVolume);
 }
 
 int AudioSystem::DeviceStart(const AudioClip& clip, bool loop, float volume) {
     // The mixer cannot seek into a chunk: a sound always starts at its beginning there, while
     // the engine's clock keeps the exact time.
-    return device_ ? device_->Play(clip.FilePath(), loop, volume * masterVolume) : 0;
+    return _device ? _device->Play(clip.FilePath(), loop, volume * masterVolume) : 0;
 }
 
 void AudioSystem::DeviceStop(int token) {
-    if (device_) device_->Stop(token);
+    if (_device) _device->Stop(token);
 }
 void AudioSystem::DevicePause(int token, bool paused) {
-    if (device_) device_->Pause(token, paused);
+    if (_device) _device->Pause(token, paused);
 }
 void AudioSystem::DeviceVolume(int token, float volume) {
-    if (device_) device_->SetVolume(token, volume * masterVolume);
+    if (_device) _device->SetVolume(token, volume * masterVolume);
 }
 
 void AudioSystem::Input() {
-    const float dt = engine_.Time().unscaledDeltaTime;
+    const float dt = _engine.Time().unscaledDeltaTime;
     // Advance runs no game code and a source that stops stays registered, so the list holds
     // still while we walk it (by index all the same, bounds checked each step).
-    for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->Advance(dt);
-    for (OneShot& o : oneShots_) o.remaining -= dt;
-    std::erase_if(oneShots_, [](const OneShot& o) { return o.remaining <= 0.0f; });
+    for (size_t i = 0; i < _sources.size(); ++i) _sources[i]->Advance(dt);
+    for (OneShot& o : _oneShots) o.remaining -= dt;
+    std::erase_if(_oneShots, [](const OneShot& o) { return o.remaining <= 0.0f; });
 }
 
 }  // namespace engine

@@ -27,13 +27,13 @@ public:
     // opens one now.
     bool OpenDevice(std::unique_ptr<AudioDevice> opened);
     void CloseDevice();
-    bool HasDevice() const { return device_ != nullptr; }
+    bool HasDevice() const { return _device != nullptr; }
 
     // Global volume multiplier (0..1) and pause of every source.
     float masterVolume = 1.0f;
 
     // Sources that are enabled, in enable order.
-    const std::vector<AudioSource*>& Sources() const { return sources_; }
+    const std::vector<AudioSource*>& Sources() const { return _sources; }
 
     // One-shots started so far (for tests and tools).
     struct OneShot {
@@ -41,8 +41,8 @@ public:
         float volume;
         float remaining;  // seconds until it ends
     };
-    const std::vector<OneShot>& ActiveOneShots() const { return oneShots_; }
-    int OneShotCount() const { return oneShotCount_; }
+    const std::vector<OneShot>& ActiveOneShots() const { return _oneShots; }
+    int OneShotCount() const { return _oneShotCount; }
 
     // Called by AudioSource; not for game code.
     void Register(AudioSource* s);
@@ -57,11 +57,11 @@ public:
     void Input() override;
 
 private:
-    engine::Engine& engine_;
-    std::vector<AudioSource*> sources_;
-    std::vector<OneShot> oneShots_;
-    int oneShotCount_ = 0;
-    std::unique_ptr<AudioDevice> device_;
+    engine::Engine& _engine;
+    std::vector<AudioSource*> _sources;
+    std::vector<OneShot> _oneShots;
+    int _oneShotCount = 0;
+    std::unique_ptr<AudioDevice> _device;
 };
 
 }  // namespace engine

@@ -16,9 +16,9 @@ MethodInvoker GetMethodInvoker() {
 }
 
 void BindableEventBase::InvokePersistent(const CallArgument* eventArgument) const {
-    if (persistent_.empty()) return;
+    if (_persistent.empty()) return;
     // Copy: a called method may edit this event's list.
-    std::vector<PersistentCall> calls = persistent_;
+    std::vector<PersistentCall> calls = _persistent;
     for (const PersistentCall& call : calls) {
         Object* target = call.target.Get();
         if (!target) continue;

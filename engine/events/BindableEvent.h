@@ -46,13 +46,13 @@ CallArgument ToCallArgument(const T& value) {
 
 class BindableEventBase {
 public:
-    std::vector<PersistentCall>& PersistentCalls() { return persistent_; }
-    const std::vector<PersistentCall>& PersistentCalls() const { return persistent_; }
-    void AddPersistentCall(PersistentCall call) { persistent_.push_back(std::move(call)); }
+    std::vector<PersistentCall>& PersistentCalls() { return _persistent; }
+    const std::vector<PersistentCall>& PersistentCalls() const { return _persistent; }
+    void AddPersistentCall(PersistentCall call) { _persistent.push_back(std::move(call)); }
 
 protected:
     void InvokePersistent(const CallArgument* eventArgument) const;
-    std::vector<PersistentCall> persistent_;
+    std::vector<PersistentCall> _persistent;
 };
 
 template <class... Args>
@@ -60,22 +60,22 @@ class BindableEvent : public BindableEventBase {
 public:
     using Function = std::function<void(Args...)>;
 
-    ListenerId AddListener(Function fn) { return listeners_.Add(std::move(fn)); }
+    ListenerId AddListener(Function fn) { return _listeners.Add(std::move(fn)); }
     template <class T>
     ListenerId AddListener(T* object, void (T::*method)(Args...)) {
-        return listeners_.Add(object, method);
+        return _listeners.Add(object, method);
     }
-    bool RemoveListener(ListenerId id) { return listeners_.Remove(id); }
+    bool RemoveListener(ListenerId id) { return _listeners.Remove(id); }
     template <class T>
     bool RemoveListener(T* object, void (T::*method)(Args...)) {
-        return listeners_.Remove(object, method);
+        return _listeners.Remove(object, method);
     }
-    void RemoveAllListeners() { listeners_.Clear(); }
+    void RemoveAllListeners() { _listeners.Clear(); }
     // The id the next added code listener gets, and removal of the code listeners added before
     // such a bound (see Notification): a caller can clear the listeners of one raise while
     // keeping those added during it.
-    ListenerId NextListenerId() const { return listeners_.NextListenerId(); }
-    void RemoveListenersAddedBefore(ListenerId bound) { listeners_.RemoveAddedBefore(bound); }
+    ListenerId NextListenerId() const { return _listeners.NextListenerId(); }
+    void RemoveListenersAddedBefore(ListenerId bound) { _listeners.RemoveAddedBefore(bound); }
     // Invoke, calling of the code listeners only those added before `bound`.
     void InvokeAddedBefore(ListenerId bound, Args... args) {
         if constexpr (sizeof...(Args) > 0) {
@@ -84,9 +84,9 @@ public:
         } else {
             InvokePersistent(nullptr);
         }
-        listeners_.RaiseAddedBefore(bound, args...);
+        _listeners.RaiseAddedBefore(bound, args...);
     }
-    int ListenerCount() const { return listeners_.Count(); }
+    int ListenerCount() const { return _listeners.Count(); }
 
     void Invoke(Args... args) {
         if constexpr (sizeof...(Args) > 0) {
@@ -95,7 +95,7 @@ public:
         } else {
             InvokePersistent(nullptr);
         }
-        listeners_.Raise(args...);
+        _listeners.Raise(args...);
     }
 
 private:
@@ -103,7 +103,7 @@ private:
     static CallArgument FirstArgument(const A& a, const Rest&...) {
         return detail::ToCallArgument(a);
     }
-    Notification<Args...> listeners_;
+    Notification<Args...> _listeners;
 };
 
 }  // namespace engine

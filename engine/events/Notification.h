@@ -32,7 +32,7 @@ public:
     template <class T>
     bool Remove(T* object, void (T::*method)(Args...)) {
         Key key = MakeKey(object, method);
-        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        for (auto it = _entries.rbegin(); it != _entries.rend(); ++it) {
             Entry& e = **it;
             if (!e.removed && e.key.object == key.object &&
                 std::memcmp(e.key.method, key.method, sizeof key.method) == 0) {
@@ -44,7 +44,7 @@ public:
         return false;
     }
     bool Remove(ListenerId id) {
-        for (auto& e : entries_)
+        for (auto& e : _entries)
             if (!e->removed && e->id == id) {
                 e->removed = true;
                 Compact();
@@ -54,39 +54,39 @@ public:
     }
     // Removes every listener registered for this object.
     void RemoveAllOf(const void* object) {
-        for (auto& e : entries_)
+        for (auto& e : _entries)
             if (e->key.object == object) e->removed = true;
         Compact();
     }
     void Clear() {
-        for (auto& e : entries_) e->removed = true;
+        for (auto& e : _entries) e->removed = true;
         Compact();
     }
     int Count() const {
         int n = 0;
-        for (auto& e : entries_) n += e->removed ? 0 : 1;
+        for (auto& e : _entries) n += e->removed ? 0 : 1;
         return n;
     }
 
     // Calls the listeners in order.
     void Raise(Args... args) {
-        ++raising_;
-        const size_t n = entries_.size();
+        ++_raising;
+        const size_t n = _entries.size();
         for (size_t i = 0; i < n; ++i) {
-            Entry* e = entries_[i].get();
+            Entry* e = _entries[i].get();
             if (!e->removed) e->fn(args...);
         }
-        --raising_;
+        --_raising;
         Compact();
     }
     void operator()(Args... args) { Raise(args...); }
 
     // The id the next added listener gets: every listener added later has an id >= it.
-    ListenerId NextListenerId() const { return nextId_; }
+    ListenerId NextListenerId() const { return _nextId; }
     // Removes every listener added before `bound` (a NextListenerId() taken earlier); the ones
     // added since stay.
     void RemoveAddedBefore(ListenerId bound) {
-        for (auto& e : entries_)
+        for (auto& e : _entries)
             if (e->id < bound) e->removed = true;
         Compact();
     }
@@ -94,13 +94,13 @@ public:
     // are still registered: a raise of the listeners as they were at that moment, minus the ones
     // removed since.
     void RaiseAddedBefore(ListenerId bound, Args... args) {
-        ++raising_;
-        const size_t n = entries_.size();
+        ++_raising;
+        const size_t n = _entries.size();
         for (size_t i = 0; i < n; ++i) {
-            Entry* e = entries_[i].get();
+            Entry* e = _entries[i].get();
             if (!e->removed && e->id < bound) e->fn(args...);
         }
-        --raising_;
+        --_raising;
         Compact();
     }
 
@@ -125,21 +125,21 @@ private:
     }
     ListenerId Push(Key key, Function fn) {
         auto e = std::make_unique<Entry>();
-        e->id = nextId_++;
+        e->id = _nextId++;
         e->key = key;
         e->fn = std::move(fn);
         ListenerId id = e->id;
-        entries_.push_back(std::move(e));
+        _entries.push_back(std::move(e));
         return id;
     }
     void Compact() {
-        if (raising_ > 0) return;
-        std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->removed; });
+        if (_raising > 0) return;
+        std::erase_if(_entries, [](const std::unique_ptr<Entry>& e) { return e->removed; });
     }
 
-    std::vector<std::unique_ptr<Entry>> entries_;
-    ListenerId nextId_ = 1;
-    int raising_ = 0;
+    std::vector<std::unique_ptr<Entry>> _entries;
+    ListenerId _nextId = 1;
+    int _raising = 0;
 };
 
 }  // namespace engine

@@ -35,22 +35,22 @@ void RoutineAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> 
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& r : records_)
+    for (auto& r : _records)
         if (r->root) r->root.destroy();
-    records_.clear();
+    _records.clear();
 }
 
 RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine.Valid()) return 0;
     auto rec = std::make_unique<RoutineRecord>();
     RoutineRecord* r = rec.get();
-    r->id = nextId_++;
+    r->id = _nextId++;
     r->owner = Ref<Component>(&owner);
     auto handle = routine.Release();
     handle.promise().record = r;
     r->root = handle;
     r->current = handle;
-    records_.push_back(std::move(rec));
+    _records.push_back(std::move(rec));
     const RoutineId id = r->id;
     Resume(*r);
     Collect();
@@ -62,22 +62,22 @@ void RoutineScheduler::Resume(RoutineRecord& r) {
     r.wait = RoutineWait::None;
     r.predicate = nullptr;
     r.running = true;
-    ++resuming_;
+    ++_resuming;
     r.current.resume();
-    --resuming_;
+    --_resuming;
     r.running = false;
     if (r.root && r.root.done()) r.done = true;
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
-    for (auto& r : records_)
+    for (auto& r : _records)
         if (r->id == id) r->done = true;
     Collect();
 }
 
 void RoutineScheduler::StopAllOf(const Component& owner) {
     bool any = false;
-    for (auto& r : records_)
+    for (auto& r : _records)
         if (!r->done && r->owner.Get() == &owner) {
             r->done = true;
             any = true;
@@ -86,7 +86,7 @@ void RoutineScheduler::StopAllOf(const Component& owner) {
 }
 
 void RoutineScheduler::StopAllOfObject(const void* gameObject) {
-    for (auto& r : records_) {
+    for (auto& r : _records) {
         Component* c = r->owner.Get();
         if (!c || c->gameObject() == gameObject) r->done = true;
     }
@@ -94,12 +94,12 @@ void RoutineScheduler::StopAllOfObject(const void* gameObject) {
 }
 
 void RoutineScheduler::Collect() {
-    if (resuming_ > 0) return;  // a running routine's frame must not be destroyed under it
+    if (_resuming > 0) return;  // a running routine's frame must not be destroyed under it
     // Destroying a frame may run destructors that stop other routines: take the list first.
     std::vector<std::unique_ptr<RoutineRecord>> finished;
-    for (auto& r : records_)
+    for (auto& r : _records)
         if (r->done || !r->owner) finished.push_back(std::move(r));
-    std::erase_if(records_, [](auto& p) { return !p; });
+    std::erase_if(_records, [](auto& p) { return !p; });
     for (auto& r : finished)
         if (r->root) {
             auto h = r->root;
@@ -112,7 +112,7 @@ void RoutineScheduler::ResumeFrameWaits() {
     engine::Engine& e = Engine::Current();
     const int64_t frame = e.Time().frameCount;
     std::vector<RoutineRecord*> ready;
-    for (auto& r : records_) {
+    for (auto& r : _records) {
         if (r->done || r->running || !r->owner) continue;
         bool wake = false;
         switch (r->wait) {
@@ -138,15 +138,15 @@ void RoutineScheduler::ResumeFrameWaits() {
 
 void RoutineScheduler::ResumeEndOfFrame() {
     std::vector<RoutineRecord*> ready;
-    for (auto& r : records_)
+    for (auto& r : _records)
         if (!r->done && r->wait == RoutineWait::EndOfFrame) ready.push_back(r.get());
     ResumeList(ready);
 }
 
 void RoutineScheduler::ResumeFixedUpdate() {
     std::vector<RoutineRecord*> ready;
-    for (auto& r : records_)
-        if (!r->done && r->wait == RoutineWait::FixedUpdate && r->registeredFixedStep < fixedSteps_)
+    for (auto& r : _records)
+        if (!r->done && r->wait == RoutineWait::FixedUpdate && r->registeredFixedStep < _fixedSteps)
             ready.push_back(r.get());
     ResumeList(ready);
 }

@@ -69,39 +69,39 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;
-    explicit Routine(Handle h) : handle_(h) {}
-    Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+    explicit Routine(Handle h) : _handle(h) {}
+    Routine(Routine&& o) noexcept : _handle(o._handle) { o._handle = {}; }
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
-            if (handle_) handle_.destroy();
-            handle_ = o.handle_;
-            o.handle_ = {};
+            if (_handle) _handle.destroy();
+            _handle = o._handle;
+            o._handle = {};
         }
         return *this;
     }
     ~Routine() {
-        if (handle_) handle_.destroy();
+        if (_handle) _handle.destroy();
     }
-    bool Valid() const { return static_cast<bool>(handle_); }
+    bool Valid() const { return static_cast<bool>(_handle); }
     Handle Release() {
-        Handle h = handle_;
-        handle_ = {};
+        Handle h = _handle;
+        _handle = {};
         return h;
     }
 
     // Awaiting a routine from another runs it in line to its end.
-    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    bool await_ready() const noexcept { return !_handle || _handle.done(); }
     template <class P>
     std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
-        handle_.promise().record = parent.promise().record;
-        handle_.promise().continuation = parent;
-        if (handle_.promise().record) handle_.promise().record->current = handle_;
-        return handle_;
+        _handle.promise().record = parent.promise().record;
+        _handle.promise().continuation = parent;
+        if (_handle.promise().record) _handle.promise().record->current = _handle;
+        return _handle;
     }
     void await_resume() noexcept {}
 
 private:
-    Handle handle_;
+    Handle _handle;
 };
 
 // Awaiter base: records what the routine waits for and where to resume it.
@@ -151,19 +151,19 @@ public:
     void ResumeFrameWaits();  // next frame, seconds, realtime, until
     void ResumeEndOfFrame();
     void ResumeFixedUpdate();
-    void NotifyFixedStep() { ++fixedSteps_; }
-    size_t Count() const { return records_.size(); }
-    int64_t FixedStepCount() const { return fixedSteps_; }
+    void NotifyFixedStep() { ++_fixedSteps; }
+    size_t Count() const { return _records.size(); }
+    int64_t FixedStepCount() const { return _fixedSteps; }
 
 private:
     friend struct RoutineAwaiter;
     void Resume(RoutineRecord& r);
     void Collect();
     void ResumeList(const std::vector<RoutineRecord*>& ready);
-    std::vector<std::unique_ptr<RoutineRecord>> records_;
-    RoutineId nextId_ = 1;
-    int64_t fixedSteps_ = 0;
-    int resuming_ = 0;
+    std::vector<std::unique_ptr<RoutineRecord>> _records;
+    RoutineId _nextId = 1;
+    int64_t _fixedSteps = 0;
+    int _resuming = 0;
 };
 
 }  // namespace engine

@@ -43,14 +43,14 @@ public:
     ~InlineFunction() { Reset(); }
 
     // Calls the stored callable; must not be empty.
-    R operator()(Args... args) const { return invoke_(storage_, std::forward<Args>(args)...); }
-    explicit operator bool() const { return invoke_ != nullptr; }
+    R operator()(Args... args) const { return _invoke(_storage, std::forward<Args>(args)...); }
+    explicit operator bool() const { return _invoke != nullptr; }
 
     // Destroys the stored callable; the function becomes empty.
     void Reset() {
-        if (manage_) manage_(storage_, nullptr);
-        invoke_ = nullptr;
-        manage_ = nullptr;
+        if (_manage) _manage(_storage, nullptr);
+        _invoke = nullptr;
+        _manage = nullptr;
     }
 
 private:
@@ -67,12 +67,12 @@ private:
                       "your state instead of copies of it");
         static_assert(alignof(Fn) <= alignof(std::max_align_t), "over-aligned callable");
         static_assert(std::is_nothrow_move_constructible_v<Fn>, "callable must be nothrow movable");
-        ::new (static_cast<void*>(storage_)) Fn(std::forward<F>(f));
-        invoke_ = [](void* s, Args&&... args) -> R {
+        ::new (static_cast<void*>(_storage)) Fn(std::forward<F>(f));
+        _invoke = [](void* s, Args&&... args) -> R {
             return (*std::launder(static_cast<Fn*>(s)))(std::forward<Args>(args)...);
         };
         if constexpr (!std::is_trivially_copyable_v<Fn>) {
-            manage_ = [](void* dst, void* src) {
+            _manage = [](void* dst, void* src) {
                 if (src) {
                     Fn* from = std::launder(static_cast<Fn*>(src));
                     ::new (dst) Fn(std::move(*from));
@@ -85,20 +85,20 @@ private:
     }
 
     void MoveFrom(InlineFunction& other) {
-        if (!other.invoke_) return;
-        if (other.manage_)
-            other.manage_(storage_, other.storage_);
+        if (!other._invoke) return;
+        if (other._manage)
+            other._manage(_storage, other._storage);
         else
-            std::memcpy(storage_, other.storage_, Capacity);
-        invoke_ = other.invoke_;
-        manage_ = other.manage_;
-        other.invoke_ = nullptr;
-        other.manage_ = nullptr;
+            std::memcpy(_storage, other._storage, Capacity);
+        _invoke = other._invoke;
+        _manage = other._manage;
+        other._invoke = nullptr;
+        other._manage = nullptr;
     }
 
-    alignas(std::max_align_t) mutable unsigned char storage_[Capacity];
-    Invoke invoke_ = nullptr;
-    Manage manage_ = nullptr;
+    alignas(std::max_align_t) mutable unsigned char _storage[Capacity];
+    Invoke _invoke = nullptr;
+    Manage _manage = nullptr;
 };
 
 }  // namespace engine

@@ -16,20 +16,20 @@ void SetFlag(uint16_t& flags, uint16_t flag, bool on) {
 }  // namespace
 
 detail::TweenPool* Tween::Pool() const {
-    return detail::TweenPool::FromSerial(system_);
+    return detail::TweenPool::FromSerial(_system);
 }
 
 // Resolves the handle into (system, slot) or returns `fallback` from the calling function.
 #define ENGINE_TWEEN_RESOLVE(fallback)                             \
     detail::TweenPool* sys = Pool();                               \
     if (!sys) return fallback;                                     \
-    detail::TweenPool::Hot* h = sys->Resolve(index_, generation_); \
+    detail::TweenPool::Hot* h = sys->Resolve(_index, _generation); \
     if (!h) return fallback;
 
 Tween Tween::SetDelay(float seconds) {
     ENGINE_TWEEN_RESOLVE(*this)
     seconds = std::max(0.0f, seconds);
-    TweenPool::Cold& c = sys->ColdAt(index_);
+    TweenPool::Cold& c = sys->ColdAt(_index);
     c.delay = seconds;
     // A tween standing paused at its start (never played, rewound, or played back) waits the
     // new delay at its next play; one that is running keeps its current wait.
@@ -67,13 +67,13 @@ Tween Tween::SetSnapping(bool snapping) {
 
 Tween Tween::SetTarget(Object* target) {
     ENGINE_TWEEN_RESOLVE(*this)
-    sys->SetTarget(index_, target);
+    sys->SetTarget(_index, target);
     return *this;
 }
 
 Tween Tween::SetLoops(int loops, LoopType type) {
     ENGINE_TWEEN_RESOLVE(*this)
-    TweenPool::Cold& c = sys->ColdAt(index_);
+    TweenPool::Cold& c = sys->ColdAt(_index);
     c.loops = loops == -1 ? -1 : std::max(1, loops);
     c.loopType = type;
     SetFlag(h->flags, TweenPool::kRepeat, c.loops == -1 && type == LoopType::Restart);
@@ -88,27 +88,27 @@ Tween Tween::SetAutoKill(bool autoKill) {
 
 Tween Tween::SetDuration(float seconds) {
     ENGINE_TWEEN_RESOLVE(*this)
-    sys->SetDuration(index_, seconds);
+    sys->SetDuration(_index, seconds);
     return *this;
 }
 
 Tween Tween::SetCallback(int which, TweenCallback&& callback) {
     ENGINE_TWEEN_RESOLVE(*this)
     if (which == 1) SetFlag(h->flags, TweenPool::kHasOnUpdate, static_cast<bool>(callback));
-    sys->ColdAt(index_).callbacks[which] = std::move(callback);
+    sys->ColdAt(_index).callbacks[which] = std::move(callback);
     return *this;
 }
 
 void Tween::Kill(bool complete) {
     ENGINE_TWEEN_RESOLVE()
     (void)h;
-    sys->KillSlot(index_, complete);
+    sys->KillSlot(_index, complete);
 }
 
 void Tween::Complete() {
     ENGINE_TWEEN_RESOLVE()
     (void)h;
-    sys->CompleteNow(index_);
+    sys->CompleteNow(_index);
 }
 
 void Tween::Pause() {
@@ -136,30 +136,30 @@ void Tween::PlayBackwards() {
 void Tween::Rewind() {
     ENGINE_TWEEN_RESOLVE()
     (void)h;
-    sys->Rewind(index_);
+    sys->Rewind(_index);
 }
 
 void Tween::Restart() {
     ENGINE_TWEEN_RESOLVE()
-    sys->Rewind(index_);
-    if ((h = sys->Resolve(index_, generation_))) h->flags |= TweenPool::kPlaying;
+    sys->Rewind(_index);
+    if ((h = sys->Resolve(_index, _generation))) h->flags |= TweenPool::kPlaying;
 }
 
 bool Tween::IsActive() const {
     ENGINE_TWEEN_RESOLVE(false)
     (void)h;
-    return sys->TargetAlive(index_);
+    return sys->TargetAlive(_index);
 }
 
 bool Tween::IsPlaying() const {
     ENGINE_TWEEN_RESOLVE(false)
     return (h->flags & (TweenPool::kPlaying | TweenPool::kComplete)) == TweenPool::kPlaying &&
-           sys->TargetAlive(index_);
+           sys->TargetAlive(_index);
 }
 
 bool Tween::IsComplete() const {
     ENGINE_TWEEN_RESOLVE(false)
-    return (h->flags & TweenPool::kComplete) != 0 && sys->TargetAlive(index_);
+    return (h->flags & TweenPool::kComplete) != 0 && sys->TargetAlive(_index);
 }
 
 float Tween::Elapsed() const {

@@ -110,13 +110,13 @@ public:
 private:
     friend class detail::TweenPool;
     Tween(uint32_t system, uint32_t index, uint32_t generation)
-        : system_(system), index_(index), generation_(generation) {}
+        : _system(system), _index(index), _generation(generation) {}
     Tween SetCallback(int which, TweenCallback&& callback);
     detail::TweenPool* Pool() const;
 
-    uint32_t system_ = 0;  // serial of the owning TweenSystem (0: none)
-    uint32_t index_ = 0;
-    uint32_t generation_ = 0;
+    uint32_t _system = 0;  // serial of the owning TweenSystem (0: none)
+    uint32_t _index = 0;
+    uint32_t _generation = 0;
 };
 
 }  // namespace engine

@@ -48,15 +48,15 @@ void TweenAnimation::SetColorResolver(engine::Engine& engine, ColorResolver reso
 }
 
 void TweenAnimation::Start() {
-    if (autoPlay && !controlledBeforeStart_) PlayForward();
+    if (autoPlay && !_controlledBeforeStart) PlayForward();
 }
 
 void TweenAnimation::OnDestroy() {
-    tween_.Kill();
+    _tween.Kill();
 }
 
 void TweenAnimation::PlayForward() {
-    if (!HasStarted()) controlledBeforeStart_ = true;
+    if (!HasStarted()) _controlledBeforeStart = true;
     Tween t = EnsureTween();
     t.SetDuration(duration);
     t.SetDelay(delay);  // waited only when the tween stands at its start
@@ -64,24 +64,24 @@ void TweenAnimation::PlayForward() {
 }
 
 void TweenAnimation::PlayBackwards() {
-    if (!HasStarted()) controlledBeforeStart_ = true;
+    if (!HasStarted()) _controlledBeforeStart = true;
     Tween t = EnsureTween();
     t.SetDuration(duration);
     t.PlayBackwards();
 }
 
 void TweenAnimation::Rewind() {
-    if (!HasStarted()) controlledBeforeStart_ = true;
-    tween_.Rewind();
+    if (!HasStarted()) _controlledBeforeStart = true;
+    _tween.Rewind();
 }
 
 void TweenAnimation::Pause() {
-    if (!HasStarted()) controlledBeforeStart_ = true;
-    tween_.Pause();
+    if (!HasStarted()) _controlledBeforeStart = true;
+    _tween.Pause();
 }
 
 void TweenAnimation::Play() {
-    if (!HasStarted()) controlledBeforeStart_ = true;
+    if (!HasStarted()) _controlledBeforeStart = true;
     Tween t = EnsureTween();
     t.SetDuration(duration);
     t.SetDelay(delay);
@@ -89,7 +89,7 @@ void TweenAnimation::Play() {
 }
 
 void TweenAnimation::Restart() {
-    if (!HasStarted()) controlledBeforeStart_ = true;
+    if (!HasStarted()) _controlledBeforeStart = true;
     Tween t = EnsureTween();
     t.SetDuration(duration);
     t.SetDelay(delay);
@@ -97,14 +97,14 @@ void TweenAnimation::Restart() {
 }
 
 void TweenAnimation::Complete() {
-    if (!HasStarted()) controlledBeforeStart_ = true;
+    if (!HasStarted()) _controlledBeforeStart = true;
     EnsureTween().Complete();
 }
 
 bool TweenAnimation::ResolveColorAccess() {
-    if (colorAccess_.get && colorAccess_.set) return true;
+    if (_colorAccess.get && _colorAccess.set) return true;
     const ColorResolver& resolver = Engine().Storage<ColorResolverStore>().resolver;
-    if (resolver && resolver(*gameObject(), colorAccess_) && colorAccess_.get && colorAccess_.set)
+    if (resolver && resolver(*gameObject(), _colorAccess) && _colorAccess.get && _colorAccess.set)
         return true;
     Log::Error(
         fmt::format("TweenAnimation on '{}': a {} animation needs a graphic colour; add a graphic to the "
@@ -114,7 +114,7 @@ bool TweenAnimation::ResolveColorAccess() {
 }
 
 Tween TweenAnimation::EnsureTween() {
-    if (tween_.IsActive()) return tween_;
+    if (_tween.IsActive()) return _tween;
     Transform* tr = transform();
     Tween t;
     switch (kind) {
@@ -144,14 +144,14 @@ Tween TweenAnimation::EnsureTween() {
             break;
         case TweenAnimationKind::Fade:
             if (!ResolveColorAccess()) return Tween();
-            t = Tweens::Float([this] { return colorAccess_.get().a; },
-                              [this](float a) { colorAccess_.set(colorAccess_.get().WithAlpha(a)); },
+            t = Tweens::Float([this] { return _colorAccess.get().a; },
+                              [this](float a) { _colorAccess.set(_colorAccess.get().WithAlpha(a)); },
                               endAlpha, duration);
             break;
         case TweenAnimationKind::Color:
             if (!ResolveColorAccess()) return Tween();
-            t = Tweens::Color([this] { return colorAccess_.get(); },
-                              [this](const engine::Color& c) { colorAccess_.set(c); }, endColor, duration);
+            t = Tweens::Color([this] { return _colorAccess.get(); },
+                              [this](const engine::Color& c) { _colorAccess.set(c); }, endColor, duration);
             break;
     }
     t.SetTarget(this)
@@ -162,8 +162,8 @@ Tween TweenAnimation::EnsureTween() {
         .SetAutoKill(autoKill)
         .SetDelay(delay)
         .Pause();
-    tween_ = t;
-    return tween_;
+    _tween = t;
+    return _tween;
 }
 
 }  // namespace engine

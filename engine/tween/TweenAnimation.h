@@ -87,12 +87,12 @@ public:
     void SetDelay(float seconds) { delay = seconds; }
 
     // The underlying tween (empty before the first play).
-    Tween GetTween() const { return tween_; }
-    bool IsPlaying() const { return tween_.IsPlaying(); }
+    Tween GetTween() const { return _tween; }
+    bool IsPlaying() const { return _tween.IsPlaying(); }
 
     // Colour hookup for Fade and Color: an explicit access, or the run's resolver (installed by
     // the UI module) used when none was set.
-    void SetColorAccess(ColorAccess access) { colorAccess_ = std::move(access); }
+    void SetColorAccess(ColorAccess access) { _colorAccess = std::move(access); }
     static void SetColorResolver(engine::Engine& engine, ColorResolver resolver);
 
 protected:
@@ -103,9 +103,9 @@ private:
     Tween EnsureTween();
     bool ResolveColorAccess();
 
-    Tween tween_;
-    ColorAccess colorAccess_;
-    bool controlledBeforeStart_ = false;
+    Tween _tween;
+    ColorAccess _colorAccess;
+    bool _controlledBeforeStart = false;
 };
 
 }  // namespace engine

@@ -101,7 +101,7 @@ AudioDevice::AudioDevice() {
         al.device = alcOpenDevice(nullptr);
         al.context = al.device ? alcCreateContext(al.device, nullptr) : nullptr;
         if (!al.context) {
-            error_ = "no Web Audio output (OpenAL)";
+            _error = "no Web Audio output (OpenAL)";
             if (al.device) alcCloseDevice(al.device);
             al.device = nullptr;
             return;
@@ -109,22 +109,22 @@ AudioDevice::AudioDevice() {
         alcMakeContextCurrent(al.context);
         alGenSources(kSources, al.sources);
     }
-    tokens_.assign(kSources, 0);
-    ok_ = true;
+    _tokens.assign(kSources, 0);
+    _ok = true;
 }
 
 AudioDevice::~AudioDevice() {
-    if (!ok_) return;
+    if (!_ok) return;
     for (ALuint s : al.sources) {
         alSourceStop(s);
         alSourcei(s, AL_BUFFER, 0);
     }
-    chunks_.clear();
+    _chunks.clear();
 }
 
 AudioDevice::Chunk* AudioDevice::Load(const std::string& filePath) {
-    auto it = chunks_.find(filePath);
-    if (it != chunks_.end()) return it->second.get();
+    auto it = _chunks.find(filePath);
+    if (it != _chunks.end()) return it->second.get();
     auto chunk = std::make_unique<Chunk>();
     std::ifstream in(filePath, std::ios::binary);
     const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -141,17 +141,17 @@ AudioDevice::Chunk* AudioDevice::Load(const std::string& filePath) {
     } else {
         Log::Warning(fmt::format("Audio: {} does not play in the browser: {}", filePath, error));
     }
-    return chunks_.emplace(filePath, std::move(chunk)).first->second.get();
+    return _chunks.emplace(filePath, std::move(chunk)).first->second.get();
 }
 
 int AudioDevice::ChannelOf(int token) const {
-    for (int c = 0; c < static_cast<int>(tokens_.size()); ++c)
-        if (tokens_[c] == token) return c;
+    for (int c = 0; c < static_cast<int>(_tokens.size()); ++c)
+        if (_tokens[c] == token) return c;
     return -1;
 }
 
 int AudioDevice::Play(const std::string& filePath, bool loop, float volume) {
-    if (!ok_) return 0;
+    if (!_ok) return 0;
     Chunk* chunk = Load(filePath);
     if (!chunk->buffer) return 0;
     int free = -1;
@@ -166,8 +166,8 @@ int AudioDevice::Play(const std::string& filePath, bool loop, float volume) {
     alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(s, AL_GAIN, volume);
     alSourcePlay(s);
-    tokens_[free] = nextToken_++;
-    return tokens_[free];
+    _tokens[free] = _nextToken++;
+    return _tokens[free];
 }
 
 void AudioDevice::Stop(int token) {

@@ -132,7 +132,7 @@ public:
     // The pool a handle's serial names, or nullptr once that system is gone.
     static TweenPool* FromSerial(uint32_t id);
     // The pool of a handle, or nullptr (empty handle, or its system is gone).
-    static TweenPool* Of(const Tween& t) { return FromSerial(t.system_); }
+    static TweenPool* Of(const Tween& t) { return FromSerial(t._system); }
 
     // ---- Slot life
     // A new playing slot of `kind` (its transform, if any, is also its target).
@@ -146,9 +146,9 @@ public:
     // The live slot of a handle, or nullptr.
     Hot* Resolve(uint32_t index, uint32_t generation);
     const Hot* Resolve(uint32_t index, uint32_t generation) const;
-    Hot* HotOf(const Tween& t) { return Resolve(t.index_, t.generation_); }
+    Hot* HotOf(const Tween& t) { return Resolve(t._index, t._generation); }
     // The Cold record of a live handle, or nullptr.
-    Cold* ColdOf(const Tween& t) { return HotOf(t) ? &ColdAt(t.index_) : nullptr; }
+    Cold* ColdOf(const Tween& t) { return HotOf(t) ? &ColdAt(t._index) : nullptr; }
     bool TargetAlive(uint32_t index) const;
     static glm::vec3 ReadChannel(const Transform& t, Channel channel);
     void SetTarget(uint32_t index, const Object* target);
