@@ -51,6 +51,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/HotReload.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/OffscreenCapture.h"
 #include "engine/platform/Screenshot.h"
@@ -481,6 +482,8 @@ int main(int argc, char** argv) {
     // An automatic run without a picture draws nothing: images are read for their size only.
     if (options.autoplay && !screenshot)
         engine.GetSystem<engine::AssetDatabase>().SetImagesReadForSizeOnly(true);
+    // Development mode watches every file the game reads and reloads what changes.
+    if (options.dev) engine.GetSystem<engine::platform::HotReload>();
     std::string error;
     if (!engine::LoadStartScene(engine, ScenePath(options.scene), error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

@@ -9,6 +9,7 @@
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Template.h"
+#include "engine/assets/Texture.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,6 +28,7 @@ AssetDatabase::~AssetDatabase() {
     // Prototypes first (they never woke, so they go without lifecycle calls), then the assets.
     templateScene_.reset();
     cache_.clear();
+    retired_.clear();
 }
 
 void AssetDatabase::SetRoot(std::string absoluteFolder) {
@@ -112,6 +114,7 @@ Asset* AssetDatabase::Load(const std::string& path, std::string* error) {
         Report(message, error);
         return nullptr;
     }
+    if (tracksFiles_) NoteDependency(normalised);
     if (auto it = cache_.find(normalised); it != cache_.end()) return it->second.get();
     std::unique_ptr<Asset> asset = RunLoader(normalised, message);
     if (!asset) {
@@ -143,6 +146,7 @@ std::unique_ptr<Asset> AssetDatabase::RunLoader(const std::string& normalised, s
         message = fmt::format("missing asset '{}' (no such file in the assets folder)", normalised);
         return nullptr;
     }
+    NoteFileRead(normalised);
     loading_.push_back(normalised);
     std::unique_ptr<Asset> asset;
     try {
@@ -164,6 +168,7 @@ Asset* AssetDatabase::LoadDeferred(const std::string& path, std::string* error) 
         Report(message, error);
         return nullptr;
     }
+    if (tracksFiles_) NoteDependency(normalised);
     if (auto it = cache_.find(normalised); it != cache_.end()) return it->second.get();
     // A template that names itself while it loads meets Load's cycle check, as before: deferring
     // it would cache a second asset under the path being loaded.
@@ -177,6 +182,7 @@ Asset* AssetDatabase::LoadDeferred(const std::string& path, std::string* error) 
         Report(fmt::format("missing asset '{}' (no such file in the assets folder)", normalised), error);
         return nullptr;
     }
+    NoteFileRead(normalised);
     std::string text;
     if (!ReadFileText(absolute, text, message, kMaxJsonFileBytes) || !CheckJsonText(text, message)) {
         Report(LoadError{normalised, "", "", "", message}.ToString(), error);
@@ -240,6 +246,124 @@ Template* AssetDatabase::TemplateOf(const GameObject& object) const {
     for (const auto& [path, asset] : cache_)
         if (auto* t = dynamic_cast<Template*>(asset.get()); t && t->BuiltRoot() == root) return t;
     return nullptr;
+}
+
+void AssetDatabase::NoteFileRead(const std::string& normalisedPath) {
+    if (!tracksFiles_) return;
+    if (std::find(readFiles_.begin(), readFiles_.end(), normalisedPath) != readFiles_.end()) return;
+    readFiles_.push_back(normalisedPath);
+    if (fileReadListener_) fileReadListener_(normalisedPath);
+}
+
+void AssetDatabase::NoteDependency(const std::string& normalised) {
+    if (loading_.empty() || loading_.back() == normalised) return;
+    std::vector<std::string>& list = dependents_[normalised];
+    if (std::find(list.begin(), list.end(), loading_.back()) == list.end()) list.push_back(loading_.back());
+}
+
+std::vector<std::string> AssetDatabase::DependentsOf(const std::string& path) const {
+    auto it = dependents_.find(path);
+    return it == dependents_.end() ? std::vector<std::string>{} : it->second;
+}
+
+bool AssetDatabase::ReloadOne(const std::string& path, std::string& error) {
+    auto it = cache_.find(path);
+    if (it == cache_.end()) return true;
+    Asset* old = it->second.get();
+    if (auto* texture = dynamic_cast<Texture*>(old)) {
+        // In place: the renderer sees a new Version() and uploads the new pixels.
+        std::string message;
+        const std::string absolute = AbsolutePath(path);
+        const bool ok = imagesSizeOnly_ ? texture->LoadSizeFromFile(absolute, message)
+                                        : texture->LoadFromFile(absolute, message);
+        if (!ok) error = LoadError{path, "", "", "", message}.ToString();
+        return ok;
+    }
+    std::string message;
+    std::unique_ptr<Asset> fresh = RunLoader(path, message);
+    if (!fresh) {
+        error = message;
+        return false;
+    }
+    if (typeid(*fresh) != typeid(*old)) {
+        error = fmt::format("{}: now makes a {} where the game holds a {}; restart to use it", path,
+                            fresh->TypeName(), old->TypeName());
+        return false;
+    }
+    fresh->SetPath(path);
+    Object::SwapHandles(*old, *fresh);
+    retired_.push_back(std::move(it->second));
+    it->second = std::move(fresh);
+    return true;
+}
+
+AssetDatabase::ReloadResult AssetDatabase::Reload(const std::vector<std::string>& changedPaths) {
+    ReloadResult result;
+    // The changed assets and everything that was loading when they were asked for, transitively.
+    std::vector<std::string> affected;
+    std::vector<std::string> queue;
+    for (const std::string& p : changedPaths)
+        if (cache_.count(p)) queue.push_back(p);
+    while (!queue.empty()) {
+        std::string p = std::move(queue.back());
+        queue.pop_back();
+        if (std::find(affected.begin(), affected.end(), p) != affected.end()) continue;
+        affected.push_back(p);
+        for (const std::string& d : DependentsOf(p))
+            if (cache_.count(d)) queue.push_back(d);
+    }
+    // Each after what it depends on (within the affected set): depth first over dependencies.
+    std::vector<std::string> order;
+    std::vector<std::string> visiting;
+    std::function<void(const std::string&)> visit = [&](const std::string& p) {
+        if (std::find(order.begin(), order.end(), p) != order.end() ||
+            std::find(visiting.begin(), visiting.end(), p) != visiting.end())
+            return;
+        visiting.push_back(p);
+        for (const std::string& q : affected) {
+            const std::vector<std::string> deps = DependentsOf(q);
+            if (std::find(deps.begin(), deps.end(), p) != deps.end()) visit(q);
+        }
+        visiting.pop_back();
+        order.push_back(p);
+    };
+    for (const std::string& p : affected) visit(p);
+    // An asset built from a file that failed is left as it is: rebuilding it would only bring
+    // back the old version of that file (and reset whatever the game made of it).
+    std::vector<std::string> failed;
+    for (const std::string& p : order) {
+        const bool fromFailed = std::any_of(failed.begin(), failed.end(), [&](const std::string& f) {
+            const std::vector<std::string> deps = DependentsOf(f);
+            return std::find(deps.begin(), deps.end(), p) != deps.end();
+        });
+        if (fromFailed) {
+            failed.push_back(p);
+            continue;
+        }
+        std::string error;
+        if (ReloadOne(p, error)) {
+            result.reloaded.push_back(p);
+        } else {
+            Log::Error(fmt::format("Hot reload: {}; the game keeps the version it had", error));
+            result.errors.emplace_back(p, error);
+            failed.push_back(p);
+        }
+    }
+    if (!result.reloaded.empty()) {
+        const auto listeners = reloadListeners_;  // a listener may add or remove listeners
+        for (const auto& [id, listener] : listeners) listener(result.reloaded);
+    }
+    return result;
+}
+
+int AssetDatabase::AddReloadListener(std::function<void(const std::vector<std::string>&)> listener) {
+    const int id = nextReloadListener_++;
+    reloadListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void AssetDatabase::RemoveReloadListener(int id) {
+    std::erase_if(reloadListeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 AssetDatabase& Assets() {

@@ -11,6 +11,16 @@
 // (GltfModel, a template of the model's nodes), .asset.json (the data asset type the file names). Paths use
 // '/', must stay inside the assets folder (no '..', not absolute) and are cached in normalised form. A failed
 // load is not cached (a fixed file loads on the next try).
+//
+// Hot reload (development mode): with SetTracksFiles(true) the database notes which file each
+// load read and which assets were being loaded when it was asked for (a level template names a
+// cradle template, a level's data names its template), and tells a listener of every file it
+// reads (engine/platform/HotReload watches them). Reload(paths) then loads those files again and
+// puts each new asset in the place of the old one (Object::SwapHandles: every Ref now reads the
+// new asset; a texture reloads its pixels into the same object, so the renderer uploads it
+// again), rebuilding the assets that depend on them after them; a file that fails keeps the
+// old asset and returns its error. Old assets are kept until the database goes (objects built
+// from them may still point into them). Without tracking nothing of this costs anything.
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,6 +94,35 @@ public:
 
     engine::Engine& Engine() const { return engine_; }
 
+    // --- Hot reload -------------------------------------------------------------------------
+    // Notes the files read and the dependencies between assets from now on (set before loading).
+    void SetTracksFiles(bool tracks) { tracksFiles_ = tracks; }
+    bool TracksFiles() const { return tracksFiles_; }
+    // Called with the normalised path of every file the database reads while tracking (nullptr:
+    // none). The paths read before it was set are in ReadFiles().
+    void SetFileReadListener(std::function<void(const std::string& normalisedPath)> listener) {
+        fileReadListener_ = std::move(listener);
+    }
+    // Every file read while tracking, in the order first read.
+    const std::vector<std::string>& ReadFiles() const { return readFiles_; }
+    // Records that a file outside the loaders was read (a scene file): it is watched like the
+    // others. Does nothing unless tracking.
+    void NoteFileRead(const std::string& normalisedPath);
+    // The cached assets that were loading when `path` was asked for (direct dependents only).
+    std::vector<std::string> DependentsOf(const std::string& path) const;
+
+    struct ReloadResult {
+        std::vector<std::string> reloaded;  // assets replaced, each after the ones it depends on
+        std::vector<std::pair<std::string, std::string>> errors;  // (path, message) of each that failed
+    };
+    // Loads the changed files (normalised paths) again, and every cached asset that depends on
+    // them, in place; files never cached are skipped. Reload listeners hear of what was reloaded.
+    ReloadResult Reload(const std::vector<std::string>& changedPaths);
+    // Called after every Reload that replaced something, with the paths replaced. Returns an id
+    // for RemoveReloadListener.
+    int AddReloadListener(std::function<void(const std::vector<std::string>& reloaded)> listener);
+    void RemoveReloadListener(int id);
+
     // Image files are checked whole when loaded (the default). A run that never draws (the
     // headless automatic player) reads a PNG's size only: its pixels are decoded, and checked,
     // if something ever asks for them (Texture::LoadSizeFromFile). Set before loading.
@@ -97,6 +136,8 @@ private:
                                         const std::type_info& wanted);
     static void Report(const std::string& message, std::string* error);
     const Loader* FindLoader(const std::string& path) const;
+    void NoteDependency(const std::string& normalised);
+    bool ReloadOne(const std::string& path, std::string& error);
 
     engine::Engine& engine_;
     std::string root_;
@@ -105,6 +146,14 @@ private:
     std::vector<std::string> loading_;                     // paths being loaded (template cycles)
     std::unique_ptr<Scene> templateScene_;
     bool imagesSizeOnly_ = false;
+
+    bool tracksFiles_ = false;
+    std::function<void(const std::string&)> fileReadListener_;
+    std::vector<std::string> readFiles_;
+    std::unordered_map<std::string, std::vector<std::string>> dependents_;  // path -> loaded while asked
+    std::vector<std::unique_ptr<Asset>> retired_;  // replaced by Reload, kept for what points into them
+    std::vector<std::pair<int, std::function<void(const std::vector<std::string>&)>>> reloadListeners_;
+    int nextReloadListener_ = 1;
 };
 
 // Shortcut through Engine::Current(): the engine's asset database.

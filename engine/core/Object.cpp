@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -50,6 +51,15 @@ Object* Object::Resolve(uint32_t index, uint32_t generation) {
     if (index >= t.slots.size()) return nullptr;
     const HandleSlot& slot = t.slots[index];
     return slot.generation == generation ? slot.object : nullptr;
+}
+
+void Object::SwapHandles(Object& a, Object& b) {
+    if (&a == &b) return;
+    HandleTable& t = Table();
+    t.slots[a.handleIndex_].object = &b;
+    t.slots[b.handleIndex_].object = &a;
+    std::swap(a.handleIndex_, b.handleIndex_);
+    std::swap(a.handleGeneration_, b.handleGeneration_);
 }
 
 }  // namespace engine

@@ -24,6 +24,9 @@ public:
 
     // Looks a handle up; nullptr when the object has been destroyed or the handle is none.
     static Object* Resolve(uint32_t index, uint32_t generation);
+    // Less common: a and b trade handles, so every Ref that pointed at a now reads b and the
+    // other way round (hot reload puts a freshly loaded asset in the place of the old one).
+    static void SwapHandles(Object& a, Object& b);
 
 private:
     uint32_t handleIndex_ = 0;

@@ -101,7 +101,7 @@ void Cradle::FixedUpdate() {
         _remote = TamberTemplate::SDK::RemoteParameters::Instance();
         _remoteLooked = true;
     }
-    const float speed = _remote ? _remote->cradleMoveSpeed : kDefaultMoveSpeed;
+    const float speed = slideSpeed > 0.0f ? slideSpeed : _remote ? _remote->cradleMoveSpeed : kDefaultMoveSpeed;
     engine::Transform* t = transform();
     t->SetPosition(t->Position() + t->Forward() * speed * Engine().Time().fixedDeltaTime *
                                        static_cast<float>(_moveDirection));
@@ -170,6 +170,7 @@ void Cradle::Describe(engine::TypeBuilder<Cradle>& t) {
     t.Field("stumbleVibrato", &Cradle::stumbleVibrato, engine::FieldFlags::Private);
     t.Field("stumbleElasticity", &Cradle::stumbleElasticity, engine::FieldFlags::Private);
     t.Field("rotateDuration", &Cradle::rotateDuration);
+    t.Field("slideSpeed", &Cradle::slideSpeed);
     t.Field("cradleStumbleEasing", &Cradle::cradleStumbleEasing, engine::FieldFlags::Private);
     t.Field("jiggleProductEasing", &Cradle::jiggleProductEasing, engine::FieldFlags::Private);
     t.Field("productBox", &Cradle::productBox);

@@ -4,7 +4,8 @@
 //
 // A swipe (the selecting finger lifting) starts it sliding forward or backward, by the swipe's
 // direction on screen against the cradle's on-screen forward direction (a tap slides it
-// backward). It slides at RemoteParameters::cradleMoveSpeed units per second, set directly on
+// backward). It slides at RemoteParameters::cradleMoveSpeed units per second (or at its own
+// slideSpeed when a level gives it one, > 0: a designer's tuning of one cradle), set directly on
 // the transform every fixed step, until a plate strikes something foreign (Stumble: it springs
 // back to where the level put it and its box jiggles) or the vehicle collects it (Empty).
 //
@@ -44,6 +45,7 @@ public:
     int stumbleVibrato = 4;                 // editor; vibrations of the punch
     float stumbleElasticity = 0.5f;         // editor; 0 to 1
     float rotateDuration = 0.3f;            // seconds of the tilt when a worker takes the box
+    float slideSpeed = 0.0f;  // editor; units per second of this cradle's slide; 0: the remote cradleMoveSpeed
     engine::Ease cradleStumbleEasing = engine::Ease::OutElastic;    // editor; ease of the spring-back
     engine::Ease jiggleProductEasing = engine::Ease::OutBounce;     // editor; ease of the punch
     engine::Ref<ProductBox> productBox;                             // the box standing on this cradle

@@ -4,6 +4,7 @@
 #include <random>
 #include <unordered_map>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "template/controllers/CameraController.h"
 #include "template/data/LevelData.h"
 #include "template/managers/GameController.h"
 #include "template/sdk/RemoteParameters.h"
@@ -46,10 +48,20 @@ engine::GameObject* LevelManager::SpawnedLevelObject() const {
 // --- Start-up -------------------------------------------------------------------------------
 
 void LevelManager::Start() {
+    // Development mode: a changed level file (hot reload) rebuilds the level in place.
+    if (Engine().Options().developmentMode && !IsDuplicate()) {
+        engine::Ref<LevelManager> self(this);
+        _reloadListener = Engine().GetSystem<engine::AssetDatabase>().AddReloadListener(
+            [self](const std::vector<std::string>& reloaded) {
+                if (LevelManager* manager = self.Get()) manager->HandleAssetsReloaded(reloaded);
+            });
+    }
     StartRoutine(StartUp());
 }
 
 void LevelManager::OnDestroy() {
+    if (_reloadListener)
+        if (auto* db = Engine().FindSystem<engine::AssetDatabase>()) db->RemoveReloadListener(_reloadListener);
     if (IsDuplicate()) return;
     if (GameController* game = _gameController.Get(); game && _followsLevelChanges)
         game->OnLevelChanged.Remove(this, &LevelManager::HandleLevelChanged);
@@ -272,6 +284,41 @@ void LevelManager::CreateLevel(Data::LevelData* data) {
         return;
     }
     _activeLevelController = root->GetComponent<LevelRoot>();
+}
+
+void LevelManager::HandleAssetsReloaded(const std::vector<std::string>& reloaded) {
+    const Data::LevelData* data = ActiveLevelData();
+    if (!data || Mode != ManagerOptions::SingleScene) return;
+    auto named = [&](const std::string& path) {
+        return !path.empty() && std::find(reloaded.begin(), reloaded.end(), path) != reloaded.end();
+    };
+    const engine::Template* level = data->levelPrefab.Get();
+    if (named(data->Path()) || (level && named(level->Path()))) ReloadLevelInPlace();
+}
+
+void LevelManager::ReloadLevelInPlace() {
+    Data::LevelData* data = ActiveLevelData();
+    if (!data) return;
+    Controllers::CameraController* camera = Controllers::CameraController::Instance();
+    const Controllers::CameraStatus status =
+        camera ? camera->CurrentStatus() : Controllers::CameraStatus::StartCamera;
+    const GameController* game = _gameController.Get();
+    const bool running = game && game->IsGameStarted();
+    ++_loadRequest;  // a load behind the curtain now would bring back what was there before
+    ClearLoadedLevel();
+    CreateLevel(data);
+    // A run in progress goes on in the new level; otherwise the level opens as after a load.
+    if (!running) RaiseNewLevelLoaded();
+    // The new level's root opens on the start view before its first frame; the view comes back
+    // once that has happened.
+    if (camera) StartRoutine(CutBackToCameraStatus(static_cast<int>(status)));
+    engine::Log::Info(engine::Format("LevelManager: {} reloaded in place", data->Path()));
+}
+
+engine::Routine LevelManager::CutBackToCameraStatus(int status) {
+    co_await engine::NextFrame();
+    if (auto* camera = Controllers::CameraController::Instance())
+        camera->CutToCameraStatus(static_cast<Controllers::CameraStatus>(status));
 }
 
 void LevelManager::RaiseNewLevelLoaded() {

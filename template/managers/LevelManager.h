@@ -13,7 +13,8 @@
 // joined by '-', e.g. "c-a-c"; a funnel with an unknown or empty name leaves Levels as authored);
 // waits one frame; loads the saved level and follows OnLevelChanged (AutoLoad). In development
 // mode (Application::isEditor) a level already placed under the manager is played as it is
-// (DesignMode), and TestLevelIndex >= 0 forces a level.
+// (DesignMode), and TestLevelIndex >= 0 forces a level; a level whose files change on disk is
+// rebuilt in place (hot reload, ReloadLevelInPlace).
 //
 // Past the last level (index >= N) with r = RemoteParameters::repeat_level_start: r outside
 // 0 .. N-1 draws a level at random (every time); else the index is r + (index - N) mod (N - r),
@@ -86,6 +87,11 @@ public:
     // level's controller and data.
     void ClearLoadedLevel();
 
+    // Development mode: rebuilds the loaded level from its (reloaded) template without the
+    // curtain; the camera keeps its status and a run in progress goes on. Called when hot reload
+    // replaces the level's data or template (AssetDatabase::AddReloadListener).
+    void ReloadLevelInPlace();
+
     // The level index LoadLevel would play for levelIndex (random draws use the engine's
     // generator); -1 when there is no level.
     int ResolveLevelIndex(int levelIndex);
@@ -105,6 +111,8 @@ private:
     void RaiseNewLevelLoaded();
     void HandleLevelChanged(int levelIndex);
     void HandleSceneLoaded(int buildIndex);
+    void HandleAssetsReloaded(const std::vector<std::string>& reloaded);
+    engine::Routine CutBackToCameraStatus(int status);
     void KeepAcrossSceneLoads();
 
     engine::Ref<SDK::RemoteParameters> _remoteParameters;
@@ -116,6 +124,7 @@ private:
     int _loadRequest = 0;  // grows with every single-scene load; stale curtain callbacks do nothing
     bool _followsLevelChanges = false;
     bool _listensToSceneLoads = false;
+    int _reloadListener = 0;  // AssetDatabase reload listener (development mode), 0: none
 };
 
 }  // namespace TamberTemplate::Managers
