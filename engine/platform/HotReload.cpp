@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/gui/GuiSystem.h"
 
