@@ -4,6 +4,7 @@
 //     nestwork --headless --frames 600 --scene scenes/sample.scene.json --data-dir /tmp/save --dev --seed 7
 //     nestwork --screenshot shot.png --frames 300 (renders offscreen, writes the last frame)
 //     nestwork --analytics-dump --data-dir DIR  (prints the analytics outbox, one JSON object a line)
+//     nestwork --analytics-url URL              (delivers the reports to a collector, docs/analytics.md)
 //     nestwork --social-dump --data-dir DIR     (prints what the game told the social SDK, likewise)
 //     nestwork --capture DIR --frames 24        (transparent PNGs of the main camera's view, offscreen)
 //     nestwork --verbose (-v)                   (info messages on the console too; -vv adds debug)
@@ -60,6 +61,8 @@
 #include "engine/prefs/Preferences.h"
 #include "game/GameTypes.h"
 #include "sdk/analytics/AnalyticsOutbox.h"
+#include "sdk/analytics/RemoteConfigFetch.h"
+#include "sdk/net/HttpClient.h"
 #include "sdk/social/RecordingSocialSdk.h"
 #include "template/helper/TransparentBackgroundShooter.h"
 #include "template/sdk/Services.h"
@@ -82,6 +85,7 @@ struct AppOptions {
     bool socialDump = false;
     std::string capture;
     std::string remoteConfig;
+    std::string analyticsUrl;
     std::string dataDir;
     bool scratchData = false;  // dataDir is a fresh folder of this run, removed at its end
     bool dev = false;
@@ -128,7 +132,11 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
         "Render offscreen and write --frames N frames (default 24) of the main camera's view with a "
         "transparent background as PNGs into DIR/Screenshots (or Screenshots1, 2 ... when taken)");
     cli.add_option("--remote-config", o.remoteConfig,
-                   "Remote-configuration JSON file (default: remote_config.json in the data folder)");
+                   "Remote-configuration JSON file, or an http:// or https:// URL to fetch it from (cached in "
+                   "the data folder; default: remote_config.json in the data folder)");
+    cli.add_option("--analytics-url", o.analyticsUrl,
+                   "Deliver the analytics reports to this collector (http:// or https://; see "
+                   "docs/analytics.md and scripts/analytics-server)");
     cli.add_option("--data-dir", o.dataDir, "Folder for preferences and other saved data");
     cli.add_flag("--dev", o.dev, "Development mode");
     cli.add_option("--seed", o.seed, "Random seed (0: random)")->check(WholeNumber(0, UINT32_MAX));
@@ -197,13 +205,24 @@ bool CheckOptions(const AppOptions& o, std::string& error) {
         error = "--data-dir " + o.dataDir + " is a file, not a folder";
         return false;
     }
-    if (!o.remoteConfig.empty()) {
+    if (sdk::RemoteConfigFetch::IsUrl(o.remoteConfig)) {
+        if (const std::string why = sdk::CheckHttpUrl(o.remoteConfig); !why.empty()) {
+            error = "--remote-config: " + why;
+            return false;
+        }
+    } else if (!o.remoteConfig.empty()) {
         if (!fs::exists(o.remoteConfig, ec)) {
             error = "--remote-config: there is no file " + o.remoteConfig;
             return false;
         }
         if (!fs::is_regular_file(o.remoteConfig, ec)) {
             error = "--remote-config " + o.remoteConfig + " is not a regular file";
+            return false;
+        }
+    }
+    if (!o.analyticsUrl.empty()) {
+        if (const std::string why = sdk::CheckHttpUrl(o.analyticsUrl); !why.empty()) {
+            error = "--analytics-url: " + why;
             return false;
         }
     }
@@ -479,6 +498,7 @@ int main(int argc, char** argv) {
     engine::Engine engine(ToEngineOptions(options));
     if (!options.remoteConfig.empty())
         TamberTemplate::SDK::Services::SetRemoteConfigPath(options.remoteConfig);
+    if (!options.analyticsUrl.empty()) TamberTemplate::SDK::Services::SetCollectorUrl(options.analyticsUrl);
     // An automatic run without a picture draws nothing: images are read for their size only.
     if (options.autoplay && !screenshot)
         engine.GetSystem<engine::AssetDatabase>().SetImagesReadForSizeOnly(true);

@@ -14,6 +14,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/CollectPoint.h"
+#include "game/gameplay/GameManager.h"
 #include "game/gameplay/ProductBox.h"
 #include "game/gameplay/WorkerManager.h"
 #include "sdk/haptics/Haptics.h"
@@ -92,6 +93,7 @@ void Cradle::OnFingerUp(engine::Finger* finger) {
     }
     _isMovingForward = true;
     _moveDirection = along > 0.0f ? 1 : -1;
+    if (GameManager* game = GameManager::Instance()) game->NoteSwipe();
     onSlide.Invoke();
 }
 
@@ -123,6 +125,7 @@ void Cradle::Stumble() {
                                            stumbleDuration, stumbleVibrato, stumbleElasticity)
             .SetEase(jiggleProductEasing);
     sdk::Haptics::Play(sdk::HapticPreset::RigidImpact);
+    if (GameManager* game = GameManager::Instance()) game->NoteStumble();
     onStumble.Invoke();
 }
 

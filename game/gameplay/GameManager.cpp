@@ -13,6 +13,7 @@
 #include "game/gameplay/ProductBox.h"
 #include "game/gameplay/WorkerManager.h"
 #include "game/ui/UINodeHolder.h"
+#include "sdk/analytics/AnalyticsParams.h"
 #include "sdk/haptics/Haptics.h"
 #include "template/controllers/CameraController.h"
 #include "template/managers/GameController.h"
@@ -60,6 +61,8 @@ void GameManager::OnRunStarted() {
     }
     _isHouseComplete = false;
     _isHouseCompleteOnce = false;
+    _swipes = 0;
+    _stumbles = 0;
 }
 
 LevelController* GameManager::ActiveLevel() const {
@@ -90,6 +93,9 @@ void GameManager::SetState(GameState state) {
         if (house) house->SetRoofOpen(true);
         if (level && bar) bar->SetCapacity(level->boxCount);
         if (directionalLight) directionalLight->shadows = engine::LightShadows::None;
+        sdk::AnalyticsParams moves;
+        moves.Add("swipes", std::to_string(_swipes)).Add("stumbles", std::to_string(_stumbles));
+        TamberTemplate::SDK::Services::Analytics().CustomEvent(YARD_MOVES, LevelNumber(), &moves);
         TamberTemplate::SDK::Services::Analytics().CustomEvent(VEHICLE_TO_HOUSE, LevelNumber());
     } else {
         if (level && cameras) cameras->SetCameraStatus(level->vehicleCameraStatus);

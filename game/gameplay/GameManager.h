@@ -35,6 +35,9 @@ class GameManager
 public:
     static constexpr const char* VEHICLE_TO_HOUSE = "VEHICLE_TO_HOUSE";
     static constexpr const char* HOUSE_COMPLETED_ONCE = "HOUSE_COMPLETED_ONCE";
+    // Reported just before VEHICLE_TO_HOUSE: the yard's swipes and stumbles in this run
+    // (parameters "swipes" and "stumbles", whole numbers as text).
+    static constexpr const char* YARD_MOVES = "yard_moves";
 
     engine::Ref<engine::DirectionalLight> directionalLight;  // editor; the scene's main light
 
@@ -52,6 +55,11 @@ public:
     void CheckHouseCompleted();
     bool IsHouseComplete() const { return _isHouseComplete; }
     bool IsHouseCompleteOnce() const { return _isHouseCompleteOnce; }
+    // Counted for YARD_MOVES by the cradles: a swipe that set one moving, and a stumble.
+    void NoteSwipe() { ++_swipes; }
+    void NoteStumble() { ++_stumbles; }
+    int Swipes() const { return _swipes; }
+    int Stumbles() const { return _stumbles; }
 
     static void Describe(engine::TypeBuilder<GameManager>& t);
 
@@ -71,6 +79,8 @@ private:
     GameState _state = GameState::Vehicle;
     bool _isHouseComplete = false;
     bool _isHouseCompleteOnce = false;
+    int _swipes = 0;
+    int _stumbles = 0;
 };
 
 }  // namespace Nestwork

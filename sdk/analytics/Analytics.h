@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "sdk/analytics/AnalyticsDelivery.h"
 #include "sdk/analytics/AnalyticsOutbox.h"
 #include "sdk/analytics/AnalyticsParams.h"
 #include "sdk/analytics/RemoteConfig.h"
@@ -30,7 +31,8 @@ public:
     Analytics& operator=(const Analytics&) = delete;
 
     // Opens the outbox in `dataFolder` (created when missing) and loads the remote values from
-    // `remoteConfigPath` (empty: `dataFolder`/remote_config.json). Calling it again reopens.
+    // `remoteConfigPath` (empty: `dataFolder`/remote_config.json; an http:// or https:// URL:
+    // fetched, with the last good copy cached in `dataFolder`, RemoteConfigFetch.h). Calling it again reopens.
     // The outbox is durable unless `durability` says the folder is a scratch one.
     void Open(const std::string& dataFolder, const std::string& remoteConfigPath = {},
               engine::SaveDurability durability = engine::SaveDurability::Durable);
@@ -44,6 +46,28 @@ public:
     // A custom event with optional parameters (null: none).
     void CustomEvent(std::string_view name, int levelNumber, const AnalyticsParams* params = nullptr);
 
+    // Delivery to a collector (AnalyticsDelivery). Starts sending the outbox's reports to `url`
+    // from the next Pump() on; false (one error, nothing sent) when the URL is not an http(s)
+    // URL. `client` null: the platform's HttpClient. Call after Open().
+    bool StartDelivery(const std::string& url, const std::string& gameVersion,
+                       std::unique_ptr<HttpClient> client = nullptr);
+    // The player's consent to sharing usage data. Off: nothing is sent (reports are still kept
+    // in the outbox for the player's own dump). `forgetUnsent`: the outbox is emptied, so what
+    // was recorded before the change is never sent (the switch in the settings window turning
+    // either way). On until told otherwise.
+    void SetConsent(bool on, bool forgetUnsent);
+    bool Consent() const { return consent_; }
+    // One delivery step (each frame); cheap when there is nothing to do.
+    void Pump();
+    // Delivers what the outbox holds, waiting at most `seconds`, and stops at the first failure;
+    // true when the outbox is empty (at exit, so the last reports of a run need not wait for
+    // the next launch).
+    bool FinishDelivery(double seconds);
+    // The delivery, or null when none was started.
+    const AnalyticsDelivery* Delivery() const { return delivery_.get(); }
+    // The install id: random, made with the outbox file at first launch, sent with every report.
+    const std::string& InstallId() const { return installId_; }
+
     // The remote configuration; valid for the life of this object.
     RemoteConfig& Remote() { return remote_; }
     // The current outbox; replaced by Open(), so do not keep the reference across it.
@@ -51,10 +75,14 @@ public:
 
 private:
     void WarnIfNotOpen();
+    void EnsureInstallId();
 
     int capacity_;
     std::unique_ptr<AnalyticsOutbox> outbox_;
     RemoteConfig remote_;
+    std::unique_ptr<AnalyticsDelivery> delivery_;
+    std::string installId_;
+    bool consent_ = true;
     bool open_ = false;
     bool warnedNotOpen_ = false;
 };

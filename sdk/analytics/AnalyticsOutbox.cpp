@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <fmt/format.h>
 
@@ -24,7 +25,10 @@ constexpr std::string_view kSchema =
     " kind TEXT NOT NULL,"
     " name TEXT NOT NULL DEFAULT '',"
     " level INTEGER NOT NULL,"
-    " params TEXT NOT NULL DEFAULT '{}');";
+    " params TEXT NOT NULL DEFAULT '{}');"
+    // Facts of this outbox kept with its reports: its install id (made with the outbox, so the
+    // id and the seq numbers it pairs with always start together) and the delivery marks.
+    "CREATE TABLE IF NOT EXISTS outbox_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
 
 double NowUnixSeconds() {
     using namespace std::chrono;
@@ -84,6 +88,12 @@ void AnalyticsOutbox::Prepare() {
         *db_, "DELETE FROM outbox WHERE seq IN (SELECT seq FROM outbox ORDER BY seq LIMIT ?1)");
     selectAll_ = std::make_unique<engine::SqliteStatement>(
         *db_, "SELECT seq, time, kind, name, level, params FROM outbox ORDER BY seq");
+    selectAfter_ = std::make_unique<engine::SqliteStatement>(
+        *db_, "SELECT seq, time, kind, name, level, params FROM outbox WHERE seq > ?1 ORDER BY seq LIMIT ?2");
+    Recount();
+}
+
+void AnalyticsOutbox::Recount() {
     engine::SqliteStatement count(*db_, "SELECT COUNT(*) FROM outbox");
     if (count.Next("Counting analytics reports")) count_ = static_cast<int>(count.ColumnInt(0));
 }
@@ -172,18 +182,28 @@ bool AnalyticsOutbox::Append(const AnalyticsRecord& record) {
 }
 
 std::vector<AnalyticsRecord> AnalyticsOutbox::Records(bool* complete) const {
-    std::vector<AnalyticsRecord> records;
-    bool whole = !db_->IsDamaged() && selectAll_->IsValid();
-    records.reserve(static_cast<size_t>(count_));
     engine::SqliteStatement::Use use(*selectAll_);
-    while (selectAll_->Next("Reading analytics reports")) {
+    return ReadRecords(*selectAll_, complete);
+}
+
+std::vector<AnalyticsRecord> AnalyticsOutbox::RecordsAfter(int64_t afterSeq, int limit, bool* complete) const {
+    engine::SqliteStatement::Use use(*selectAfter_);
+    selectAfter_->BindInt(1, afterSeq);
+    selectAfter_->BindInt(2, std::max(1, limit));
+    return ReadRecords(*selectAfter_, complete);
+}
+
+std::vector<AnalyticsRecord> AnalyticsOutbox::ReadRecords(engine::SqliteStatement& select, bool* complete) const {
+    std::vector<AnalyticsRecord> records;
+    bool whole = !db_->IsDamaged() && select.IsValid();
+    while (select.Next("Reading analytics reports")) {
         AnalyticsRecord& r = records.emplace_back();
-        r.seq = selectAll_->ColumnInt(0);
-        r.time = selectAll_->ColumnDouble(1);
-        r.kind = selectAll_->ColumnText(2);
-        r.name = selectAll_->ColumnText(3);
-        r.level = static_cast<int>(selectAll_->ColumnInt(4));
-        const std::string text = selectAll_->ColumnText(5);
+        r.seq = select.ColumnInt(0);
+        r.time = select.ColumnDouble(1);
+        r.kind = select.ColumnText(2);
+        r.name = select.ColumnText(3);
+        r.level = static_cast<int>(select.ColumnInt(4));
+        const std::string text = select.ColumnText(5);
         std::string tooDeep;
         // Nesting checked first: values are printed back by walking them recursively.
         const auto params = engine::CheckJsonDepth(text, tooDeep)
@@ -200,9 +220,52 @@ std::vector<AnalyticsRecord> AnalyticsOutbox::Records(bool* complete) const {
         for (const auto& [key, value] : params.items())
             r.params[key] = value.is_string() ? value.get<std::string>() : DumpJson(value);
     }
-    if (selectAll_->Failed()) whole = false;  // stopped at a damaged page: the rows after it are missing
+    if (select.Failed()) whole = false;  // stopped at a damaged page: the rows after it are missing
     if (complete) *complete = whole;
     return records;
+}
+
+bool AnalyticsOutbox::DeleteThrough(int64_t seq) {
+    constexpr std::string_view what = "Deleting delivered analytics reports";
+    engine::SqliteStatement del(*db_, "DELETE FROM outbox WHERE seq <= ?1");
+    del.BindInt(1, seq);
+    if (!db_->Begin(what)) return false;
+    if (!del.Run(what) || !db_->Commit(what)) {
+        db_->Rollback();
+        Recount();
+        return false;
+    }
+    Recount();
+    return true;
+}
+
+bool AnalyticsOutbox::DeleteAll() {
+    return DeleteThrough(std::numeric_limits<int64_t>::max());
+}
+
+int64_t AnalyticsOutbox::LastSeq() const {
+    // sqlite_sequence holds the largest seq ever handed out, also after its row was deleted.
+    engine::SqliteStatement last(*db_, "SELECT seq FROM sqlite_sequence WHERE name = 'outbox'");
+    return last.Next("Reading the last analytics seq") ? last.ColumnInt(0) : 0;
+}
+
+std::string AnalyticsOutbox::Meta(std::string_view key) const {
+    engine::SqliteStatement get(*db_, "SELECT value FROM outbox_meta WHERE key = ?1");
+    get.BindText(1, key);
+    return get.Next("Reading the analytics outbox's facts", key) ? get.ColumnText(0) : std::string();
+}
+
+bool AnalyticsOutbox::SetMeta(std::string_view key, std::string_view value) {
+    constexpr std::string_view what = "Saving the analytics outbox's facts";
+    engine::SqliteStatement set(*db_, "INSERT OR REPLACE INTO outbox_meta (key, value) VALUES (?1, ?2)");
+    set.BindText(1, key);
+    set.BindText(2, value);
+    if (!db_->Begin(what)) return false;
+    if (!set.Run(what, key) || !db_->Commit(what)) {
+        db_->Rollback();
+        return false;
+    }
+    return true;
 }
 
 std::string AnalyticsOutbox::DumpJsonLines(bool* complete) const {

@@ -64,6 +64,19 @@ public:
     // {"seq":1,"time":1700000000.25,"kind":"custom","name":"store_opened","level":3,"params":{}}
     // ("name" only for custom events). `complete` as for Records.
     std::string DumpJsonLines(bool* complete = nullptr) const;
+    // At most `limit` records with a seq above `afterSeq`, oldest first (a batch to send).
+    std::vector<AnalyticsRecord> RecordsAfter(int64_t afterSeq, int limit, bool* complete = nullptr) const;
+    // Deletes every record up to and including `seq` (a delivered batch); true when done.
+    bool DeleteThrough(int64_t seq);
+    // Deletes every record (what has not been sent, when the player withdraws consent).
+    bool DeleteAll();
+    // The largest seq ever handed out by this outbox (0 before the first report), also after
+    // its record was delivered or dropped.
+    int64_t LastSeq() const;
+    // Facts kept with the reports (install id, delivery marks): the value of `key` or empty.
+    std::string Meta(std::string_view key) const;
+    bool SetMeta(std::string_view key, std::string_view value);
+
     // Number of rows held.
     int Count() const { return count_; }
     // Maximum number of rows held.
@@ -85,12 +98,15 @@ public:
 private:
     AnalyticsOutbox(std::unique_ptr<engine::SqliteDatabase> db, int capacity);
     void Prepare();
+    void Recount();
+    std::vector<AnalyticsRecord> ReadRecords(engine::SqliteStatement& select, bool* complete) const;
     bool Report(const char* kind, std::string_view name, int levelNumber, const AnalyticsParams* params);
 
     std::unique_ptr<engine::SqliteDatabase> db_;
     std::unique_ptr<engine::SqliteStatement> insert_;
     std::unique_ptr<engine::SqliteStatement> trim_;
     std::unique_ptr<engine::SqliteStatement> selectAll_;
+    std::unique_ptr<engine::SqliteStatement> selectAfter_;
     int capacity_;
     int count_ = 0;
     bool capWarned_ = false;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/prefs/Preferences.h"
 #include "sdk/ads/RecordingAdNetwork.h"
 #include "sdk/social/RecordingSocialSdk.h"
 
@@ -11,9 +12,24 @@ namespace {
 struct ServiceState {
     std::unique_ptr<sdk::Analytics> analytics;
     std::string remoteConfigPath;
+    std::string collectorUrl;
     std::unique_ptr<sdk::AdNetwork> ads;
     std::unique_ptr<sdk::SocialSdk> social;
 };
+
+// Gives the analytics delivery its step at the end of every frame (cheap when idle: the transfer
+// itself runs on the HTTP client's thread).
+class AnalyticsDeliveryPump : public engine::System {
+public:
+    explicit AnalyticsDeliveryPump(engine::Engine& engine) : engine_(engine) {}
+    void EndOfFrame() override {
+        if (auto& analytics = engine_.Storage<ServiceState>().analytics) analytics->Pump();
+    }
+
+private:
+    engine::Engine& engine_;
+};
+
 }  // namespace
 
 sdk::Analytics& Services::Analytics() {
@@ -22,8 +38,19 @@ sdk::Analytics& Services::Analytics() {
     if (!s.analytics) {
         s.analytics = std::make_unique<sdk::Analytics>();
         s.analytics->Open(e.DataFolder(), s.remoteConfigPath, e.Options().saveDurability);
+        // Unset means on; anything but 0 reads as on too (the settings window says the same).
+        engine::Preferences& prefs = e.Prefs();
+        s.analytics->SetConsent(prefs.GetInt(kShareUsageKey, 1) != 0, /*forgetUnsent=*/false);
+        if (!s.collectorUrl.empty()) {
+            if (s.analytics->StartDelivery(s.collectorUrl, e.Application().version))
+                e.GetSystem<AnalyticsDeliveryPump>();
+        }
     }
     return *s.analytics;
+}
+
+void Services::SetCollectorUrl(const std::string& url) {
+    engine::Engine::Current().Storage<ServiceState>().collectorUrl = url;
 }
 
 void Services::SetRemoteConfigPath(const std::string& path) {

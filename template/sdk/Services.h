@@ -17,8 +17,13 @@ public:
     // remote-configuration file is the one set with SetRemoteConfigPath, or
     // remote_config.json in the data folder).
     static sdk::Analytics& Analytics();
-    // Sets the remote-configuration file for this run; takes effect on the next open.
+    // Sets the remote-configuration file (or http(s) URL) for this run; takes effect on the next open.
     static void SetRemoteConfigPath(const std::string& path);
+    // Sets the analytics collector's URL for this run (empty: reports stay on the device); takes
+    // effect when the analytics service opens. Delivery follows the player's consent, saved in
+    // the preferences under kShareUsageKey (absent: on).
+    static void SetCollectorUrl(const std::string& url);
+    static constexpr const char* kShareUsageKey = "settings_share_usage_on";
     // The run's advertisement network: the one set with SetAdNetwork, else a
     // sdk::RecordingAdNetwork made on first use.
     static sdk::AdNetwork& Ads();

@@ -131,8 +131,12 @@ void TamberAdvManager::RewardedFinished(sdk::RewardedOutcome outcome) {
     const RewardedRequest request = _rewardedRequests.front();
     _rewardedRequests.pop_front();
     switch (outcome) {
-        case sdk::RewardedOutcome::Completed:
+        case sdk::RewardedOutcome::Completed: {
+            // Watched to the end: counted for the studio's funnel (docs/analytics.md).
+            auto* game = Managers::GameController::Instance();
+            Services::Analytics().CustomEvent(kRewardedWatchedEvent, (game ? game->Level() : 0) + 1);
             RewardedCompleted.InvokeAddedBefore(request.completed);
+        }
             break;
         case sdk::RewardedOutcome::Skipped:
             RewardedSkipped.InvokeAddedBefore(request.skipped);
