@@ -82,10 +82,15 @@ void Analytics::Pump() {
 bool Analytics::FinishDelivery(double seconds) {
     if (!delivery_ || !consent_) return outbox_->Count() == 0;
     const double deadline = SteadySeconds() + seconds;
+    // One try at once even while waiting after a failure; the first failure from then on ends it.
+    const bool wasFailing = delivery_->Failures() > 0;
+    if (!delivery_->InFlight()) delivery_->RetryNow();
+    bool retried = false;
     while (SteadySeconds() < deadline) {
         if (!delivery_->InFlight()) {
             if (outbox_->Count() == 0) return true;
-            if (delivery_->Failures() > 0) return false;  // not answering: the next launch sends them
+            if (delivery_->Failures() > 0 && (!wasFailing || retried)) return false;  // the next launch sends them
+            retried = true;
         }
         delivery_->Pump(*outbox_, SteadySeconds());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -51,6 +51,8 @@ public:
     // Forgets the batch in flight (its answer, when it comes, deletes nothing): the outbox was
     // emptied under it.
     void Abandon() { abandoned_ = inFlight_; }
+    // Ends the wait after a failure: the next Pump() tries at once (the last try at exit).
+    void RetryNow() { nextAttempt_ = 0.0; }
 
     bool InFlight() const { return inFlight_; }
     // Failures in a row since the last acknowledged batch.

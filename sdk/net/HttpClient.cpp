@@ -11,6 +11,7 @@ namespace {
 struct UrlParts {
     std::string_view scheme, host, port, rest;
     bool hasPort = false;
+    bool userInfo = false;  // user name or password before the host
 };
 
 // Splits "scheme://authority/rest"; false when there is no "://".
@@ -21,6 +22,10 @@ bool Split(std::string_view url, UrlParts& parts) {
     std::string_view after = url.substr(colon + 3);
     const size_t end = after.find_first_of("/?#");
     std::string_view authority = after.substr(0, end);
+    if (const size_t at = authority.rfind('@'); at != std::string_view::npos) {
+        parts.userInfo = true;
+        authority.remove_prefix(at + 1);
+    }
     parts.rest = end == std::string_view::npos ? std::string_view() : after.substr(end);
     if (!authority.empty() && authority.front() == '[') {  // [IPv6]:port
         const size_t close = authority.find(']');
@@ -53,7 +58,7 @@ std::string CheckHttpUrl(std::string_view url) {
     std::string scheme(parts.scheme);
     for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (scheme != "http" && scheme != "https") return "the URL does not start with http:// or https://";
-    if (parts.host.find('@') != std::string_view::npos)
+    if (parts.userInfo)
         return "the URL holds a user name or password (give credentials another way)";
     if (parts.host.empty()) return "the URL has no host";
     if (parts.host.front() != '[') {
@@ -75,7 +80,6 @@ std::string UrlOrigin(std::string_view url) {
     UrlParts parts;
     if (!Split(url, parts)) return "(not a URL)";
     std::string origin = fmt::format("{}://{}", parts.scheme, parts.host);
-    if (parts.host.find('@') != std::string_view::npos) origin = fmt::format("{}://(credentials hidden)", parts.scheme);
     if (!parts.port.empty()) origin += fmt::format(":{}", parts.port);
     return origin;
 }
