@@ -1,5 +1,6 @@
 #include "sdk/analytics/Analytics.h"
 
+#include <fmt/format.h>
 #include <chrono>
 #include <filesystem>
 #include <random>

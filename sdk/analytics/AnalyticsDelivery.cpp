@@ -1,5 +1,6 @@
 #include "sdk/analytics/AnalyticsDelivery.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
