@@ -49,8 +49,30 @@ const inline = [blob('nestwork-js', 'nestwork.js'), blob('nestwork-wasm', 'nestw
 const single = page.replace(marker, () => inline);
 fs.writeFileSync(path.join(site, 'nestwork.html'), single);
 
-const size = (bytes) => (bytes / (1024 * 1024)).toFixed(2) + ' MB';
-for (const name of ['index.html', 'nestwork.js', 'nestwork.wasm', 'nestwork.data', 'nestwork.html']) {
-  const data = fs.readFileSync(path.join(site, name));
-  console.log(`${name.padEnd(14)} ${size(data.length).padStart(9)}  (gzip ${size(zlib.gzipSync(data, { level: 9 }).length)})`);
+// Every served file also precompressed, so the server sends the smallest encoding the browser
+// accepts (Content-Encoding br or gzip) without compressing on each request.
+const precompressed = (name) => !name.endsWith('.gz') && !name.endsWith('.br');
+for (const name of fs.readdirSync(site).filter(precompressed)) {
+  const file = path.join(site, name);
+  if (!fs.statSync(file).isFile()) continue;
+  const data = fs.readFileSync(file);
+  fs.writeFileSync(file + '.gz', zlib.gzipSync(data, { level: 9 }));
+  fs.writeFileSync(file + '.br', zlib.brotliCompressSync(data, {
+    params: {
+      [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+      [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length,
+      [zlib.constants.BROTLI_PARAM_MODE]: /\.(html|js|json|css|webmanifest)$/.test(name)
+        ? zlib.constants.BROTLI_MODE_TEXT : zlib.constants.BROTLI_MODE_GENERIC,
+    },
+  }));
 }
+
+const size = (bytes) => (bytes / (1024 * 1024)).toFixed(2) + ' MB';
+const sizeOf = (name) => (fs.existsSync(path.join(site, name)) ? fs.statSync(path.join(site, name)).size : 0);
+for (const name of fs.readdirSync(site).filter(precompressed).sort()) {
+  console.log(`${name.padEnd(22)} ${size(sizeOf(name)).padStart(9)}  (gzip ${size(sizeOf(name + '.gz'))}, brotli ${size(sizeOf(name + '.br'))})`);
+}
+// A first visit of the served page fetches the page, the program, its wasm and its files.
+const firstVisit = ['index.html', 'nestwork.js', 'nestwork.wasm', 'nestwork.data'];
+const wire = (suffix) => firstVisit.reduce((sum, name) => sum + sizeOf(name + suffix), 0);
+console.log(`first visit on the wire: ${size(wire(''))} raw, ${size(wire('.gz'))} gzip, ${size(wire('.br'))} brotli`);

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     options.headless = true;
     options.dataFolder = "/tmp/nestwork-autoplay";
     options.seed = 7;
+    options.frameProfile = false;  // as the native automatic player: no clock reads per phase
     engine::Engine engine(options);
     std::string error;
     if (!engine::LoadStartScene(engine, "scenes/main.scene.json", error)) {
