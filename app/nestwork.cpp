@@ -264,10 +264,25 @@ int DumpAnalytics(const AppOptions& o) {
     return 0;
 }
 
-// Prints the social SDK log without starting the game.
+// Prints the social SDK log without starting the game, reading a private copy of it, as
+// DumpAnalytics does: nothing is created or changed; non-zero when it cannot all be read.
 int DumpSocial(const AppOptions& o) {
-    sdk::RecordingSocialSdk log(DataFolder(o));
-    std::fputs(log.DumpJsonLines().c_str(), stdout);
+    std::string error;
+    const auto log = sdk::RecordingSocialSdk::OpenForReading(DataFolder(o), error);
+    if (!log) {
+        std::fprintf(stderr, "nestwork: --social-dump: %s\n", error.c_str());
+        return kExitCannotDump;
+    }
+    bool complete = false;
+    const std::string lines = log->DumpJsonLines(&complete);
+    std::fputs(lines.c_str(), stdout);
+    if (!complete) {
+        std::fprintf(stderr,
+                     "nestwork: --social-dump: the social SDK log %s is damaged: %zu records were read, "
+                     "and the others cannot be\n",
+                     log->Path().c_str(), static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n')));
+        return kExitCannotDump;
+    }
     return 0;
 }
 

@@ -6,11 +6,15 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/SavedDataWrites.h"
+#include "engine/prefs/SavedDataResets.h"
+#include "engine/prefs/SqliteRecovery.h"
 #include "engine/prefs/SqliteSnapshot.h"
 
 namespace engine {
@@ -31,6 +35,31 @@ bool QueryText(sqlite3* db, const char* sql, std::string& out) {
     }
     sqlite3_finalize(stmt);
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+// Reads every row of every table of `db` (a quick check does not look inside rows: a damaged
+// record is only found when read); the first error's message, or empty when all read.
+std::string FirstUnreadableRow(sqlite3* db) {
+    std::vector<std::string> tables;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table'", -1, &list, nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(db);
+    while (sqlite3_step(list) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+    sqlite3_finalize(list);
+    for (const std::string& table : tables) {
+        std::string quoted = "\"";
+        for (char c : table) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        quoted += "\"";
+        sqlite3_stmt* rows = nullptr;
+        if (sqlite3_prepare_v2(db, ("SELECT * FROM " + quoted).c_str(), -1, &rows, nullptr) != SQLITE_OK)
+            return sqlite3_errmsg(db);
+        int rc;
+        while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(rows);
+        if (rc != SQLITE_DONE) return fmt::format("a row of table {} cannot be read: {}", table, sqlite3_errstr(rc));
+    }
+    return {};
 }
 
 // Folders whose problem has been reported, with the number of open databases in each: the
@@ -175,10 +204,15 @@ bool SqliteDatabase::OpenFile(std::string_view schemaSql) {
         if (sqlite3_db_readonly(db_, "main") == 1) {
             reason = "the file is read-only";
         } else if (!QueryText(db_, "PRAGMA quick_check(1)", check)) {
-            reason = sqlite3_errmsg(db_);  // "file is not a database"
+            reason = sqlite3_errmsg(db_);  // "file is not a database", "database disk image is malformed"
+            const int code = sqlite3_extended_errcode(db_) & 0xff;
+            damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
         } else if (check != "ok") {
             reason = check;  // SQLite's report, one line per fault: kept on one line of the log
             for (size_t at; (at = reason.find('\n')) != std::string::npos;) reason.replace(at, 1, "; ");
+            damaged = true;
+        } else if (std::string row = FirstUnreadableRow(db_); !row.empty()) {
+            reason = row;
             damaged = true;
         } else if (scratch && sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) !=
                                   SQLITE_OK) {
@@ -203,6 +237,23 @@ bool SqliteDatabase::OpenFile(std::string_view schemaSql) {
         }
     }
     Close();
+    if (damaged && !recovering_) {
+        // Keep the damaged file aside and go on with every row it still lets us read.
+        recovering_ = true;
+        const SqliteRecovery::Result recovery = SqliteRecovery::Recover(path_, schemaSql);
+        if (recovery.ok) {
+            Log::Error(fmt::format(
+                "The {} file {} was damaged ({}). It is kept as {}; the {} entries that could still be read "
+                "were saved into a new {}, and the game goes on with it. Some progress may have been reset.",
+                purpose_, path_, reason, recovery.asidePath, recovery.rowsKept, path_));
+            recoveredAside_ = recovery.asidePath;
+            NoteSavedDataReset(purpose_, recovery.asidePath);
+            if (OpenFile(schemaSql)) return true;
+            damaged = false;  // the new file cannot be opened either: said by the call above
+        } else {
+            reason += "; it could not be recovered: " + recovery.error;
+        }
+    }
     damaged_ = damaged;
     if (damaged)
         Log::Error(fmt::format(

@@ -13,8 +13,12 @@
 // is never rewritten, removed or added to in that case: nothing saved is lost.
 //
 // - A problem of the folder is one warning for all the databases of a run in that folder.
-// - A file damaged inside (SQLite's quick check fails) is reported as damaged, as an error, and
-//   left as it is for recovery; the run goes on in memory with what can be read.
+// - A file damaged inside (SQLite's quick check fails, or its header is not a database's) is
+//   recovered (SqliteRecovery): the damaged file is kept aside under a dated name, every row that
+//   can still be read goes into a new file in its place, and the run goes on with that file,
+//   persistent as before. One error names both files; NoteSavedDataReset() tells the game, which
+//   tells the player. Only when that fails does the run go on in memory with what can be read,
+//   the file left as it is.
 // - An empty file (0 bytes: a full disk, a copy cut short) is a warning, and starts empty.
 //
 // Only the main thread uses a connection (like the rest of the engine).
@@ -52,8 +56,10 @@ public:
 
     // True when writes go to the file; false when running in memory.
     bool IsPersistent() const { return persistent_; }
-    // True when the file was found damaged (and the database runs in memory).
+    // True when the file was found damaged and could not be recovered (the database runs in memory).
     bool IsDamaged() const { return damaged_; }
+    // Where the damaged file was kept when it was recovered on opening; empty otherwise.
+    const std::string& RecoveredAside() const { return recoveredAside_; }
     // What is wrong with `folder` as a folder for database files: "is a file, not a folder",
     // "is read-only", "cannot be created (...)"; empty when it is usable (it is created when
     // missing).
@@ -93,6 +99,8 @@ private:
     SaveDurability durability_ = SaveDurability::Durable;
     bool persistent_ = false;
     bool damaged_ = false;
+    bool recovering_ = false;     // a recovery was tried: never twice on one opening
+    std::string recoveredAside_;
     std::string reportedFolder_;  // the folder whose problem this database counted in
 };
 

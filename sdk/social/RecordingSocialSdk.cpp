@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <fmt/format.h>
 
@@ -48,6 +49,28 @@ RecordingSocialSdk::RecordingSocialSdk(int capacity)
     : db_(std::make_unique<engine::SqliteDatabase>(kSchema, "social SDK log")),
       capacity_(std::max(1, capacity)) {
     Prepare();
+}
+
+RecordingSocialSdk::RecordingSocialSdk(std::unique_ptr<engine::SqliteDatabase> db, int capacity)
+    : db_(std::move(db)), capacity_(std::max(1, capacity)) {
+    Prepare();
+}
+
+std::unique_ptr<RecordingSocialSdk> RecordingSocialSdk::OpenForReading(const std::string& dataFolder,
+                                                                       std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(dataFolder, ec)) {
+        error = fmt::format("there is no data folder {}", dataFolder);
+        return nullptr;
+    }
+    if (!std::filesystem::is_directory(dataFolder, ec)) {
+        error = fmt::format("the data folder {} is a file, not a folder", dataFolder);
+        return nullptr;
+    }
+    auto db = engine::SqliteDatabase::OpenCopy((std::filesystem::path(dataFolder) / kFileName).string(),
+                                               "social SDK log", error);
+    if (!db) return nullptr;
+    return std::unique_ptr<RecordingSocialSdk>(new RecordingSocialSdk(std::move(db), kDefaultCapacity));
 }
 
 RecordingSocialSdk::~RecordingSocialSdk() = default;
@@ -142,8 +165,9 @@ bool RecordingSocialSdk::Append(std::string_view kind, std::string_view name, st
     return true;
 }
 
-std::vector<SocialRecord> RecordingSocialSdk::Records() const {
+std::vector<SocialRecord> RecordingSocialSdk::Records(bool* complete) const {
     std::vector<SocialRecord> records;
+    bool whole = !db_->IsDamaged() && selectAll_->IsValid();
     engine::SqliteStatement::Use use(*selectAll_);
     while (selectAll_->Next("Reading social SDK records")) {
         SocialRecord& r = records.emplace_back();
@@ -155,6 +179,7 @@ std::vector<SocialRecord> RecordingSocialSdk::Records() const {
         const std::string text = selectAll_->ColumnText(5);
         const auto params = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
         if (!params.is_object()) {
+            whole = false;
             engine::Log::Error(fmt::format(
                 "Social SDK record {} in {} has damaged parameters '{}'; reading it without parameters.",
                 r.seq, db_->Path(), text));
@@ -163,12 +188,14 @@ std::vector<SocialRecord> RecordingSocialSdk::Records() const {
         for (const auto& [key, value] : params.items())
             r.params[key] = value.is_string() ? value.get<std::string>() : DumpJson(value);
     }
+    if (selectAll_->Failed()) whole = false;  // stopped at a damaged page: the rows after it are missing
+    if (complete) *complete = whole;
     return records;
 }
 
-std::string RecordingSocialSdk::DumpJsonLines() const {
+std::string RecordingSocialSdk::DumpJsonLines(bool* complete) const {
     std::string out;
-    for (const SocialRecord& r : Records()) {
+    for (const SocialRecord& r : Records(complete)) {
         nlohmann::ordered_json line;
         line["seq"] = r.seq;
         line["time"] = r.time;

@@ -45,6 +45,10 @@ public:
                                 engine::SaveDurability durability = engine::SaveDurability::Durable);
     // A log in memory only.
     explicit RecordingSocialSdk(int capacity = kDefaultCapacity);
+    // The log file of `dataFolder`, opened for reading only (a private copy is read, so nothing
+    // in the folder is created or changed); nullptr with a message when the folder or the file is
+    // missing, is not what it should be, or cannot be read.
+    static std::unique_ptr<RecordingSocialSdk> OpenForReading(const std::string& dataFolder, std::string& error);
     ~RecordingSocialSdk() override;
     RecordingSocialSdk(const RecordingSocialSdk&) = delete;
     RecordingSocialSdk& operator=(const RecordingSocialSdk&) = delete;
@@ -59,11 +63,13 @@ public:
     // The next `count` initialisations fail (recorded as kInit with "result" = "failed").
     void FailNextInits(int count) { failInits_ = count; }
 
-    // Every record, oldest first.
-    std::vector<SocialRecord> Records() const;
+    // Every record, oldest first. `complete` (when given) is set to whether every row was read
+    // whole: false when the file is damaged, reading stopped at a damaged page, or a row's
+    // parameters could not be read.
+    std::vector<SocialRecord> Records(bool* complete = nullptr) const;
     // The records, oldest first, one JSON object a line:
     // {"seq":3,"time":1700000000.5,"kind":"app_event","name":"level","value":null,"params":{"label":"3"}}
-    std::string DumpJsonLines() const;
+    std::string DumpJsonLines(bool* complete = nullptr) const;
     // Rows held.
     int Count() const { return count_; }
     // True when records are saved to the file; false in memory.
@@ -72,6 +78,7 @@ public:
     const std::string& Path() const;
 
 private:
+    RecordingSocialSdk(std::unique_ptr<engine::SqliteDatabase> db, int capacity);
     void Prepare();
     bool Append(std::string_view kind, std::string_view name, std::optional<float> valueToSum,
                 const SocialParams& params);

@@ -6,14 +6,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "sdk/analytics/AnalyticsOutbox.h"
+#include "sdk/social/RecordingSocialSdk.h"
 #include "support/AppRun.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TempFolder.h"
@@ -85,41 +88,82 @@ TEST_F(AppBadInputTest, ANamedRemoteConfigurationIsRead) {
     EXPECT_EQ(run.output.find("remote configuration file"), std::string::npos) << run.output;
 }
 
-TEST_F(AppBadInputTest, TheAnalyticsDumpCreatesNothingAndFailsWhenItCannotReadEveryReport) {
-    // No folder: an error, and still no folder.
-    AppRun run = RunApp("--analytics-dump --data-dir " + Quoted(dir / "none"));
-    EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("no data folder"), std::string::npos) << run.output;
-    EXPECT_FALSE(fs::exists(dir / "none"));
-    // A folder without an outbox: an error, and the folder stays empty.
-    fs::create_directories(dir / "empty");
-    run = RunApp("--analytics-dump --data-dir " + Quoted(dir / "empty"));
-    EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_TRUE(fs::is_empty(dir / "empty"));
-    // A good outbox: every report, status 0.
-    {
-        sdk::AnalyticsOutbox outbox((dir / "good").string());
-        sdk::AnalyticsParams params;
-        params.Add("key", std::string(200, 'k'));
-        for (int i = 1; i <= 150; ++i) outbox.CustomEvent("head_is_bought", i, &params);
+// The two logs a dump prints: how to fill one with 150 entries, and how its lines read.
+struct DumpCase {
+    const char* option;
+    const char* fileName;
+    void (*write150)(const std::string& folder);
+    const char* lineText;
+};
+
+TEST_F(AppBadInputTest, TheDumpsCreateNothingAndFailWhenTheyCannotReadEveryEntry) {
+    const DumpCase cases[] = {
+        {"--analytics-dump", sdk::AnalyticsOutbox::kFileName,
+         [](const std::string& folder) {
+             sdk::AnalyticsOutbox outbox(folder);
+             sdk::AnalyticsParams params;
+             params.Add("key", std::string(200, 'k'));
+             for (int i = 1; i <= 150; ++i) outbox.CustomEvent("head_is_bought", i, &params);
+         },
+         "\"name\":\"head_is_bought\""},
+        {"--social-dump", sdk::RecordingSocialSdk::kFileName,
+         [](const std::string& folder) {
+             sdk::RecordingSocialSdk social(folder);
+             social.Init(nullptr, nullptr);
+             for (int i = 1; i <= 149; ++i)
+                 social.LogAppEvent("head_is_bought", std::nullopt, {{"key", std::string(200, 'k')}});
+         },
+         "\"kind\":\""},
+    };
+    for (const DumpCase& c : cases) {
+        SCOPED_TRACE(c.option);
+        const std::string option = c.option;
+        const fs::path folder = dir / (option.substr(2) + "_none");
+        // No folder: an error, and still no folder.
+        AppRun run = RunApp(option + " --data-dir " + Quoted(folder));
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("no data folder"), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(folder));
+        // A folder without the file: an error, and the folder stays empty.
+        fs::create_directories(folder);
+        run = RunApp(option + " --data-dir " + Quoted(folder));
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_TRUE(fs::is_empty(folder));
+        // A good file: every entry, status 0.
+        c.write150(folder.string());
+        run = RunApp(option + " --data-dir " + Quoted(folder));
+        EXPECT_EQ(run.status, 0) << run.output.substr(0, 500);
+        EXPECT_EQ(Count(run.output, c.lineText), 150u);
+        // Unreadable (no permission): an error naming why, status 1.
+        const fs::path file = folder / c.fileName;
+        fs::permissions(file, fs::perms::none);
+        if (::access(file.c_str(), R_OK) != 0) {  // root reads it anyway
+            run = RunApp(option + " --data-dir " + Quoted(folder));
+            EXPECT_EQ(run.status, 1) << run.output.substr(0, 500);
+        }
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        // Damaged in the middle: what can be read is printed, and the status says it is not all.
+        std::string bytes;
+        {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const size_t page = 4096, middle = (bytes.size() / page / 2) * page;
+        for (size_t i = 0; i < page; ++i) bytes[middle + i] = static_cast<char>(i * 13);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        const auto listing = [&] {
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        const std::vector<std::string> before = listing();
+        run = RunApp(option + " --data-dir " + Quoted(folder));
+        EXPECT_EQ(run.status, 1) << run.output.substr(0, 500);
+        EXPECT_NE(run.output.find("is damaged"), std::string::npos) << run.output.substr(0, 500);
+        EXPECT_LT(Count(run.output, c.lineText), 150u);
+        EXPECT_EQ(listing(), before) << "a dump changes nothing";
     }
-    run = RunApp("--analytics-dump --data-dir " + Quoted(dir / "good"));
-    EXPECT_EQ(run.status, 0) << run.output.substr(0, 500);
-    EXPECT_EQ(Count(run.output, "\"name\":\"head_is_bought\""), 150u);
-    // Damaged in the middle: what can be read is printed, and the status says it is not all.
-    std::string bytes;
-    {
-        std::ifstream in(dir / "good" / sdk::AnalyticsOutbox::kFileName, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    const size_t page = 4096, middle = (bytes.size() / page / 2) * page;
-    for (size_t i = 0; i < page; ++i) bytes[middle + i] = static_cast<char>(i * 13);
-    std::ofstream(dir / "good" / sdk::AnalyticsOutbox::kFileName, std::ios::binary | std::ios::trunc)
-        << bytes;
-    run = RunApp("--analytics-dump --data-dir " + Quoted(dir / "good"));
-    EXPECT_EQ(run.status, 1) << run.output.substr(0, 500);
-    EXPECT_NE(run.output.find("is damaged"), std::string::npos) << run.output.substr(0, 500);
-    EXPECT_LT(Count(run.output, "\"name\":\"head_is_bought\""), 150u);
 }
 
 TEST_F(AppBadInputTest, AReadOnlyDataFolderIsOneMessageAndTheGameRunsOn) {

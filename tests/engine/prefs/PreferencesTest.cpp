@@ -191,19 +191,24 @@ TEST_F(PreferencesTest, UnopenableFolderRunsInMemoryWithOneWarning) {
     EXPECT_EQ(Logged(LogLevel::Error, ""), 0);
 }
 
-TEST_F(PreferencesTest, FileThatIsNotADatabaseIsLeftUntouched) {
+TEST_F(PreferencesTest, FileThatIsNotADatabaseIsKeptAsideUntouched) {
     const fs::path file = dir_ / Preferences::kFileName;
     const std::string garbage(4096, '\x5a');
     std::ofstream(file, std::ios::binary) << garbage;
 
+    fs::path aside;
     {
         Preferences prefs(dir_.string());
-        EXPECT_FALSE(prefs.IsPersistent());
-        EXPECT_EQ(Logged(LogLevel::Warning, file.string()), 1);
-        EXPECT_TRUE(prefs.SetString("name", "kept in memory"));
-        EXPECT_EQ(prefs.GetString("name"), "kept in memory");
+        EXPECT_TRUE(prefs.IsPersistent());  // a fresh file in its place
+        EXPECT_EQ(Logged(LogLevel::Error, file.string()), 1);
+        EXPECT_TRUE(prefs.SetString("name", "saved"));
+        EXPECT_EQ(prefs.GetString("name"), "saved");
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0) aside = entry.path();
     }
-    EXPECT_EQ(ReadBytes(file), garbage);
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(ReadBytes(aside), garbage);
+    EXPECT_EQ(Preferences(dir_.string()).GetString("name"), "saved");
 }
 
 TEST_F(PreferencesTest, DefaultDataFolderFollowsXdgRules) {

@@ -1,6 +1,6 @@
 // Saved data where the data folder or its files are not what they should be: a read-only folder
 // keeps the saved values it promises (those only in the write-ahead log of a killed run too) with
-// one message for the whole folder, a damaged file is reported as damaged and left as it is, and
+// one message for the whole folder, a damaged file is kept aside and recovered into a new one, and
 // an empty file is said to be empty.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -126,7 +126,7 @@ TEST_F(SavedDataFallbackTest, ADataFolderThatIsAFileIsOneMessage) {
     EXPECT_TRUE(outbox.LevelStarted(3));
 }
 
-TEST_F(SavedDataFallbackTest, ADamagedFileIsReportedAsDamagedAndLeftAsItIs) {
+TEST_F(SavedDataFallbackTest, ADamagedFileIsKeptAsideAndTheRunGoesOnWithWhatItHeld) {
     {
         Preferences prefs(dir.String());
         for (int i = 0; i < 120; ++i) prefs.SetString("key" + std::to_string(i), std::string(250, 'x'));
@@ -134,14 +134,20 @@ TEST_F(SavedDataFallbackTest, ADamagedFileIsReportedAsDamagedAndLeftAsItIs) {
     }
     DamageMiddlePage(dir / Preferences::kFileName);
     const std::string damaged = ReadBytes(dir / Preferences::kFileName);
+    std::string aside;
     {
         Preferences prefs(dir.String());
-        EXPECT_FALSE(prefs.IsPersistent());
-        EXPECT_EQ(Logged(LogLevel::Error, "is damaged"), 1);
+        EXPECT_TRUE(prefs.IsPersistent());
+        EXPECT_EQ(Logged(LogLevel::Error, "was damaged"), 1);
         EXPECT_EQ(Logged(LogLevel::Error, (dir / Preferences::kFileName).string()), 1);
-        EXPECT_TRUE(prefs.SetInt("game_level", 8));  // the run goes on in memory
+        EXPECT_EQ(prefs.GetInt("game_level", 0), 7);  // on a page of its own, away from the damage
+        EXPECT_TRUE(prefs.SetInt("game_level", 8));
+        for (const std::string& name : Listing(dir.Path()))
+            if (name.rfind("prefs.sqlite.damaged-", 0) == 0) aside = name;
     }
-    EXPECT_EQ(ReadBytes(dir / Preferences::kFileName), damaged);
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(ReadBytes(dir / aside), damaged);  // kept exactly as it was
+    EXPECT_EQ(Preferences(dir.String()).GetInt("game_level", 0), 8);
 }
 
 TEST_F(SavedDataFallbackTest, AnEmptyFileIsSaidToBeEmpty) {
@@ -196,11 +202,12 @@ TEST_F(SavedDataFallbackTest, DamageInTheMiddleOfTheOutboxIsReportedAndReadsInco
     bool complete = true;
     EXPECT_LT(reading->Records(&complete).size(), 150u);
     EXPECT_FALSE(complete);
-    // A run that opens it: one error that says damaged; reports go on in memory.
+    // A run that opens it: one error that says damaged; the readable reports go on in a new file.
     engine->LogRecords().Clear();
     sdk::AnalyticsOutbox outbox(dir.String());
-    EXPECT_FALSE(outbox.IsPersistent());
-    EXPECT_EQ(Logged(LogLevel::Error, "is damaged"), 1);
+    EXPECT_TRUE(outbox.IsPersistent());
+    EXPECT_EQ(Logged(LogLevel::Error, "was damaged"), 1);
+    EXPECT_GE(outbox.Records().size(), reading->Records().size());
     EXPECT_TRUE(outbox.LevelStarted(1));
 }
 

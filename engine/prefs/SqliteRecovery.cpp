@@ -1,0 +1,583 @@
+#include "engine/prefs/SqliteRecovery.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/FileBytes.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+// Probes past a damaged stretch of an integer-keyed table before giving the rest of it up.
+constexpr int kMaxProbes = 4096;
+
+std::string Quoted(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+uint32_t ReadBigEndian32(const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+void WriteBigEndian32(unsigned char* p, uint32_t v) {
+    p[0] = static_cast<unsigned char>(v >> 24);
+    p[1] = static_cast<unsigned char>(v >> 16);
+    p[2] = static_cast<unsigned char>(v >> 8);
+    p[3] = static_cast<unsigned char>(v);
+}
+
+bool ReadAll(const fs::path& file, std::vector<unsigned char>& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool WriteAt(const fs::path& file, size_t offset, const unsigned char* data, size_t size) {
+    std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+    if (!io) return false;
+    io.seekp(static_cast<std::streamoff>(offset));
+    io.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    io.flush();
+    return static_cast<bool>(io);
+}
+
+// The page size a header names, or 0 when the field is not a valid one.
+uint32_t HeaderPageSize(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 100) return 0;
+    const uint32_t raw = (uint32_t(bytes[16]) << 8) | bytes[17];
+    const uint32_t size = raw == 1 ? 65536u : raw;
+    if (size < 512 || size > 65536 || (size & (size - 1)) != 0) return 0;
+    return size;
+}
+
+bool Exec(sqlite3* db, const std::string& sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// A database file at `path` made with `schemaSql` and nothing else, in `pageSize` pages.
+bool MakeFresh(const std::string& path, std::string_view schemaSql, uint32_t pageSize) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+              Exec(db, fmt::format("PRAGMA page_size={}", pageSize)) && Exec(db, std::string(schemaSql));
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+// A private copy of the damaged file (and its log) that SQLite can open: the header's fixed
+// fields put back when they were overwritten.
+class DamagedCopy {
+public:
+    DamagedCopy(const std::string& file, std::string& error) {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "nestwork_db_salvage_XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) {
+            error = "cannot make a temporary folder to read the damaged file in";
+            return;
+        }
+        folder_ = pattern;
+        copy_ = (fs::path(folder_) / "damaged.sqlite").string();
+        fs::copy_file(file, copy_, ec);
+        if (!ec && IsRegularFile(file + "-wal")) fs::copy_file(file + "-wal", copy_ + "-wal", ec);
+        if (ec) {
+            error = fmt::format("cannot copy it to read it ({})", ec.message());
+            return;
+        }
+        std::vector<unsigned char> bytes;
+        if (!ReadAll(copy_, bytes) || bytes.size() < 100) {
+            error = "too short to hold anything";
+            return;
+        }
+        pageSize_ = HeaderPageSize(bytes);
+        unsigned char header[24];
+        std::memcpy(header, bytes.data(), sizeof header);
+        std::memcpy(header, kMagic, sizeof kMagic);
+        if (pageSize_ == 0) {
+            pageSize_ = 4096;  // what every file of ours is made with
+            header[16] = 0x10;
+            header[17] = 0x00;
+        }
+        const unsigned char version = IsRegularFile(copy_ + "-wal") ? 2 : 1;
+        if (header[18] < 1 || header[18] > 2) header[18] = version;
+        if (header[19] < 1 || header[19] > 2) header[19] = version;
+        header[21] = 64;
+        header[22] = 32;
+        header[23] = 32;
+        if (std::memcmp(header, bytes.data(), sizeof header) != 0 && !WriteAt(copy_, 0, header, sizeof header)) {
+            error = "cannot mend its header";
+            return;
+        }
+        pages_ = static_cast<uint32_t>(bytes.size() / pageSize_);
+        Open();
+    }
+    ~DamagedCopy() {
+        sqlite3_close_v2(db_);
+        std::error_code ec;
+        if (!folder_.empty()) fs::remove_all(folder_, ec);
+    }
+    sqlite3* Handle() const { return db_; }
+
+    // Puts the first page of a fresh file of `schemaSql` in place of the copy's own (whose table
+    // list cannot be read): every file of ours starts as exactly that file, so its tables' roots
+    // are where that page says. True when the copy was reopened so.
+    bool RebuildFirstPage(std::string_view schemaSql) {
+        const std::string fresh = (fs::path(folder_) / "fresh.sqlite").string();
+        std::vector<unsigned char> page;
+        if (!MakeFresh(fresh, schemaSql, pageSize_) || !ReadAll(fresh, page) || page.size() < pageSize_)
+            return false;
+        page.resize(pageSize_);
+        WriteBigEndian32(&page[28], pages_);                       // the file's own page count...
+        std::memcpy(&page[92], &page[24], 4);                      // ...trusted (valid-for = change counter)
+        std::memset(&page[32], 0, 8);                              // no free-page list
+        page[18] = page[19] = IsRegularFile(copy_ + "-wal") ? 2 : 1;
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        if (!WriteAt(copy_, 0, page.data(), page.size())) return false;
+        Open();
+        return db_ != nullptr;
+    }
+
+private:
+    void Open() {
+        if (sqlite3_open_v2(copy_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            return;
+        }
+        sqlite3_extended_result_codes(db_, 1);
+    }
+
+    std::string folder_;
+    std::string copy_;
+    uint32_t pageSize_ = 4096;
+    uint32_t pages_ = 0;
+    sqlite3* db_ = nullptr;
+};
+
+// One table's rows, copied from the damaged copy into the salvage file.
+class TableSalvage {
+public:
+    TableSalvage(sqlite3* from, sqlite3* to, const std::string& table, const std::string& createSql)
+        : from_(from), table_(table) {
+        std::string upper = createSql;
+        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+        const bool withoutRowid = upper.find("WITHOUT ROWID") != std::string::npos;
+        sqlite3_stmt* info = nullptr;
+        std::vector<std::string> keyColumns;
+        int aliasCandidate = -1;
+        if (sqlite3_prepare_v2(to, ("PRAGMA table_info(" + Quoted(table) + ")").c_str(), -1, &info, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(info) == SQLITE_ROW) {
+                const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
+                columns_.push_back(name);
+                std::string type = sqlite3_column_text(info, 2) ? reinterpret_cast<const char*>(sqlite3_column_text(info, 2)) : "";
+                std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::toupper(c); });
+                // What an unreadable value of a NOT NULL column without a default becomes.
+                stand_ins_.push_back(sqlite3_column_int(info, 3)
+                                         ? (type.find("TEXT") != std::string::npos ? "''" : "0")
+                                         : "NULL");
+                if (sqlite3_column_int(info, 5) > 0 && type == "INTEGER") aliasCandidate = static_cast<int>(columns_.size()) - 1;
+                if (sqlite3_column_int(info, 5) > 0) keyColumns.push_back(name);
+            }
+        }
+        sqlite3_finalize(info);
+        if (withoutRowid && keyColumns.size() == 1) {
+            key_ = Quoted(keyColumns[0]);
+        } else if (!withoutRowid) {
+            key_ = "rowid";
+            integerKey_ = true;
+            if (keyColumns.size() == 1) alias_ = aliasCandidate;  // INTEGER PRIMARY KEY: the rowid itself
+        }  // else: a composite key, read in one walk
+        std::string names, marks;
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            names += (i ? ", " : "") + Quoted(columns_[i]);
+            marks += fmt::format("{}?{}", i ? ", " : "", i + 1);
+        }
+        columns_sql_ = names;
+        sqlite3_prepare_v2(to, fmt::format("INSERT OR IGNORE INTO {} ({}) VALUES ({})", Quoted(table), names, marks).c_str(),
+                           -1, &insert_, nullptr);
+    }
+    ~TableSalvage() { sqlite3_finalize(insert_); }
+
+    // False when not a row of the table can be read.
+    bool Run(size_t& rowsKept) {
+        if (!insert_ || columns_.empty()) return false;
+        if (key_.empty()) {
+            Walk(Direction::Up, nullptr, nullptr, rowsKept);
+            return readable_;
+        }
+        // Integer keys of a table of modest size: each key looked up on its own first (a lookup
+        // follows the tree's ordering, so it is trusted over a walk when they differ, and a
+        // damaged page may still lead a lookup to some of its rows), a row that cannot be read
+        // whole read column by column.
+        if (integerKey_) {
+            // An AUTOINCREMENT counter (kept on a page of its own) bounds the keys that can exist:
+            // then the lookups are the whole salvage, and a damaged page read as rows of
+            // nonsense keys adds nothing. Without one, the smallest and largest keys bound them.
+            int64_t first = 1, last = sequenceEnd_;
+            if (sequenceEnd_ <= 0) {
+                if (const std::optional<int64_t> min = Extreme("min")) first = *min;
+                if (const std::optional<int64_t> max = Extreme("max")) last = *max;
+            }
+            if (last >= first && static_cast<uint64_t>(last - first) < kMaxPointProbes) {
+                for (int64_t k = first; k <= last; ++k) CopyOne(k, rowsKept);
+                if (sequenceEnd_ > 0) return readable_;
+            }
+        }
+        // From the first row up to the damage, then from the last row down to it.
+        Stretch walkUp = Walk(Direction::Up, nullptr, nullptr, rowsKept);
+        if (walkUp.complete) return true;
+        Stretch walkDown = Walk(Direction::Down, nullptr, walkUp.last ? &*walkUp.last : nullptr, rowsKept);
+        if (walkDown.complete || !integerKey_) return readable_;
+        // Integer keys: probe past the damaged pages, further each time, and read the rows of
+        // each readable stretch found (back towards the damage too).
+        int64_t low = walkUp.last ? walkUp.last->AsInt() : 0;
+        const std::optional<int64_t> high =
+            walkDown.last ? std::optional<int64_t>(walkDown.last->AsInt()) : std::nullopt;
+        uint64_t step = 1;
+        for (int probes = 0; probes < kMaxProbes; ++probes) {
+            if (static_cast<uint64_t>(INT64_MAX) - static_cast<uint64_t>(low) < step) break;
+            const int64_t at = low + static_cast<int64_t>(step);
+            if (high && at >= *high) break;
+            const Key from = Key::Int(at - 1), below = Key::Int(at);
+            const Key floor = Key::Int(low);
+            const Key ceiling = high ? Key::Int(*high) : Key();
+            Stretch up = Walk(Direction::Up, &from, high ? &ceiling : nullptr, rowsKept);
+            if (up.rows > 0) {
+                Walk(Direction::Down, &below, &floor, rowsKept);
+                if (up.complete) break;
+                low = up.last->AsInt();
+                step = 1;
+            } else if (up.complete) {
+                break;  // nothing more up there
+            } else {
+                step *= 2;
+            }
+        }
+        return readable_;
+    }
+
+    // The largest key an AUTOINCREMENT counter handed out, when known (a bound for lookups).
+    void SetSequenceEnd(int64_t end) { sequenceEnd_ = end; }
+
+private:
+    enum class Direction { Up, Down };
+    static constexpr int64_t kMaxPointProbes = 200000;
+
+    // min(rowid) or max(rowid) of the table, when it can be read.
+    std::optional<int64_t> Extreme(const char* which) {
+        sqlite3_stmt* stmt = nullptr;
+        std::optional<int64_t> out;
+        if (sqlite3_prepare_v2(from_, fmt::format("SELECT {}(rowid) FROM {}", which, Quoted(table_)).c_str(), -1, &stmt,
+                               nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER)
+            out = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return out;
+    }
+
+    // Copies the row of integer key `k`, whole when it can be read so, else column by column
+    // (an unreadable value: NULL, or a zero or empty text for a NOT NULL column).
+    void CopyOne(int64_t k, size_t& rowsKept) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(from_, fmt::format("SELECT {} FROM {} WHERE rowid = ?1", columns_sql_, Quoted(table_)).c_str(),
+                               -1, &select, nullptr) != SQLITE_OK)
+            return;
+        sqlite3_bind_int64(select, 1, k);
+        const int rc = sqlite3_step(select);
+        sqlite3_reset(insert_);
+        bool any = false;
+        if (rc == SQLITE_ROW) {
+            any = true;
+            for (size_t i = 0; i < columns_.size(); ++i)
+                sqlite3_bind_value(insert_, static_cast<int>(i + 1), sqlite3_column_value(select, static_cast<int>(i)));
+        } else if (rc != SQLITE_DONE) {
+            for (size_t i = 0; i < columns_.size(); ++i) {
+                sqlite3_stmt* one = nullptr;
+                const std::string sql = fmt::format("SELECT {} FROM {} WHERE rowid = ?1", Quoted(columns_[i]), Quoted(table_));
+                bool read = false;
+                if (sqlite3_prepare_v2(from_, sql.c_str(), -1, &one, nullptr) == SQLITE_OK) {
+                    sqlite3_bind_int64(one, 1, k);
+                    if (sqlite3_step(one) == SQLITE_ROW) {
+                        sqlite3_bind_value(insert_, static_cast<int>(i + 1), sqlite3_column_value(one, 0));
+                        read = true;
+                        // The key column always reads back: a row of nothing else is not kept.
+                        if (static_cast<int>(i) != alias_) any = true;
+                    }
+                }
+                sqlite3_finalize(one);
+                if (!read) {
+                    if (stand_ins_[i] == "NULL")
+                        sqlite3_bind_null(insert_, static_cast<int>(i + 1));
+                    else if (stand_ins_[i] == "0")
+                        sqlite3_bind_int(insert_, static_cast<int>(i + 1), 0);
+                    else
+                        sqlite3_bind_text(insert_, static_cast<int>(i + 1), "", 0, SQLITE_STATIC);
+                }
+            }
+        }
+        sqlite3_finalize(select);
+        if (any) {
+            readable_ = true;
+            if (sqlite3_step(insert_) == SQLITE_DONE && sqlite3_changes(sqlite3_db_handle(insert_)) > 0) ++rowsKept;
+        }
+    }
+    // A key value read from (or bound to) a statement.
+    struct Key {
+        sqlite3_value* value = nullptr;
+        int64_t intValue = 0;
+        bool isInt = false;
+        static Key Int(int64_t v) {
+            Key k;
+            k.intValue = v;
+            k.isInt = true;
+            return k;
+        }
+        Key() = default;
+        Key(const Key& other) : value(other.value ? sqlite3_value_dup(other.value) : nullptr),
+                                intValue(other.intValue), isInt(other.isInt) {}
+        Key& operator=(const Key& other) {
+            if (this != &other) {
+                sqlite3_value_free(value);
+                value = other.value ? sqlite3_value_dup(other.value) : nullptr;
+                intValue = other.intValue;
+                isInt = other.isInt;
+            }
+            return *this;
+        }
+        ~Key() { sqlite3_value_free(value); }
+        int64_t AsInt() const { return isInt ? intValue : sqlite3_value_int64(value); }
+        void Bind(sqlite3_stmt* stmt, int index) const {
+            if (isInt)
+                sqlite3_bind_int64(stmt, index, intValue);
+            else
+                sqlite3_bind_value(stmt, index, value);
+        }
+    };
+    struct Stretch {
+        bool complete = false;      // reached the end (or the stop key) without an error
+        size_t rows = 0;            // rows read
+        std::optional<Key> last;    // the last key read
+    };
+
+    // Reads rows in key order (Up) or reverse order (Down), beyond `start` (exclusive) and short
+    // of `stop` (exclusive), until the end or an error.
+    Stretch Walk(Direction direction, const Key* start, const Key* stop, size_t& rowsKept) {
+        Stretch walk;
+        const char* ahead = direction == Direction::Up ? ">" : "<";
+        const char* behind = direction == Direction::Up ? "<" : ">";
+        std::string where;
+        if (start) where += fmt::format("{} {} ?1", key_, ahead);
+        if (stop) where += fmt::format("{}{} {} ?2", where.empty() ? "" : " AND ", key_, behind);
+        const std::string sql = fmt::format(
+            "SELECT {}{}{} FROM {}{}{}", key_.empty() ? "" : key_, key_.empty() ? "" : ", ", columns_sql_, Quoted(table_),
+            where.empty() ? "" : " WHERE " + where,
+            key_.empty() ? "" : fmt::format(" ORDER BY {} {}", key_, direction == Direction::Up ? "ASC" : "DESC"));
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(from_, sql.c_str(), -1, &select, nullptr) != SQLITE_OK) return walk;
+        if (start) start->Bind(select, 1);
+        if (stop) stop->Bind(select, 2);
+        const int first = key_.empty() ? 0 : 1;
+        int rc;
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+            readable_ = true;
+            ++walk.rows;
+            sqlite3_reset(insert_);
+            for (size_t i = 0; i < columns_.size(); ++i)
+                sqlite3_bind_value(insert_, static_cast<int>(i + 1), sqlite3_column_value(select, static_cast<int>(i) + first));
+            if (sqlite3_step(insert_) == SQLITE_DONE && sqlite3_changes(sqlite3_db_handle(insert_)) > 0) ++rowsKept;
+            if (first) {
+                Key key;
+                key.value = sqlite3_value_dup(sqlite3_column_value(select, 0));
+                walk.last = key;
+            }
+        }
+        walk.complete = rc == SQLITE_DONE;
+        if (walk.complete) readable_ = true;
+        sqlite3_finalize(select);
+        return walk;
+    }
+
+    sqlite3* from_;
+    std::string table_;
+    std::vector<std::string> columns_;
+    std::string columns_sql_;
+    std::string key_;
+    std::vector<std::string> stand_ins_;
+    int64_t sequenceEnd_ = 0;
+    int alias_ = -1;  // the column that is the rowid, if any
+    bool integerKey_ = false;
+    bool readable_ = false;
+    sqlite3_stmt* insert_ = nullptr;
+};
+
+// The names and CREATE statements of the tables of `db` (sqlite_sequence and friends left out).
+std::vector<std::pair<std::string, std::string>> Tables(sqlite3* db) {
+    std::vector<std::pair<std::string, std::string>> tables;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+                           -1, &stmt, nullptr) == SQLITE_OK)
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+    sqlite3_finalize(stmt);
+    return tables;
+}
+
+// True when `db` lets every table named read at least its schema entry.
+bool SchemaReadable(sqlite3* db, const std::vector<std::pair<std::string, std::string>>& tables) {
+    for (const auto& [name, sql] : tables) {
+        sqlite3_stmt* stmt = nullptr;
+        const bool ok = sqlite3_prepare_v2(db, ("SELECT 1 FROM " + Quoted(name)).c_str(), -1, &stmt, nullptr) == SQLITE_OK;
+        sqlite3_finalize(stmt);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// The last number the AUTOINCREMENT counter of `table` handed out; 0 when none can be read.
+int64_t SequenceEnd(sqlite3* db, const std::string& table) {
+    sqlite3_stmt* stmt = nullptr;
+    int64_t end = 0;
+    if (sqlite3_prepare_v2(db, "SELECT seq FROM sqlite_sequence WHERE name = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW) end = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    return end;
+}
+
+bool SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+std::string SqliteRecovery::AsideName(const std::string& file, long long unixSeconds) {
+    const std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm utc{};
+    ::gmtime_r(&t, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = file + ".damaged-" + stamp;
+    std::error_code ec;
+    std::string name = base;
+    for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+SqliteRecovery::Result SqliteRecovery::Recover(const std::string& file, std::string_view schemaSql) {
+    Result result;
+    std::error_code ec;
+    const std::string salvage = file + ".salvage";
+    fs::remove(salvage, ec);
+    fs::remove(salvage + "-journal", ec);
+
+    DamagedCopy copy(file, result.error);
+    // Unreadable as a whole (result.error set, or no connection): an empty file of the schema
+    // still takes its place, the damaged one kept aside.
+    sqlite3* to = nullptr;
+    if (sqlite3_open_v2(salvage.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        !Exec(to, "PRAGMA journal_mode=DELETE") || !Exec(to, "PRAGMA synchronous=FULL") ||
+        !Exec(to, std::string(schemaSql)) || !Exec(to, "BEGIN")) {
+        result.error = fmt::format("cannot write {}: {}", salvage, to ? sqlite3_errmsg(to) : "out of memory");
+        sqlite3_close_v2(to);
+        fs::remove(salvage, ec);
+        return result;
+    }
+    const auto tables = Tables(to);
+    sqlite3* from = copy.Handle();
+    if (from && !SchemaReadable(from, tables) && copy.RebuildFirstPage(schemaSql)) from = copy.Handle();
+    for (const auto& [name, sql] : tables) {
+        TableSalvage table(from, to, name, sql);
+        if (from) table.SetSequenceEnd(SequenceEnd(from, name));
+        if (!from || !table.Run(result.rowsKept)) ++result.tablesLost;
+    }
+    // AUTOINCREMENT counters: never lower than the damaged file had them.
+    if (from) {
+        sqlite3_stmt* read = nullptr;
+        sqlite3_stmt* write = nullptr;
+        if (sqlite3_prepare_v2(from, "SELECT name, seq FROM sqlite_sequence", -1, &read, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(to,
+                               "UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1;", -1, &write,
+                               nullptr) == SQLITE_OK) {
+            sqlite3_stmt* add = nullptr;
+            sqlite3_prepare_v2(to, "INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM sqlite_sequence WHERE name = ?1)",
+                               -1, &add, nullptr);
+            while (sqlite3_step(read) == SQLITE_ROW) {
+                for (sqlite3_stmt* s : {write, add}) {
+                    if (!s) continue;
+                    sqlite3_reset(s);
+                    sqlite3_bind_value(s, 1, sqlite3_column_value(read, 0));
+                    sqlite3_bind_int64(s, 2, sqlite3_column_int64(read, 1));
+                    sqlite3_step(s);
+                }
+            }
+            sqlite3_finalize(add);
+        }
+        sqlite3_finalize(read);
+        sqlite3_finalize(write);
+    }
+    if (!Exec(to, "COMMIT")) {
+        result.error = fmt::format("cannot write {}: {}", salvage, sqlite3_errmsg(to));
+        sqlite3_close_v2(to);
+        fs::remove(salvage, ec);
+        return result;
+    }
+    sqlite3_close_v2(to);
+    result.error.clear();
+
+    // The damaged file (and log) aside under a dated name, then the salvage in its place.
+    const long long now = static_cast<long long>(std::time(nullptr));
+    result.asidePath = AsideName(file, now);
+    if (::link(file.c_str(), result.asidePath.c_str()) != 0) {
+        fs::copy_file(file, result.asidePath, ec);
+        if (ec) {
+            result.error = fmt::format("cannot keep the damaged file aside as {} ({})", result.asidePath, ec.message());
+            fs::remove(salvage, ec);
+            return result;
+        }
+    }
+    if (IsRegularFile(file + "-wal") && ::rename((file + "-wal").c_str(), (result.asidePath + "-wal").c_str()) != 0) {
+        result.error = fmt::format("cannot keep the damaged file's log aside ({})", std::strerror(errno));
+        fs::remove(salvage, ec);
+        return result;
+    }
+    fs::remove(file + "-shm", ec);
+    if (::rename(salvage.c_str(), file.c_str()) != 0) {
+        result.error = fmt::format("cannot put the salvaged file in place ({})", std::strerror(errno));
+        fs::remove(salvage, ec);
+        return result;
+    }
+    SyncFolder(fs::path(file).parent_path());
+    result.ok = true;
+    return result;
+}
+
+}  // namespace engine
