@@ -5,6 +5,8 @@
                                                    store: it holds exactly the outbox's reports
     delivery_test.py NESTWORK kill [--kills N]     N kills (SIGKILL at random moments) while it
                                                    delivers, then one clean run: every report once
+    delivery_test.py NESTWORK report               scripts/analytics-report over a made-up
+                                                   population: the level many lose is marked
     delivery_test.py NESTWORK outage               the collector is down for the first part of a
                                                    run: the game plays on, the outbox grows, and
                                                    everything arrives once it is back
@@ -249,10 +251,67 @@ def outage(app, work, problems):
         store.stop()
 
 
+def report(app, work, problems):
+    """The report of a made-up population: ten players, six of whom lose level 3 and stop there."""
+    store = Store(os.path.join(work, "store"))
+    try:
+        lines = []
+        for p in range(10):
+            install = f"{p:032x}"
+            seq, t = 0, 1767500000.0
+
+            def add(name, level, **params):
+                nonlocal seq, t
+                seq += 1
+                t += 30.0
+                kind = name if name.startswith("level_") else "custom"
+                lines.append(json.dumps({"install": install, "seq": seq, "kind": kind, "name": name, "level": level,
+                                         "param_keys": sorted(params), "param_values": [str(params[k]) for k in
+                                                                                        sorted(params)],
+                                         "version": "test", "time": t}))
+
+            for level in (1, 2, 3, 4):
+                add("level_started", level)
+                add("yard_moves", level, swipes=level + 2, stumbles=1 if level == 3 else 0)
+                if level == 3 and p >= 4:
+                    add("level_failed", level)
+                    break
+                add("level_completed", level)
+            if p < 3:
+                add("head_is_bought", 2, key="dog_starry")
+                add("rewarded_watched", 2)
+        body = ("\n".join(lines) + "\n").encode()
+        for _ in range(2):  # sent twice, as after a lost answer: the report folds the copies
+            urllib.request.urlopen(urllib.request.Request(store.url, data=body, method="POST"), timeout=30).read()
+        html_file = os.path.join(work, "funnel.html")
+        out = subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "analytics-report"), store.url,
+                              "--output", html_file], capture_output=True, text=True)
+        print(out.stdout)
+        if out.returncode != 0:
+            problems.append(f"analytics-report failed: {out.stderr}")
+            return
+        rows = {int(line.split()[0]): line for line in out.stdout.splitlines() if re.match(r"\s*\d+\s", line)}
+        expect = {1: "10        10  100%", 2: "10        10  100%", 3: "10         4   40%", 4: " 4         4  100%"}
+        for level, text in expect.items():
+            if text not in rows.get(level, ""):
+                problems.append(f"level {level}'s row is '{rows.get(level)}', expected '{text}'")
+        flagged = [level for level, line in rows.items() if "many players lost" in line]
+        if flagged != [3]:
+            problems.append(f"the levels marked as losing many players are {flagged}, not [3]")
+        if "dog_starry                   3" not in out.stdout or "rewarded adverts watched: 3 by 3" not in out.stdout:
+            problems.append("purchases or rewarded adverts miscounted")
+        page = open(html_file, encoding="utf-8").read()
+        if page.count("<svg") != 6 or '<tr class="lost"><td>3</td>' not in page or "<script" in page or \
+                "src=" in page:
+            problems.append("the page lacks its six plots or its marked row, or is not self-contained")
+    finally:
+        store.stop()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("app")
-    parser.add_argument("case", choices=["collector", "kill", "outage"])
+    parser.add_argument("case", choices=["collector", "kill", "outage", "report"])
     parser.add_argument("--kills", type=int, default=200)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
@@ -267,6 +326,8 @@ def main():
             collector(args.app, work, problems)
         elif args.case == "kill":
             kill(args.app, work, problems, args.kills, args.seed)
+        elif args.case == "report":
+            report(args.app, work, problems)
         else:
             outage(args.app, work, problems)
     finally:
