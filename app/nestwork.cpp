@@ -58,6 +58,7 @@
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowOpening.h"
+#include "engine/core/FileWrite.h"
 #include "engine/prefs/Preferences.h"
 #include "game/GameTypes.h"
 #include "sdk/analytics/AnalyticsOutbox.h"
@@ -75,6 +76,7 @@ constexpr int kExitBadOption = 2;  // an option's value is unusable (the message
 constexpr int kExitLevelLost = 1;
 constexpr int kExitCannotDump = 1;
 constexpr int kExitNoDataFolder = 2;  // an automatic run could make no temporary folder
+constexpr int kExitWriteFailed = 3;   // a picture, pattern, window.json or save could not be written
 
 struct AppOptions {
     std::string scene = kDefaultScene;
@@ -450,7 +452,7 @@ void PrintSpeed(engine::Engine& engine, std::chrono::steady_clock::time_point st
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     CLI::App cli{"nestwork: a house-building puzzle game"};
     AppOptions options;
@@ -558,4 +560,15 @@ int main(int argc, char** argv) {
     std::printf("frames: %lld, game time: %.2f s\n", static_cast<long long>(engine.Time().frameCount),
                 engine.Time().time);
     return engine.Application().exitCode;
+}
+
+// Every run ends with a non-zero status when a write it made failed (a full disk, a file-size
+// limit, a read-only folder), whatever it was doing: the message of each failure is above.
+int main(int argc, char** argv) {
+    const int code = Run(argc, argv);
+    if (const int failed = engine::WriteFailures(); failed > 0 && code == 0) {
+        std::fprintf(stderr, "nestwork: %d write%s failed (see the messages above)\n", failed, failed == 1 ? "" : "s");
+        return kExitWriteFailed;
+    }
+    return code;
 }

@@ -9,6 +9,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "template/helper/ObjectSpawnerEditorTool.h"
@@ -141,11 +142,7 @@ PatternResult SpawnPatternToFile(engine::Engine& engine, const std::string& sett
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(file).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return fail(file + ": cannot be written");
-    out << Pretty(doc) << "\n";
-    out.close();
-    if (!out) return fail(file + ": writing failed");
+    if (!engine::WriteFileWhole(file, Pretty(doc) + "\n", error)) return fail(error);
     result.ok = true;
     result.outputFile = file;
     return result;

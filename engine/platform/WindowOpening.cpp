@@ -66,16 +66,21 @@ WindowOpening::Result WindowOpening::OpenNow(const WindowOptions& options) {
         WindowPlacement placement;
         std::string why;
         if (WindowPlacement::Load(options.placementFile, placement, why)) {
+            const SDL_Point centre{placement.x + placement.width / 2, placement.y + placement.height / 2};
+            int display = -1;
+            for (int d = 0; d < SDL_GetNumVideoDisplays() && display < 0; ++d) {
+                SDL_Rect bounds;
+                if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) display = d;
+            }
+            // Never larger than the display's usable area (the one it was on, else the first).
+            SDL_Rect usable;
+            if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0)
+                placement = placement.ClampedTo(usable.x, usable.y, usable.w, usable.h);
             width = placement.width;
             height = placement.height;
-            const SDL_Point centre{placement.x + placement.width / 2, placement.y + placement.height / 2};
-            for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
-                SDL_Rect bounds;
-                if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) {
-                    x = placement.x;
-                    y = placement.y;
-                    break;
-                }
+            if (display >= 0) {
+                x = placement.x;
+                y = placement.y;
             }
         } else {
             made.warnings.push_back(fmt::format(

@@ -3,9 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/core/FileBytes.h"
+#include "engine/core/FileWrite.h"
 
 namespace engine::platform {
 namespace {
@@ -28,14 +32,17 @@ bool ReadInt(const nlohmann::json& doc, const char* key, int min, int max, int& 
 }  // namespace
 
 bool WindowPlacement::Load(const std::string& path, WindowPlacement& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Read without blocking and only when a small regular file: a FIFO or a link to a device
+    // placed there is refused instead of hanging or filling memory.
+    constexpr size_t kMaxFileBytes = 4096;
+    std::string text;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
         error = fmt::format("{}: no such file", path);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!ReadFileText(path, text, error, kMaxFileBytes)) return false;
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = fmt::format("{}: not a JSON object {{\"x\", \"y\", \"width\", \"height\"}}", path);
         return false;
@@ -53,18 +60,23 @@ bool WindowPlacement::Load(const std::string& path, WindowPlacement& out, std::s
     return true;
 }
 
+WindowPlacement WindowPlacement::ClampedTo(int areaX, int areaY, int areaWidth, int areaHeight) const {
+    WindowPlacement p = *this;
+    if (areaWidth <= 0 || areaHeight <= 0) return p;
+    p.width = std::clamp(p.width, std::min(kMinSize, areaWidth), areaWidth);
+    p.height = std::clamp(p.height, std::min(kMinSize, areaHeight), areaHeight);
+    p.x = std::clamp(p.x, areaX, areaX + areaWidth - p.width);
+    p.y = std::clamp(p.y, areaY, areaY + areaHeight - p.height);
+    return p;
+}
+
 bool WindowPlacement::Save(const std::string& path, std::string& error) const {
     // Kept within what Load accepts, so that a tiny window still comes back.
     const nlohmann::json doc = {{"x", std::clamp(x, -kMaxOffset, kMaxOffset)},
                                 {"y", std::clamp(y, -kMaxOffset, kMaxOffset)},
                                 {"width", std::clamp(width, kMinSize, kMaxSize)},
                                 {"height", std::clamp(height, kMinSize, kMaxSize)}};
-    std::ofstream outFile(path, std::ios::binary | std::ios::trunc);
-    if (!outFile || !(outFile << doc.dump() << '\n')) {
-        error = fmt::format("{}: cannot be written", path);
-        return false;
-    }
-    return true;
+    return WriteFileWhole(path, doc.dump() + "\n", error);
 }
 
 }  // namespace engine::platform

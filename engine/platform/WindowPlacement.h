@@ -22,6 +22,10 @@ struct WindowPlacement {
     // Reads a placement from the file; false with a message (and `out` unchanged) when the
     // file is missing or unusable.
     static bool Load(const std::string& path, WindowPlacement& out, std::string& error);
+    // This placement fitted into a display's usable area (points; the screen less its panels):
+    // no larger than the area (a 16384 x 16384 window saved once is not opened again at that
+    // size) and moved, when needed, so that it lies inside it.
+    WindowPlacement ClampedTo(int areaX, int areaY, int areaWidth, int areaHeight) const;
     // Writes this placement to the file (its folder must exist), sizes and offsets clamped to
     // what Load accepts; false with a message.
     bool Save(const std::string& path, std::string& error) const;

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -11,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/FileBytes.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/SavedDataWrites.h"
 #include "engine/prefs/SavedDataResets.h"
@@ -236,6 +239,15 @@ bool SqliteDatabase::OpenFile(std::string_view schemaSql) {
             return true;
         }
     }
+    // No room to set the file up (a full disk): nothing of this run will be saved, which is a
+    // failed write, said in the words of the disk.
+    const int systemError = db_ ? sqlite3_system_errno(db_) : 0;
+    const bool noRoom = db_ && ((sqlite3_extended_errcode(db_) & 0xff) == SQLITE_FULL || systemError == ENOSPC ||
+                                systemError == EDQUOT || systemError == EFBIG);
+    if (noRoom) {
+        reason += fmt::format(" ({})", WriteErrorText(systemError ? systemError : ENOSPC));
+        NoteWriteFailed();
+    }
     Close();
     if (damaged && !recovering_) {
         // Keep the damaged file aside and go on with every row it still lets us read.
@@ -260,6 +272,11 @@ bool SqliteDatabase::OpenFile(std::string_view schemaSql) {
             "The {} file {} is damaged ({}). It is left exactly as it is, for recovery; the {} are kept in "
             "memory for this run, with what can still be read, and will not be saved. Move the file away to "
             "start afresh.",
+            purpose_, path_, reason, purpose_));
+    else if (noRoom)
+        Log::Warning(fmt::format(
+            "Cannot open the {} file {}: {}. The {} are kept in memory for this run and will not be saved; "
+            "free some space on the disk and restart.",
             purpose_, path_, reason, purpose_));
     else
         Log::Warning(fmt::format(
@@ -323,6 +340,7 @@ bool SqliteDatabase::Begin(std::string_view what) {
 
 bool SqliteDatabase::Commit(std::string_view what) {
     if (Exec("COMMIT", what)) return true;
+    NoteWriteFailed();
     Rollback();
     return false;
 }
@@ -333,9 +351,12 @@ void SqliteDatabase::Rollback() {
 
 void SqliteDatabase::LogError(std::string_view what, std::string_view subject) const {
     const std::string quoted = subject.empty() ? std::string() : fmt::format(" '{}'", subject);
-    Log::Error(fmt::format("{}{} failed in {}: {}", what, quoted,
+    // SQLite says "disk I/O error" for a write the disk had no room for: the system's error says what.
+    const int systemError = db_ ? sqlite3_system_errno(db_) : 0;
+    const std::string cause = systemError ? fmt::format(" ({})", WriteErrorText(systemError)) : std::string();
+    Log::Error(fmt::format("{}{} failed in {}: {}{}", what, quoted,
                            persistent_ || snapshot_ ? path_ : std::string("memory"),
-                           db_ ? sqlite3_errmsg(db_) : "no database"));
+                           db_ ? sqlite3_errmsg(db_) : "no database", cause));
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/prefs/SqliteStatement.h"
 
+#include "engine/core/FileWrite.h"
+
 #include <sqlite3.h>
 #include <fmt/format.h>
 
@@ -47,6 +49,7 @@ bool SqliteStatement::Next(std::string_view what, std::string_view subject) {
 bool SqliteStatement::Run(std::string_view what, std::string_view subject) {
     while (Next(what, subject)) {
     }
+    if (failed_) NoteWriteFailed();  // Run is for statements that write
     return !failed_;
 }
 

@@ -2,6 +2,9 @@
 // unusable, restored by a window that opens), and the keys that quit.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/Engine.h"
@@ -56,6 +59,47 @@ TEST(WindowPlacementTest, ASavedPlacementReadsBackAndUnusableFilesAreRefusedWith
     EXPECT_FALSE(WindowPlacement::Load((dir / "none.json").string(), read, error));
     EXPECT_NE(error.find("no such file"), std::string::npos);
     EXPECT_FALSE(saved.Save((dir / "missing" / "window.json").string(), error));
+}
+
+TEST(WindowPlacementTest, AFileThatIsNotASmallRegularFileIsRefusedWithoutBlocking) {
+    nestwork_test::TempFolder dir("placement_special");
+    const std::string fifo = (dir / "fifo.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
+    std::ofstream(dir / "huge.json") << std::string(100000, ' ') << R"({"x": 0, "y": 0, "width": 500, "height": 500})";
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {fifo, "not a regular file"},                          // used to hang the window's opening forever
+        {(dir / "zero.json").string(), "not a regular file"},  // used to read until memory ran out
+        {(dir / "huge.json").string(), "more than"},
+    };
+    for (const auto& c : cases) {
+        WindowPlacement read;
+        std::string error;
+        EXPECT_FALSE(WindowPlacement::Load(c.path, read, error)) << c.path;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(WindowPlacementTest, ARememberedWindowIsFittedIntoTheDisplaysUsableArea) {
+    const struct {
+        WindowPlacement saved;
+        WindowPlacement fitted;  // in a 1920 x 1050 area at (0, 30)
+    } cases[] = {
+        {{.x = 100, .y = 100, .width = 540, .height = 960}, {.x = 100, .y = 100, .width = 540, .height = 960}},
+        {{.x = 0, .y = 0, .width = 16384, .height = 16384}, {.x = 0, .y = 30, .width = 1920, .height = 1050}},
+        {{.x = 1800, .y = 900, .width = 540, .height = 960}, {.x = 1380, .y = 120, .width = 540, .height = 960}},
+        {{.x = -500, .y = -500, .width = 540, .height = 2000}, {.x = 0, .y = 30, .width = 540, .height = 1050}},
+    };
+    for (const auto& c : cases) {
+        const WindowPlacement got = c.saved.ClampedTo(0, 30, 1920, 1050);
+        EXPECT_EQ(got.x, c.fitted.x);
+        EXPECT_EQ(got.y, c.fitted.y);
+        EXPECT_EQ(got.width, c.fitted.width);
+        EXPECT_EQ(got.height, c.fitted.height);
+    }
 }
 
 TEST(WindowPlacementTest, AWindowOpensAtTheSavedSizeAndSavesItWhenItCloses) {
