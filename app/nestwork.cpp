@@ -59,6 +59,7 @@
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowOpening.h"
 #include "engine/core/FileWrite.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/prefs/Preferences.h"
 #include "game/GameTypes.h"
 #include "sdk/analytics/AnalyticsOutbox.h"
@@ -454,6 +455,7 @@ void PrintSpeed(engine::Engine& engine, std::chrono::steady_clock::time_point st
 
 static int Run(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
+    engine::InstallQuitSignalHandlers();
     CLI::App cli{"nestwork: a house-building puzzle game"};
     AppOptions options;
     AddOptions(cli, options);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/Preferences.h"
@@ -122,6 +123,7 @@ void Engine::StepFrames(int n, float dt) {
 
 void Engine::Step(float dt) {
     CurrentScope scope(this);
+    if (QuitSignalled()) application_.quitRequested = true;  // SIGTERM / SIGINT (QuitSignal.h)
     // The frame profile: one clock read at the start and one at the end of each step.
     using Clock = std::chrono::steady_clock;
     std::array<double, FrameProfile::kStepCount> stepSeconds{};
