@@ -14,6 +14,7 @@
 #include <map>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/GltfMeshopt.h"
 #include "engine/assets/GltfModel.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/LoadError.h"
@@ -80,26 +81,77 @@ bool KeepImageBytes(tinygltf::Image*, const int index, std::string*, std::string
     return true;
 }
 
+// The JSON part of a file: all of a .gltf, the first chunk of a .glb (then `chunkEnd` is where that
+// chunk ends); false when a .glb has no readable JSON chunk (tinygltf then says what is wrong).
+bool JsonPart(const uint8_t* data, size_t size, bool binary, std::string& text, size_t& chunkEnd) {
+    if (binary) {
+        // Header (magic, version, length), then the JSON chunk: length, "JSON", bytes.
+        if (size < 20 || std::memcmp(data + 16, "JSON", 4) != 0) return false;
+        uint32_t length = 0;
+        std::memcpy(&length, data + 12, 4);
+        if (length > size - 20) return false;
+        text.assign(reinterpret_cast<const char*>(data) + 20, length);
+        chunkEnd = 20 + static_cast<size_t>(length);
+    } else {
+        text.assign(reinterpret_cast<const char*>(data), size);
+    }
+    return true;
+}
+
+// The file again with its JSON part replaced by `doc` (a .glb keeps its other chunks).
+std::vector<uint8_t> WithDocument(const uint8_t* data, size_t size, bool binary, size_t chunkEnd,
+                                  const nlohmann::ordered_json& doc) {
+    std::string text = doc.dump();
+    if (!binary) return {text.begin(), text.end()};
+    while (text.size() % 4) text += ' ';
+    const auto jsonLength = static_cast<uint32_t>(text.size());
+    const auto total = static_cast<uint32_t>(20 + text.size() + (size - chunkEnd));
+    std::vector<uint8_t> out(data, data + 8);  // magic, version
+    out.resize(20);
+    std::memcpy(out.data() + 8, &total, 4);
+    std::memcpy(out.data() + 12, &jsonLength, 4);
+    std::memcpy(out.data() + 16, "JSON", 4);
+    out.insert(out.end(), text.begin(), text.end());
+    out.insert(out.end(), data + chunkEnd, data + size);
+    return out;
+}
+
+// Extensions the reader reads (EXT_meshopt_compression where this build decodes it).
+bool ReadsExtension(const std::string& name) {
+    return name == "KHR_mesh_quantization" || name == "KHR_texture_transform" ||
+           name == "KHR_materials_emissive_strength" || (name == GltfMeshopt::kExtension && GltfMeshopt::Available());
+}
+
+// A required extension the reader does not read refuses the model, naming it; the optional ones
+// it leaves out are listed in `ignored`. False with a message.
+bool CheckExtensions(const nlohmann::ordered_json& doc, std::vector<std::string>& ignored, std::string& error) {
+    auto names = [&](const char* key) {
+        std::vector<std::string> out;
+        if (auto it = doc.find(key); it != doc.end() && it->is_array())
+            for (const auto& n : *it)
+                if (n.is_string()) out.push_back(n.get<std::string>());
+        return out;
+    };
+    for (const std::string& name : names("extensionsRequired"))
+        if (!ReadsExtension(name)) {
+            error = name == GltfMeshopt::kExtension
+                        ? fmt::format("it requires the extension '{}', which this build does not read", name)
+                        : fmt::format("it requires the extension '{}', which the model reader does not read", name);
+            return false;
+        }
+    for (const std::string& name : names("extensionsUsed"))
+        if (!ReadsExtension(name) && std::find(ignored.begin(), ignored.end(), name) == ignored.end())
+            ignored.push_back(name);
+    return true;
+}
+
 // tinygltf (2.7) reads an image kept in a buffer view without checking that the view lies inside
 // its buffer, so a damaged file makes it read past the buffer's end (found by fuzzing). The views
 // of images are checked here first against the byte lengths their buffers declare (tinygltf
 // checks each buffer's data against its declared length; the views of meshes are checked as
-// they are read, below). The JSON part is read with the engine's reader,
-// which refuses nesting too deep for tinygltf's recursive walks. False with a message.
-bool ViewsInsideBuffers(const uint8_t* data, size_t size, bool binary, std::string& error) {
-    std::string text;
-    if (binary) {
-        // Header (magic, version, length), then the JSON chunk: length, "JSON", bytes.
-        if (size < 20 || std::memcmp(data + 16, "JSON", 4) != 0) return true;  // tinygltf says what is wrong
-        uint32_t length = 0;
-        std::memcpy(&length, data + 12, 4);
-        if (length > size - 20) return true;
-        text.assign(reinterpret_cast<const char*>(data) + 20, length);
-    } else {
-        text.assign(reinterpret_cast<const char*>(data), size);
-    }
-    nlohmann::ordered_json doc;
-    if (!ParseJson(text, doc, error)) return false;
+// they are read, below). The JSON part is read with the engine's reader, which refuses nesting
+// too deep for tinygltf's recursive walks. False with a message.
+bool ViewsInsideBuffers(const nlohmann::ordered_json& doc, std::string& error) {
     if (!doc.is_object()) return true;
     auto number = [](const nlohmann::ordered_json& o, const char* key, double fallback) {
         auto it = o.find(key);
@@ -165,6 +217,12 @@ public:
     // Builds the prototype under a new inactive root; nullptr with error_ set on failure.
     GameObject* Build() {
         if (!CheckSize(RootNodes())) return nullptr;
+        if (!gltf_.skins.empty()) Ignore("skins");
+        if (!gltf_.animations.empty()) Ignore("animations");
+        if (!gltf_.cameras.empty()) Ignore("cameras");
+        for (const tinygltf::Mesh& m : gltf_.meshes)
+            for (const tinygltf::Primitive& p : m.primitives)
+                if (!p.targets.empty()) Ignore("morph targets");
         Scene& scene = db_.TemplateScene();
         GameObject* root = scene.CreateObject(fs::path(path_).stem().string());
         root->SetActive(false);
@@ -172,9 +230,14 @@ public:
             DestroyImmediate(root);
             return nullptr;
         }
+        for (const std::string& feature : ignored_) Warn(fmt::format("{} not read; left out", feature));
         return root;
     }
     const std::string& Error() const { return error_; }
+    // Names a part of the file the model leaves out; each is warned about once, after building.
+    void Ignore(const std::string& feature) {
+        if (std::find(ignored_.begin(), ignored_.end(), feature) == ignored_.end()) ignored_.push_back(feature);
+    }
 
 private:
     bool Fail(std::string where, std::string why) {
@@ -211,20 +274,54 @@ private:
             }
             // Both faces drawn: planes, leaves and cards seen from behind.
             if (m.doubleSided) material->SetInt("_Cull", 0);
-            if (pbr.baseColorTexture.index >= 0)
+            if (pbr.baseColorTexture.index >= 0) {
                 material->mainTexture = TextureOf(pbr.baseColorTexture.index, m.name);
+                TextureTransform(pbr.baseColorTexture, *material);
+            }
+            if (pbr.metallicRoughnessTexture.index >= 0) Ignore("metallic-roughness textures");
+            if (m.normalTexture.index >= 0) Ignore("normal textures");
+            if (m.occlusionTexture.index >= 0) Ignore("occlusion textures");
             const std::vector<double>& e = m.emissiveFactor;
             const bool emissiveColour = e.size() == 3 && (e[0] > 0.0 || e[1] > 0.0 || e[2] > 0.0);
             if (emissiveColour) {
+                double strength = 1.0;
+                if (auto it = m.extensions.find("KHR_materials_emissive_strength"); it != m.extensions.end()) {
+                    const tinygltf::Value& v = it->second.Get("emissiveStrength");
+                    if (v.IsNumber() && std::isfinite(v.GetNumberAsDouble()))
+                        strength = std::max(0.0, v.GetNumberAsDouble());
+                }
                 material->EnableKeyword("_EMISSION");
-                material->SetColor("_EmissionColor", Color(ToEngineColour(e[0]), ToEngineColour(e[1]),
-                                                           ToEngineColour(e[2]), 1.0f));
+                material->SetColor("_EmissionColor",
+                                   Color(ToEngineColour(e[0] * strength), ToEngineColour(e[1] * strength),
+                                         ToEngineColour(e[2] * strength), 1.0f));
                 if (m.emissiveTexture.index >= 0)
                     material->SetTexture("_EmissionMap", TextureOf(m.emissiveTexture.index, m.name));
             }
             materials_.push_back(model_.AddMaterial(std::move(material)));
         }
         return true;
+    }
+
+    // KHR_texture_transform of the base-colour texture as the material's uv scale and offset (in
+    // the engine's v, which runs the other way); rotation and a second uv set are left out.
+    void TextureTransform(const tinygltf::TextureInfo& info, Material& material) {
+        int texCoord = info.texCoord;
+        if (auto it = info.extensions.find("KHR_texture_transform"); it != info.extensions.end()) {
+            const tinygltf::Value& t = it->second;
+            auto pair = [&](const char* key, glm::dvec2 fallback) {
+                const tinygltf::Value& v = t.Get(key);
+                if (!v.IsArray() || v.ArrayLen() != 2 || !v.Get(0).IsNumber() || !v.Get(1).IsNumber()) return fallback;
+                const glm::dvec2 out(v.Get(0).GetNumberAsDouble(), v.Get(1).GetNumberAsDouble());
+                return std::isfinite(out.x) && std::isfinite(out.y) ? out : fallback;
+            };
+            const glm::dvec2 offset = pair("offset", {0, 0}), scale = pair("scale", {1, 1});
+            material.mainTextureScale = glm::vec2(scale);
+            material.mainTextureOffset = glm::vec2(offset.x, 1.0 - offset.y - scale.y);
+            if (const tinygltf::Value& r = t.Get("rotation"); r.IsNumber() && r.GetNumberAsDouble() != 0.0)
+                Ignore("texture rotation (KHR_texture_transform)");
+            if (const tinygltf::Value& c = t.Get("texCoord"); c.IsInt()) texCoord = c.GetNumberAsInt();
+        }
+        if (texCoord != 0) Ignore("a second set of texture coordinates");
     }
 
     Texture* TextureOf(int textureIndex, const std::string& materialName) {
@@ -735,6 +832,7 @@ private:
     std::vector<Material*> materials_;  // by glTF material index
     std::map<int, Texture*> textures_;  // by glTF image index (nullptr: not usable)
     std::map<int, std::vector<std::pair<Mesh*, int>>> meshParts_;  // by glTF mesh index: built once
+    std::vector<std::string> ignored_;  // parts of the file left out, in the order met
     int objects_ = 0;
     std::string error_;
 };
@@ -770,21 +868,40 @@ std::unique_ptr<GltfModel> GltfReader::ReadMemory(AssetDatabase& db, const std::
     // Files the model names lie beside it.
     const std::string baseDir = db.AbsolutePath(fs::path(path).parent_path().generic_string());
     const bool binary = size >= 4 && std::memcmp(data, "glTF", 4) == 0;
-    bool ok = false;
+    bool ok = false, parse = false;
+    std::string text;
+    size_t chunkEnd = 0;
+    nlohmann::ordered_json doc;
+    GltfMeshopt meshopt;
+    std::vector<std::string> ignoredExtensions;
+    std::vector<uint8_t> rewritten;  // the file with the document meshopt's placeholders changed
     if (size > kMaxFileBytes) {
         err = fmt::format("larger than {} bytes", kMaxFileBytes);
-    } else if (!ViewsInsideBuffers(data, size, binary, err)) {
-        ok = false;
-    } else {
+    } else if (!JsonPart(data, size, binary, text, chunkEnd)) {
+        parse = true;  // tinygltf says what is wrong
+    } else if (ParseJson(text, doc, err)) {
+        bool changed = false;
+        parse = !doc.is_object() ||
+                (CheckExtensions(doc, ignoredExtensions, err) && meshopt.Prepare(doc, changed, err) &&
+                 ViewsInsideBuffers(doc, err));
+        if (parse && changed) rewritten = WithDocument(data, size, binary, chunkEnd, doc);
+    }
+    text.clear();
+    doc = nullptr;
+    if (parse) {
+        const uint8_t* bytes = rewritten.empty() ? data : rewritten.data();
+        const auto length = static_cast<unsigned int>(rewritten.empty() ? size : rewritten.size());
         try {  // the JSON library throws on some damaged inputs
-            const auto length = static_cast<unsigned int>(size);
-            ok = binary ? loader.LoadBinaryFromMemory(&gltf, &err, &warn, data, length, baseDir)
-                        : loader.LoadASCIIFromString(&gltf, &err, &warn, reinterpret_cast<const char*>(data),
+            ok = binary ? loader.LoadBinaryFromMemory(&gltf, &err, &warn, bytes, length, baseDir)
+                        : loader.LoadASCIIFromString(&gltf, &err, &warn, reinterpret_cast<const char*>(bytes),
                                                      length, baseDir);
         } catch (const std::exception& e) {
             err = e.what();
             ok = false;
         }
+        rewritten.clear();
+        rewritten.shrink_to_fit();
+        if (ok && !meshopt.Decode(gltf, err)) ok = false;
     }
     auto trim = [](std::string s) {
         while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
@@ -804,6 +921,7 @@ std::unique_ptr<GltfModel> GltfReader::ReadMemory(AssetDatabase& db, const std::
         model->AddWarning(line);
     }
     Builder builder(db, path, gltf, images, *model);
+    for (const std::string& name : ignoredExtensions) builder.Ignore(fmt::format("the extension '{}'", name));
     GameObject* root = builder.Build();
     if (!root) {
         error = builder.Error();

@@ -3,9 +3,11 @@
 // files, images outside the assets folder and missing images are refused or dropped with a
 // message, never half-built.
 #include <gtest/gtest.h>
+#include <meshoptimizer.h>
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -318,6 +320,194 @@ TEST_F(GltfModelTest, ARefusedModelLeavesItsObjectsEmptyAndTheSceneLoadsWithOneE
     EXPECT_EQ(e.LogRecords().Count(engine::LogLevel::Error, "models/broken.gltf"), 1)
         << "one error naming the file, however many objects show it";
     EXPECT_EQ(e.LogRecords().Count(engine::LogLevel::Error, "not a usable glTF 2.0 file"), 1);
+}
+
+TEST_F(GltfModelTest, QuantizedAttributesAreReadAsAMeshOptimiserWritesThem) {
+    // KHR_mesh_quantization: positions as whole shorts scaled by the node, normals as normalised
+    // bytes, uvs as normalised unsigned shorts, and a texture transform that maps them back.
+    Doc d;
+    d.j["extensionsUsed"] = {"KHR_mesh_quantization", "KHR_texture_transform"};
+    d.j["extensionsRequired"] = {"KHR_mesh_quantization"};
+    json attributes = {{"POSITION", d.Accessor<int16_t>({0, 0, 0, 1000, 0, 0, 0, -1000, 0}, 5122, "VEC3")},
+                       {"NORMAL", d.Accessor<int8_t>({0, 0, 127, 0, 0, 127, 0, -128, 0}, 5120, "VEC3")},
+                       {"TEXCOORD_0", d.Accessor<uint16_t>({0, 0, 65535, 0, 0, 65535}, 5123, "VEC2")}};
+    for (const char* name : {"NORMAL", "TEXCOORD_0"}) d.j["accessors"][attributes[name].get<int>()]["normalized"] = true;
+    d.j["meshes"] = {{{"primitives", {{{"attributes", attributes}, {"material", 0}}}}}};
+    d.j["materials"] = {{{"pbrMetallicRoughness",
+                          {{"baseColorTexture",
+                            {{"index", 0},
+                             {"extensions", {{"KHR_texture_transform", {{"offset", {0.25, 0.5}}, {"scale", {0.5, 0.25}}}}}}}}}}}};
+    d.j["textures"] = {{{"source", 0}}};
+    d.j["images"] = {{{"uri", "missing.png"}}};
+    d.j["nodes"] = {{{"mesh", 0}, {"scale", {0.001, 0.001, 0.001}}}};
+    Write("models/quantized.gltf", d.Text());
+    engine::GltfModel* model = LoadModel("models/quantized.gltf");
+    ASSERT_NE(model, nullptr);
+    ASSERT_FALSE(model->Refused()) << model->Refusal();
+    const engine::Mesh& mesh = *model->Meshes().at(0);
+    ExpectNear(mesh.Vertices()[1], {-1000, 0, 0});
+    ExpectNear(mesh.Vertices()[2], {0, -1000, 0});
+    ExpectNear(model->Root()->transform()->GetChild(0)->LocalScale(), {0.001f, 0.001f, 0.001f});
+    ExpectNear(mesh.Normals()[0], {0, 0, 1});
+    ExpectNear(mesh.Normals()[2], {0, -1, 0}, 1e-5f);
+    EXPECT_NEAR(mesh.Uv()[1].x, 1.0f, 1e-6f);
+    EXPECT_NEAR(mesh.Uv()[2].y, 0.0f, 1e-6f);  // glTF's v = 1, the image's bottom row
+    // glTF's (u, v) -> offset + scale * (u, v); in the engine's v: 1 - 0.5 - 0.25 + 0.25 v.
+    const engine::Material& m = *model->Materials().at(0);
+    EXPECT_NEAR(m.mainTextureScale.x, 0.5f, 1e-6f);
+    EXPECT_NEAR(m.mainTextureScale.y, 0.25f, 1e-6f);
+    EXPECT_NEAR(m.mainTextureOffset.x, 0.25f, 1e-6f);
+    EXPECT_NEAR(m.mainTextureOffset.y, 0.25f, 1e-6f);
+}
+
+// The same triangle strip uncompressed and with EXT_meshopt_compression (meshoptimizer's encoder,
+// a fallback buffer without data, as a mesh optimiser writes it) gives the same mesh.
+TEST_F(GltfModelTest, MeshoptCompressedMeshesDecodeToTheirUncompressedSelves) {
+    const std::vector<float> positions = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 2, 0, 1, 2, 0};
+    const std::vector<unsigned> indices = {0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5};
+    Doc plain;
+    plain.j["meshes"] = {{{"primitives",
+                           {{{"attributes", {{"POSITION", plain.Accessor<float>(positions, 5126, "VEC3")}}},
+                             {"indices", plain.Accessor<uint16_t>({0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5}, 5123, "SCALAR")}}}}}};
+    plain.j["nodes"] = {{{"mesh", 0}}};
+    Write("models/plain.gltf", plain.Text());
+
+    auto compressed = [&](const std::function<void(json&)>& damage) {
+        std::vector<unsigned char> vertexBytes(meshopt_encodeVertexBufferBound(6, 12));
+        vertexBytes.resize(meshopt_encodeVertexBuffer(vertexBytes.data(), vertexBytes.size(), positions.data(), 6, 12));
+        std::vector<unsigned char> indexBytes(meshopt_encodeIndexBufferBound(12, 6));
+        indexBytes.resize(meshopt_encodeIndexBuffer(indexBytes.data(), indexBytes.size(), indices.data(), 12));
+        std::string blob(vertexBytes.begin(), vertexBytes.end());
+        while (blob.size() % 4) blob += '\0';
+        const size_t indexOffset = blob.size();
+        blob.append(indexBytes.begin(), indexBytes.end());
+        json j = {{"asset", {{"version", "2.0"}}},
+                  {"extensionsUsed", {"EXT_meshopt_compression"}},
+                  {"extensionsRequired", {"EXT_meshopt_compression"}},
+                  {"buffers",
+                   {{{"byteLength", blob.size()}, {"uri", "data:application/octet-stream;base64," + Base64(blob)}},
+                    {{"byteLength", 96}, {"extensions", {{"EXT_meshopt_compression", {{"fallback", true}}}}}}}},
+                  {"bufferViews",
+                   {{{"buffer", 1}, {"byteOffset", 0}, {"byteLength", 72}, {"byteStride", 12},
+                     {"extensions", {{"EXT_meshopt_compression",
+                                      {{"buffer", 0}, {"byteOffset", 0}, {"byteLength", vertexBytes.size()},
+                                       {"byteStride", 12}, {"count", 6}, {"mode", "ATTRIBUTES"}}}}}},
+                    {{"buffer", 1}, {"byteOffset", 72}, {"byteLength", 24},
+                     {"extensions", {{"EXT_meshopt_compression",
+                                      {{"buffer", 0}, {"byteOffset", indexOffset}, {"byteLength", indexBytes.size()},
+                                       {"byteStride", 2}, {"count", 12}, {"mode", "TRIANGLES"}}}}}}}},
+                  {"accessors",
+                   {{{"bufferView", 0}, {"componentType", 5126}, {"count", 6}, {"type", "VEC3"}},
+                    {{"bufferView", 1}, {"componentType", 5123}, {"count", 12}, {"type", "SCALAR"}}}},
+                  {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}}}, {"indices", 1}}}}}}},
+                  {"nodes", {{{"mesh", 0}}}}};
+        damage(j);
+        return j.dump();
+    };
+    Write("models/packed.gltf", compressed([](json&) {}));
+    const engine::GltfModel* a = LoadModel("models/plain.gltf");
+    const engine::GltfModel* b = LoadModel("models/packed.gltf");
+    ASSERT_TRUE(a && b);
+    ASSERT_FALSE(b->Refused()) << b->Refusal();
+    EXPECT_EQ(b->Meshes().at(0)->Vertices(), a->Meshes().at(0)->Vertices());
+    EXPECT_EQ(b->Meshes().at(0)->Triangles(), a->Meshes().at(0)->Triangles());
+
+    // The same as a .glb: the compressed bytes in its binary chunk, the document rewritten around it.
+    json glbDoc = json::parse(compressed([](json&) {}));
+    const std::string uri = glbDoc["buffers"][0]["uri"].get<std::string>();
+    glbDoc["buffers"][0].erase("uri");
+    std::string bin;
+    {
+        // Back from base64: decode the data URI the helper wrote.
+        const std::string digits = uri.substr(uri.find(',') + 1);
+        const std::string kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        uint32_t acc = 0;
+        int bits = 0;
+        for (char c : digits) {
+            if (c == '=') break;
+            acc = (acc << 6) | static_cast<uint32_t>(kDigits.find(c));
+            bits += 6;
+            if (bits >= 8) {
+                bits -= 8;
+                bin += static_cast<char>((acc >> bits) & 0xFF);
+            }
+        }
+    }
+    while (bin.size() % 4) bin += '\0';
+    std::string text = glbDoc.dump();
+    while (text.size() % 4) text += ' ';
+    auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    const std::string glb = "glTF" + u32(2) + u32(static_cast<uint32_t>(28 + text.size() + bin.size())) +
+                            u32(static_cast<uint32_t>(text.size())) + "JSON" + text +
+                            u32(static_cast<uint32_t>(bin.size())) + "BIN" + std::string(1, '\0') + bin;
+    Write("models/packed.glb", glb);
+    const engine::GltfModel* c = LoadModel("models/packed.glb");
+    ASSERT_NE(c, nullptr);
+    ASSERT_FALSE(c->Refused()) << c->Refusal();
+    EXPECT_EQ(c->Meshes().at(0)->Vertices(), a->Meshes().at(0)->Vertices());
+    EXPECT_EQ(c->Meshes().at(0)->Triangles(), a->Meshes().at(0)->Triangles());
+
+    const struct {
+        const char* name;
+        std::function<void(json&)> damage;
+        const char* reason;
+    } cases[] = {
+        {"BytesCut", [](json& j) { j["bufferViews"][0]["extensions"]["EXT_meshopt_compression"]["byteLength"] = 5; },
+         "do not decode"},
+        {"PastItsBuffer",
+         [](json& j) { j["bufferViews"][1]["extensions"]["EXT_meshopt_compression"]["byteOffset"] = 100000; },
+         "reach past the end of their buffer"},
+        {"CountPastTheView", [](json& j) { j["bufferViews"][0]["extensions"]["EXT_meshopt_compression"]["count"] = 60; },
+         "do not fit the view"},
+        {"HugeFallback", [](json& j) { j["buffers"][1]["byteLength"] = uint64_t{1} << 40; }, "more than the 268435456"},
+        {"UnknownMode", [](json& j) { j["bufferViews"][0]["extensions"]["EXT_meshopt_compression"]["mode"] = "X"; },
+         "mode 'X'"},
+        {"OddStride", [](json& j) { j["bufferViews"][0]["extensions"]["EXT_meshopt_compression"]["byteStride"] = 6; },
+         "byteStride 6 does not suit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string("models/") + c.name + ".gltf";
+        Write(path, compressed(c.damage));
+        const engine::GltfModel* model = LoadModel(path);
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(model->Refused());
+        EXPECT_NE(model->Refusal().find(c.reason), std::string::npos) << model->Refusal();
+    }
+}
+
+TEST_F(GltfModelTest, RequiredExtensionsNotReadRefuseTheModelAndIgnoredPartsAreNamedOnce) {
+    Doc d;
+    d.j["meshes"] = {{{"primitives", {d.Triangle(0), d.Triangle(0)}}}};
+    d.j["nodes"] = {{{"mesh", 0}}, {{"mesh", 0}, {"camera", 0}}};
+    d.j["extensionsUsed"] = {"KHR_draco_mesh_compression", "KHR_lights_punctual"};
+    d.j["extensionsRequired"] = {"KHR_draco_mesh_compression"};
+    Write("models/draco.gltf", d.Text());
+    const engine::GltfModel* draco = LoadModel("models/draco.gltf");
+    ASSERT_NE(draco, nullptr);
+    EXPECT_TRUE(draco->Refused());
+    EXPECT_NE(draco->Refusal().find("requires the extension 'KHR_draco_mesh_compression'"), std::string::npos)
+        << draco->Refusal();
+
+    d.j["extensionsRequired"] = json::array();
+    d.j["cameras"] = {{{"type", "perspective"}, {"perspective", {{"yfov", 1.0}, {"znear", 0.1}}}}};
+    d.j["materials"] = {{{"normalTexture", {{"index", 0}}},
+                         {"occlusionTexture", {{"index", 0}}},
+                         {"pbrMetallicRoughness", {{"metallicRoughnessTexture", {{"index", 0}}},
+                                                   {"baseColorTexture", {{"index", 0}, {"texCoord", 1}}}}}}};
+    d.j["textures"] = {{{"source", 0}}};
+    d.j["images"] = {{{"uri", "missing.png"}}};
+    d.j["meshes"][0]["primitives"][1]["targets"] = {{{"POSITION", 0}}};
+    Write("models/rich.gltf", d.Text());
+    const engine::GltfModel* rich = LoadModel("models/rich.gltf");
+    ASSERT_NE(rich, nullptr);
+    ASSERT_FALSE(rich->Refused()) << rich->Refusal();
+    for (const char* part : {"the extension 'KHR_draco_mesh_compression'", "the extension 'KHR_lights_punctual'",
+                             "cameras", "morph targets", "normal textures", "occlusion textures",
+                             "metallic-roughness textures", "a second set of texture coordinates"}) {
+        SCOPED_TRACE(part);
+        EXPECT_EQ(Warnings(std::string(part) + " not read; left out"), 1) << "named once";
+    }
 }
 
 TEST_F(GltfModelTest, AModelInstanceShowsItsModelOnceAlsoInCopies) {
