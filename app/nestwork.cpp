@@ -289,9 +289,16 @@ int DumpSocial(const AppOptions& o) {
     return 0;
 }
 
+// The hidden windows of --capture and --screenshot (the picture's default size).
+engine::platform::WindowOptions CaptureWindowOptions() {
+    const engine::platform::ScreenshotOptions picture;
+    return engine::platform::OffscreenWindowOptions(picture.width, picture.height);
+}
+
 // --capture: a hidden window on SDL's offscreen driver, a TransparentBackgroundShooter on the main
 // camera, frames stepped until it has written them all (or failed).
-int Capture(engine::Engine& engine, const AppOptions& o) {
+int Capture(engine::Engine& engine, const AppOptions& o,
+            std::unique_ptr<engine::platform::WindowOpening> opening) {
     constexpr int kDefaultCaptureFrames = 24;
     const int frames = o.frames > 0 ? o.frames : kDefaultCaptureFrames;
     std::error_code ec;
@@ -302,11 +309,7 @@ int Capture(engine::Engine& engine, const AppOptions& o) {
         return 1;
     }
     engine::platform::UseOffscreenVideoDriver();
-    engine::platform::WindowOptions wo;
-    wo.hidden = true;
-    wo.resizable = false;
-    wo.audio = false;
-    engine::platform::Window window(engine, wo);
+    engine::platform::Window window(engine, CaptureWindowOptions(), std::move(opening));
     if (!window.IsOpen()) {
         std::fprintf(stderr, "capture: no offscreen OpenGL (%s)\n", window.Error().c_str());
         return 1;
@@ -416,11 +419,12 @@ int Autoplay(engine::Engine& engine, int levels) {
 // each phase lasts long enough to be caught on a picture.
 constexpr float kScreenshotPauseSeconds = 2.0f;
 
-int AutoplayScreenshot(engine::Engine& engine, const AppOptions& o) {
+int AutoplayScreenshot(engine::Engine& engine, const AppOptions& o,
+                       std::unique_ptr<engine::platform::WindowOpening> opening) {
     engine::platform::ScreenshotOptions shot;
     shot.path = o.screenshot;
     shot.frames = o.frames > 0 ? o.frames : 60;
-    engine::platform::OffscreenCapture capture(engine, shot);
+    engine::platform::OffscreenCapture capture(engine, shot, std::move(opening));
     if (!capture.IsOpen()) return 1;
     Nestwork::Autoplay::AutoplayOptions options;
     options.levels = o.levels;
@@ -512,6 +516,12 @@ static int Run(int argc, char** argv) {
     windowOptions.placementFile = (std::filesystem::path(DataFolder(options)) / "window.json").string();
     std::unique_ptr<engine::platform::WindowOpening> opening;
     if (windowed) opening = engine::platform::WindowOpening::Start(windowOptions);
+    // So does the hidden window of a picture (the idle sample's automatic player opens its own).
+    const bool picture = screenshot || !options.capture.empty();
+    if (picture && !(options.autoplay && options.scene == "idle")) {
+        engine::platform::UseOffscreenVideoDriver();
+        opening = engine::platform::WindowOpening::Start(CaptureWindowOptions());
+    }
     RegisterTypes();
     if (options.dataDir.empty()) options.dataDir = DataFolder(options);
     engine::Engine engine(ToEngineOptions(options));
@@ -535,8 +545,8 @@ static int Run(int argc, char** argv) {
         if (!screenshot) PrintSpeed(engine, start);
         return code;
     }
-    if (!options.capture.empty()) return Capture(engine, options);
-    if (options.autoplay && screenshot) return AutoplayScreenshot(engine, options);
+    if (!options.capture.empty()) return Capture(engine, options, std::move(opening));
+    if (options.autoplay && screenshot) return AutoplayScreenshot(engine, options, std::move(opening));
     if (options.autoplay) {
         const int code = IsRunnerScene(options.scene) ? Nestwork::Autoplay::RunRunnerAutoplay(
                                                             engine, options.levelsGiven ? options.levels : 0)
@@ -548,7 +558,7 @@ static int Run(int argc, char** argv) {
         engine::platform::ScreenshotOptions shot;
         shot.path = options.screenshot;
         shot.frames = options.frames > 0 ? options.frames : 60;
-        if (!engine::platform::RenderScreenshot(engine, shot)) return 1;
+        if (!engine::platform::RenderScreenshot(engine, shot, {}, std::move(opening))) return 1;
         std::printf("screenshot: %s\n", shot.path.c_str());
     } else if (windowed) {
         if (engine::platform::RunWindowed(engine, windowOptions, {}, options.frames, std::move(opening)) <

@@ -7,22 +7,19 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowOpening.h"
 
 namespace engine::platform {
 
-OffscreenCapture::OffscreenCapture(engine::Engine& engine, ScreenshotOptions options)
+OffscreenCapture::OffscreenCapture(engine::Engine& engine, ScreenshotOptions options,
+                                   std::unique_ptr<WindowOpening> opening)
     : engine_(engine), options_(std::move(options)) {
     const int frames = std::max(options_.frames, 1);
     capture_ =
         options_.captureFrame < 0 || options_.captureFrame >= frames ? frames - 1 : options_.captureFrame;
     UseOffscreenVideoDriver();
-    WindowOptions wo;
-    wo.width = options_.width;
-    wo.height = options_.height;
-    wo.hidden = true;
-    wo.resizable = false;
-    wo.audio = false;
-    window_ = std::make_unique<Window>(engine_, wo);
+    window_ = std::make_unique<Window>(engine_, OffscreenWindowOptions(options_.width, options_.height),
+                                       std::move(opening));
     if (!window_->IsOpen()) {
         Log::Error(fmt::format("Screenshot: no offscreen OpenGL ({}); nothing written to {}",
                                window_->Error(), options_.path));

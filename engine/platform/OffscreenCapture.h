@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/platform/Screenshot.h"
+#include "engine/platform/WindowOpening.h"
 
 namespace engine {
 class Engine;
@@ -25,8 +26,10 @@ class Window;
 
 class OffscreenCapture {
 public:
-    // Opens the hidden window (options.width x options.height pixels, no audio). Check IsOpen().
-    OffscreenCapture(engine::Engine& engine, ScreenshotOptions options);
+    // Opens the hidden window (options.width x options.height pixels, no audio), or finishes the
+    // opening started early with OffscreenWindowOptions (Screenshot.h). Check IsOpen().
+    OffscreenCapture(engine::Engine& engine, ScreenshotOptions options,
+                     std::unique_ptr<WindowOpening> opening = nullptr);
     ~OffscreenCapture();
     OffscreenCapture(const OffscreenCapture&) = delete;
     OffscreenCapture& operator=(const OffscreenCapture&) = delete;

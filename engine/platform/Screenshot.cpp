@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/OffscreenCapture.h"
+#include "engine/platform/WindowOpening.h"
 
 namespace engine::platform {
 
@@ -18,10 +19,21 @@ void UseOffscreenVideoDriver() {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
 }
 
+WindowOptions OffscreenWindowOptions(int width, int height) {
+    WindowOptions wo;
+    wo.width = width;
+    wo.height = height;
+    wo.hidden = true;
+    wo.resizable = false;
+    wo.audio = false;
+    return wo;
+}
+
 bool RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& options,
-                      const std::function<void(engine::Engine&, int frame)>& beforeFrame) {
+                      const std::function<void(engine::Engine&, int frame)>& beforeFrame,
+                      std::unique_ptr<WindowOpening> opening) {
     const int frames = std::max(options.frames, 1);
-    OffscreenCapture capture(engine, options);
+    OffscreenCapture capture(engine, options, std::move(opening));
     if (!capture.IsOpen()) return false;
     for (int frame = 0; frame < frames && !engine.Application().quitRequested; ++frame) {
         if (beforeFrame) beforeFrame(engine, frame);

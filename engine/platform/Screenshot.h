@@ -16,8 +16,12 @@
 // the file cannot be written. For a loop the caller owns, see OffscreenCapture.h.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowOpening.h"
 
 namespace engine {
 class Engine;
@@ -34,8 +38,15 @@ struct ScreenshotOptions {
     float frameTime = 1.0f / 60.0f;  // seconds per frame
 };
 
+// opening (optional): the offscreen window started early with OffscreenWindowOptions(options)
+// (WindowOpening::Start, after UseOffscreenVideoDriver), so that its driver loads while the scene
+// does; without it the window opens here.
 bool RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& options,
-                      const std::function<void(engine::Engine&, int frame)>& beforeFrame = {});
+                      const std::function<void(engine::Engine&, int frame)>& beforeFrame = {},
+                      std::unique_ptr<WindowOpening> opening = nullptr);
+
+// The hidden window a picture of this size is rendered in: no resizing, no sound.
+WindowOptions OffscreenWindowOptions(int width, int height);
 
 // Writes RGBA8 pixels (top row first) as a PNG; false with a message on failure.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
