@@ -4,6 +4,7 @@
 #include "engine/assets/Font.h"
 #include "engine/assets/GltfModel.h"
 #include "engine/assets/Material.h"
+#include "engine/assets/ModelAnimation.h"
 #include "engine/assets/ModelInstance.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/Texture.h"
@@ -19,6 +20,7 @@ void RegisterAssetTypes(TypeRegistry& r) {
     r.Asset<Template>("Template", "engine");
     r.Asset<GltfModel>("GltfModel", "engine");
     r.Component<ModelInstance>("ModelInstance", "engine");
+    r.Component<ModelAnimation>("ModelAnimation", "engine");
 }
 
 }  // namespace engine

@@ -15,8 +15,13 @@
 // (BLEND draws in the transparent queue, MASK in the alpha-test queue with "_Cutoff"),
 // metallic and roughness factors ("_Metallic", "_Glossiness" = 1 - roughness), node
 // transforms (matrix or translation / rotation / scale). Normals are computed when missing.
-// Everything else (skins, animations, cameras, lights, morph targets, other texture channels,
-// extensions) is ignored.
+// Also: doubleSided (no culling), COLOR_0, emissive factor and texture, quantized attributes
+// (KHR_mesh_quantization), EXT_meshopt_compression (GltfMeshopt.h), KHR_texture_transform's offset
+// and scale; skins (JOINTS_0 / WEIGHTS_0, up to 64 joints: a SkinnedMesh on the object) and node
+// animations (Clips(), played by the ModelAnimation the reader puts on the root). A required
+// extension the reader does not read refuses the file, naming it; what else the file has
+// (cameras, lights, morph targets, other texture channels, unread extensions) is left out with
+// one warning per kind and model.
 //
 // Space: glTF is right-handed with +Y up and the front of a model facing +Z; the engine is
 // left-handed (+X right, +Y up, +Z forward). The reader mirrors x (positions, normals, node
@@ -42,6 +47,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AnimationClip.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/Texture.h"
@@ -61,6 +67,8 @@ public:
     const std::vector<std::unique_ptr<Mesh>>& Meshes() const { return meshes_; }
     const std::vector<std::unique_ptr<Material>>& Materials() const { return materials_; }
     const std::vector<std::unique_ptr<Texture>>& EmbeddedTextures() const { return textures_; }
+    // The file's animations (played by the ModelAnimation on the prototype's root).
+    const std::vector<AnimationClip>& Clips() const { return clips_; }
     // What the reader left out of the model (one line each), also logged as warnings.
     const std::vector<std::string>& Warnings() const { return warnings_; }
     // True for the stand-in of a file the reader refused; Refusal() is the reader's message.
@@ -76,12 +84,14 @@ public:
     Material* AddMaterial(std::unique_ptr<Material> material);
     Texture* AddTexture(std::unique_ptr<Texture> texture);
     void AddWarning(std::string warning) { warnings_.push_back(std::move(warning)); }
+    void AddClip(AnimationClip clip) { clips_.push_back(std::move(clip)); }
 
 private:
     std::vector<std::unique_ptr<Mesh>> meshes_;
     std::vector<std::unique_ptr<Material>> materials_;
     std::vector<std::unique_ptr<Texture>> textures_;
     std::vector<std::string> warnings_;
+    std::vector<AnimationClip> clips_;
     std::string refusal_;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/GltfMeshopt.h"
 #include "engine/assets/GltfModel.h"
+#include "engine/assets/ModelAnimation.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/LoadError.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +25,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMesh.h"
 
 namespace engine {
 namespace {
@@ -217,8 +219,6 @@ public:
     // Builds the prototype under a new inactive root; nullptr with error_ set on failure.
     GameObject* Build() {
         if (!CheckSize(RootNodes())) return nullptr;
-        if (!gltf_.skins.empty()) Ignore("skins");
-        if (!gltf_.animations.empty()) Ignore("animations");
         if (!gltf_.cameras.empty()) Ignore("cameras");
         for (const tinygltf::Mesh& m : gltf_.meshes)
             for (const tinygltf::Primitive& p : m.primitives)
@@ -226,7 +226,7 @@ public:
         Scene& scene = db_.TemplateScene();
         GameObject* root = scene.CreateObject(fs::path(path_).stem().string());
         root->SetActive(false);
-        if (!BuildMaterials() || !BuildNodes(*root)) {
+        if (!BuildMaterials() || !BuildNodes(*root) || !BuildSkins() || !BuildClips(*root)) {
             DestroyImmediate(root);
             return nullptr;
         }
@@ -435,8 +435,10 @@ private:
     bool BuildNodes(GameObject& root) {
         const std::vector<int> roots = RootNodes();
         std::vector<int> chain;
+        nodeObjects_.assign(gltf_.nodes.size(), nullptr);
+        nodePaths_.assign(gltf_.nodes.size(), {});
         for (int n : roots)
-            if (!BuildNode(n, root, chain)) return false;
+            if (!BuildNode(n, root, chain, {})) return false;
         return true;
     }
 
@@ -527,7 +529,7 @@ private:
         return n;
     }
 
-    bool BuildNode(int index, GameObject& parent, std::vector<int>& chain) {
+    bool BuildNode(int index, GameObject& parent, std::vector<int>& chain, const std::vector<int>& parentPath) {
         if (index < 0 || index >= static_cast<int>(gltf_.nodes.size()))
             return Fail(parent.Name(), fmt::format("node {} does not exist", index));
         if (std::find(chain.begin(), chain.end(), index) != chain.end())
@@ -540,12 +542,21 @@ private:
         const tinygltf::Node& node = gltf_.nodes[index];
         const std::string name = node.name.empty() ? fmt::format("Node{}", index) : node.name;
         GameObject* go = db_.TemplateScene().CreateObject(name, &parent);
+        // Where the node's object lies below the root (child indices): how animations and skins
+        // find it. A node listed by several parents is found at its first place.
+        std::vector<int> path = parentPath;
+        path.push_back(parent.transform()->ChildCount() - 1);
+        if (!nodeObjects_[index]) {
+            nodeObjects_[index] = go;
+            nodePaths_[index] = path;
+        }
         if (!Place(node, *go->transform()))
             return Fail(name, "its matrix cannot be taken apart into a placement");
-        if (node.mesh >= 0 && !AddMesh(node.mesh, *go)) return false;
+        const int skin = node.skin >= 0 && node.skin < static_cast<int>(gltf_.skins.size()) ? node.skin : -1;
+        if (node.mesh >= 0 && !AddMesh(node.mesh, skin, *go)) return false;
         chain.push_back(index);
         for (int child : node.children)
-            if (!BuildNode(child, *go, chain)) return false;
+            if (!BuildNode(child, *go, chain, path)) return false;
         chain.pop_back();
         return true;
     }
@@ -588,11 +599,18 @@ private:
 
     // ---- meshes
 
-    bool AddMesh(int meshIndex, GameObject& go) {
+    bool AddMesh(int meshIndex, int skin, GameObject& go) {
         if (meshIndex >= static_cast<int>(gltf_.meshes.size()))
             return Fail(go.Name(), fmt::format("mesh {} does not exist", meshIndex));
         const tinygltf::Mesh& mesh = gltf_.meshes[meshIndex];
-        auto [built, isNew] = meshParts_.try_emplace(meshIndex);
+        if (skin >= 0 && gltf_.skins[skin].joints.size() > static_cast<size_t>(SkinnedMesh::kMaxBones)) {
+            Ignore(fmt::format("skins of more than {} joints (drawn unbent)", SkinnedMesh::kMaxBones));
+            skin = -1;
+        }
+        std::vector<glm::mat4> bindposes;
+        if (skin >= 0 && !Bindposes(skin, bindposes)) return false;
+        // Each mesh is built once per skin it is drawn with (the bindposes belong to the mesh).
+        auto [built, isNew] = meshParts_.try_emplace({meshIndex, skin});
         std::vector<std::pair<Mesh*, int>>& parts = built->second;  // mesh, material index
         // A mesh shown by several nodes is built once; each node draws the same one.
         for (size_t p = 0; isNew && p < mesh.primitives.size(); ++p) {
@@ -602,7 +620,8 @@ private:
                                  mesh.name, p, prim.mode));
                 continue;
             }
-            std::unique_ptr<Mesh> made = MakeMesh(prim, fmt::format("{} primitive {}", go.Name(), p));
+            std::unique_ptr<Mesh> made =
+                MakeMesh(prim, fmt::format("{} primitive {}", go.Name(), p), skin >= 0 ? &bindposes : nullptr);
             if (!made) return false;
             made->SetPath(fmt::format("{}#mesh{}.{}", path_, meshIndex, p));
             parts.emplace_back(model_.AddMesh(std::move(made)), prim.material);
@@ -616,7 +635,102 @@ private:
             const int m = parts[i].second;
             if (m >= 0 && m < static_cast<int>(materials_.size()))
                 renderer->sharedMaterials = {materials_[m]};
+            if (skin >= 0 && parts[i].first->IsSkinned()) skinned_.emplace_back(target, skin);
         }
+        return true;
+    }
+
+    // ---- skins and animations
+
+    // The skin's inverse bind matrices in the engine's space (identities when it gives none).
+    bool Bindposes(int skin, std::vector<glm::mat4>& out) {
+        const tinygltf::Skin& s = gltf_.skins[skin];
+        out.assign(s.joints.size(), glm::mat4(1.0f));
+        if (s.inverseBindMatrices < 0) return true;
+        std::vector<float> m;
+        const std::string what = fmt::format("skins[{}] inverseBindMatrices", skin);
+        if (!ReadFloats(s.inverseBindMatrices, 16, what, m)) return false;
+        if (m.size() / 16 < s.joints.size()) return Fail(what, "fewer matrices than joints");
+        const glm::mat4 mirror = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
+        for (size_t j = 0; j < s.joints.size(); ++j) out[j] = mirror * glm::make_mat4(&m[j * 16]) * mirror;
+        return true;
+    }
+
+    // A SkinnedMesh on every object drawing a skinned mesh, its bones the skin's joints.
+    bool BuildSkins() {
+        for (const auto& [object, skin] : skinned_) {
+            auto* skinned = object->AddComponent<SkinnedMesh>();
+            for (int joint : gltf_.skins[skin].joints) {
+                GameObject* bone =
+                    joint >= 0 && joint < static_cast<int>(nodeObjects_.size()) ? nodeObjects_[joint] : nullptr;
+                if (!bone)
+                    return Fail(object->Name(),
+                                fmt::format("skin {} names joint {}, which is not in the scene", skin, joint));
+                skinned->bones.emplace_back(bone->transform());
+            }
+        }
+        return true;
+    }
+
+    // The file's animations as clips of the model, and a ModelAnimation on the root to play them.
+    bool BuildClips(GameObject& root) {
+        for (size_t a = 0; a < gltf_.animations.size(); ++a) {
+            const tinygltf::Animation& anim = gltf_.animations[a];
+            AnimationClip clip;
+            clip.name = anim.name.empty() ? fmt::format("Animation{}", a) : anim.name;
+            for (size_t c = 0; c < anim.channels.size(); ++c) {
+                const tinygltf::AnimationChannel& ch = anim.channels[c];
+                const std::string what = fmt::format("animation '{}' channel {}", clip.name, c);
+                if (ch.target_path == "weights") {
+                    Ignore("morph target weights");
+                    continue;
+                }
+                if (ch.target_node < 0 || ch.target_node >= static_cast<int>(nodeObjects_.size()) ||
+                    !nodeObjects_[ch.target_node])
+                    continue;  // a node outside the scene: nothing of it is shown
+                if (ch.sampler < 0 || ch.sampler >= static_cast<int>(anim.samplers.size()))
+                    return Fail(what, fmt::format("sampler {} does not exist", ch.sampler));
+                const tinygltf::AnimationSampler& sampler = anim.samplers[ch.sampler];
+                AnimationChannel out;
+                out.target = nodePaths_[ch.target_node];
+                int components = 3;
+                if (ch.target_path == "translation") {
+                    out.property = AnimatedProperty::Translation;
+                } else if (ch.target_path == "rotation") {
+                    out.property = AnimatedProperty::Rotation;
+                    components = 4;
+                } else if (ch.target_path == "scale") {
+                    out.property = AnimatedProperty::Scale;
+                } else {
+                    return Fail(what, fmt::format("the target path '{}' is not a node property", ch.target_path));
+                }
+                out.interpolation = sampler.interpolation == "STEP"          ? KeyInterpolation::Step
+                                    : sampler.interpolation == "CUBICSPLINE" ? KeyInterpolation::CubicSpline
+                                                                             : KeyInterpolation::Linear;
+                std::vector<float> values;
+                if (!ReadFloats(sampler.input, 1, what + " input", out.times) ||
+                    !ReadFloats(sampler.output, components, what + " output", values))
+                    return false;
+                const size_t perKey = out.interpolation == KeyInterpolation::CubicSpline ? 3 : 1;
+                if (out.times.empty() || values.size() != out.times.size() * perKey * components)
+                    return Fail(what, fmt::format("{} keys and {} values do not match", out.times.size(),
+                                                  values.size() / components));
+                for (size_t k = 1; k < out.times.size(); ++k)
+                    if (!(out.times[k] >= out.times[k - 1])) return Fail(what, "the key times do not increase");
+                out.values.resize(values.size() / components);
+                for (size_t v = 0; v < out.values.size(); ++v) {
+                    const float* f = &values[v * components];
+                    // Into the engine's space, as node placements are (x mirrored).
+                    out.values[v] = out.property == AnimatedProperty::Translation ? glm::vec4(-f[0], f[1], f[2], 0)
+                                    : out.property == AnimatedProperty::Scale     ? glm::vec4(f[0], f[1], f[2], 0)
+                                                                                  : glm::vec4(f[0], -f[1], -f[2], f[3]);
+                }
+                clip.duration = std::max(clip.duration, out.times.back());
+                clip.channels.push_back(std::move(out));
+            }
+            model_.AddClip(std::move(clip));
+        }
+        if (!model_.Clips().empty()) root.AddComponent<ModelAnimation>()->SetModel(&model_);
         return true;
     }
 
@@ -732,7 +846,9 @@ private:
         return true;
     }
 
-    std::unique_ptr<Mesh> MakeMesh(const tinygltf::Primitive& prim, const std::string& name) {
+    // The primitive as a mesh; with `bindposes`, its JOINTS_0 and WEIGHTS_0 make it a skinned one.
+    std::unique_ptr<Mesh> MakeMesh(const tinygltf::Primitive& prim, const std::string& name,
+                                   const std::vector<glm::mat4>* bindposes) {
         auto position = prim.attributes.find("POSITION");
         if (position == prim.attributes.end()) {
             Fail(name, "a primitive without POSITION");
@@ -774,6 +890,18 @@ private:
                 Fail(name, "COLOR_0 and POSITION differ in length");
                 return nullptr;
             }
+        }
+        std::vector<float> joints, weights;
+        if (auto j = prim.attributes.find("JOINTS_0"), w = prim.attributes.find("WEIGHTS_0");
+            bindposes && j != prim.attributes.end() && w != prim.attributes.end()) {
+            if (!ReadFloats(j->second, 4, name + " JOINTS_0", joints) ||
+                !ReadFloats(w->second, 4, name + " WEIGHTS_0", weights))
+                return nullptr;
+            if (joints.size() != count * 4 || weights.size() != count * 4) {
+                Fail(name, "JOINTS_0, WEIGHTS_0 and POSITION differ in length");
+                return nullptr;
+            }
+            if (prim.attributes.count("JOINTS_1")) Ignore("more than four joints per vertex");
         }
         std::vector<uint32_t> indices;
         if (prim.indices >= 0) {
@@ -821,6 +949,22 @@ private:
             }
             mesh->SetColors(std::move(colours));
         }
+        if (!weights.empty()) {
+            std::vector<glm::vec4> bones(count), w(count);
+            for (size_t i = 0; i < count; ++i) {
+                const glm::vec4 b = glm::make_vec4(&joints[i * 4]);
+                const glm::vec4 weight = glm::max(glm::make_vec4(&weights[i * 4]), 0.0f);
+                for (int k = 0; k < 4; ++k)
+                    if (b[k] >= static_cast<float>(bindposes->size())) {
+                        Fail(name, fmt::format("vertex {} names joint {} of a skin of {}", i, b[k], bindposes->size()));
+                        return nullptr;
+                    }
+                const float sum = weight.x + weight.y + weight.z + weight.w;
+                w[i] = sum > 1e-6f ? weight / sum : glm::vec4(1, 0, 0, 0);
+                bones[i] = b;
+            }
+            mesh->SetSkin(std::move(bones), std::move(w), *bindposes);
+        }
         return mesh;
     }
 
@@ -831,7 +975,10 @@ private:
     GltfModel& model_;
     std::vector<Material*> materials_;  // by glTF material index
     std::map<int, Texture*> textures_;  // by glTF image index (nullptr: not usable)
-    std::map<int, std::vector<std::pair<Mesh*, int>>> meshParts_;  // by glTF mesh index: built once
+    std::map<std::pair<int, int>, std::vector<std::pair<Mesh*, int>>> meshParts_;  // by mesh and skin: built once
+    std::vector<GameObject*> nodeObjects_;              // by glTF node index: its (first) object
+    std::vector<std::vector<int>> nodePaths_;           // and where that lies below the root
+    std::vector<std::pair<GameObject*, int>> skinned_;  // objects drawing a skinned mesh, and the skin
     std::vector<std::string> ignored_;  // parts of the file left out, in the order met
     int objects_ = 0;
     std::string error_;

@@ -16,6 +16,8 @@ void Mesh::Account() {
     const int64_t bytes = static_cast<int64_t>(
         vertices_.capacity() * sizeof(glm::vec3) + normals_.capacity() * sizeof(glm::vec3) +
         uv_.capacity() * sizeof(glm::vec2) + colors_.capacity() * sizeof(glm::vec4) +
+        (boneIndices_.capacity() + boneWeights_.capacity()) * sizeof(glm::vec4) +
+        bindposes_.capacity() * sizeof(glm::mat4) +
         triangles_.capacity() * sizeof(uint32_t));
     MemoryTally::Add(MemoryOwner::MeshesCpu, bytes - tallied_);
     tallied_ = bytes;
@@ -45,6 +47,11 @@ bool Mesh::SetGeometry(std::vector<glm::vec3> vertices, std::vector<glm::vec3> n
     uv_ = std::move(uv);
     colors_.clear();
     colors_.shrink_to_fit();
+    boneIndices_.clear();
+    boneIndices_.shrink_to_fit();
+    boneWeights_.clear();
+    boneWeights_.shrink_to_fit();
+    bindposes_.clear();
     triangles_ = std::move(triangles);
     Account();
     RecalculateBounds();
@@ -59,6 +66,27 @@ bool Mesh::SetColors(std::vector<glm::vec4> colors) {
         return false;
     }
     colors_ = std::move(colors);
+    Account();
+    ++version_;
+    return true;
+}
+
+bool Mesh::SetSkin(std::vector<glm::vec4> indices, std::vector<glm::vec4> weights,
+                   std::vector<glm::mat4> bindposes) {
+    if (indices.size() != weights.size() || (!weights.empty() && weights.size() != vertices_.size())) {
+        Log::Error(fmt::format("Mesh '{}': {} bone indices and {} weights must be none or match the {} vertices",
+                               name_, indices.size(), weights.size(), vertices_.size()));
+        return false;
+    }
+    for (const glm::vec4& i : indices)
+        for (int k = 0; k < 4; ++k)
+            if (!(i[k] >= 0.0f) || i[k] >= static_cast<float>(bindposes.size())) {
+                Log::Error(fmt::format("Mesh '{}': bone {} is not one of its {} bones", name_, i[k], bindposes.size()));
+                return false;
+            }
+    boneIndices_ = std::move(indices);
+    boneWeights_ = std::move(weights);
+    bindposes_ = std::move(bindposes);
     Account();
     ++version_;
     return true;

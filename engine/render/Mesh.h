@@ -42,6 +42,16 @@ public:
     // Vertex colours (r, g, b, a in the engine's colour space), empty or as long as vertices; the
     // renderer multiplies the material's colour by them (white where there are none).
     const std::vector<glm::vec4>& Colors() const { return colors_; }
+    // Skinning (empty or as long as vertices): up to four bones per vertex, as indices into the
+    // SkinnedMesh's bones and weights that sum to 1; bindposes (one per bone) take the mesh's
+    // space to each bone's space at rest. A mesh without bone weights is drawn rigidly.
+    const std::vector<glm::vec4>& BoneIndices() const { return boneIndices_; }
+    const std::vector<glm::vec4>& BoneWeights() const { return boneWeights_; }
+    const std::vector<glm::mat4>& Bindposes() const { return bindposes_; }
+    bool IsSkinned() const { return !boneWeights_.empty(); }
+    // Sets the skin; logs an error and keeps the old one when the lengths do not match the
+    // vertices or an index is not a bone of `bindposes`. SetGeometry clears it.
+    bool SetSkin(std::vector<glm::vec4> indices, std::vector<glm::vec4> weights, std::vector<glm::mat4> bindposes);
     // Triangle list, three indices per triangle, each < VertexCount().
     const std::vector<uint32_t>& Triangles() const { return triangles_; }
     int VertexCount() const { return static_cast<int>(vertices_.size()); }
@@ -72,6 +82,8 @@ private:
     std::vector<glm::vec3> normals_;
     std::vector<glm::vec2> uv_;
     std::vector<glm::vec4> colors_;
+    std::vector<glm::vec4> boneIndices_, boneWeights_;
+    std::vector<glm::mat4> bindposes_;
     std::vector<uint32_t> triangles_;
     Bounds bounds_;
     uint32_t version_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/render/SkinnedMesh.h"
+
 #include <algorithm>
 
 #include "engine/core/Engine.h"
@@ -87,6 +89,7 @@ Bounds MeshRenderer::WorldBounds() const {
 
 void MeshRenderer::OnEnable() {
     Engine().GetSystem<RenderSystem>().Register(this);
+    if (auto* skin = gameObject()->GetComponent<SkinnedMesh>(); skin && skin->IsEnabled()) _skin = skin;
 }
 void MeshRenderer::OnDisable() {
     Engine().GetSystem<RenderSystem>().Unregister(this);

@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class SkinnedMesh;
 template <class T>
 class TypeBuilder;
 
@@ -46,6 +47,9 @@ public:
 
     // The mesh of the MeshFilter on the same object, or nullptr.
     Mesh* GetMesh() const;
+    // The SkinnedMesh on the same object while it is enabled (it sets itself), or nullptr.
+    const SkinnedMesh* Skin() const { return _skin; }
+    void SetSkin(const SkinnedMesh* skin) { _skin = skin; }
     // World-space box around the mesh (the centre of the object with zero size when no mesh).
     Bounds WorldBounds() const;
 
@@ -59,6 +63,7 @@ private:
     Material* InstanceFor(size_t slot);
 
     std::vector<std::unique_ptr<Material>> instances_;  // own copies, by slot
+    const SkinnedMesh* _skin = nullptr;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMesh.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ void RegisterRenderTypes(TypeRegistry& r) {
                                   {{"Float", 1}, {"Int", 3}, {"Bool", 4}, {"Trigger", 9}}, "engine");
     r.Asset<Mesh>("Mesh", "engine");
     r.Component<MeshFilter>("MeshFilter", "engine");
+    r.Component<SkinnedMesh>("SkinnedMesh", "engine");
     r.Component<MeshRenderer>("MeshRenderer", "engine");
     r.Component<DirectionalLight>("DirectionalLight", "engine");
     r.Component<Outline>("Outline", "engine");

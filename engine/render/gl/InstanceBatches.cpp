@@ -10,6 +10,8 @@ namespace {
 
 // Items of one kind can share an instanced draw: everything but the model matrix is alike.
 bool SameKind(const DrawItem& a, const DrawItem& b) {
+    // A skinned object has joint matrices of its own: always drawn alone.
+    if (a.renderer->Skin() || b.renderer->Skin()) return false;
     return a.mesh == b.mesh && a.material == b.material && a.queue == b.queue &&
            a.renderer->receiveShadows == b.renderer->receiveShadows &&
            a.renderer->castShadows == b.renderer->castShadows;

@@ -8,6 +8,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SkinnedMesh.h"
 #include "engine/render/gl/ShaderSources.h"
 #include "engine/render/gl/ShadowPass.h"
 
@@ -95,6 +96,8 @@ void MeshPass::Begin(const FrameState& frame, const ShadowPass& shadow, float sh
     glUniformMatrix4fv(_program.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadow.LightViewProj()));
     glUniform1f(_program.U("uShadowStrength"), shadowStrength);
     glVertexAttrib4f(kColorAttribute, 1.0f, 1.0f, 1.0f, 1.0f);  // meshes without vertex colours
+    glUniform1i(_program.U("uSkinned"), 0);
+    _skinned = false;
 }
 
 void MeshPass::Draw(const DrawItem& it, int shadowMode, ResourceCache& resources, FrameState& frame) {
@@ -103,7 +106,23 @@ void MeshPass::Draw(const DrawItem& it, int shadowMode, ResourceCache& resources
     glUniformMatrix4fv(_program.U("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(it.model)));
     glUniformMatrix3fv(_program.U("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    Skin(_program, it, _skinned, _joints);
     g->Draw(frame);
+}
+
+void MeshPass::Skin(ShaderProgram& program, const DrawItem& it, bool& skinnedNow, std::vector<glm::mat4>& joints) {
+    const SkinnedMesh* skin = it.renderer->Skin();
+    const bool skinned = skin && it.mesh->IsSkinned();
+    if (skinned) {
+        skin->JointMatrices(it.model, *it.mesh, joints);
+        glUniformMatrix4fv(program.U("uJoints"), static_cast<GLsizei>(joints.size()), GL_FALSE,
+                           glm::value_ptr(joints.front()));
+    }
+    // Rigid meshes leave the flag as it was: nothing is set for them while nothing is skinned.
+    if (skinned != skinnedNow) {
+        glUniform1i(program.U("uSkinned"), skinned ? 1 : 0);
+        skinnedNow = skinned;
+    }
 }
 
 void MeshPass::DrawBatch(const std::vector<DrawItem>& items, const InstanceBatches& batches,
@@ -115,6 +134,10 @@ void MeshPass::DrawBatch(const std::vector<DrawItem>& items, const InstanceBatch
         return;
     }
     GpuMesh* g = Prepare(first, shadowMode, resources);
+    if (_skinned) {  // instanced runs are never skinned
+        glUniform1i(_program.U("uSkinned"), 0);
+        _skinned = false;
+    }
     glUniform1i(_program.U("uInstanced"), 1);
     batches.Bind(run, *g);
     InstanceBatches::DrawInstanced(*g, run.count, frame);
@@ -176,6 +199,8 @@ void MeshPass::BeginFlat(const glm::mat4& viewProj, GLuint whiteTexture) {
     glUniform4f(_program.U("uUvST"), 1, 1, 0, 0);
     glUniform3f(_program.U("uEmission"), 0, 0, 0);
     glUniform1i(_program.U("uTwoSided"), 0);
+    glUniform1i(_program.U("uSkinned"), 0);
+    _skinned = false;
     glVertexAttrib4f(kColorAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, whiteTexture);

@@ -56,12 +56,17 @@ public:
 
     // Culls faces as the material's _Cull says: 0 none, 1 front, 2 back (the default).
     static void ApplyCull(const Material& material);
+    // Sets `program`'s joint matrices for a skinned item (SkinnedMesh) and its "uSkinned" flag
+    // when it changes (`skinnedNow` remembers it); a rigid item after a rigid one costs nothing.
+    static void Skin(ShaderProgram& program, const DrawItem& item, bool& skinnedNow, std::vector<glm::mat4>& joints);
 
 private:
     // The item's material state and uniforms; its mesh on the GPU.
     GpuMesh* Prepare(const DrawItem& item, int shadowMode, ResourceCache& resources);
 
     ShaderProgram _program;
+    bool _skinned = false;
+    std::vector<glm::mat4> _joints;
 };
 
 }  // namespace engine::gl

@@ -110,7 +110,12 @@ GpuMesh* ResourceCache::Upload(const Mesh& m) {
     };
     for (size_t i = 0; i < v.size(); ++i) byPosition[key(v[i])] += i < n.size() ? n[i] : glm::vec3(0);
     const auto& colors = m.Colors();
-    const size_t floats = colors.empty() ? 11 : 15;  // + r, g, b, a
+    const auto& bones = m.BoneIndices();
+    const auto& weights = m.BoneWeights();
+    const bool skinned = !weights.empty() && bones.size() == weights.size();
+    // + r, g, b, a; + four bone indices and four weights
+    const size_t colorAt = 11, skinAt = colors.empty() ? 11 : 15;
+    const size_t floats = skinAt + (skinned ? 8 : 0);
     std::vector<float> data;
     data.reserve(v.size() * floats);
     for (size_t i = 0; i < v.size(); ++i) {
@@ -120,6 +125,9 @@ GpuMesh* ResourceCache::Upload(const Mesh& m) {
         s = glm::length(s) > 1e-6f ? glm::normalize(s) : nn;
         data.insert(data.end(), {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, t.x, t.y, s.x, s.y, s.z});
         if (!colors.empty()) data.insert(data.end(), {colors[i].r, colors[i].g, colors[i].b, colors[i].a});
+        if (skinned)
+            data.insert(data.end(), {bones[i].x, bones[i].y, bones[i].z, bones[i].w, weights[i].x, weights[i].y,
+                                     weights[i].z, weights[i].w});
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -141,9 +149,20 @@ GpuMesh* ResourceCache::Upload(const Mesh& m) {
     if (!colors.empty()) {
         glEnableVertexAttribArray(kColorAttribute);
         glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(11 * sizeof(float)));
+                              reinterpret_cast<void*>(colorAt * sizeof(float)));
     } else {
         glDisableVertexAttribArray(kColorAttribute);
+    }
+    if (skinned) {
+        glEnableVertexAttribArray(kBoneIndexAttribute);
+        glVertexAttribPointer(kBoneIndexAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(skinAt * sizeof(float)));
+        glEnableVertexAttribArray(kBoneWeightAttribute);
+        glVertexAttribPointer(kBoneWeightAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>((skinAt + 4) * sizeof(float)));
+    } else {
+        glDisableVertexAttribArray(kBoneIndexAttribute);
+        glDisableVertexAttribArray(kBoneWeightAttribute);
     }
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(m.Triangles().size());

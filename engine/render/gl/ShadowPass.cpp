@@ -73,12 +73,18 @@ void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, c
     // The opaque items run by run (every transparent one casts no shadow).
     const std::vector<DrawItem>& items = queue.Items();
     glUniform1i(_depth.U("uInstanced"), 0);
+    glUniform1i(_depth.U("uSkinned"), 0);
+    bool skinned = false;
     for (const DrawRun& run : batches.Runs()) {
         const DrawItem& it = items[batches.Order()[run.first]];
         if (!it.renderer->castShadows || it.queue > DrawQueue::kTransparentQueue) continue;
         MeshPass::ApplyCull(*it.material);
         GpuMesh* g = resources.Upload(*it.mesh);
         if (run.instanced) {
+            if (skinned) {  // instanced runs are never skinned
+                glUniform1i(_depth.U("uSkinned"), 0);
+                skinned = false;
+            }
             glUniform1i(_depth.U("uInstanced"), 1);
             batches.Bind(run, *g);
             InstanceBatches::DrawInstanced(*g, run.count, frame);
@@ -86,6 +92,7 @@ void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, c
             glUniform1i(_depth.U("uInstanced"), 0);
         } else {
             glUniformMatrix4fv(_depth.U("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+            MeshPass::Skin(_depth, it, skinned, _joints);
             g->Draw(frame);
         }
     }

@@ -64,6 +64,7 @@ private:
     void FreeMap();
 
     ShaderProgram _depth;
+    std::vector<glm::mat4> _joints;  // of the skinned item drawn, kept from frame to frame
     GLuint _texture = 0;
     GLuint _fbo = 0;
     glm::mat4 _lightViewProj{1.0f};

@@ -3,7 +3,17 @@
 // prepended when the program is built (see ShaderProgram.h).
 layout(location = 0) in vec3 aPos;
 layout(location = 4) in mat4 aInstanceModel;
+layout(location = 9) in vec4 aBones;  // skinned meshes (uSkinned), as in mesh.vert
+layout(location = 10) in vec4 aWeights;
 uniform int uInstanced;
+uniform int uSkinned;
+uniform mat4 uJoints[64];
 uniform mat4 uLightViewProj;
 uniform mat4 uModel;
-void main() { gl_Position = uLightViewProj * (uInstanced != 0 ? aInstanceModel : uModel) * vec4(aPos, 1.0); }
+void main() {
+    vec4 pos = vec4(aPos, 1.0);
+    if (uSkinned != 0)
+        pos = (aWeights.x * uJoints[int(aBones.x)] + aWeights.y * uJoints[int(aBones.y)] +
+               aWeights.z * uJoints[int(aBones.z)] + aWeights.w * uJoints[int(aBones.w)]) * pos;
+    gl_Position = uLightViewProj * (uInstanced != 0 ? aInstanceModel : uModel) * pos;
+}

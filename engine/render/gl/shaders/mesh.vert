@@ -1,5 +1,6 @@
 // Meshes: world position, normal, uv (scaled and offset), vertex colour and the position in the
-// light's clip space for the shadow lookup. Instanced draws (uInstanced) take the model matrix per instance
+// light's clip space for the shadow lookup. Skinned meshes (uSkinned) first move each vertex by
+// the weighted joint matrices of its four bones (SkinnedMesh.h). Instanced draws (uInstanced) take the model matrix per instance
 // from attributes 4 to 7 and derive the normal matrix from it.
 // Common subset of GLSL 3.30 core and GLSL ES 3.00: the version line (and ES precision) is
 // prepended when the program is built (see ShaderProgram.h).
@@ -8,6 +9,10 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 4) in mat4 aInstanceModel;
 layout(location = 8) in vec4 aColor;  // vertex colour; the constant white for meshes without
+layout(location = 9) in vec4 aBones;   // skinned meshes (uSkinned): four bones and their weights
+layout(location = 10) in vec4 aWeights;
+uniform int uSkinned;
+uniform mat4 uJoints[64];
 uniform int uInstanced;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
@@ -22,8 +27,16 @@ void main() {
     vColor = aColor;
     mat4 model = uInstanced != 0 ? aInstanceModel : uModel;
     mat3 normalMatrix = uInstanced != 0 ? transpose(inverse(mat3(model))) : uNormalMatrix;
-    vec4 world = model * vec4(aPos, 1.0);
-    vNormal = normalMatrix * aNormal;
+    vec4 pos = vec4(aPos, 1.0);
+    vec3 normal = aNormal;
+    if (uSkinned != 0) {
+        mat4 skin = aWeights.x * uJoints[int(aBones.x)] + aWeights.y * uJoints[int(aBones.y)] +
+                    aWeights.z * uJoints[int(aBones.z)] + aWeights.w * uJoints[int(aBones.w)];
+        pos = skin * pos;
+        normal = mat3(skin) * normal;
+    }
+    vec4 world = model * pos;
+    vNormal = normalMatrix * normal;
     vUv = aUv * uUvST.xy + uUvST.zw;
     vLightPos = uLightViewProj * world;
     gl_Position = uViewProj * world;
