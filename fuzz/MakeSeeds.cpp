@@ -1,10 +1,16 @@
 // Writes the generated seeds of the binary fuzz targets (fuzz/make_seeds.sh runs it): WAV files
-// of each sample size and layout, an Ogg Vorbis tone, and a JPEG of the finger sprite.
+// of each sample size and layout, an Ogg Vorbis tone, a JPEG of the finger sprite, and a .glb whose
+// mesh is compressed with meshoptimizer's encoder (EXT_meshopt_compression, as a mesh optimiser
+// writes it; Debian has no such program).
 //
 //     nestwork_fuzz_seeds ASSETS_FOLDER FUZZ_FOLDER
 #include <stb/stb_image_write.h>
 
+#include <meshoptimizer.h>
+
 #include <cstdio>
+#include <cstring>
+#include <nlohmann/json.hpp>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -52,6 +58,70 @@ std::string ExtensibleWav(int frames) {
 
 }  // namespace
 
+// A quad of two triangles (positions, normals, uvs, indices), each stream compressed into the
+// binary chunk, the views decoding into a fallback buffer that holds no bytes.
+std::string MeshoptQuad() {
+    const std::vector<float> positions = {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0, -0.5f, 0.5f, 0};
+    const std::vector<float> normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+    const std::vector<float> uvs = {0, 1, 1, 1, 1, 0, 0, 0};
+    const std::vector<unsigned> indices = {0, 1, 2, 0, 2, 3};
+    std::string bin;
+    nlohmann::json views = nlohmann::json::array(), accessors = nlohmann::json::array();
+    size_t decoded = 0;
+    auto stream = [&](const void* data, size_t count, size_t stride, const char* type) {
+        std::vector<unsigned char> packed(meshopt_encodeVertexBufferBound(count, stride));
+        packed.resize(meshopt_encodeVertexBuffer(packed.data(), packed.size(), data, count, stride));
+        while (bin.size() % 4) bin += '\0';
+        views.push_back({{"buffer", 1}, {"byteOffset", decoded}, {"byteLength", count * stride}, {"byteStride", stride},
+                         {"extensions", {{"EXT_meshopt_compression", {{"buffer", 0}, {"byteOffset", bin.size()},
+                                          {"byteLength", packed.size()}, {"byteStride", stride}, {"count", count},
+                                          {"mode", "ATTRIBUTES"}}}}}});
+        accessors.push_back({{"bufferView", views.size() - 1}, {"componentType", 5126}, {"count", count}, {"type", type}});
+        bin.append(packed.begin(), packed.end());
+        decoded += count * stride;
+    };
+    stream(positions.data(), 4, 12, "VEC3");
+    accessors.back()["min"] = {-0.5, -0.5, 0};
+    accessors.back()["max"] = {0.5, 0.5, 0};
+    stream(normals.data(), 4, 12, "VEC3");
+    stream(uvs.data(), 4, 8, "VEC2");
+    std::vector<unsigned char> packed(meshopt_encodeIndexBufferBound(6, 4));
+    packed.resize(meshopt_encodeIndexBuffer(packed.data(), packed.size(), indices.data(), 6));
+    while (bin.size() % 4) bin += '\0';
+    views.push_back({{"buffer", 1}, {"byteOffset", decoded}, {"byteLength", 12},
+                     {"extensions", {{"EXT_meshopt_compression", {{"buffer", 0}, {"byteOffset", bin.size()},
+                                      {"byteLength", packed.size()}, {"byteStride", 2}, {"count", 6},
+                                      {"mode", "TRIANGLES"}}}}}});
+    accessors.push_back({{"bufferView", views.size() - 1}, {"componentType", 5123}, {"count", 6}, {"type", "SCALAR"}});
+    bin.append(packed.begin(), packed.end());
+    decoded += 12;
+    while (bin.size() % 4) bin += '\0';
+    nlohmann::json doc = {
+        {"asset", {{"version", "2.0"}, {"generator", "nestwork fuzz/MakeSeeds.cpp"}}},
+        {"extensionsUsed", {"EXT_meshopt_compression"}},
+        {"extensionsRequired", {"EXT_meshopt_compression"}},
+        {"buffers", {{{"byteLength", bin.size()}},
+                     {{"byteLength", decoded}, {"extensions", {{"EXT_meshopt_compression", {{"fallback", true}}}}}}}},
+        {"bufferViews", views},
+        {"accessors", accessors},
+        {"materials", {{{"pbrMetallicRoughness", {{"baseColorFactor", {0.9, 0.5, 0.1, 1.0}}}}}}},
+        {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}, {"TEXCOORD_0", 2}}},
+                                      {"indices", 3}, {"material", 0}}}}}}},
+        {"nodes", {{{"name", "Quad"}, {"mesh", 0}}}},
+    };
+    std::string text = doc.dump();
+    while (text.size() % 4) text += ' ';
+    std::string out = "glTF";
+    auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    u32(2);
+    u32(static_cast<uint32_t>(28 + text.size() + bin.size()));
+    u32(static_cast<uint32_t>(text.size()));
+    out += "JSON" + text;
+    u32(static_cast<uint32_t>(bin.size()));
+    out += std::string("BIN\0", 4) + bin;
+    return out;
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s ASSETS_FOLDER FUZZ_FOLDER\n", argv[0]);
@@ -83,5 +153,6 @@ int main(int argc, char** argv) {
         },
         &jpeg, image.width, image.height, 4, image.rgba.data(), 80);
     Write(fuzz / "corpus/texture/finger.jpg", jpeg);
+    Write(fuzz / "corpus/model/meshopt_quad.glb", MeshoptQuad());
     return 0;
 }

@@ -47,5 +47,7 @@ if command -v pyftsubset > /dev/null; then
 else
   echo "make_seeds: pyftsubset (Debian package fonttools) not found; font seeds left as they are" >&2
 fi
+# The models that exercise the reader as real exports do (the meshopt-compressed one comes next).
+python3 scripts/make_test_models.py > /dev/null
 cmake --build build --target nestwork_fuzz_seeds > /dev/null
 build/fuzz/nestwork_fuzz_seeds assets fuzz

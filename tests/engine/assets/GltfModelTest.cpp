@@ -6,6 +6,7 @@
 #include <meshoptimizer.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -508,6 +509,46 @@ TEST_F(GltfModelTest, RequiredExtensionsNotReadRefuseTheModelAndIgnoredPartsAreN
         SCOPED_TRACE(part);
         EXPECT_EQ(Warnings(std::string(part) + " not read; left out"), 1) << "named once";
     }
+}
+
+// The models scripts/make_test_models.py and fuzz/MakeSeeds.cpp write (the fuzz corpus's seeds):
+// each loads without a warning, as the feature it stands for.
+TEST_F(GltfModelTest, TheTestModelsOfTheScriptsLoadAsWhatTheyStandFor) {
+    namespace fs = std::filesystem;
+    const fs::path corpus = fs::path(NESTWORK_SOURCE_DIR) / "fuzz/corpus/model";
+    auto load = [&](const std::string& name) -> const engine::GltfModel* {
+        fs::create_directories(root / "models");
+        fs::copy_file(corpus / name, root / "models" / name, fs::copy_options::overwrite_existing);
+        const engine::GltfModel* model = LoadModel("models/" + name);
+        EXPECT_NE(model, nullptr) << name;
+        if (!model) return nullptr;
+        EXPECT_FALSE(model->Refused()) << model->Refusal();
+        EXPECT_TRUE(model->Warnings().empty()) << model->Warnings().front();
+        return model->Refused() ? nullptr : model;
+    };
+    const engine::GltfModel* quad = load("textured_quad.gltf");
+    const engine::GltfModel* quantized = load("quantized.gltf");
+    const engine::GltfModel* packed = load("meshopt_quad.glb");
+    ASSERT_TRUE(quad && quantized && packed);
+    const engine::Mesh& q = *quad->Meshes().at(0);
+    ASSERT_NE(quad->Materials().at(0)->mainTexture.Get(), nullptr);
+    EXPECT_EQ(quantized->Meshes().at(0)->Uv(), q.Uv());
+    EXPECT_EQ(packed->Meshes().at(0)->Uv(), q.Uv());
+    EXPECT_EQ(packed->Meshes().at(0)->Vertices(), q.Vertices());
+    EXPECT_EQ(packed->Meshes().at(0)->Triangles(), q.Triangles());
+    for (size_t i = 0; i < q.Vertices().size(); ++i)
+        ExpectNear(quantized->Meshes().at(0)->Vertices()[i] * 0.001f, q.Vertices()[i], 1e-6f);
+    const engine::GltfModel* card = load("two_sided_plane.gltf");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->Materials().at(0)->GetInt("_Cull", 2), 0);
+    const engine::GltfModel* painted = load("vertex_colours.gltf");
+    ASSERT_NE(painted, nullptr);
+    ExpectNear(glm::vec3(painted->Meshes().at(0)->Colors().at(0)), {1, 0, 0});
+    const engine::GltfModel* strip = load("skinned_strip.gltf");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->Meshes().at(0)->IsSkinned());
+    ASSERT_EQ(strip->Clips().size(), 1u);
+    EXPECT_EQ(strip->Clips()[0].name, "Bend");
 }
 
 TEST_F(GltfModelTest, AModelInstanceShowsItsModelOnceAlsoInCopies) {

@@ -5,11 +5,15 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/GltfModel.h"
+#include "engine/assets/ModelAnimation.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
+#include "engine/render/SkinnedMesh.h"
 #include "engine/ui/RectTransform.h"
 #include "samples/gallery/AnimatorReadout.h"
 #include "samples/gallery/GalleryDirector.h"
@@ -136,6 +140,33 @@ TEST_F(GalleryTest, DraggingTurnsTheChairAndTheAnimatorHelpersFeedTheirAnimators
     }
     EXPECT_GT(fastest, 1.5f) << "2.4 units there and back in 1.6 s each way";
     EXPECT_EQ(Object("Crate")->GetComponent<engine::Animator>()->GetInteger("lid"), 3);
+}
+
+// The imported character (a skinned glTF model with two clips) walks: its Walk clip loops, its
+// legs swing against each other, and its mesh is bent by its bones.
+TEST_F(GalleryTest, TheImportedCharacterWalks) {
+    engine::GameObject* character = Object("Character");
+    ASSERT_NE(character, nullptr);
+    auto* animation = character->GetComponent<engine::ModelAnimation>();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->IsPlaying());
+    EXPECT_EQ(animation->ClipNames(), (std::vector<std::string>{"Walk", "Wave"}));
+    EXPECT_NE(character->GetComponentInChildren<engine::SkinnedMesh>(), nullptr);
+    const engine::Transform* left = character->transform()->Find("Hips/LeftLeg");
+    const engine::Transform* right = character->transform()->Find("Hips/RightLeg");
+    ASSERT_TRUE(left && right);
+    float widest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        Seconds(1.0f / 60);
+        const glm::vec3 l = left->LocalRotation() * glm::vec3(0, -1, 0), r = right->LocalRotation() * glm::vec3(0, -1, 0);
+        widest = std::max(widest, glm::degrees(std::acos(glm::clamp(glm::dot(l, r), -1.0f, 1.0f))));
+        EXPECT_LE(l.z * r.z, 1e-4f) << "one foot forward, the other back";
+    }
+    EXPECT_NEAR(widest, 60.0f, 2.0f) << "a stride of 30 degrees each way";
+    auto* model = dynamic_cast<engine::GltfModel*>(
+        E().GetSystem<engine::AssetDatabase>().Load<engine::Template>("samples/gallery/models/walker.gltf"));
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->Warnings().empty()) << model->Warnings().front();
 }
 
 TEST_F(GalleryTest, TheBuildRemovesItsSignposts) {
