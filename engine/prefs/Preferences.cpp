@@ -96,13 +96,11 @@ bool Preferences::SetInt(std::string_view key, int32_t value) {
 }
 
 bool Preferences::SetInts(std::initializer_list<std::pair<std::string_view, int32_t>> values) {
-    if (!db_->Begin("Saving preferences together")) return false;
+    // A Transaction joins one that is open, and rolls back on every way out but a good commit.
+    Transaction together(*this, "Saving preferences together");
     for (const auto& [key, value] : values)
-        if (!Write(key, Stored{Type::Int, value, 0.0, {}})) {
-            db_->Rollback();
-            return false;
-        }
-    return db_->Commit("Saving preferences together");
+        if (!Write(key, Stored{Type::Int, value, 0.0, {}})) return false;
+    return together.Commit();
 }
 
 bool Preferences::SetFloat(std::string_view key, float value) {

@@ -52,7 +52,8 @@ public:
     bool SetString(std::string_view key, std::string_view value);
     // Stores several ints in one transaction: when it returns true every value has reached the
     // disk; on failure (false, logged) none was stored and the previous values stay. For values
-    // that must never be seen apart after a crash (a stage and the money paid into it).
+    // that must never be seen apart after a crash (a stage and the money paid into it). Inside an
+    // open Transaction the values join it (and a failure spoils it).
     bool SetInts(std::initializer_list<std::pair<std::string_view, int32_t>> values);
 
     // The value under `key`, or `defaultValue` when the key is absent or holds another type.
