@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "samples/runner/Crowd.h"
@@ -72,8 +73,11 @@ engine::Routine RunnerLevel::WinAfterDelay() {
     GameController* game = _gameController.Get();
     if (!game || !game->IsGameStarted()) co_return;
     const RunnerGame* money = RunnerGame::Instance();
+    // The track's money and the win are saved as one unit (see GameController).
+    engine::Preferences::Transaction win(Engine().Prefs(), "Winning the track with its money");
     game->EarnMoney(money ? money->LevelMoney() : _crowdMoney);
     game->WinGame();
+    win.Commit();
 }
 
 void RunnerLevel::HandleCrowdLost() {

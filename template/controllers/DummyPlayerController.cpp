@@ -1,5 +1,7 @@
 #include "template/controllers/DummyPlayerController.h"
 
+#include "engine/core/Engine.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "template/data/LevelData.h"
@@ -27,10 +29,13 @@ void DummyPlayerController::StartGame() {
 void DummyPlayerController::WinGame() {
     Managers::GameController* game = _gameController.Get();
     if (!game) return;
+    // The win and its money are saved as one unit (see GameController).
+    engine::Preferences::Transaction win(Engine().Prefs(), "Winning the level with its price");
     game->WinGame();
     Managers::LevelManager* levels = _levelManager.Get();
-    if (!levels || levels->Mode != Managers::ManagerOptions::SingleScene) return;
-    if (Data::LevelData* data = levels->ActiveLevelData()) game->EarnMoney(data->price);
+    if (levels && levels->Mode == Managers::ManagerOptions::SingleScene)
+        if (Data::LevelData* data = levels->ActiveLevelData()) game->EarnMoney(data->price);
+    win.Commit();
 }
 
 void DummyPlayerController::LostGame() {

@@ -1,6 +1,8 @@
 #include "template/managers/GameController.h"
 
+#include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
@@ -146,9 +148,17 @@ int GameController::ReadSavedInt(const char* key, int absent, int unreadable) {
 void GameController::ReadSavedProgress() {
     _level = ReadSavedInt(LevelSaveKey, -1, 0);
     _money = ReadSavedInt(MoneySaveKey, 0, 0);
-    if (_level < 0) {
+    const int won = ReadSavedInt(WonLevelSaveKey, -1, -1);
+    if (_level < 0 && won < 0) {
         _level = 0;
         _isFirstSession = true;
+    }
+    _level = std::max(_level, 0);
+    if (won == _level) {
+        // Won (and paid) last time, but the next level was never saved: the app was quit or
+        // killed on the win screen. Playing it again would pay it twice.
+        ++_level;
+        Engine().Prefs().SetInt(LevelSaveKey, _level);
     }
 }
 
@@ -190,10 +200,22 @@ void GameController::EndRun(bool won) {
         return;
     }
     engine::Notification<>& ended = won ? OnGameWin : OnGameLost;
+    engine::Preferences& prefs = Engine().Prefs();
+    // The reward the win's listeners earn and the won level are saved together, or not at all.
+    std::optional<engine::Preferences::Transaction> winUnit;
+    if (won) winUnit.emplace(prefs, engine::Format("Winning level {}", _level + 1));
     _changingRunState = true;
     ended.Raise();
     _changingRunState = false;
     _isGameStarted = false;
+    if (winUnit) {
+        prefs.SetInt(WonLevelSaveKey, _level);
+        if (!winUnit->Commit())
+            engine::Log::Error(engine::Format(
+                "GameController: the win of level {} could not be saved; the next launch plays it again",
+                _level + 1));
+        winUnit.reset();
+    }
     if (won)
         SDK::Services::Analytics().LevelCompleted(_level + 1);
     else
@@ -235,7 +257,7 @@ void GameController::SetLevel(int levelIndex) {
         return;
     }
     _level = levelIndex;
-    Engine().Prefs().SetInt(LevelSaveKey, _level);
+    Engine().Prefs().SetInts({{LevelSaveKey, _level}, {WonLevelSaveKey, -1}});
     OnLevelChanged.Raise(_level);
 }
 

@@ -5,7 +5,8 @@
 //
 // At creation (Awake), in order: singleton registration; portrait orientation; the saved-version
 // guard (saved data of another application version is wiped when clearDataForOldVersions);
-// Level and Money read from the store (no saved level: level 0 and IsFirstSession); the central
+// Level and Money read from the store (no saved level: level 0 and IsFirstSession; a saved won
+// level equal to the saved level: the next one, see below); the central
 // touch-input component looked up (and switched off when allowInputOnlyInGameplay); the target
 // frame rate set with vertical sync off; the object kept across scene loads when the level
 // manager runs in multi-scene mode. Before its first frame (Start): the multi-scene check again
@@ -16,6 +17,13 @@
 // false only in WinGame / LostGame (after OnGameWin / OnGameLost). Misuse (starting twice,
 // ending outside a run, changing or reloading the level during a run) logs an error and changes
 // nothing. Level numbers reported to analytics are Level() + 1.
+//
+// A win is saved as one unit at the win itself: WinGame opens a preferences transaction around
+// OnGameWin, so the money its listeners earn (the level's reward) and the index of the won level
+// (WonLevelSaveKey) reach the disk together, or neither does. The level index itself still moves
+// on only at IncreaseLevel; a launch that finds the saved level won (a quit or a kill on the win
+// screen, or an automatic run that stopped there) opens the next level and saves it. So no order
+// of taps, quits and kills pays a level twice or loses a win. SetLevel forgets the won level.
 #include <string>
 
 #include "engine/core/Object.h"
@@ -35,6 +43,8 @@ public:
     static constexpr const char* LevelSaveKey = "game_level";
     static constexpr const char* MoneySaveKey = "main_money";
     static constexpr const char* VersionSaveKey = "last_save_version";
+    // Index of the last level won; -1 after SetLevel. Read at launch only.
+    static constexpr const char* WonLevelSaveKey = "game_level_won";
 
     bool autoSave = true;                   // false: every saved key is wiped when this is destroyed
     bool autoStart = true;                  // every OnNewLevelLoaded starts a run
@@ -65,7 +75,9 @@ public:
     // input gate. Error and no change during a run.
     void StartGame();
     // Ends the run as won: raises OnGameWin, clears IsGameStarted, reports the level completed,
-    // closes the input gate. Error and no change outside a run. Does not change Level.
+    // closes the input gate. Error and no change outside a run. Does not change Level. The won
+    // level and every preference written by OnGameWin listeners are saved in one transaction
+    // (an error is logged when it could not be saved).
     void WinGame();
     // As WinGame, with OnGameLost and the level reported as failed.
     void LostGame();
@@ -76,8 +88,8 @@ public:
     bool SpendMoney(int amount);
     // Level += 1, saved, then OnLevelChanged. Error and no change during a run.
     void IncreaseLevel();
-    // Level = levelIndex (>= 0), saved, then OnLevelChanged; allowed during a run. A negative
-    // index is an error and changes nothing.
+    // Level = levelIndex (>= 0), saved (with the won level forgotten), then OnLevelChanged;
+    // allowed during a run. A negative index is an error and changes nothing.
     void SetLevel(int levelIndex);
     // Raises OnLevelChanged with the unchanged Level (the level manager reloads it), then
     // OnGameRestarted. Error and no change during a run.

@@ -137,7 +137,14 @@ TEST_F(IdleAutoplayTest, AYardFinishedInAnEarlierLaunchIsWonAtTheNextRunStart) {
     IdleAutoplayer player(E(), options);
     ASSERT_TRUE(player.Run().at(0).won);
     ASSERT_EQ(GameController::Instance()->Level(), 0);
+    // The win is saved: a launch now opens the next yard.
+    StartEngine();
+    Launch();
+    EXPECT_EQ(GameController::Instance()->Level(), 1);
 
+    // The app closed after the last payment but before the win (within the yard's win delay):
+    // the yard is complete and not won.
+    GameController::Instance()->SetLevel(0);
     StartEngine();
     YardLevel* yard = Launch();
     ASSERT_NE(yard, nullptr);
@@ -162,13 +169,13 @@ TEST(IdleAutoplayAppTest, TheAppPlaysTheIdleSampleToTheEnd) {
           "yard 2 won in", "summary: won 2 of 2 yards, 6 of 6 areas complete"})
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
 
-    // A second run on the same folder starts on the second yard (the first one was passed).
+    // A second run on the same folder starts after the last yard won (the third yard, one of the
+    // two again), not on the won yard a second time.
     const AppRun again =
         RunApp("--headless --autoplay --scene idle --levels 1 --data-dir '" + dir.String() + "'");
     EXPECT_EQ(again.status, 0) << again.output;
-    EXPECT_NE(again.output.find("yard 2 area Well complete: 3 stages (already at the start)"),
-              std::string::npos)
-        << again.output;
+    EXPECT_NE(again.output.find("yard 3 won in"), std::string::npos) << again.output;
+    EXPECT_EQ(again.output.find("already at the start"), std::string::npos) << again.output;
 
     const AppRun help = RunApp("--help");
     EXPECT_NE(help.output.find("idle"), std::string::npos) << help.output;

@@ -255,5 +255,51 @@ TEST_F(GameControllerTest, TheDebugOverlayShowsOnlyInDebugMode) {
     EXPECT_EQ(items[1].rect.height, 38.0f);
 }
 
+
+// What the next launch opens after the first level's run ended one way or another; the win pays
+// 50 through an OnGameWin listener (as the level reward does).
+struct WinCase {
+    const char* name;
+    std::function<void(GameController&)> after;  // what happened after the run, before the quit
+    bool won;
+    int level;  // the level the next launch opens
+};
+void PrintTo(const WinCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WinSavedTest : public GameControllerTest, public ::testing::WithParamInterface<WinCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, WinSavedTest,
+    ::testing::Values(WinCase{"WonThenQuit", [](GameController&) {}, true, 1},
+                      WinCase{"WonThenNextLevel", [](GameController& g) { g.IncreaseLevel(); }, true, 1},
+                      WinCase{"WonThenNextLevelTwice", [](GameController& g) { g.IncreaseLevel(); g.IncreaseLevel(); },
+                              true, 2},
+                      WinCase{"WonThenSetBackToItself", [](GameController& g) { g.SetLevel(0); }, true, 0},
+                      WinCase{"WonThenSetToThree", [](GameController& g) { g.SetLevel(3); }, true, 3},
+                      WinCase{"LostThenQuit", [](GameController&) {}, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(WinSavedTest, TheNextLaunchOpensTheLevelAfterTheWinWithTheRewardPaidOnce) {
+    const WinCase& c = GetParam();
+    GameController* game = MakeController();
+    game->OnGameWin.Add([game] { game->EarnMoney(50); });
+    game->StartGame();
+    if (c.won)
+        game->WinGame();
+    else
+        game->LostGame();
+    c.after(*game);
+    for (int launch = 0; launch < 2; ++launch) {
+        StartEngine();
+        game = MakeController();
+        EXPECT_EQ(game->Level(), c.level) << "launch " << launch;
+        EXPECT_EQ(game->Money(), c.won ? 50 : 0);
+        EXPECT_EQ(game->IsFirstSession(), !c.won);
+    }
+    EXPECT_FALSE(Logged(LogLevel::Error, "could not be saved"));
+}
+
 }  // namespace
 }  // namespace nestwork_test
