@@ -278,6 +278,7 @@ void InputSystem::UnregisterTouchInput() {
     const std::vector<Ref<Selectable>> selections = selections_;
     for (const Ref<Selectable>& ref : selections)
         if (Selectable* s = ref.Get(); s && s->SelectingFinger()) s->Deselect();
+    onTouchClosed.Raise();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -19,7 +19,8 @@
 //   release frames included), OnFingerUp (release frame). On the release frame, every Selectable
 //   selected by that finger then gets its select-up (and deselect) — also while the gate is
 //   closed, so a selection never outlives its finger. When the gate closes, selections made with
-//   a finger are deselected at once.
+//   a finger are deselected at once, and onTouchClosed tells the components that hold a finger
+//   to let it go (no finger-up reaches them for a finger held through the closing).
 #include <array>
 #include <glm/glm.hpp>
 #include <map>
@@ -90,6 +91,8 @@ public:
     Notification<Finger*> onFingerDown;
     Notification<Finger*> onFingerUpdate;
     Notification<Finger*> onFingerUp;
+    // The gate closed: every finger held now reaches no listener any more (raised at once).
+    Notification<> onTouchClosed;
 
     // --- The gate: open while at least one TouchInput component is enabled on an active object.
     bool IsTouchEnabled() const { return touchInputs_ > 0; }

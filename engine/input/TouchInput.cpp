@@ -19,6 +19,9 @@ Notification<Finger*>& TouchInput::OnFingerUpdate() {
 Notification<Finger*>& TouchInput::OnFingerUp() {
     return Sys().onFingerUp;
 }
+Notification<>& TouchInput::OnTouchClosed() {
+    return Sys().onTouchClosed;
+}
 std::vector<Finger*> TouchInput::GetFingers() {
     return Sys().ActiveFingers();
 }

@@ -25,6 +25,9 @@ public:
     static Notification<Finger*>&
     OnFingerUpdate();  // every active finger, every frame (press and release frames too)
     static Notification<Finger*>& OnFingerUp();  // a finger lifted this frame
+    // The gate closed (the last TouchInput was switched off): a component that holds a finger
+    // lets it go here, as at its finger-up, which will not come through the closed gate.
+    static Notification<>& OnTouchClosed();
     // Active fingers in index order (valid until the next frame's Input phase).
     static std::vector<Finger*> GetFingers();
     // True while some TouchInput is enabled on an active object.

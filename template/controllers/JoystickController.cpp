@@ -32,6 +32,7 @@ void JoystickController::Start() {
     engine::TouchInput::OnFingerDown().Add(this, &JoystickController::HandleFingerDown);
     engine::TouchInput::OnFingerUpdate().Add(this, &JoystickController::HandleFingerUpdate);
     engine::TouchInput::OnFingerUp().Add(this, &JoystickController::HandleFingerUp);
+    engine::TouchInput::OnTouchClosed().Add(this, &JoystickController::HandleTouchClosed);
     _listening = true;
     ShowJoystick(false);
 }
@@ -41,6 +42,7 @@ void JoystickController::OnDestroy() {
     engine::TouchInput::OnFingerDown().Remove(this, &JoystickController::HandleFingerDown);
     engine::TouchInput::OnFingerUpdate().Remove(this, &JoystickController::HandleFingerUpdate);
     engine::TouchInput::OnFingerUp().Remove(this, &JoystickController::HandleFingerUp);
+    engine::TouchInput::OnTouchClosed().Remove(this, &JoystickController::HandleTouchClosed);
     _listening = false;
 }
 
@@ -83,6 +85,11 @@ void JoystickController::HandleFingerUp(engine::Finger* finger) {
     ShowJoystick(false);
     OnJoystickEnd.Raise();
     joystickVector = glm::vec2(0.0f);
+}
+
+void JoystickController::HandleTouchClosed() {
+    // The finger is still down, but its finger-up will not come through the closed gate.
+    if (_finger) HandleFingerUp(_finger);
 }
 
 void JoystickController::Describe(engine::TypeBuilder<JoystickController>& t) {

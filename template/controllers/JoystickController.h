@@ -16,6 +16,8 @@
 //           joystickVector = knob - centre; OnJoystickUpdate(joystickVector) (every frame the
 //           finger is on the screen, also when it is held still)
 //   up      both hidden, OnJoystickEnd, joystickVector = 0 (OnJoystickUpdate is not raised with it)
+//   closed  the touch gate closed under the finger (a run ended while it was held): as up, so
+//           the next touch takes the joystick afresh
 // The joystick works whether or not a run is in progress; the movement controllers decide.
 #include <glm/glm.hpp>
 
@@ -64,6 +66,7 @@ private:
     void HandleFingerDown(engine::Finger* finger);
     void HandleFingerUpdate(engine::Finger* finger);
     void HandleFingerUp(engine::Finger* finger);
+    void HandleTouchClosed();
     // Screen pixels per canvas unit of the centre's canvas (1 without a scaler or canvas).
     float PixelsPerUnit() const;
 

@@ -53,6 +53,8 @@ void LocomotionRunnerController::Describe(engine::TypeBuilder<LocomotionRunnerCo
 void LocomotionRunnerController::Start() {
     _fingerListener =
         engine::TouchInput::OnFingerUpdate().Add([this](engine::Finger* f) { HandleFingerUpdate(f); });
+    // A finger held while the gate closes never sends its release: let it go now.
+    _closedListener = engine::TouchInput::OnTouchClosed().Add([this] { _isTouching = false; });
     _animator = GetComponent<engine::Animator>();
     if (!_animator)
         engine::Log::Error(gameObject()->Name() +
@@ -63,6 +65,8 @@ void LocomotionRunnerController::Start() {
 void LocomotionRunnerController::OnDestroy() {
     if (_fingerListener) engine::TouchInput::OnFingerUpdate().Remove(_fingerListener);
     _fingerListener = 0;
+    if (_closedListener) engine::TouchInput::OnTouchClosed().Remove(_closedListener);
+    _closedListener = 0;
 }
 
 void LocomotionRunnerController::WriteHorizontal() {

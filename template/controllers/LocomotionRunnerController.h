@@ -5,7 +5,7 @@
 // 1 full right), and keeps the character inside a lane and within a maximum turn.
 //
 // Finger updates (any finger, whether or not a run is in progress): a press starts touching, a
-// release ends it; while held, the steering is (d + maxHorizontalInputClamp) / (2 x
+// release ends it, and so does the touch gate closing under a held finger; while held, the steering is (d + maxHorizontalInputClamp) / (2 x
 // maxHorizontalInputClamp) with d the finger's x minus its x at the press, clamped to
 // +-maxHorizontalInputClamp (50 pixels left of the press: 0.25 with the defaults).
 // Every frame with no finger: with straightenToInitialRotation the steering moves by at most
@@ -70,6 +70,7 @@ private:
     glm::vec3 _initialForward{0.0f, 0.0f, 1.0f};
     bool _isTouching = false;
     engine::ListenerId _fingerListener = 0;
+    engine::ListenerId _closedListener = 0;
 };
 
 }  // namespace TamberTemplate::Controllers

@@ -28,11 +28,12 @@ struct Rig {
     float canvasScale = 1.0f;  // screen pixels per canvas unit
     float movementSpeed = 0.05f;
     float rotationSpeed = 90.0f;
+    bool inputOnlyInGameplay = false;  // the game controller's allowInputOnlyInGameplay
 };
 
 std::string SceneText(const Rig& r) {
     return fmt::format(R"({{"objects": [
-  {{"name": "Game", "components": [{{"type": "GameController", "fields": {{"autoStart": false}}}}, {{"type": "TouchInput"}}]}},
+  {{"name": "Game", "components": [{{"type": "GameController", "fields": {{"autoStart": false, "allowInputOnlyInGameplay": {}}}}}, {{"type": "TouchInput"}}]}},
   {{"name": "Canvas", "components": [{{"type": "RectTransform"}}, {{"type": "Canvas"}},
       {{"type": "CanvasScaler", "fields": {{"uiScaleMode": "ConstantPixelSize", "scaleFactor": {}}}}}],
    "children": [
@@ -45,7 +46,7 @@ std::string SceneText(const Rig& r) {
        {{"id": "knob", "name": "Knob", "components": [{{"type": "RectTransform", "fields": {{"sizeDelta": [80, 80]}}}}, {{"type": "Image"}}]}}]}}]}},
   {{"name": "Hero", "transform": {{"position": [0, 0.5, 0]}}, "components": [
       {{"type": "IdleMovementController", "fields": {{"movementSpeed": {}, "rotationSpeed": {}}}}}]}}]}})",
-                       r.canvasScale, r.maximumRange, r.centerWidth, r.centerWidth, r.movementSpeed,
+                       r.inputOnlyInGameplay, r.canvasScale, r.maximumRange, r.centerWidth, r.centerWidth, r.movementSpeed,
                        r.rotationSpeed);
 }
 
@@ -191,6 +192,42 @@ TEST_F(JoystickMovementTest, TheTurnTowardsThePushIsBoundedByTheRotationSpeed) {
     Frames(60);
     EXPECT_NEAR(YawOfHero(), 90.0f, 1e-2f);  // reached and held, no overshoot
     test_support::ExpectNear(hero_->Forward(), {1, 0, 0});
+}
+
+}  // namespace
+}  // namespace nestwork_test
+
+namespace nestwork_test {
+namespace {
+
+TEST_F(JoystickMovementTest, ARunEndingUnderAHeldFingerLetsTheJoystickGo) {
+    Rig rig;
+    rig.inputOnlyInGameplay = true;  // the win closes touch input while the finger is down
+    Build(rig);
+    game_->StartGame();
+    Fingers().InjectPress(0, {300, 400});
+    Frames(1);
+    Fingers().InjectMove(0, {340, 400});
+    Frames(1);
+    ASSERT_TRUE(joystick_->IsHeld());
+    game_->WinGame();
+    Frames(1);
+    EXPECT_FALSE(joystick_->IsHeld());
+    EXPECT_FALSE(Shown("Center")) << "nothing of the joystick over the level-end screen";
+    EXPECT_FALSE(Shown("Knob"));
+    EXPECT_EQ(ends_, 1);
+    test_support::ExpectNear(glm::vec3(joystick_->joystickVector, 0), glm::vec3(0.0f));
+
+    // The finger lifts behind the closed gate; the next run's first touch takes the joystick
+    // where it lands.
+    Fingers().InjectRelease(0);
+    Frames(1);
+    game_->StartGame();
+    Fingers().InjectPress(0, {600, 700});
+    Frames(1);
+    EXPECT_TRUE(joystick_->IsHeld());
+    EXPECT_EQ(starts_, 2);
+    test_support::ExpectNear(glm::vec3(ScreenOf("Center"), 0), {600, 700, 0});
 }
 
 }  // namespace

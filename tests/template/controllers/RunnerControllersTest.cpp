@@ -233,6 +233,19 @@ TEST_F(LocomotionTest, AfterTheFingerLiftsTheSteeringReturnsToStraightAtTheDecel
     EXPECT_FLOAT_EQ(l->HorizontalValue(), 0.5f);
 }
 
+TEST_F(LocomotionTest, ARunEndingUnderAHeldFingerStopsTheSteering) {
+    LocomotionRunnerController* l = MakeLocomotion();
+    Run();
+    Drag(500, {700});
+    ASSERT_FLOAT_EQ(l->HorizontalValue(), 1.0f);
+    // The run ends and touch input closes (allowInputOnlyInGameplay) while the finger is down.
+    game_->LostGame();
+    game_->GetComponent<engine::TouchInput>()->SetEnabled(false);
+    EXPECT_FALSE(l->IsTouching());
+    E().StepFrames(15, kDt);  // 0.25 s at 2 per second, the finger still down
+    EXPECT_FLOAT_EQ(l->HorizontalValue(), 0.5f);
+}
+
 TEST_F(LocomotionTest, StraighteningSteersBackToTheInitialHeadingAndSnapsToItWhenNeutral) {
     LocomotionRunnerController* l = MakeLocomotion([](LocomotionRunnerController& l) {
         l.straightenToInitialRotation = true;
