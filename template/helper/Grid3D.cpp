@@ -54,6 +54,13 @@ bool Grid3D::HasCells() {
     return false;
 }
 
+int Grid3D::NextFreeIndex() const {
+    const int allocated = totalNumberOfAllocatedCell();
+    for (int i = 0; i < allocated; ++i)
+        if (!_occuppiedCells[i]) return i;
+    return allocated;
+}
+
 std::optional<glm::vec3> Grid3D::RequestNextPosition() {
     if (!HasCells()) return std::nullopt;
     const int allocated = totalNumberOfAllocatedCell();

@@ -57,6 +57,9 @@ public:
     // and the limit allows) and returns its world position; none when the grid is full or has
     // no cells.
     std::optional<glm::vec3> RequestNextPosition();
+    // The cell index RequestNextPosition would occupy now (the lowest free allocated cell, or the
+    // next one to allocate), whether or not the limit allows it.
+    int NextFreeIndex() const;
     // World position of the highest occupied cell; the zero vector when none is occupied or the
     // grid has no cells.
     glm::vec3 RequestLastPosition() const;

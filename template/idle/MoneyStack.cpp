@@ -46,6 +46,8 @@ void MoneyStack::CollectMoney(engine::GameObject* money) {
         engine::Log::Error("MoneyStack on '" + gameObject()->Name() +
                            "' has no Grid: set its Grid to a Grid3D to stack the money collected");
     }
+    ForgetDestroyedPieces();
+    const int cell = grid ? grid->NextFreeIndex() : -1;
     const std::optional<glm::vec3> slot = grid ? grid->RequestNextPosition() : std::nullopt;
     if (!slot) return;
     const glm::vec3 local = transform()->InverseTransformPoint(*slot);
@@ -53,6 +55,21 @@ void MoneyStack::CollectMoney(engine::GameObject* money) {
     engine::Tweens::Scale(piece, piece->LocalScale() * scaleFactor, jumpMoneyDuration);
     engine::Tweens::LocalRotate(piece, glm::vec3(0.0f), jumpMoneyDuration);
     _collectedMoneys.emplace_back(money);
+    _cells.push_back(cell);
+}
+
+void MoneyStack::FreeCell(int cell) {
+    if (cell < 0) return;
+    if (TamberTemplate::Helper::Grid3D* grid = Grid.Get()) grid->ClearCell(cell);
+}
+
+void MoneyStack::ForgetDestroyedPieces() {
+    for (size_t i = _collectedMoneys.size(); i-- > 0;) {
+        if (_collectedMoneys[i]) continue;
+        FreeCell(_cells[i]);
+        _collectedMoneys.erase(_collectedMoneys.begin() + static_cast<std::ptrdiff_t>(i));
+        _cells.erase(_cells.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 void MoneyStack::MoveMoney(const glm::vec3& movePosition,
@@ -60,8 +77,8 @@ void MoneyStack::MoveMoney(const glm::vec3& movePosition,
     // A piece in flight that was destroyed by someone else ends its spend, so the stack never
     // stays blocked.
     if (_isSpending && !_spentMoney) _isSpending = false;
-    // Dead pieces (destroyed elsewhere) are no money to spend.
-    std::erase_if(_collectedMoneys, [](const engine::Ref<engine::GameObject>& m) { return !m; });
+    // Dead pieces (destroyed elsewhere) are no money to spend, and their cells are free.
+    ForgetDestroyedPieces();
     if (_isSpending || _collectedMoneys.empty()) return;
     _isSpending = true;
     engine::GameObject* money = _collectedMoneys.back().Get();
@@ -74,7 +91,7 @@ void MoneyStack::MoveMoney(const glm::vec3& movePosition,
     engine::Tweens::Jump(piece, movePosition, 3.0f, 1, jumpMoneyDuration).OnComplete([this] {
         FinishSpend();
     });
-    if (TamberTemplate::Helper::Grid3D* grid = Grid.Get()) grid->ClearLastPosition();
+    FreeCell(std::exchange(_cells.back(), -1));
 }
 
 void MoneyStack::FinishSpend() {
@@ -83,7 +100,11 @@ void MoneyStack::FinishSpend() {
     engine::GameObject* spent = _spentMoney.Get();
     auto it = std::find_if(_collectedMoneys.begin(), _collectedMoneys.end(),
                            [spent](const engine::Ref<engine::GameObject>& m) { return m.Get() == spent; });
-    if (it != _collectedMoneys.end()) _collectedMoneys.erase(it);
+    if (it != _collectedMoneys.end()) {
+        FreeCell(_cells[static_cast<size_t>(it - _collectedMoneys.begin())]);  // -1: freed at take-off
+        _cells.erase(_cells.begin() + (it - _collectedMoneys.begin()));
+        _collectedMoneys.erase(it);
+    }
     if (spent) engine::Destroy(spent);
     _spentMoney = nullptr;
     _isSpending = false;
@@ -96,6 +117,8 @@ void MoneyStack::DestroyStackMoney() {
     if (_collectedMoneys.empty()) return;
     engine::GameObject* last = _collectedMoneys.back().Get();
     _collectedMoneys.pop_back();
+    FreeCell(_cells.back());
+    _cells.pop_back();
     if (last) engine::Destroy(last);
 }
 
@@ -103,6 +126,7 @@ void MoneyStack::ClearStack() {
     for (const engine::Ref<engine::GameObject>& money : _collectedMoneys)
         if (engine::GameObject* m = money.Get()) engine::Destroy(m);
     _collectedMoneys.clear();
+    _cells.clear();
     if (TamberTemplate::Helper::Grid3D* grid = Grid.Get()) grid->ClearFilledPositions();
     if (engine::GameObject* flying = _spentMoney.Get()) engine::Tweens::Kill(flying->transform());
     _spentMoney = nullptr;

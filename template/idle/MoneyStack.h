@@ -14,6 +14,10 @@
 // is idle again, and `done` is called. Pick-ups go on while a piece is in flight (a new piece
 // may take the freed slot); NumberOfMoney() still counts the piece in flight.
 //
+// Each carried piece remembers its cell: a piece destroyed by something else frees its cell when
+// the stack next collects or spends (the next piece fills that cell, so no gap stays on the
+// back), and DestroyStackMoney frees the cell of the piece it removes.
+//
 // ClearStack() destroys every piece (the one in flight too), empties the grid and ends a spend;
 // it runs at every OnNewLevelLoaded of the GameController, listened to from before the first
 // frame until the stack is destroyed.
@@ -58,7 +62,8 @@ public:
                    TamberTemplate::UI::TamberCallback onMovementComplete) override;
     // Destroys every carried piece, empties the grid and ends a spend.
     void ClearStack();
-    // Removes the last piece of the list and destroys it (nothing on an empty stack).
+    // Removes the last piece of the list, frees its cell and destroys it (nothing on an empty
+    // stack).
     void DestroyStackMoney();
 
     static void Describe(engine::TypeBuilder<MoneyStack>& t);
@@ -69,8 +74,12 @@ protected:
 
 private:
     void FinishSpend();
+    // Drops the pieces destroyed elsewhere from the list and frees their cells.
+    void ForgetDestroyedPieces();
+    void FreeCell(int cell);
 
     std::vector<engine::Ref<engine::GameObject>> _collectedMoneys;
+    std::vector<int> _cells;  // the grid cell of each carried piece; -1 once it left its cell
     bool _isSpending = false;
     engine::Ref<engine::GameObject> _spentMoney;  // the piece in flight
     TamberTemplate::UI::TamberCallback _onSpent;  // its completion callback

@@ -92,6 +92,36 @@ TEST_F(MoneyStackTest, PiecesFillCellsUpwardAndTheTopOneFliesFirst) {
     EXPECT_FALSE(stack_->IsSpending());
 }
 
+TEST_F(MoneyStackTest, APieceDestroyedElsewhereFreesItsCellForTheNextOne) {
+    BuildWorld();
+    GiveMoney(4);
+    Frames(10);
+    std::vector<engine::GameObject*> pieces;
+    for (auto& ref : stack_->CollectedMoneys()) pieces.push_back(ref.Get());
+    // Something else takes the piece of cell 1, then the last one is removed by the stack itself.
+    engine::Destroy(pieces[1]);
+    Frames(1);
+    stack_->DestroyStackMoney();  // the piece of cell 3
+    Frames(1);
+    EXPECT_FALSE(grid_->IsCellFilled(3));
+    // The next pieces fill the gaps from below: cell 1, then cell 3; nothing lands above them.
+    GiveMoney(2);
+    Frames(10);
+    const auto& carried = stack_->CollectedMoneys();
+    ASSERT_EQ(stack_->NumberOfMoney(), 4);
+    test_support::ExpectNear(carried[2]->transform()->Position(), grid_->CalculatePosition(0, 1, 0));
+    test_support::ExpectNear(carried[3]->transform()->Position(), grid_->CalculatePosition(0, 3, 0));
+    EXPECT_EQ(grid_->totalNumberOfFilledCell, 4);
+    EXPECT_EQ(grid_->RequestLastFullIndex(), 3);
+    // Spending flies the pieces off and frees exactly their cells.
+    for (int i = 0; i < 4; ++i) {
+        stack_->MoveMoney({10, 0, 0}, [] {});
+        Frames(40);
+    }
+    EXPECT_EQ(stack_->NumberOfMoney(), 0);
+    EXPECT_EQ(grid_->totalNumberOfFilledCell, 0);
+}
+
 TEST_F(MoneyStackTest, APiecePickedUpDuringAFlightStaysOnTheStack) {
     BuildWorld();
     GiveMoney(2);
