@@ -27,6 +27,14 @@
 // wait for the disk (a --data-dir folder is written durably, as in real play). Its last line is
 // "speed: G game seconds in W s of wall time: Nx real time" (scripts/autoplay-speed measures the
 // same from process start to exit).
+//
+//     nestwork --record run.replay                 (records the run: app/tools/ReplayCommand.h)
+//     nestwork --replay run.replay [--headless | --screenshot end.png]   (plays it again, checked)
+//     nestwork --end-picture end.png               (a windowed run writes its last frame)
+//
+// A replay exits 0 when it came out as recorded, 1 when it differs (the line says at which frame
+// and which object). The automatic player records every run: a lost one is saved into
+// failed-runs/ (--failed-runs DIR) and its path printed.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -38,6 +46,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,12 +56,15 @@
 #include "app/autoplay/IdleAutoplayer.h"
 #include "app/autoplay/RunnerAutoplayer.h"
 #include "app/tools/PatternCommand.h"
+#include "app/tools/ReplayCommand.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HotReload.h"
+#include "engine/input/InputRecording.h"
+#include "engine/input/InputReplayer.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/OffscreenCapture.h"
 #include "engine/platform/Screenshot.h"
@@ -62,6 +74,7 @@
 #include "engine/core/QuitSignal.h"
 #include "engine/prefs/Preferences.h"
 #include "game/GameTypes.h"
+#include "sdk/analytics/Analytics.h"
 #include "sdk/analytics/AnalyticsOutbox.h"
 #include "sdk/analytics/RemoteConfigFetch.h"
 #include "sdk/net/HttpClient.h"
@@ -78,6 +91,7 @@ constexpr int kExitLevelLost = 1;
 constexpr int kExitCannotDump = 1;
 constexpr int kExitNoDataFolder = 2;  // an automatic run could make no temporary folder
 constexpr int kExitWriteFailed = 3;   // a picture, pattern, window.json or save could not be written
+constexpr int kExitReplayDiffers = 1;
 
 struct AppOptions {
     std::string scene = kDefaultScene;
@@ -99,6 +113,11 @@ struct AppOptions {
     std::string spawnPattern;  // pattern-spawner settings to turn into a template file
     std::string patternOutput;
     int verbose = 0;  // 0: warnings and errors on the console; 1: and info; 2: and debug
+    std::string record;      // --record FILE
+    std::string replay;      // --replay FILE
+    int hashEvery = engine::InputRecording::kDefaultHashEvery;
+    std::string endPicture;  // --end-picture FILE (windowed runs)
+    std::string failedRuns = "failed-runs";
 };
 
 // A whole number from minimum to maximum, with a message that says so (CLI11's own number checks
@@ -152,6 +171,16 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
         "samples/runner/patterns/coins_line.spawner.template.json) and write it as a template file");
     cli.add_option("--pattern-output", o.patternOutput,
                    "File --spawn-pattern writes (default: the settings name without .spawner)");
+    cli.add_option("--record", o.record,
+                   "Record the run (input, seed, options, state checks) into FILE, for --replay");
+    cli.add_option("--replay", o.replay,
+                   "Play a recorded run again and check it comes out the same (--headless; --screenshot "
+                   "writes its last frame offscreen)");
+    cli.add_option("--hash-every", o.hashEvery, "Frames between the state checks of --record (1: every frame)")
+        ->check(WholeNumber(1, INT32_MAX));
+    cli.add_option("--end-picture", o.endPicture, "A windowed run writes its last frame as PNG");
+    cli.add_option("--failed-runs", o.failedRuns,
+                   "Folder where the automatic player keeps the recordings of lost runs (default failed-runs)");
     cli.add_flag("-v,--verbose", o.verbose,
                  "Show info messages on the console (twice, -vv: debug messages as well, such as haptics)");
 }
@@ -231,6 +260,18 @@ bool CheckOptions(const AppOptions& o, std::string& error) {
     }
     if (!o.capture.empty() && fs::exists(o.capture, ec) && !fs::is_directory(o.capture, ec)) {
         error = "--capture " + o.capture + " is a file, not a folder";
+        return false;
+    }
+    for (const std::string* file : {&o.record, &o.endPicture}) {
+        const fs::path folder = fs::path(*file).parent_path();
+        if (!file->empty() && !folder.empty() && !fs::is_directory(folder, ec)) {
+            error = (file == &o.record ? "--record" : "--end-picture") + std::string(": the folder ") +
+                    folder.string() + " does not exist";
+            return false;
+        }
+    }
+    if (!o.replay.empty() && !o.record.empty()) {
+        error = "--replay and --record together: a replay is checked against its recording, not recorded again";
         return false;
     }
     if (!o.screenshot.empty()) {
@@ -455,6 +496,139 @@ void PrintSpeed(engine::Engine& engine, std::chrono::steady_clock::time_point st
     std::fflush(stdout);
 }
 
+// --end-picture: keeps each drawn frame of a window (read back before it is shown) and writes
+// the last one at the end.
+struct EndPicture {
+    std::string path;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    void Keep(engine::platform::Window& window) {
+        if (!path.empty()) window.ReadPixels(width, height, rgba);
+    }
+    bool Write() const {
+        if (path.empty()) return true;
+        std::string error;
+        if (rgba.empty() || !engine::platform::WritePng(path, width, height, rgba, error)) {
+            std::fprintf(stderr, "nestwork: --end-picture %s: %s\n", path.c_str(),
+                         rgba.empty() ? "no frame was drawn" : error.c_str());
+            return false;
+        }
+        std::printf("end picture: %s (%dx%d)\n", path.c_str(), width, height);
+        return true;
+    }
+};
+
+// The remote-configuration file a run reads (--remote-config, else the data folder's).
+std::string RemoteConfigFile(const AppOptions& o) {
+    if (!o.remoteConfig.empty()) return o.remoteConfig;
+    return (std::filesystem::path(DataFolder(o)) / sdk::Analytics::kRemoteConfigFileName).string();
+}
+
+Nestwork::Tools::RunSettings RunSettingsOf(const AppOptions& o, engine::Engine& engine) {
+    Nestwork::Tools::RunSettings settings;
+    settings.scene = o.scene;
+    settings.dev = o.dev;
+    settings.seed = engine.Seed();
+    return settings;
+}
+
+// After a recorded run: --record FILE keeps it; the automatic player keeps a lost one in
+// --failed-runs. Returns the run's exit code.
+int KeepRecording(engine::Engine& engine, const AppOptions& o, int code) {
+    std::string path = o.record;
+    const bool lost = o.autoplay && code != 0;
+    std::string error;
+    if (path.empty()) {
+        if (!lost) return code;
+        path = Nestwork::Tools::FailedRunPath(o.failedRuns, o.scene, engine.Seed(), error);
+    }
+    if (path.empty() || !Nestwork::Tools::SaveRecording(engine, path, error)) {
+        std::fprintf(stderr, "nestwork: the run could not be recorded: %s\n", error.c_str());
+        return code != 0 ? code : 1;
+    }
+    if (lost)
+        std::fprintf(stderr, "nestwork: the lost run is recorded in %s; play it again with: nestwork --replay %s\n",
+                     path.c_str(), path.c_str());
+    else
+        std::printf("recorded: %s\n", path.c_str());
+    return code;
+}
+
+// --replay FILE: the recorded run again, in a fresh data folder, headless, offscreen (with
+// --screenshot: its last frame) or in a window.
+int Replay(AppOptions& o) {
+    engine::InputRecording recording;
+    Nestwork::Tools::RunSettings settings;
+    std::string error;
+    if (!Nestwork::Tools::ReadRecording(o.replay, recording, settings, error)) {
+        std::fprintf(stderr, "nestwork: --replay: %s\n", error.c_str());
+        return kExitBadOption;
+    }
+    TemporaryDataFolder data;
+    if (data.path.empty()) {
+        std::fprintf(stderr, "nestwork: --replay needs a data folder of its own: %s\n", data.error.c_str());
+        return kExitNoDataFolder;
+    }
+    if (settings.hasRemoteConfig) {
+        std::ofstream out(data.path / sdk::Analytics::kRemoteConfigFileName, std::ios::binary);
+        out << settings.remoteConfigText;
+    }
+    const bool shot = !o.screenshot.empty();
+    const bool windowed = !o.headless && !shot && engine::platform::HasDisplay();
+    RegisterTypes();
+    engine::EngineOptions eo;
+    eo.headless = !windowed;
+    eo.dataFolder = data.path.string();
+    eo.saveDurability = engine::SaveDurability::Scratch;
+    eo.developmentMode = settings.dev;
+    eo.seed = settings.seed;
+    eo.frameProfile = windowed;
+    engine::Engine engine(eo);
+    auto& replayer = engine.GetSystem<engine::InputReplayer>();
+    replayer.Begin(recording);
+    if (!engine::LoadStartScene(engine, ScenePath(settings.scene), error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return kExitBadScene;
+    }
+    glm::ivec2 size(540, 960);
+    if (!recording.screens.empty()) size = recording.screens.front().second;
+    EndPicture picture;
+    picture.path = o.endPicture;
+    if (shot) {
+        engine::platform::ScreenshotOptions so;
+        so.path = o.screenshot;
+        so.frames = static_cast<int>(std::max<int64_t>(1, recording.Frames()));
+        so.width = size.x;
+        so.height = size.y;
+        engine::platform::OffscreenCapture capture(engine, so);
+        if (!capture.IsOpen()) return 1;
+        while (!replayer.Finished()) capture.StepFrame(replayer.BeginFrame());
+        if (!capture.Written()) return 1;
+        std::printf("screenshot: %s (frame %d)\n", so.path.c_str(), capture.CaptureFrame());
+    } else if (windowed) {
+        engine::platform::WindowOptions wo;
+        wo.width = size.x;
+        wo.height = size.y;
+        engine::platform::FrameHooks hooks;
+        hooks.beforeStep = [&](engine::Engine& e) {
+            if (replayer.Finished()) e.Application().quitRequested = true;
+        };
+        hooks.frameDelta = [&](float) { return replayer.BeginFrame(); };
+        hooks.afterStep = [&](engine::Engine&, engine::platform::Window& w) { picture.Keep(w); };
+        if (engine::platform::RunWindowed(engine, wo, hooks, -1, nullptr) < 0) {
+            std::printf("No window could be opened: replaying headless\n");
+            Nestwork::Tools::ReplayHeadless(engine);
+        }
+    } else {
+        engine.GetSystem<engine::AssetDatabase>().SetImagesReadForSizeOnly(true);
+        Nestwork::Tools::ReplayHeadless(engine);
+    }
+    const engine::ReplayResult& result = replayer.Finish();
+    std::printf("%s\n", Nestwork::Tools::FormatReplayResult(result, recording).c_str());
+    if (!picture.Write()) return 1;
+    return result.diverged ? kExitReplayDiffers : 0;
+}
+
 }  // namespace
 
 static int Run(int argc, char** argv) {
@@ -482,6 +656,7 @@ static int Run(int argc, char** argv) {
         return SpawnPattern(options);
     }
     if (options.socialDump) return DumpSocial(options);
+    if (!options.replay.empty()) return Replay(options);
 
     const bool screenshot = !options.screenshot.empty();
     if (!options.headless && !screenshot && options.capture.empty() && !options.autoplay &&
@@ -528,6 +703,12 @@ static int Run(int argc, char** argv) {
     if (!options.remoteConfig.empty())
         TamberTemplate::SDK::Services::SetRemoteConfigPath(options.remoteConfig);
     if (!options.analyticsUrl.empty()) TamberTemplate::SDK::Services::SetCollectorUrl(options.analyticsUrl);
+    // Every automatic run is recorded (a lost one is kept), and any run given --record.
+    const bool recording =
+        !options.record.empty() || (options.autoplay && !screenshot && options.capture.empty());
+    if (recording)
+        Nestwork::Tools::BeginRecording(engine, RunSettingsOf(options, engine), RemoteConfigFile(options),
+                                        options.hashEvery);
     // An automatic run without a picture draws nothing: images are read for their size only.
     if (options.autoplay && !screenshot)
         engine.GetSystem<engine::AssetDatabase>().SetImagesReadForSizeOnly(true);
@@ -543,7 +724,7 @@ static int Run(int argc, char** argv) {
         const int code = Nestwork::Autoplay::IdleAutoplayer::RunFromCommandLine(
             engine, options.levelsGiven ? options.levels : 0, options.screenshot, options.frames);
         if (!screenshot) PrintSpeed(engine, start);
-        return code;
+        return recording ? KeepRecording(engine, options, code) : code;
     }
     if (!options.capture.empty()) return Capture(engine, options, std::move(opening));
     if (options.autoplay && screenshot) return AutoplayScreenshot(engine, options, std::move(opening));
@@ -552,7 +733,7 @@ static int Run(int argc, char** argv) {
                                                             engine, options.levelsGiven ? options.levels : 0)
                                                       : Autoplay(engine, options.levels);
         PrintSpeed(engine, start);
-        return code;
+        return KeepRecording(engine, options, code);
     }
     if (screenshot) {
         engine::platform::ScreenshotOptions shot;
@@ -561,16 +742,21 @@ static int Run(int argc, char** argv) {
         if (!engine::platform::RenderScreenshot(engine, shot, {}, std::move(opening))) return 1;
         std::printf("screenshot: %s\n", shot.path.c_str());
     } else if (windowed) {
-        if (engine::platform::RunWindowed(engine, windowOptions, {}, options.frames, std::move(opening)) <
-            0) {
+        EndPicture picture;
+        picture.path = options.endPicture;
+        engine::platform::FrameHooks hooks;
+        hooks.afterStep = [&](engine::Engine&, engine::platform::Window& w) { picture.Keep(w); };
+        if (engine::platform::RunWindowed(engine, windowOptions, hooks, options.frames, std::move(opening)) < 0) {
             std::printf("No window could be opened: running headless\n");
             RunFrames(engine, options.frames > 0 ? options.frames : 60);
         }
+        picture.Write();
     } else {
         RunFrames(engine, options.frames >= 0 ? options.frames : 60);
     }
     std::printf("frames: %lld, game time: %.2f s\n", static_cast<long long>(engine.Time().frameCount),
                 engine.Time().time);
+    if (recording) return KeepRecording(engine, options, engine.Application().exitCode);
     return engine.Application().exitCode;
 }
 

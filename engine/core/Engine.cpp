@@ -28,7 +28,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     previous_ = g_current;
     g_current = this;
     std::random_device rd;
-    rng_.seed(options_.seed != 0 ? options_.seed : rd());
+    seed_ = options_.seed != 0 ? options_.seed : static_cast<uint32_t>(rd());
+    if (seed_ == 0) seed_ = 1;  // 0 means "draw one": a drawn 0 could not be replayed
+    rng_.seed(seed_);
     application_.isEditor = options_.developmentMode;
     application_.persistentDataPath =
         options_.dataFolder.empty() ? Preferences::DefaultDataFolder() : options_.dataFolder;

@@ -45,6 +45,7 @@ class GameObject;
 class Scene;
 class Engine;
 class Preferences;
+class StateHasher;
 
 // A subsystem of the engine (physics, input, tweens, UI, renderer …). Systems are created on
 // first use through Engine::GetSystem<T>() and run their phases in order of Priority().
@@ -63,6 +64,10 @@ public:
     // An object is about to be destroyed (before its components' OnDestroy).
     virtual void OnObjectDestroyed(GameObject& object) {}
     virtual void OnComponentDestroyed(Component& component) {}
+    // The state this system adds to a state snapshot (StateHash.h): a name (nullptr: none) and
+    // what it hashes. Only simulated state that a replay must reproduce, never timings or caches.
+    virtual const char* StateName() const { return nullptr; }
+    virtual void HashState(StateHasher& hasher) const {}
 };
 
 struct EngineOptions {
@@ -101,6 +106,9 @@ public:
     LogBook& LogRecords() { return log_; }
     const EngineOptions& Options() const { return options_; }
     std::mt19937& Rng() { return rng_; }
+    // The seed the random generator started from: EngineOptions::seed, or the random one drawn
+    // when that was 0 (what a recording keeps so that a replay draws the same numbers).
+    uint32_t Seed() const { return seed_; }
     // The preferences store of this run, opened on first use in the data folder
     // (EngineOptions::dataFolder, else the user's data folder).
     Preferences& Prefs();
@@ -183,6 +191,14 @@ public:
     // objects of later roots; the wake calls then go root by root, parents first.
     void ActivateTogether(const std::vector<GameObject*>& objects);
 
+    // Scaled seconds carried over to the next frame's fixed steps (part of the state snapshot).
+    double FixedTimeAccumulated() const { return fixedAccumulator_; }
+    // Visits the systems that hash a part of the state (System::StateName not null), by priority.
+    void ForEachSystemState(const std::function<void(const System&)>& visit) const {
+        for (const System* s : systemOrder_)
+            if (s->StateName()) visit(*s);
+    }
+
     // A number that changes whenever the structure of the scenes changes: an object made,
     // destroyed, re-parented, moved among its siblings, activated or deactivated, or a component
     // added, destroyed, enabled or disabled. Caches of derived state (the UI layout) compare it.
@@ -220,6 +236,7 @@ private:
     engine::Screen screen_;
     LogBook log_;
     std::mt19937 rng_;
+    uint32_t seed_ = 0;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<engine::SceneManager> sceneManager_;
     std::unique_ptr<Preferences> prefs_;

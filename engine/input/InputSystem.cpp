@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateHash.h"
 #include "engine/input/Selectable.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
@@ -51,7 +52,35 @@ void InputSystem::Post(const InputEvent& event) {
                                buttonHeld_.size() - 1));
         return;
     }
+    if (!engine_.Time().inFrame && !replaying_) {
+        if (outsideBlocked_) return;
+        if (outsideListener_) outsideListener_(event);
+    }
     pending_.push_back(event);
+}
+
+void InputSystem::PostReplayed(const InputEvent& event) {
+    replaying_ = true;
+    Post(event);
+    replaying_ = false;
+}
+
+void InputSystem::HashState(StateHasher& hasher) const {
+    for (const auto& [index, finger] : fingers_) {
+        const Finger& f = *finger;
+        hasher.AddInt(index);
+        hasher.AddFloat(f.screen_.x);
+        hasher.AddFloat(f.screen_.y);
+        hasher.AddFloat(f.start_.x);
+        hasher.AddFloat(f.start_.y);
+        hasher.AddInt(f.down_ | f.up_ << 1 | f.active_ << 2 | f.startedOverGui_ << 3);
+        hasher.AddFloat(f.age_);
+    }
+    hasher.AddFloat(mouse_.x);
+    hasher.AddFloat(mouse_.y);
+    for (const int key : keysHeld_) hasher.AddInt(key);
+    for (size_t i = 0; i < buttonHeld_.size(); ++i) hasher.Add(buttonHeld_[i]);
+    hasher.AddInt(static_cast<int64_t>(pending_.size()));
 }
 
 void InputSystem::InjectPress(int finger, glm::vec2 pixels) {

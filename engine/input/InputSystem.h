@@ -22,6 +22,7 @@
 //   a finger are deselected at once, and onTouchClosed tells the components that hold a finger
 //   to let it go (no finger-up reaches them for a finger held through the closing).
 #include <array>
+#include <functional>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -109,6 +110,22 @@ public:
     // Casts with the installed picker; false when nothing is hit.
     bool Pick(const Ray& ray, float maxDistance, int layerMask, PickHit& hit) const;
 
+    // --- Recording and replay (InputRecorder.h, InputReplayer.h; not for game code).
+    // Events posted from outside a frame (the platform layer, tests, the automatic player) are
+    // the run's input: `listener` hears each as it is posted. Events posted inside a frame come
+    // from the game itself (a replay makes them again) and are not heard. Empty: none.
+    void SetOutsideEventListener(std::function<void(const InputEvent&)> listener) {
+        outsideListener_ = std::move(listener);
+    }
+    // While blocked, events posted from outside a frame are dropped: a replay owns the input,
+    // and feeds it through PostReplayed.
+    void SetOutsideEventsBlocked(bool blocked) { outsideBlocked_ = blocked; }
+    void PostReplayed(const InputEvent& event);
+
+    // Part of the state snapshot (engine/core/StateHash.h): fingers, mouse, keys and buttons.
+    const char* StateName() const override { return "input"; }
+    void HashState(StateHasher& hasher) const override;
+
     // --- Selections (kept by Selectable; not for game code).
     void AddSelection(Selectable* selectable);
     void RemoveSelection(Selectable* selectable);
@@ -135,6 +152,9 @@ private:
     PickFunction picker_;
     std::vector<Ref<Selectable>> selections_;
     std::set<std::string> unknownAxes_;
+    std::function<void(const InputEvent&)> outsideListener_;
+    bool outsideBlocked_ = false;
+    bool replaying_ = false;  // inside PostReplayed
 };
 
 }  // namespace engine

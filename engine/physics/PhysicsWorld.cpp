@@ -23,6 +23,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
@@ -859,6 +860,17 @@ size_t PhysicsWorld::ColliderCount() const {
 size_t PhysicsWorld::RigidbodyCount() const {
     return impl_->bodies.size();
 }
+void PhysicsWorld::HashState(StateHasher& hasher) const {
+    hasher.AddInt(static_cast<int64_t>(impl_->bodies.size()));
+    for (const auto& body : impl_->bodies) {
+        if (!body->rigidbody) continue;
+        hasher.AddVec3(body->rigidbody->velocity);
+        hasher.AddVec3(body->rigidbody->angularVelocity);
+    }
+    hasher.AddInt(static_cast<int64_t>(impl_->colliders.size()));
+    hasher.AddInt(static_cast<int64_t>(impl_->contacts.Count()));
+}
+
 size_t PhysicsWorld::ContactCount() const {
     return impl_->contacts.Count();
 }

@@ -123,6 +123,11 @@ public:
     size_t RigidbodyCount() const;
     size_t ContactCount() const;
 
+    // Part of the state snapshot (engine/core/StateHash.h): every registered body's velocities
+    // and the live contacts.
+    const char* StateName() const override { return "physics"; }
+    void HashState(StateHasher& hasher) const override;
+
     // Called by Collider and Rigidbody from OnEnable / OnDisable; not for game code.
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);

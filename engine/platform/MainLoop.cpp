@@ -23,6 +23,13 @@ bool HasDisplay() {
 int RunWindowed(engine::Engine& engine, const WindowOptions& options,
                 const std::function<void(engine::Engine&)>& perFrame, int maxFrames,
                 std::unique_ptr<WindowOpening> opening) {
+    FrameHooks hooks;
+    hooks.beforeStep = perFrame;
+    return RunWindowed(engine, options, hooks, maxFrames, std::move(opening));
+}
+
+int RunWindowed(engine::Engine& engine, const WindowOptions& options, const FrameHooks& hooks, int maxFrames,
+                std::unique_ptr<WindowOpening> opening) {
     Window window(engine, options, std::move(opening));
     if (!window.IsOpen()) {
         Log::Error(fmt::format("No window: {}", window.Error()));
@@ -35,8 +42,12 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
          ++frame) {
         window.PollEvents();
         if (engine.Application().quitRequested) break;
-        if (perFrame) perFrame(engine);
-        engine.Step(dt);
+        if (hooks.beforeStep) {
+            hooks.beforeStep(engine);
+            if (engine.Application().quitRequested) break;
+        }
+        engine.Step(hooks.frameDelta ? hooks.frameDelta(dt) : dt);
+        if (hooks.afterStep) hooks.afterStep(engine, window);
         window.Present();
         // Frame pacing: sleep off what is left of the target frame time.
         const int target = engine.Application().targetFrameRate;

@@ -21,6 +21,19 @@ class Engine;
 
 namespace engine::platform {
 
+// What a caller adds to each frame of RunWindowed (every hook optional).
+struct FrameHooks {
+    // After the window's events, before Step (the game may quit here: no Step follows then).
+    std::function<void(engine::Engine&)> beforeStep;
+    // The frame's time step from the measured one (a replay returns its recorded step).
+    std::function<float(float measured)> frameDelta;
+    // After Step, before the frame is shown: the drawn frame can be read from the window.
+    std::function<void(engine::Engine&, Window&)> afterStep;
+};
+
+int RunWindowed(engine::Engine& engine, const WindowOptions& options, const FrameHooks& hooks, int maxFrames,
+                std::unique_ptr<WindowOpening> opening);
+
 // maxFrames < 0: no limit. perFrame (optional) runs before each frame's Step. opening (optional):
 // the window's opening, started with the same options while the scene loaded (WindowOpening).
 int RunWindowed(engine::Engine& engine, const WindowOptions& options,

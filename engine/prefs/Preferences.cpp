@@ -165,6 +165,22 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
     return Read(key, Type::String, stored) ? std::move(stored.s) : std::string(defaultValue);
 }
 
+std::vector<std::pair<std::string, Preferences::ValueType>> Preferences::Keys() const {
+    std::vector<std::pair<std::string, ValueType>> keys;
+    SqliteStatement list(*db_, "SELECT key, type FROM preferences ORDER BY key");
+    SqliteStatement::Use use(list);
+    while (list.Next("Listing preferences")) {
+        const int64_t type = list.ColumnInt(1);
+        if (type == static_cast<int64_t>(Type::Int))
+            keys.emplace_back(list.ColumnText(0), ValueType::Int);
+        else if (type == static_cast<int64_t>(Type::Float))
+            keys.emplace_back(list.ColumnText(0), ValueType::Float);
+        else if (type == static_cast<int64_t>(Type::String))
+            keys.emplace_back(list.ColumnText(0), ValueType::String);
+    }
+    return keys;
+}
+
 bool Preferences::HasKey(std::string_view key) const {
     SqliteStatement::Use use(*select_);
     select_->BindText(1, key);

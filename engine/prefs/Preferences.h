@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/prefs/SaveDurability.h"
 
@@ -63,6 +64,10 @@ public:
 
     // True when `key` holds a value of any type.
     bool HasKey(std::string_view key) const;
+    // Every saved key in key order, with the type its value was saved as (for copying the whole
+    // store, e.g. into a recording of a run); read each value with the getter of its type.
+    enum class ValueType { Int, Float, String };
+    std::vector<std::pair<std::string, ValueType>> Keys() const;
     // Removes `key` (no-op when absent). False, logged, when the write failed.
     bool DeleteKey(std::string_view key);
     // Removes every key in one transaction: afterwards all keys are gone or, on failure (false,

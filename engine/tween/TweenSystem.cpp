@@ -1,5 +1,6 @@
 #include "engine/tween/TweenSystem.h"
 
+#include "engine/core/StateHash.h"
 #include "engine/tween/detail/TweenPool.h"
 
 namespace engine {
@@ -26,6 +27,10 @@ int TweenSystem::KillAll(bool complete) {
 
 bool TweenSystem::IsTweening(const Object* target) const {
     return _pool->IsTweening(target);
+}
+
+void TweenSystem::HashState(StateHasher& hasher) const {
+    hasher.AddInt(_pool->activeCount);
 }
 
 int TweenSystem::ActiveCount() const {

@@ -59,6 +59,10 @@ public:
     // Number of active tweens (playing, paused or waiting for their delay).
     int ActiveCount() const;
 
+    // Part of the state snapshot (engine/core/StateHash.h): how many tweens are running.
+    const char* StateName() const override { return "tweens"; }
+    void HashState(StateHasher& hasher) const override;
+
     // Number of slots in the pool; it only grows.
     size_t PoolSize() const;
     // Makes room for `count` tweens now, so that creating up to that many does not allocate.
