@@ -13,10 +13,9 @@ namespace engine {
 
 InputRecorder::InputRecorder(engine::Engine& engine) : engine_(engine) {}
 
-InputRecorder::~InputRecorder() {
-    if (active_)
-        if (auto* input = engine_.FindSystem<InputSystem>()) input->SetOutsideEventListener({});
-}
+// Systems go together with their engine, in no set order: the input system's listener is left
+// alone here (no event is posted while an engine is being torn down).
+InputRecorder::~InputRecorder() = default;
 
 void InputRecorder::Begin(int hashEvery) {
     if (active_ || finished_) {

@@ -25,10 +25,8 @@ std::string Describe(const GameObject& object) {
 
 InputReplayer::InputReplayer(engine::Engine& engine) : engine_(engine) {}
 
-InputReplayer::~InputReplayer() {
-    if (active_)
-        if (auto* input = engine_.FindSystem<InputSystem>()) input->SetOutsideEventsBlocked(false);
-}
+// Systems go together with their engine, in no set order: the input system is left alone here.
+InputReplayer::~InputReplayer() = default;
 
 void InputReplayer::Begin(InputRecording recording) {
     if (active_ || next_ > 0) {
