@@ -7,6 +7,7 @@
 #include "sdk/haptics/Haptics.h"
 #include "template/managers/MusicController.h"
 #include "template/managers/SoundController.h"
+#include "template/sdk/Services.h"
 
 namespace TamberTemplate::Managers {
 
@@ -16,6 +17,7 @@ void PlayerSettings::Awake() {
     _sound = Read(SOUND_KEY);
     _music = Read(MUSIC_KEY);
     _haptics = Read(HAPTICS_KEY);
+    _shareUsage = Read(SHARE_USAGE_KEY, /*whenDamaged=*/false);
     Apply();
 }
 
@@ -24,15 +26,15 @@ void PlayerSettings::Start() {
     Apply();  // controllers created after this component have woken by now
 }
 
-bool PlayerSettings::Read(const char* key) const {
+bool PlayerSettings::Read(const char* key, bool whenDamaged) const {
     engine::Preferences& prefs = Engine().Prefs();
     if (!prefs.HasKey(key)) return true;
     const int value = prefs.GetInt(key, -1);
     if (value == 0 || value == 1) return value == 1;
     engine::Log::Warning(
-        engine::Format("Settings: the saved switch '{}' is damaged ({}); it is on until changed", key,
-                       prefs.GetString(key, std::to_string(value))));
-    return true;
+        engine::Format("Settings: the saved switch '{}' is damaged ({}); it is {} until changed", key,
+                       prefs.GetString(key, std::to_string(value)), whenDamaged ? "on" : "off"));
+    return whenDamaged;
 }
 
 void PlayerSettings::Save(const char* key, bool on) {
@@ -66,6 +68,15 @@ void PlayerSettings::SetHaptics(bool on) {
     OnChanged.Raise();
 }
 
+void PlayerSettings::SetShareUsage(bool on) {
+    if (on == _shareUsage) return;
+    _shareUsage = on;
+    if (!on) Save(SHARE_USAGE_KEY, false);
+    SDK::Services::Analytics().SetConsent(on, /*forgetUnsent=*/true);
+    if (on) Save(SHARE_USAGE_KEY, true);
+    OnChanged.Raise();
+}
+
 void PlayerSettings::Describe(engine::TypeBuilder<PlayerSettings>& t) {
     t.Method("SetSound", &PlayerSettings::SetSound);
     t.Method("SetMusic", &PlayerSettings::SetMusic);
@@ -73,6 +84,8 @@ void PlayerSettings::Describe(engine::TypeBuilder<PlayerSettings>& t) {
     t.Method("ToggleSound", &PlayerSettings::ToggleSound);
     t.Method("ToggleMusic", &PlayerSettings::ToggleMusic);
     t.Method("ToggleHaptics", &PlayerSettings::ToggleHaptics);
+    t.Method("SetShareUsage", &PlayerSettings::SetShareUsage);
+    t.Method("ToggleShareUsage", &PlayerSettings::ToggleShareUsage);
 }
 
 NESTWORK_REGISTER(r.Component<PlayerSettings>());

@@ -6,6 +6,7 @@
 #include "engine/prefs/Preferences.h"
 #include "sdk/ads/RecordingAdNetwork.h"
 #include "sdk/social/RecordingSocialSdk.h"
+#include "template/managers/PlayerSettings.h"
 
 namespace TamberTemplate::SDK {
 namespace {
@@ -38,9 +39,10 @@ sdk::Analytics& Services::Analytics() {
     if (!s.analytics) {
         s.analytics = std::make_unique<sdk::Analytics>();
         s.analytics->Open(e.DataFolder(), s.remoteConfigPath, e.Options().saveDurability);
-        // Unset means on; anything but 0 reads as on too (the settings window says the same).
+        // Unset means on; a value that is not 1 reads as off (as PlayerSettings reads it).
         engine::Preferences& prefs = e.Prefs();
-        s.analytics->SetConsent(prefs.GetInt(kShareUsageKey, 1) != 0, /*forgetUnsent=*/false);
+        const char* key = Managers::PlayerSettings::SHARE_USAGE_KEY;
+        s.analytics->SetConsent(!prefs.HasKey(key) || prefs.GetInt(key, -1) == 1, /*forgetUnsent=*/false);
         if (!s.collectorUrl.empty()) {
             if (s.analytics->StartDelivery(s.collectorUrl, e.Application().version))
                 e.GetSystem<AnalyticsDeliveryPump>();

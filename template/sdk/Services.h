@@ -21,9 +21,8 @@ public:
     static void SetRemoteConfigPath(const std::string& path);
     // Sets the analytics collector's URL for this run (empty: reports stay on the device); takes
     // effect when the analytics service opens. Delivery follows the player's consent, saved in
-    // the preferences under kShareUsageKey (absent: on).
+    // the preferences by Managers::PlayerSettings (SHARE_USAGE_KEY; absent: on).
     static void SetCollectorUrl(const std::string& url);
-    static constexpr const char* kShareUsageKey = "settings_share_usage_on";
     // The run's advertisement network: the one set with SetAdNetwork, else a
     // sdk::RecordingAdNetwork made on first use.
     static sdk::AdNetwork& Ads();

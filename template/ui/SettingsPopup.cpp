@@ -41,6 +41,10 @@ void SettingsPopup::ToggleHaptics() {
     PlayerSettings::ForceRequest()->ToggleHaptics();
 }
 
+void SettingsPopup::ToggleShareUsage() {
+    PlayerSettings::ForceRequest()->ToggleShareUsage();
+}
+
 void SettingsPopup::Close() {
     engine::Destroy(gameObject());
 }
@@ -55,12 +59,14 @@ void SettingsPopup::Refresh() {
     Show(soundSwitch, settings ? settings->Sound() : true);
     Show(musicSwitch, settings ? settings->Music() : true);
     Show(hapticsSwitch, settings ? settings->Haptics() : true);
+    Show(shareUsageSwitch, settings ? settings->ShareUsage() : true);
 }
 
 void SettingsPopup::Describe(engine::TypeBuilder<SettingsPopup>& t) {
     t.Field("soundSwitch", &SettingsPopup::soundSwitch);
     t.Field("musicSwitch", &SettingsPopup::musicSwitch);
     t.Field("hapticsSwitch", &SettingsPopup::hapticsSwitch);
+    t.Field("shareUsageSwitch", &SettingsPopup::shareUsageSwitch);
     t.Field("onColor", &SettingsPopup::onColor);
     t.Field("offColor", &SettingsPopup::offColor);
     t.Field("onText", &SettingsPopup::onText);
@@ -68,6 +74,7 @@ void SettingsPopup::Describe(engine::TypeBuilder<SettingsPopup>& t) {
     t.Method("ToggleSound", &SettingsPopup::ToggleSound);
     t.Method("ToggleMusic", &SettingsPopup::ToggleMusic);
     t.Method("ToggleHaptics", &SettingsPopup::ToggleHaptics);
+    t.Method("ToggleShareUsage", &SettingsPopup::ToggleShareUsage);
     t.Method("Close", &SettingsPopup::Close);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// SettingsPopup: the settings window: rows that switch sound effects, music and vibration
-// (PlayerSettings), each showing its state by its background colour (onColor / offColor) and its
+// SettingsPopup: the settings window: rows that switch sound effects, music, vibration and the
+// sharing of anonymous usage data (PlayerSettings), each showing its state by its background colour (onColor / offColor) and its
 // label (onText / offText), refreshed whenever a setting changes; Close() (its done button, its
 // backdrop) removes the window. Buttons reach it through data-bound events.
 #include <string>
@@ -37,6 +37,7 @@ public:
     SwitchView soundSwitch;                                            // editor
     SwitchView musicSwitch;                                            // editor
     SwitchView hapticsSwitch;                                          // editor
+    SwitchView shareUsageSwitch;                                       // editor
     engine::Color onColor = engine::Color::FromBytes(76, 217, 100);    // editor
     engine::Color offColor = engine::Color::FromBytes(142, 142, 147);  // editor
     std::string onText = "ON";                                         // editor
@@ -45,6 +46,7 @@ public:
     void ToggleSound();
     void ToggleMusic();
     void ToggleHaptics();
+    void ToggleShareUsage();
     // Removes the window (at the end of the frame).
     void Close();
     // Shows the current settings on the switches.

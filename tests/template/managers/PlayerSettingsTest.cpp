@@ -10,6 +10,7 @@
 #include "template/managers/MusicController.h"
 #include "template/managers/PlayerSettings.h"
 #include "template/managers/SoundController.h"
+#include "template/sdk/Services.h"
 
 namespace nestwork_test {
 namespace {
@@ -80,6 +81,42 @@ TEST_F(PlayerSettingsTest, ADamagedSavedSwitchIsOnWithAWarningAndStaysUntilChang
     EXPECT_EQ(E().Prefs().GetInt(PlayerSettings::MUSIC_KEY), 7) << "nothing saved is overwritten by reading";
     settings->SetMusic(false);
     EXPECT_EQ(E().Prefs().GetInt(PlayerSettings::MUSIC_KEY, -1), 0);
+}
+
+TEST_F(PlayerSettingsTest, SharingUsageDataIsRememberedAndSwitchingItEitherWayForgetsTheUnsentReports) {
+    Launch();
+    sdk::Analytics& analytics = TamberTemplate::SDK::Services::Analytics();
+    EXPECT_TRUE(settings->ShareUsage());
+    EXPECT_TRUE(analytics.Consent());
+    analytics.LevelStarted(1);
+    analytics.LevelCompleted(1);
+    ASSERT_EQ(analytics.Outbox().Count(), 2);
+
+    settings->ToggleShareUsage();
+    EXPECT_FALSE(analytics.Consent());
+    EXPECT_EQ(analytics.Outbox().Count(), 0) << "what was not sent is deleted";
+    EXPECT_EQ(E().Prefs().GetInt(PlayerSettings::SHARE_USAGE_KEY, -1), 0);
+    analytics.LevelStarted(2);
+    EXPECT_EQ(analytics.Outbox().Count(), 1) << "still kept on the device for the player's own dump";
+    settings->SetShareUsage(false);  // no change: nothing deleted
+    EXPECT_EQ(analytics.Outbox().Count(), 1);
+
+    Launch();  // the next launch: the service opens without consent
+    EXPECT_FALSE(settings->ShareUsage());
+    EXPECT_FALSE(TamberTemplate::SDK::Services::Analytics().Consent());
+    settings->SetShareUsage(true);
+    EXPECT_TRUE(TamberTemplate::SDK::Services::Analytics().Consent());
+    EXPECT_EQ(TamberTemplate::SDK::Services::Analytics().Outbox().Count(), 0)
+        << "reports made while sharing was off are never sent";
+    EXPECT_EQ(E().Prefs().GetInt(PlayerSettings::SHARE_USAGE_KEY, -1), 1);
+}
+
+TEST_F(PlayerSettingsTest, ADamagedSharingSwitchReadsAsOff) {
+    E().Prefs().SetString(PlayerSettings::SHARE_USAGE_KEY, "maybe");
+    Launch();
+    EXPECT_FALSE(settings->ShareUsage());
+    EXPECT_FALSE(TamberTemplate::SDK::Services::Analytics().Consent());
+    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "the saved switch 'settings_share_usage_on' is damaged (maybe); it is off"));
 }
 
 }  // namespace
