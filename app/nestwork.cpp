@@ -55,8 +55,10 @@
 #include "app/autoplay/Autoplayer.h"
 #include "app/autoplay/IdleAutoplayer.h"
 #include "app/autoplay/RunnerAutoplayer.h"
+#include "app/autoplay/TemplateAutoplayer.h"
 #include "app/tools/PatternCommand.h"
 #include "app/tools/ReplayCommand.h"
+#include "app/tools/TypeReference.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/camera/Camera.h"
@@ -118,6 +120,9 @@ struct AppOptions {
     int hashEvery = engine::InputRecording::kDefaultHashEvery;
     std::string endPicture;  // --end-picture FILE (windowed runs)
     std::string failedRuns = "failed-runs";
+    std::string assets;          // --assets DIR
+    bool describeTypes = false;  // --describe-types [FILE]
+    std::string typeReference;
 };
 
 // A whole number from minimum to maximum, with a message that says so (CLI11's own number checks
@@ -181,6 +186,12 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--end-picture", o.endPicture, "A windowed run writes its last frame as PNG");
     cli.add_option("--failed-runs", o.failedRuns,
                    "Folder where the automatic player keeps the recordings of lost runs (default failed-runs)");
+    cli.add_option("--assets", o.assets,
+                   "Assets folder to play from (default: the source tree's assets/), e.g. a copy being edited");
+    cli.add_option("--describe-types", o.typeReference,
+                   "Write the reference of every registered component, data asset, record and enum (fields, "
+                   "types, defaults) into FILE (default: docs/components.md of the source tree) and exit")
+        ->expected(0, 1);
     cli.add_flag("-v,--verbose", o.verbose,
                  "Show info messages on the console (twice, -vv: debug messages as well, such as haptics)");
 }
@@ -212,9 +223,25 @@ void RegisterTypes() {
 
 // A bare name ("main", "runner") is the scene file of that name under assets/scenes/; anything
 // with a folder or an extension is a path as given.
+// A game made by scripts/new-game keeps its scene with its content, assets/samples/<name>/, so a
+// bare name not found in scenes/ is looked up there.
+std::string g_assetsFolder = NESTWORK_ASSETS_DIR;  // --assets
+
 std::string ScenePath(const std::string& scene) {
     if (scene.find('/') != std::string::npos || scene.find('.') != std::string::npos) return scene;
-    return "scenes/" + scene + ".scene.json";
+    const std::string inScenes = "scenes/" + scene + ".scene.json";
+    const std::string inSamples = "samples/" + scene + "/" + scene + ".scene.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(g_assetsFolder) / inScenes, ec) &&
+        std::filesystem::exists(std::filesystem::path(g_assetsFolder) / inSamples, ec))
+        return inSamples;
+    return inScenes;
+}
+
+// A scene of a game made by scripts/new-game: played by the template's automatic player.
+bool IsNewGameScene(const std::string& scene) {
+    const std::string path = ScenePath(scene);
+    return path.rfind("samples/", 0) == 0 && path != "samples/runner/runner.scene.json";
 }
 
 // Saved data of the main scene lives in the user's data folder; every other scene (a sample
@@ -518,6 +545,12 @@ struct EndPicture {
     }
 };
 
+// --assets: the engine reads its files from there.
+void UseAssetsFolder(engine::Engine& engine) {
+    engine.Application().assetsPath = g_assetsFolder;
+    if (auto* assets = engine.FindSystem<engine::AssetDatabase>()) assets->SetRoot(g_assetsFolder);
+}
+
 // The remote-configuration file a run reads (--remote-config, else the data folder's).
 std::string RemoteConfigFile(const AppOptions& o) {
     if (!o.remoteConfig.empty()) return o.remoteConfig;
@@ -584,6 +617,7 @@ int Replay(AppOptions& o) {
     eo.seed = settings.seed;
     eo.frameProfile = windowed;
     engine::Engine engine(eo);
+    UseAssetsFolder(engine);
     auto& replayer = engine.GetSystem<engine::InputReplayer>();
     replayer.Begin(recording);
     if (!engine::LoadStartScene(engine, ScenePath(settings.scene), error)) {
@@ -645,12 +679,32 @@ static int Run(int argc, char** argv) {
         return code == 0 ? 0 : kExitBadOption;
     }
     options.levelsGiven = cli.count("--levels") > 0;
+    options.describeTypes = cli.count("--describe-types") > 0;
+    if (!options.assets.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.assets, ec)) {
+            std::fprintf(stderr, "nestwork: --assets %s is not a folder\n", options.assets.c_str());
+            return kExitBadOption;
+        }
+        g_assetsFolder = std::filesystem::absolute(options.assets).lexically_normal().string();
+    }
     engine::Log::SetConsoleLevel(ConsoleLevel(options));
     if (std::string error; !CheckOptions(options, error)) {
         std::fprintf(stderr, "nestwork: %s\n", error.c_str());
         return kExitBadOption;
     }
     if (options.analyticsDump) return DumpAnalytics(options);
+    if (options.describeTypes) {
+        RegisterTypes();
+        const std::string path =
+            options.typeReference.empty() ? Nestwork::Tools::DefaultTypeReferencePath() : options.typeReference;
+        if (std::string error; !Nestwork::Tools::WriteTypeReference(path, error)) {
+            std::fprintf(stderr, "nestwork: --describe-types: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("type reference: %s\n", path.c_str());
+        return 0;
+    }
     if (!options.spawnPattern.empty()) {
         RegisterTypes();
         return SpawnPattern(options);
@@ -700,6 +754,7 @@ static int Run(int argc, char** argv) {
     RegisterTypes();
     if (options.dataDir.empty()) options.dataDir = DataFolder(options);
     engine::Engine engine(ToEngineOptions(options));
+    UseAssetsFolder(engine);
     if (!options.remoteConfig.empty())
         TamberTemplate::SDK::Services::SetRemoteConfigPath(options.remoteConfig);
     if (!options.analyticsUrl.empty()) TamberTemplate::SDK::Services::SetCollectorUrl(options.analyticsUrl);
@@ -729,9 +784,10 @@ static int Run(int argc, char** argv) {
     if (!options.capture.empty()) return Capture(engine, options, std::move(opening));
     if (options.autoplay && screenshot) return AutoplayScreenshot(engine, options, std::move(opening));
     if (options.autoplay) {
-        const int code = IsRunnerScene(options.scene) ? Nestwork::Autoplay::RunRunnerAutoplay(
-                                                            engine, options.levelsGiven ? options.levels : 0)
-                                                      : Autoplay(engine, options.levels);
+        const int code = IsRunnerScene(options.scene)
+                             ? Nestwork::Autoplay::RunRunnerAutoplay(engine, options.levelsGiven ? options.levels : 0)
+                         : IsNewGameScene(options.scene) ? Nestwork::Autoplay::RunTemplateAutoplay(engine, options.levels)
+                                                         : Autoplay(engine, options.levels);
         PrintSpeed(engine, start);
         return KeepRecording(engine, options, code);
     }

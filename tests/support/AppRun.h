@@ -20,12 +20,13 @@ struct AppRun {
     std::string output;  // stdout and stderr
 };
 
-// Runs the program with arguments the test wrote (no shell words come from outside the test),
-// after `environment` ("NAME='value' ...") when given, with nothing on its standard input.
-inline AppRun RunApp(const std::string& arguments, const std::string& environment = {}) {
+// Runs `program` (the game, or a script of the tree such as scripts/new-game) with arguments the
+// test wrote (no shell words come from outside the test), after `environment` ("NAME='value' ...")
+// when given, with nothing on its standard input. RunApp runs the game program.
+inline AppRun RunProgram(const std::string& program, const std::string& arguments,
+                         const std::string& environment = {}) {
     AppRun run;
-    const std::string command =
-        environment + " '" + AppPath().string() + "' " + arguments + " 2>&1 < /dev/null";
+    const std::string command = environment + " '" + program + "' " + arguments + " 2>&1 < /dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 512> buffer{};
@@ -33,6 +34,10 @@ inline AppRun RunApp(const std::string& arguments, const std::string& environmen
     const int raw = ::pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;
+}
+
+inline AppRun RunApp(const std::string& arguments, const std::string& environment = {}) {
+    return RunProgram(AppPath().string(), arguments, environment);
 }
 
 }  // namespace nestwork_test
