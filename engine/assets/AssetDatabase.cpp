@@ -255,6 +255,24 @@ void AssetDatabase::NoteFileRead(const std::string& normalisedPath) {
     if (fileReadListener_) fileReadListener_(normalisedPath);
 }
 
+void AssetDatabase::SetOrigin(const Object& object, ObjectOrigin origin) {
+    if (!tracksFiles_) return;
+    origins_[object.HandleIndex()] = {object.HandleGeneration(), std::move(origin)};
+}
+
+const ObjectOrigin* AssetDatabase::OriginOf(const Object& object) const {
+    auto it = origins_.find(object.HandleIndex());
+    if (it == origins_.end() || it->second.first != object.HandleGeneration()) return nullptr;
+    return &it->second.second;
+}
+
+void AssetDatabase::CopyOrigin(const Object& from, const Object& to) {
+    if (const ObjectOrigin* origin = OriginOf(from)) {
+        ObjectOrigin copy = *origin;
+        SetOrigin(to, std::move(copy));
+    }
+}
+
 void AssetDatabase::NoteDependency(const std::string& normalised) {
     if (loading_.empty() || loading_.back() == normalised) return;
     std::vector<std::string>& list = dependents_[normalised];

@@ -36,6 +36,16 @@ class Scene;
 class GameObject;
 class Template;
 
+// Where a live object was read from (development mode): the file, the JSON pointer of the
+// object's entry in it ("/root/children/2"), and, for objects copied from a template that entry
+// instances, the names from the instance's root down to the object ("" for the root itself).
+// The inspector writes its changes back there.
+struct ObjectOrigin {
+    std::string file;   // asset path of the scene or template file
+    std::string entry;  // JSON pointer of the entry
+    std::string path;   // below a template instance entry; "" otherwise
+};
+
 class AssetDatabase : public System {
 public:
     explicit AssetDatabase(engine::Engine& engine);
@@ -111,6 +121,12 @@ public:
     // The cached assets that were loading when `path` was asked for (direct dependents only).
     std::vector<std::string> DependentsOf(const std::string& path) const;
 
+    // Origins (kept while tracking): the file entry each object read from a file came from;
+    // copies of an object (Instantiate) share its origin. nullptr for objects made in code.
+    void SetOrigin(const Object& object, ObjectOrigin origin);
+    const ObjectOrigin* OriginOf(const Object& object) const;
+    void CopyOrigin(const Object& from, const Object& to);
+
     struct ReloadResult {
         std::vector<std::string> reloaded;  // assets replaced, each after the ones it depends on
         std::vector<std::pair<std::string, std::string>> errors;  // (path, message) of each that failed
@@ -151,6 +167,7 @@ private:
     std::function<void(const std::string&)> fileReadListener_;
     std::vector<std::string> readFiles_;
     std::unordered_map<std::string, std::vector<std::string>> dependents_;  // path -> loaded while asked
+    std::unordered_map<uint32_t, std::pair<uint32_t, ObjectOrigin>> origins_;  // by handle index
     std::vector<std::unique_ptr<Asset>> retired_;  // replaced by Reload, kept for what points into them
     std::vector<std::pair<int, std::function<void(const std::vector<std::string>&)>>> reloadListeners_;
     int nextReloadListener_ = 1;

@@ -22,8 +22,9 @@ struct ComponentPair {
 };
 
 GameObject* CopyObject(const GameObject& original, Scene& scene, GameObject* parent, CloneMap& map,
-                       std::vector<ComponentPair>& pairs, bool isRoot) {
+                       std::vector<ComponentPair>& pairs, bool isRoot, AssetDatabase* origins) {
     GameObject* copy = scene.CreateObject(original.Name(), parent);
+    if (origins) origins->CopyOrigin(original, *copy);
     // The root is staged inactive; below it, objects are inactive in the hierarchy anyway, so
     // their own flags are set without any lifecycle call.
     copy->SetActive(isRoot ? false : original.ActiveSelf());
@@ -55,7 +56,7 @@ GameObject* CopyObject(const GameObject& original, Scene& scene, GameObject* par
         pairs.push_back({type, c, made});
     }
     const int n = original.ChildCount();
-    for (int i = 0; i < n; ++i) CopyObject(*original.Child(i), scene, copy, map, pairs, false);
+    for (int i = 0; i < n; ++i) CopyObject(*original.Child(i), scene, copy, map, pairs, false, origins);
     return copy;
 }
 
@@ -72,7 +73,10 @@ bool DeclaredActive(const GameObject& original) {
 
 GameObject* CloneStaged(const GameObject& original, Scene& scene, GameObject* parent, CloneMap& map) {
     std::vector<ComponentPair> pairs;
-    GameObject* root = CopyObject(original, scene, parent, map, pairs, true);
+    // Development mode: copies remember the file entries of their originals (the inspector saves there).
+    AssetDatabase* db = original.Engine().FindSystem<AssetDatabase>();
+    AssetDatabase* origins = db && db->TracksFiles() ? db : nullptr;
+    GameObject* root = CopyObject(original, scene, parent, map, pairs, true, origins);
     for (const ComponentPair& p : pairs)
         CopyFields(*p.type, p.type->InstanceOf(*p.copy), p.type->InstanceOf(*p.original), &map);
     return root;

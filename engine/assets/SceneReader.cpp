@@ -60,8 +60,8 @@ bool SceneReader::ReadScene(const json& doc, Scene& scene, LoadError& error) {
         if (ok && !doc["objects"].is_array())
             ok = Fail("", "", "", "\"objects\" must be an array of objects");
         if (ok)
-            for (const json& j : doc["objects"])
-                if (!BuildObject(j, scene, nullptr, "")) {
+            for (size_t i = 0; i < doc["objects"].size(); ++i)
+                if (!BuildObject(doc["objects"][i], scene, nullptr, "", "/objects/" + std::to_string(i))) {
                     ok = false;
                     break;
                 }
@@ -87,7 +87,7 @@ GameObject* SceneReader::ReadTemplate(const json& doc, Scene& scene, bool& rootA
     bool ok = false;
     try {
         ok = CheckDocument(doc, "root", "{object}");
-        root = ok ? BuildObject(doc["root"], scene, nullptr, "") : nullptr;
+        root = ok ? BuildObject(doc["root"], scene, nullptr, "", "/root") : nullptr;
         ok = root && ReadAll();
     } catch (const std::exception& e) {
         ok = Fail("", "", "", fmt::format("unexpected data: {}", e.what()));
@@ -109,8 +109,21 @@ void SceneReader::DestroyBuilt() {
     overrides_.clear();
 }
 
+void SceneReader::NoteOrigins(GameObject& go, bool instance, const std::string& pointer) {
+    if (!db_.TracksFiles()) return;
+    if (!instance) {
+        db_.SetOrigin(go, ObjectOrigin{file_, pointer, ""});
+        return;
+    }
+    // The template's objects, by their names below the instance's root (as overrides name them).
+    go.VisitHierarchy(true, [&](GameObject& inner) {
+        db_.SetOrigin(inner, ObjectOrigin{file_, pointer, &inner == &go ? "" : ObjectPath(inner, &go)});
+        return true;
+    });
+}
+
 GameObject* SceneReader::BuildObject(const json& j, Scene& scene, GameObject* parent,
-                                     const std::string& parentPath) {
+                                     const std::string& parentPath, const std::string& pointer) {
     if (!j.is_object()) {
         Fail(parentPath, "", "", fmt::format("expected an object {{\"name\": ...}}, got {}", j.dump()));
         return nullptr;
@@ -167,6 +180,7 @@ GameObject* SceneReader::BuildObject(const json& j, Scene& scene, GameObject* pa
     }
     const std::string path = Join(parentPath, name);
     if (!parent) roots_.push_back(Root{go, true});
+    NoteOrigins(*go, j.contains("template"), pointer);
 
     if (!ReadObjectProperties(j, *go, path, active)) return nullptr;
     if (parent)
@@ -188,8 +202,9 @@ GameObject* SceneReader::BuildObject(const json& j, Scene& scene, GameObject* pa
             Fail(path, "", "children", fmt::format("expected an array of objects, got {}", ch->dump()));
             return nullptr;
         }
-        for (const json& child : *ch)
-            if (!BuildObject(child, scene, go, path)) return nullptr;
+        for (size_t i = 0; i < ch->size(); ++i)
+            if (!BuildObject((*ch)[i], scene, go, path, pointer + "/children/" + std::to_string(i)))
+                return nullptr;
     }
     return go;
 }

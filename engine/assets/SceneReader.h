@@ -53,7 +53,8 @@ private:
 
     bool CheckDocument(const nlohmann::ordered_json& doc, const char* mainKey, const char* mainForm);
     GameObject* BuildObject(const nlohmann::ordered_json& j, Scene& scene, GameObject* parent,
-                            const std::string& path);
+                            const std::string& path, const std::string& pointer);
+    void NoteOrigins(GameObject& go, bool instance, const std::string& pointer);
     bool ReadObjectProperties(const nlohmann::ordered_json& j, GameObject& go, const std::string& path,
                               bool& active);
     bool ReadTransform(const nlohmann::ordered_json& j, GameObject& go, const std::string& path);
