@@ -64,8 +64,11 @@ void Inspector::FollowSelection() {
 }
 
 GameObject* Inspector::PickAt(glm::vec2 screenPixels) {
+    // The topmost UI element that shows something there (an invisible catcher of taps, such as
+    // a screen's "tap to start" area, would hide the whole scene).
     if (auto* ui = engine_.FindSystem<ui::UISystem>())
-        if (ui::Graphic* g = ui->RaycastTop(screenPixels)) return g->gameObject();
+        for (ui::Graphic* g : ui->RaycastAll(screenPixels))
+            if (g->DrawColor().a > 0.01f) return g->gameObject();
     std::vector<Camera*> cameras = Camera::AllCameras();
     // The main camera first (the one the player looks through), then the others.
     if (Camera* main = Camera::Main()) {
@@ -147,10 +150,13 @@ bool Inspector::Apply(Component& component, const std::string& field, const json
     return true;
 }
 
-bool Inspector::SetField(Component& component, const std::string& field, const json& value, std::string& error) {
+bool Inspector::SetField(Component& component, const std::string& field, const json& value, std::string& error,
+                         bool mergeWithLast) {
     const json before = GetField(component, field);
     if (!Apply(component, field, value, error)) return false;
-    undo_.push_back(Edit{Ref<Component>(&component), field, before});
+    const Ref<Component> ref(&component);
+    const bool merged = mergeWithLast && !undo_.empty() && undo_.back().component == ref && undo_.back().field == field;
+    if (!merged) undo_.push_back(Edit{ref, field, before});
     MarkUnsaved(component, field);
     return true;
 }

@@ -40,8 +40,8 @@ public:
     // rebuilt it, the object at the same path of the same scene. Call once a frame.
     void FollowSelection();
 
-    // What a click at a screen point (pixels, origin lower-left) selects: the topmost UI element
-    // under it (by its rectangle), else the object whose collider the rays of the cameras (front
+    // What a click at a screen point (pixels, origin lower-left) selects: the topmost visible UI
+    // element under it (by its rectangle; invisible catchers of taps are looked through), else the object whose collider the rays of the cameras (front
     // camera first) meet first; a hit inside something selectable by touch selects that (the
     // cradle, not its plate). nullptr when nothing is there.
     GameObject* PickAt(glm::vec2 screenPixels);
@@ -50,9 +50,10 @@ public:
     nlohmann::ordered_json GetField(const Component& component, const std::string& field) const;
     // Sets a field (or "position" / "rotation" / "scale" of a Transform: vectors, rotation as
     // Euler degrees) from file-form JSON, at once; false with a message (nothing changed) when
-    // the value does not fit.
+    // the value does not fit. mergeWithLast: when the last edit was of the same field, this one
+    // joins it (one undo step for a whole drag of a slider).
     bool SetField(Component& component, const std::string& field, const nlohmann::ordered_json& value,
-                  std::string& error);
+                  std::string& error, bool mergeWithLast = false);
     // A reference's file form for a live object (for SetField).
     static nlohmann::ordered_json RefHandle(const Object* target);
 

@@ -17,6 +17,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/platform/DesktopShortcuts.h"
 #include "engine/platform/GuiOverlay.h"
+#include "engine/platform/InspectorPanel.h"
 #include "engine/platform/PointerMapping.h"
 #include "engine/platform/WindowOpening.h"
 #include "engine/platform/WindowPlacement.h"
@@ -87,6 +88,9 @@ struct Window::Impl {
     bool finishOnPresent = false;
     std::unordered_map<SDL_FingerID, int> fingers;  // SDL finger -> engine finger index (>= 1)
     std::unique_ptr<GuiOverlay> overlay;
+    std::unique_ptr<InspectorPanel> inspector;  // development mode
+    bool pickPress = false;                     // the left press the inspector took (its release too)
+    bool overlayPress = false;                  // a press ImGui took (its release is not a touch either)
     std::unique_ptr<UIDrawPass> uiPass;  // the UI and world texts of every windowed run
 };
 
@@ -134,6 +138,8 @@ Window::Window(engine::Engine& engine, WindowOptions options, std::unique_ptr<Wi
     }
     engine_.GetSystem<RenderSystem>().AttachRenderer(std::move(renderer));
     if (impl_->imgui) impl_->overlay = std::make_unique<GuiOverlay>(engine_);
+    if (impl_->imgui && engine_.Options().developmentMode && !options_.hidden)
+        impl_->inspector = std::make_unique<InspectorPanel>(engine_);
     if (options_.audio) engine_.GetSystem<AudioSystem>().OpenDevice(std::move(made.audio));
     open_ = true;
 }
@@ -142,6 +148,7 @@ Window::~Window() {
     SavePlacement();
     if (impl_->context) {
         SDL_GL_MakeCurrent(impl_->window, impl_->context);
+        impl_->inspector.reset();
         impl_->overlay.reset();
         impl_->uiPass.reset();
         // The renderer's GL objects go while their context is current.
@@ -212,7 +219,32 @@ void Window::PollEvents() {
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                if (down && imguiMouse) break;  // a click on the overlay is not a touch
+                // A click on the overlay is not a touch: neither its press nor its release plays.
+                // The inspector's panel is tested by its rectangle: ImGui learns where the mouse is
+                // one frame late (and, without keyboard focus, not at all until a button goes down).
+                const bool overPanel = impl_->inspector &&
+                                       impl_->inspector->Covers(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                // With the inspector, its panel is the only ImGui window: its rectangle decides.
+                const bool overOverlay = impl_->inspector ? overPanel : imguiMouse;
+                if (down && overOverlay) {
+                    impl_->overlayPress = true;
+                    break;
+                }
+                if (!down && e.button.button == SDL_BUTTON_LEFT && impl_->overlayPress) {
+                    impl_->overlayPress = false;
+                    break;
+                }
+                if (e.button.button == SDL_BUTTON_LEFT && impl_->inspector) {
+                    // Picking in the view: the press selects, and neither it nor its release plays.
+                    if (down && impl_->inspector->TakesClick(pixels(e.button.x, e.button.y))) {
+                        impl_->pickPress = true;
+                        break;
+                    }
+                    if (!down && impl_->pickPress) {
+                        impl_->pickPress = false;
+                        break;
+                    }
+                }
                 const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
                                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
                                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
