@@ -272,6 +272,14 @@ void InspectorPanel::DrawSelection() {
         ImGui::SameLine();
         if (ImGui::SmallButton("Parent")) inspector.Select(go->Parent());
     }
+    // The children, one button each, to walk down without the tree.
+    for (int i = 0; i < go->ChildCount(); ++i) {
+        GameObject* child = go->Child(i);
+        ImGui::PushID(child);
+        if (i > 0) ImGui::SameLine();
+        if (ImGui::SmallButton(child->Name().c_str())) inspector.Select(child);
+        ImGui::PopID();
+    }
     ValueWidgets widgets(*go->scene());
     for (const auto& owned : go->Components()) {
         Component& c = *owned;
@@ -305,7 +313,7 @@ void InspectorPanel::Draw() {
     Inspector& inspector = engine_.GetSystem<Inspector>();
     inspector.FollowSelection();
     ImGui::SetNextWindowPos(ImVec2(8, 40), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(330, 400), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(330, 510), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowCollapsed(false, ImGuiCond_FirstUseEver);
     drawn_ = false;
     if (!open_) return;
