@@ -96,6 +96,8 @@ const InputRecording& InputRecorder::Finish() {
     active_ = false;
     finished_ = true;
     if (auto* input = engine_.FindSystem<InputSystem>()) input->SetOutsideEventListener({});
+    // Events posted after the last frame (a window's quit key) never took effect.
+    std::erase_if(recording_.events, [&](const RecordedEvent& e) { return e.frame >= recording_.Frames(); });
     recording_.finalCheck.frame = recording_.Frames() - 1;
     Check(recording_.finalCheck);
     recording_.hasFinalCheck = true;

@@ -80,7 +80,8 @@ void InputSystem::HashState(StateHasher& hasher) const {
     hasher.AddFloat(mouse_.y);
     for (const int key : keysHeld_) hasher.AddInt(key);
     for (size_t i = 0; i < buttonHeld_.size(); ++i) hasher.Add(buttonHeld_[i]);
-    hasher.AddInt(static_cast<int64_t>(pending_.size()));
+    // Events still pending are not state yet: a window posts the events of a frame it never steps
+    // (the key that quits it) after the last one.
 }
 
 void InputSystem::InjectPress(int finger, glm::vec2 pixels) {

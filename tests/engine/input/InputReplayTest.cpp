@@ -111,6 +111,8 @@ engine::InputRecording Record(const Script& script, uint32_t seed, int hashEvery
         script.input(input, f);
         e.Step(script.dt(f));
     }
+    // The window's last events (the key that quits it) come after the last frame it steps.
+    input.InjectKey(engine::KeyCode::Escape, true);
     return recorder.Finish();
 }
 
