@@ -141,6 +141,7 @@ TemplateLevelReport TemplateAutoplayer::PlayLevel(bool last) {
             } else {
                 finger_->MoveTo(centre + (length > 1.0f ? way / length * 80.0f : glm::vec2(0.0f)));
             }
+
             ok = Step();
         } else {
             const glm::vec2 mid(engine_.Screen().width * 0.5f, engine_.Screen().height * 0.5f);

@@ -25,9 +25,7 @@ struct ContentCopy {
 
 TEST(NewGame, EachControllersGameIsWonByTheAutomaticPlayer) {
     ContentCopy copy;
-    // The joystick game is made too, but its automatic play does not win yet (the walker does not
-    // move under the injected drag): not asserted here.
-    for (const std::string controller : {"runner", "tap"}) {
+    for (const std::string controller : {"runner", "tap", "joystick"}) {
         SCOPED_TRACE(controller);
         const std::string name = "demo_" + controller;
         const AppRun made = copy.NewGame(name + " --controller " + controller);
