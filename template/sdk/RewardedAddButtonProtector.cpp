@@ -28,7 +28,7 @@ void RewardedAddButtonProtector::Initialize() {
         engine::Destroy(gameObject());
         return;
     }
-    if (button) {
+    if (useMask && button) {
         engine::ui::Mask* mask = button->gameObject()->GetComponent<engine::ui::Mask>();
         if (!mask) mask = button->gameObject()->AddComponent<engine::ui::Mask>();
         mask->SetEnabled(false);

@@ -4,7 +4,8 @@
 //
 // On activation: Initialize() once, then CheckRewardedAddLoaded(). Initialize() finds the button
 // on this object or a parent; with useMask and no button this object is destroyed (nothing to
-// guard); with a button a disabled Mask is added to the button's object (ownerMask). The overlay
+// guard); with useMask and a button a disabled Mask is added to the button's object (ownerMask);
+// without useMask the button's object is left as it is. The overlay
 // images start hidden. Every checkPerFPS frames CheckRewardedAddLoaded() compares availability
 // with the overlay: available and showing -> the images and the mask are switched off; not
 // available and hidden -> they are switched on (the mask clips the overlay to the button).

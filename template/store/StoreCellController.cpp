@@ -70,6 +70,10 @@ void StoreCellController::UpdateCell() {
     if (store->IsUnlocked(item->Key)) {
         if (!item->StoreIcon) {
             engine::Log::Error("Item " + item->Key + " does not have any store icon");
+            // The look stays as it was, but the item is the player's: the page must not offer
+            // (and an advert must not pay for) it again.
+            _isUnlocked = true;
+            if (item->IsSelected()) SelectCell();
             return;
         }
         ShowUnlocked();
@@ -127,13 +131,15 @@ void StoreCellController::ReportBought() {
     sdk::AnalyticsParams params;
     params.Add("key", item->Key);
     SDK::Services::Analytics().CustomEvent(
-        _cellItemType == StoreItemType::Cats ? "tongue_is_bought" : "head_is_bought",
+        // Named from the item's own type: a page may show items of another type.
+        item->GetItemType() == StoreItemType::Cats ? "tongue_is_bought" : "head_is_bought",
         (game ? game->Level() : 0) + 1, &params);
 }
 
 void StoreCellController::ShowUnlocked() {
     StoreItem* item = _cellItem.Get();
-    if (engine::ui::Image* image = buttonImage.Get(); image && item) image->sprite = item->StoreIcon;
+    if (engine::ui::Image* image = buttonImage.Get(); image && item && item->StoreIcon)
+        image->sprite = item->StoreIcon;
     _isUnlocked = true;
 }
 

@@ -39,8 +39,8 @@ public:
     // the item's state (UpdateCell) and highlights the cell when the item is active.
     void BuildCell(StoreItem* item, StoreItemType type, StoreUIController* storeUiController);
     // Unlocked in the store: shows the icon (an item without one logs "Item <key> does not have
-    // any store icon" and the cell stays as it was) and highlights the cell when the item is
-    // active. Locked: shows the screen's unknownSprite.
+    // any store icon" and keeps its picture, but counts as unlocked) and highlights the cell when
+    // the item is active. Locked: shows the screen's unknownSprite.
     void UpdateCell();
     // Highlights this cell, taking the highlight off the cell of its type that had it.
     void SelectCell();
@@ -50,8 +50,8 @@ public:
     // item is unlocked, highlights the cell and tells the screen (ItemSelected).
     void CellClicked();
     // Buys the item shown: nothing (false) when it is unlocked in the store already; else
-    // UnlockItem, the analytics event ("tongue_is_bought" for Cats, else "head_is_bought", with
-    // "key"), and the icon shown. False when the unlock could not be made.
+    // UnlockItem, the analytics event ("tongue_is_bought" for an item of type Cats, else
+    // "head_is_bought", with "key"), and the icon shown. False when the unlock could not be made.
     bool UnlockElement();
 
     // The steps of UnlockElement, for a page that must save a purchase before it is announced:

@@ -22,7 +22,7 @@
 // slowing from shuffleMinMaxDuration x to y seconds a step, and ends on the aim cell, which it
 // then shows unlocked and makes active. While it runs, the screen's isShuffling blocks tab
 // changes, cell taps, buying and closing. The buy flow starts it only when revealWithShuffle is
-// set (off by default; the game's page template sets it): a rewarded purchase is then unlocked
+// set (off by default and in the game's page template): a rewarded purchase is then unlocked
 // and saved at once and revealed by a shuffle over the page's locked cells.
 #include <string>
 #include <vector>

@@ -253,6 +253,19 @@ TEST_F(ButtonGuardTest, WithoutAnAdvertisementTheOverlayShowsAtTheNextCheckAndGo
     EXPECT_FALSE(g.guard->isActive);
 }
 
+TEST_F(ButtonGuardTest, AGuardWithoutMaskLeavesTheButtonsObjectAlone) {
+    MakeAds(0);
+    GuardedButton g = MakeGuard(true, /*useMask=*/false);
+    EXPECT_TRUE(g.guard->initilazed);
+    EXPECT_EQ(g.guard->ownerMask.Get(), nullptr);
+    EXPECT_EQ(g.button->gameObject()->GetComponent<engine::ui::Mask>(), nullptr);
+    EXPECT_FALSE(g.overlay->IsEnabled());
+    Network().rewardedAvailable = false;
+    E().StepFrames(8);
+    EXPECT_TRUE(g.overlay->IsEnabled()) << "the overlay works without the mask";
+    EXPECT_EQ(g.button->gameObject()->GetComponent<engine::ui::Mask>(), nullptr);
+}
+
 TEST_F(ButtonGuardTest, AGuardWithNothingToGuardRemovesItselfUnlessItNeedsNoMask) {
     MakeAds(0);
     GuardedButton lone = MakeGuard(false);

@@ -110,7 +110,7 @@ TEST_F(StoreScreenTest, EachCompletedRewardedAdvertisementUnlocksExactlyOneItemA
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(order[i]);
         Page(pages[i], 1)->TryToBuyNextItem();
-        Frames(120);  // the game's pages reveal a rewarded look with a shuffle
+        Frames(120);  // long enough for a reveal, were one switched on
         EXPECT_FALSE(screen->isShuffling);
         EXPECT_EQ(ads.Count("rewarded"), i + 1);
         int unlockedRewarded = 0;
@@ -222,6 +222,58 @@ TEST_F(StoreScreenTest, TheShuffleRevealBlocksTabsCellsAndClosingAndEndsOnTheBou
     EXPECT_TRUE(Cell(0, 1, "dog_r2")->IsHighlighted());
     screen->Deactivate();
     EXPECT_FALSE(screen->IsActive());
+}
+
+TEST_F(StoreScreenTest, TheGamesPagesGiveARewardedItemAtOnceWithoutAReveal) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    screen->Activate();
+    for (int tab = 0; tab < 2; ++tab)
+        for (int page = 0; page < 2; ++page) EXPECT_FALSE(Page(tab, page)->revealWithShuffle) << tab << page;
+    Page(0, 1)->TryToBuyNextItem();
+    EXPECT_FALSE(screen->isShuffling);
+    EXPECT_TRUE(Cell(0, 1, "dog_r2")->IsUnlocked());
+    EXPECT_EQ(store->GetActiveItemOfType(StoreItemType::Dogs), Item("dog_r2"));
+}
+
+TEST_F(StoreScreenTest, ARewardedItemWithoutAnIconIsGivenAndTheNextAdvertBuysTheNextItem) {
+    for (const bool reveal : {true, false}) {
+        SCOPED_TRACE(reveal ? "with the reveal" : "without the reveal");
+        Relaunch();
+        E().Prefs().DeleteAll();  // a fresh installation each time
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        auto& ads = dynamic_cast<sdk::RecordingAdNetwork&>(TamberTemplate::SDK::Services::Ads());
+        screen->Activate();
+        Item("dog_r2")->StoreIcon = nullptr;  // a content mistake: the look has no store picture
+        StorePageController* rewarded = Page(0, 1);
+        rewarded->revealWithShuffle = reveal;
+        rewarded->TryToBuyNextItem();
+        Frames(130);
+        ASSERT_FALSE(screen->isShuffling);
+        if (reveal) EXPECT_TRUE(Logged(LogLevel::Error, "Item dog_r2 does not have any store icon"));
+        EXPECT_TRUE(store->IsUnlocked("dog_r2"));
+        EXPECT_TRUE(Cell(0, 1, "dog_r2")->IsUnlocked()) << "not offered again";
+        EXPECT_EQ(store->GetActiveItemOfType(StoreItemType::Dogs), Item("dog_r2")) << "the pet wears it";
+        // The next advertisement gives the next item, and then the page has nothing left to sell.
+        const int before = ads.Count("rewarded");
+        rewarded->TryToBuyNextItem();
+        Frames(130);
+        EXPECT_EQ(ads.Count("rewarded"), before + 1);
+        EXPECT_TRUE(store->IsUnlocked("dog_r1"));
+        EXPECT_FALSE(rewarded->BuyButton()->gameObject()->ActiveSelf());
+    }
+}
+
+TEST_F(StoreScreenTest, ABoughtItemIsReportedByItsOwnTypeWhateverPageShowsIt) {
+    // A cat look offered on a dogs page, and a dog look on a cats page.
+    ASSERT_NO_FATAL_FAILURE(Launch([this](TamberTemplate::Store::StoreController& s) {
+        s.Libraries[0].libraryPages[0].PageItems.emplace_back(Item("cat_b"));
+        s.Libraries[1].libraryPages[0].PageItems.emplace_back(Item("dog_c"));
+    }));
+    screen->Activate();
+    ASSERT_TRUE(Cell(0, 0, "cat_b")->UnlockElement());
+    EXPECT_EQ(Events().back(), "tongue_is_bought cat_b");
+    ASSERT_TRUE(Cell(1, 0, "dog_c")->UnlockElement());
+    EXPECT_EQ(Events().back(), "head_is_bought dog_c");
 }
 
 }  // namespace
