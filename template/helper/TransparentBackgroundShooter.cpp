@@ -116,7 +116,8 @@ void TransparentBackgroundShooter::Finish() {
         engine::Format("Complete! {} videoframes rendered. File names are 0 indexed)", videoFrame));
     engine::Time& time = Engine().Time();
     time.captureFramerate = 0;
-    time.timeScale = 0.0f;
+    // There is no editor to pause and resume here: the scene goes on at the speed it had.
+    time.timeScale = originalTimescaleTime;
 }
 
 void TransparentBackgroundShooter::Fail(const std::string& message) {

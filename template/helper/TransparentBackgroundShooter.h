@@ -13,8 +13,8 @@
 // advances 1 / frameRate seconds per frame). After every frame's late update, while frames are
 // left, a routine renders and writes "<folder>/NNNN shot.png" (0000, 0001, ...) at the end of
 // the frame and logs "Rendered frame N". Once all are written it logs "Complete! N videoframes
-// rendered. File names are 0 indexed)", gives the frame rate back and pauses the game (time
-// scale 0), as an editor would pause.
+// rendered. File names are 0 indexed)" and gives the frame rate and the time scale it found at
+// creation back (an editor would pause here; a game that keeps running must not stay frozen).
 //
 // Failures: no camera on its object, a folder that cannot be created, or a run without a window
 // (headless: nothing can be rendered) log one error and capture nothing; a file that cannot be

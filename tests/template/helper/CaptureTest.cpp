@@ -120,7 +120,7 @@ TEST_F(CaptureTest, WritesEachFrameIntoTheFirstFreeFolderThenSaysItIsComplete) {
     EXPECT_EQ(E().LogRecords().Count(engine::LogLevel::Info,
                                      "Complete! 24 videoframes rendered. File names are 0 indexed)"),
               1);
-    EXPECT_EQ(E().Time().timeScale, 0.0f) << "paused when done";
+    EXPECT_EQ(E().Time().timeScale, 1.0f) << "the time scale of before, given back: the scene goes on";
     EXPECT_EQ(E().Time().captureFramerate, 0);
     for (int i = 0; i < 24; ++i)
         EXPECT_TRUE(std::filesystem::exists(TransparentBackgroundShooter::FramePath(base + "1", i))) << i;
