@@ -11,6 +11,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Preferences.h"
 #include "samples/idle/IdleGameManager.h"
 #include "samples/idle/MoneySpawner.h"
@@ -137,6 +138,37 @@ TEST_F(IdleSampleTest, AVolumeTooSmallForAPieceIsReportedOncePerRetryAndNothingL
         E().LogRecords().Count(engine::LogLevel::Error, "Couldnt generate position in scope of trials");
     EXPECT_GE(errors, 3);
     EXPECT_LE(errors, 5);
+}
+
+TEST_F(IdleSampleTest, AVolumeWithRoomForOnePieceKeepsGivingItBackAfterEachPickUp) {
+    auto* money = E().GetSystem<engine::AssetDatabase>().Load<engine::Template>(
+        "samples/idle/templates/money.template.json");
+    ASSERT_NE(money, nullptr);
+    MoneySpawner* spawner = Make<MoneySpawner>("Spawner", [&](MoneySpawner& s) {
+        s.moneyPrefab = money;
+        s.count = 1;
+        s.areaSize = {1.5f, 1.5f};  // one piece of 1 x 1 fits, two never do
+        s.respawnDelay = 0.5f;
+    });
+    engine::GameObject* player = E().ActiveScene().CreateObject("Player");
+    player->SetTag(CollectableMoney::PLAYER_TAG);
+    player->AddComponent<engine::BoxCollider>();
+    player->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    player->transform()->SetPosition({50, 0, 0});
+    E().StepFrames(2, kDt);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("pick-up " + std::to_string(round + 1));
+        ASSERT_EQ(spawner->LyingCount(), 1);
+        CollectableMoney* piece = spawner->LyingMoney().front();
+        player->transform()->SetPosition(piece->transform()->Position());
+        E().StepFrames(3, kDt);
+        ASSERT_TRUE(piece->IsCollected());
+        engine::Destroy(piece->gameObject());  // spent elsewhere
+        player->transform()->SetPosition({50, 0, 0});
+        E().StepFrames(static_cast<int>(spawner->respawnDelay / kDt) + 5, kDt);
+    }
+    EXPECT_EQ(spawner->LyingCount(), 1);
+    EXPECT_FALSE(Logged(engine::LogLevel::Error, "Couldnt generate position"));
 }
 
 TEST_F(IdleSampleTest, AYardPlayedAgainPastTheLastStartsOver) {
