@@ -17,7 +17,7 @@
 // transforms (matrix or translation / rotation / scale). Normals are computed when missing.
 // Also: doubleSided (no culling), COLOR_0, emissive factor and texture, quantized attributes
 // (KHR_mesh_quantization), EXT_meshopt_compression (GltfMeshopt.h), KHR_texture_transform's offset
-// and scale; skins (JOINTS_0 / WEIGHTS_0, up to 64 joints: a SkinnedMesh on the object) and node
+// and scale; skins (JOINTS_0 / WEIGHTS_0, up to 32 joints: a SkinnedMesh on the object) and node
 // animations (Clips(), played by the ModelAnimation the reader puts on the root). A required
 // extension the reader does not read refuses the file, naming it; what else the file has
 // (cameras, lights, morph targets, other texture channels, unread extensions) is left out with

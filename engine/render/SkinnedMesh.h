@@ -22,8 +22,9 @@ class TypeBuilder;
 
 class SkinnedMesh : public Component {
 public:
-    // The most bones one skinned mesh may have (the shader's joint array).
-    static constexpr int kMaxBones = 64;
+    // The most bones one skinned mesh may have: the shaders' joint array, 128 of the 256 uniform
+    // vectors GLES 3 and WebGL 2 promise a vertex shader.
+    static constexpr int kMaxBones = 32;
 
     std::vector<Ref<Transform>> bones;  // editor; one per bindpose of the mesh
 

@@ -7,7 +7,7 @@ layout(location = 9) in vec4 aBones;  // skinned meshes (uSkinned), as in mesh.v
 layout(location = 10) in vec4 aWeights;
 uniform int uInstanced;
 uniform int uSkinned;
-uniform mat4 uJoints[64];
+uniform mat4 uJoints[32];  // SkinnedMesh::kMaxBones (128 of the 256 vectors GLES 3 promises)
 uniform mat4 uLightViewProj;
 uniform mat4 uModel;
 void main() {

@@ -12,7 +12,7 @@ layout(location = 8) in vec4 aColor;  // vertex colour; the constant white for m
 layout(location = 9) in vec4 aBones;   // skinned meshes (uSkinned): four bones and their weights
 layout(location = 10) in vec4 aWeights;
 uniform int uSkinned;
-uniform mat4 uJoints[64];
+uniform mat4 uJoints[32];  // SkinnedMesh::kMaxBones (128 of the 256 vectors GLES 3 promises)
 uniform int uInstanced;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
