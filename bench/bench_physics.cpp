@@ -3,6 +3,10 @@
 // BM_RawBulletStep is the floor of BM_FixedStep: the same scene in a bare btCollisionWorld (the
 // same broadphase and dispatcher), the spheres moved the same way, one collision pass and a walk
 // over the touching manifolds per step; compare the two rows' times at each size.
+// BM_BuildAndFirstStep / BM_RawBulletBuildAndFirstStep: a scene of that many colliders made
+// from nothing (each object placed before its collider is added, as a scene file is read) and
+// its first step, against the same scene built in bare Bullet (each object given its pose before
+// it enters the world); the engine's row should grow like the raw one's, not quadratically.
 // allocs_per_step: heap allocations per step once settled (from the 10th step on: the first ones
 // build the bodies and the broad phase's pairs and grow the storage kept from step to step),
 // ours (the global operator new of this program, replaced) and Bullet's (its allocator hook,
@@ -59,17 +63,19 @@ struct Scene {
             room->transform()->SetPosition({(i % side) * 2.0f, 0, (i / side) * 2.0f});
             room->AddComponent<engine::BoxCollider>()->isTrigger = true;
             engine::GameObject* mover = e.ActiveScene().CreateObject("Mover");
+            movers.push_back(mover->transform());
+            PlaceMover(movers.size() - 1, side, 0.0f);
             mover->AddComponent<engine::SphereCollider>()->radius = 0.3f;
             mover->AddComponent<engine::Rigidbody>()->isKinematic = true;
-            movers.push_back(mover->transform());
         }
-        Place(0.0f);
+    }
+    void PlaceMover(size_t i, int side, float t) {
+        movers[i]->SetPosition(
+            {(i % side) * 2.0f + std::cos(t + i) * 1.2f, 0, (i / side) * 2.0f + std::sin(t + i) * 1.2f});
     }
     void Place(float t) {
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(movers.size()))));
-        for (size_t i = 0; i < movers.size(); ++i)
-            movers[i]->SetPosition(
-                {(i % side) * 2.0f + std::cos(t + i) * 1.2f, 0, (i / side) * 2.0f + std::sin(t + i) * 1.2f});
+        for (size_t i = 0; i < movers.size(); ++i) PlaceMover(i, side, t);
     }
 };
 
@@ -157,6 +163,9 @@ struct RawScene {
             mover->setCollisionShape(&sphere);
             mover->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
             mover->setActivationState(DISABLE_DEACTIVATION);
+            // Into the broad phase where it will be (all at the origin, every new one would pair
+            // with every one before it).
+            mover->setWorldTransform(MoverPose(i, side, 0.0f));
             world.addCollisionObject(mover.get());
             movers.push_back(mover.get());
             objects.push_back(std::move(room));
@@ -164,14 +173,17 @@ struct RawScene {
         }
         Place(0.0f);
     }
+    static btTransform MoverPose(size_t i, int side, float t) {
+        btTransform at;
+        at.setIdentity();
+        at.setOrigin(btVector3((i % side) * 2.0f + std::cos(t + i) * 1.2f, 0,
+                               (i / side) * 2.0f + std::sin(t + i) * 1.2f));
+        return at;
+    }
     void Place(float t) {
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(movers.size()))));
         for (size_t i = 0; i < movers.size(); ++i) {
-            btTransform at;
-            at.setIdentity();
-            at.setOrigin(btVector3((i % side) * 2.0f + std::cos(t + i) * 1.2f, 0,
-                                   (i / side) * 2.0f + std::sin(t + i) * 1.2f));
-            movers[i]->setWorldTransform(at);
+            movers[i]->setWorldTransform(MoverPose(i, side, t));
             world.updateSingleAabb(movers[i]);
         }
     }
@@ -207,6 +219,42 @@ void BM_RawBulletStep(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RawBulletStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A scene of range(0) colliders built from nothing, then its first fixed step.
+void BM_BuildAndFirstStep(benchmark::State& state) {
+    int contacts = 0;
+    for (auto _ : state) {
+        auto s = std::make_unique<Scene>(static_cast<int>(state.range(0)));
+        engine::PhysicsWorld& world = s->e.GetSystem<engine::PhysicsWorld>();
+        world.FixedStep(0.02f);
+        contacts = world.ContactCount();
+        state.PauseTiming();  // the engine's teardown is not the build
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.counters["contacts"] = contacts;
+    state.counters["ns_per_collider"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BuildAndFirstStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_RawBulletBuildAndFirstStep(benchmark::State& state) {
+    int contacts = 0;
+    for (auto _ : state) {
+        auto s = std::make_unique<RawScene>(static_cast<int>(state.range(0)));
+        s->world.performDiscreteCollisionDetection();
+        contacts = s->Contacts();
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.counters["contacts"] = contacts;
+    state.counters["ns_per_collider"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RawBulletBuildAndFirstStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_Raycast(benchmark::State& state) {
     Scene s(static_cast<int>(state.range(0)));

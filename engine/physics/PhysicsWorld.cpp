@@ -385,7 +385,8 @@ void PhysicsWorld::Impl::PlaceCollider(ColliderProxy& p, bool force) {
     else
         pose.setOrigin(ToBt(position));  // the same rotation gives the same basis
     p.detect.setWorldTransform(pose);
-    detectWorld.updateSingleAabb(&p.detect);
+    // Not yet in the broad phase while AddCollider places it: the insertion reads the pose.
+    if (p.detect.getBroadphaseHandle()) detectWorld.updateSingleAabb(&p.detect);
     // The dynamics world refreshes every bound itself when it steps (and nothing else reads it).
     if (p.inDynamics) p.blocker.setWorldTransform(pose);
 }
@@ -898,9 +899,12 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider.world_ = this;
     collider.serial_ = w.nextSerial++;
     w.colliders.push_back(std::move(proxy));
-    w.detectWorld.addCollisionObject(&p.detect);
     p.layer = -1;  // read now, whatever the layers seen so far
+    // Shape and pose first, so the broad phase takes the collider in where it is: inserted at the
+    // origin, each new one would pair with every collider near there (quadratic when many are
+    // added at once, as a scene loads).
     w.SyncCollider(p, Impl::SyncMode::Query, false, true);
+    w.detectWorld.addCollisionObject(&p.detect);
     p.body = w.FindBody(collider.gameObject());
     p.detect.setUserIndex2(p.body ? static_cast<int>(p.body->token) : 0);
 }
