@@ -273,10 +273,15 @@ void InspectorPanel::DrawSelection() {
         if (ImGui::SmallButton("Parent")) inspector.Select(go->Parent());
     }
     // The children, one button each, to walk down without the tree.
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
     for (int i = 0; i < go->ChildCount(); ++i) {
         GameObject* child = go->Child(i);
         ImGui::PushID(child);
-        if (i > 0) ImGui::SameLine();
+        const float width = ImGui::CalcTextSize(child->Name().c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
+        if (i > 0) {
+            ImGui::SameLine();
+            if (ImGui::GetCursorScreenPos().x + width > right) ImGui::NewLine();  // wrap the row
+        }
         if (ImGui::SmallButton(child->Name().c_str())) inspector.Select(child);
         ImGui::PopID();
     }
