@@ -13,7 +13,8 @@
 // Without --frames a windowed run lasts until the window closes; a headless one runs 60 frames.
 // --scene takes a scene name (runs assets/scenes/<name>.scene.json: `--scene main`), a path
 // relative to the assets folder or a file path. A broken first scene prints
-// the loader's error and exits with status 2. At exit one line is printed:
+// the loader's error and exits with status 2; a scene that does not exist is said so at once,
+// with the names of the scenes there are. With --verbose, one line is printed at exit:
 //     frames: N, game time: T s
 //
 //     nestwork --headless --autoplay --levels 6
@@ -144,7 +145,7 @@ CLI::Validator WholeNumber(long long minimum, long long maximum) {
 // Every command-line option of the game. Add new options here (and their field above).
 void AddOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--scene", o.scene,
-                   "Scene to run: a name (main; the samples: idle, runner), a path relative to assets/, or a "
+                   "Scene to run: a name (main; the samples: idle, runner, gallery), a path relative to assets/, or a "
                    "file path");
     cli.add_option("--frames", o.frames, "Number of frames to run")->check(WholeNumber(0, INT32_MAX));
     cli.add_flag("--headless", o.headless, "Run without a window");
@@ -236,6 +237,29 @@ std::string ScenePath(const std::string& scene) {
         std::filesystem::exists(std::filesystem::path(g_assetsFolder) / inSamples, ec))
         return inSamples;
     return inScenes;
+}
+
+// True when --scene names a file that exists (under the assets folder or as given); else `error`
+// says so and names the scenes of assets/scenes/.
+bool SceneExists(const std::string& scene, std::string& error) {
+    const std::string path = ScenePath(scene);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::path(g_assetsFolder) / path, ec) ||
+        std::filesystem::is_regular_file(path, ec))
+        return true;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(g_assetsFolder) / "scenes", ec)) {
+        const std::string file = entry.path().filename().string();
+        const std::string suffix = ".scene.json";
+        if (file.size() > suffix.size() && file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names.push_back(file.substr(0, file.size() - suffix.size()));
+    }
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+    error = "--scene " + scene + ": there is no scene " + path + " in " + g_assetsFolder +
+            (list.empty() ? std::string() : "; the scenes are: " + list);
+    return false;
 }
 
 // A scene of a game made by scripts/new-game: played by the template's automatic player.
@@ -712,6 +736,11 @@ static int Run(int argc, char** argv) {
     if (options.socialDump) return DumpSocial(options);
     if (!options.replay.empty()) return Replay(options);
 
+    if (std::string error; !SceneExists(options.scene, error)) {
+        // Before anything announces what would have been run.
+        std::fprintf(stderr, "nestwork: %s\n", error.c_str());
+        return kExitBadScene;
+    }
     const bool screenshot = !options.screenshot.empty();
     if (!options.headless && !screenshot && options.capture.empty() && !options.autoplay &&
         !engine::platform::HasDisplay()) {
@@ -810,8 +839,9 @@ static int Run(int argc, char** argv) {
     } else {
         RunFrames(engine, options.frames >= 0 ? options.frames : 60);
     }
-    std::printf("frames: %lld, game time: %.2f s\n", static_cast<long long>(engine.Time().frameCount),
-                engine.Time().time);
+    if (options.verbose > 0)
+        std::printf("frames: %lld, game time: %.2f s\n", static_cast<long long>(engine.Time().frameCount),
+                    engine.Time().time);
     if (recording) return KeepRecording(engine, options, engine.Application().exitCode);
     return engine.Application().exitCode;
 }

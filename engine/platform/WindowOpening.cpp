@@ -116,7 +116,11 @@ WindowOpening::Result WindowOpening::OpenNow(const WindowOptions& options) {
 
 WindowOpening::Result WindowOpening::Take() {
     if (_thread.joinable()) _thread.join();
-    if (_taken) return Result{nullptr, nullptr, false, "the opening window was already taken", {}};
+    if (_taken) {
+        Result none;
+        none.error = "the opening window was already taken";
+        return none;
+    }
     _taken = true;
     return std::move(_result);
 }

@@ -28,10 +28,23 @@ protected:
     std::filesystem::path folder = temp.Path();
 };
 
-TEST_F(AppCommandLineTest, RunsTheSampleSceneAndPrintsItsSummary) {
-    const AppRun run = RunApp("--headless --frames 10 --data-dir '" + folder.string() + "' --seed 3");
+TEST_F(AppCommandLineTest, RunsTheSampleSceneAndPrintsItsSummaryOnlyWhenVerbose) {
+    const AppRun run = RunApp("--headless --frames 10 --data-dir '" + folder.string() + "' --seed 3 -v");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("frames: 10, game time: 0.17 s\n"), std::string::npos) << run.output;
+    const AppRun quiet = RunApp("--headless --frames 10 --data-dir '" + folder.string() + "' --seed 3");
+    EXPECT_EQ(quiet.status, 0) << quiet.output;
+    EXPECT_EQ(quiet.output.find("frames:"), std::string::npos) << quiet.output;
+}
+
+TEST_F(AppCommandLineTest, AnUnknownSceneIsSaidAtOnceWithTheScenesThereAre) {
+    const AppRun run = RunApp("--scene nosuch --data-dir '" + folder.string() + "'");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("there is no scene scenes/nosuch.scene.json"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("the scenes are: gallery, idle, main, runner"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("automatic player"), std::string::npos) << "nothing announced first";
+    const AppRun help = RunApp("--help");
+    EXPECT_NE(help.output.find("idle, runner, gallery"), std::string::npos) << help.output;
 }
 
 TEST_F(AppCommandLineTest, TheConsoleShowsInfoOnlyWhenVerboseAndDebugOnlyWhenVeryVerbose) {
