@@ -257,7 +257,7 @@ bool SceneExists(const std::string& scene, std::string& error) {
     std::sort(names.begin(), names.end());
     std::string list;
     for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
-    error = "--scene " + scene + ": there is no scene " + path + " in " + g_assetsFolder +
+    error = "--scene " + scene + ": no scene file '" + path + "' in " + g_assetsFolder +
             (list.empty() ? std::string() : "; the scenes are: " + list);
     return false;
 }

@@ -40,7 +40,7 @@ TEST_F(AppCommandLineTest, RunsTheSampleSceneAndPrintsItsSummaryOnlyWhenVerbose)
 TEST_F(AppCommandLineTest, AnUnknownSceneIsSaidAtOnceWithTheScenesThereAre) {
     const AppRun run = RunApp("--scene nosuch --data-dir '" + folder.string() + "'");
     EXPECT_EQ(run.status, 2) << run.output;
-    EXPECT_NE(run.output.find("there is no scene scenes/nosuch.scene.json"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("no scene file 'scenes/nosuch.scene.json'"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("the scenes are: gallery, idle, main, runner"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("automatic player"), std::string::npos) << "nothing announced first";
     const AppRun help = RunApp("--help");
