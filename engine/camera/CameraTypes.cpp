@@ -24,6 +24,15 @@ void VirtualCameraAim::Describe(TypeBuilder<VirtualCameraAim>& t) {
     t.Field("trackedObjectOffset", &VirtualCameraAim::trackedObjectOffset);
 }
 
+void VirtualCameraFit::Describe(TypeBuilder<VirtualCameraFit>& t) {
+    t.Field("mode", &VirtualCameraFit::mode);
+    t.Field("centre", &VirtualCameraFit::centre);
+    t.Field("size", &VirtualCameraFit::size);
+    t.Field("padding", &VirtualCameraFit::padding);
+    t.Field("maxFieldOfView", &VirtualCameraFit::maxFieldOfView);
+    t.Field("maxPullBack", &VirtualCameraFit::maxPullBack);
+}
+
 void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& t) {
     t.Field("priority", &VirtualCamera::priority);
     t.Field("follow", &VirtualCamera::follow);
@@ -34,6 +43,7 @@ void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& t) {
     t.Field("aim", &VirtualCamera::aim);
     t.Field("overrideFieldOfView", &VirtualCamera::overrideFieldOfView);
     t.Field("fieldOfView", &VirtualCamera::fieldOfView);
+    t.Field("fit", &VirtualCamera::fit);
     t.Method("SetPriority", &VirtualCamera::SetPriority);
 }
 
@@ -45,6 +55,9 @@ void CameraBrain::Describe(TypeBuilder<CameraBrain>& t) {
 void RegisterCameraTypes(TypeRegistry& r) {
     r.Enum<VirtualCameraBodyMode>("VirtualCameraBodyMode", {{"DoNothing", 0}, {"FollowOffset", 1}}, "engine");
     r.Enum<VirtualCameraAimMode>("VirtualCameraAimMode", {{"DoNothing", 0}, {"LookAt", 1}}, "engine");
+    r.Enum<VirtualCameraFitMode>("VirtualCameraFitMode", {{"None", 0}, {"WidenFieldOfView", 1}, {"PullBack", 2}},
+                                 "engine");
+    r.Record<VirtualCameraFit>("VirtualCameraFit", "engine");
     r.Record<VirtualCameraBody>("VirtualCameraBody", "engine");
     r.Record<VirtualCameraAim>("VirtualCameraAim", "engine");
     r.Component<Camera>("Camera", "engine");

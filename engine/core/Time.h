@@ -53,11 +53,33 @@ struct Application {
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
 
+// Edges of the screen that the system's own furniture covers (a notch, rounded corners, a home
+// indicator): pixels from each edge. Filled by the platform layer (the browser passes its
+// env(safe-area-inset-*) values times the pixel ratio); a desktop window has none.
+struct SafeAreaInsets {
+    float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
+    bool operator==(const SafeAreaInsets&) const = default;
+};
+
 struct Screen {
     int width = 1080;
     int height = 1920;
     float dpi = 160.0f;
     ScreenOrientation orientation = ScreenOrientation::Portrait;
+    SafeAreaInsets safeAreaInsets;  // pixels; see SafeAreaInsets
+
+    // The safe area's lower-left corner and size in pixels (origin lower-left, y up): the screen
+    // less its insets, never negative in size.
+    float SafeX() const { return safeAreaInsets.left; }
+    float SafeY() const { return safeAreaInsets.bottom; }
+    float SafeWidth() const {
+        const float w = static_cast<float>(width) - safeAreaInsets.left - safeAreaInsets.right;
+        return w > 0.0f ? w : 0.0f;
+    }
+    float SafeHeight() const {
+        const float h = static_cast<float>(height) - safeAreaInsets.bottom - safeAreaInsets.top;
+        return h > 0.0f ? h : 0.0f;
+    }
 };
 
 }  // namespace engine

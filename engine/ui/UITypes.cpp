@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
 #include "engine/ui/WorldText.h"
@@ -49,6 +50,7 @@ void RegisterUITypes(TypeRegistry& r) {
     r.Component<engine::ui::Canvas>("Canvas", ns);
     r.Component<CanvasScaler>("CanvasScaler", ns);
     r.Component<CanvasGroup>("CanvasGroup", ns);
+    r.Component<SafeArea>("SafeArea", ns);
     // Bases first, so that their fields are known when the derived types describe themselves.
     r.Component<Graphic>("Graphic", ns);
     r.Component<MaskableGraphic>("MaskableGraphic", ns);

@@ -57,6 +57,28 @@ KeyCode MapKey(const EmscriptenKeyboardEvent& e) {
     return KeyCode::None;
 }
 
+// The page's safe-area insets in CSS pixels, side 0 left, 1 right, 2 bottom, 3 top: the
+// browser's env(safe-area-inset-*) (non-zero with viewport-fit=cover on a phone with a notch or a
+// home indicator), read through a hidden probe element. A page may set --nestwork-inset-left
+// (and -right, -bottom, -top) on its root to stand in for them (the browser test does).
+EM_JS(double, SafeAreaInsetCss, (int side), {
+    var probe = document.getElementById('nestwork-safe-area');
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.id = 'nestwork-safe-area';
+        var pad = function(name) {
+            return 'padding-' + name + ':var(--nestwork-inset-' + name + ',env(safe-area-inset-' + name + ',0px));';
+        };
+        probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+                              pad('left') + pad('right') + pad('bottom') + pad('top');
+        document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    var value = [ style.paddingLeft, style.paddingRight, style.paddingBottom, style.paddingTop ][side];
+    var px = parseFloat(value);
+    return isFinite(px) && px > 0 ? px : 0;
+});
+
 }  // namespace
 
 struct BrowserCanvas::Impl {
@@ -232,6 +254,12 @@ void BrowserCanvas::UpdateSize() {
     engine_.Screen().width = width_;
     engine_.Screen().height = height_;
     engine_.Screen().dpi = static_cast<float>(96.0 * ratio);
+    // Insets change with the orientation, which changes the size: read them with it.
+    SafeAreaInsets& insets = engine_.Screen().safeAreaInsets;
+    insets.left = static_cast<float>(SafeAreaInsetCss(0) * ratio);
+    insets.right = static_cast<float>(SafeAreaInsetCss(1) * ratio);
+    insets.bottom = static_cast<float>(SafeAreaInsetCss(2) * ratio);
+    insets.top = static_cast<float>(SafeAreaInsetCss(3) * ratio);
     if (auto* rs = engine_.FindSystem<RenderSystem>())
         if (GlRenderer* r = rs->Renderer()) r->Resize(width_, height_);
 }

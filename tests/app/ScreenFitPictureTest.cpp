@@ -1,0 +1,187 @@
+// The house game at every screen shape phones, tablets and browsers have: the start screen, the
+// vehicle phase, the house phase with products out, the level-end panel, the store and the
+// settings window, each checked by regions (support/ScreenLayout.h): the framed play area's
+// corners on screen, no two UI elements overlapping, no UI over the play area except what is meant
+// to be there, every text inside its box. The frames are also drawn (when offscreen OpenGL can be
+// made) and kept as <build>/tests/screen_fit_pictures/<shape>_<screen>.png for people to look at.
+// The checks run without a picture too, so they hold where no GL is.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/Autoplayer.h"
+#include "engine/assets/SceneFiles.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameState.h"
+#include "game/gameplay/ProductBox.h"
+#include "support/GameTestFixture.h"
+#include "support/ScreenLayout.h"
+#include "template/managers/GameController.h"
+#include "template/store/StoreUIController.h"
+#include "template/ui/LevelEndUIController.h"
+#include "template/ui/SettingsPanel.h"
+
+namespace nestwork_test {
+
+// A run at one shape: the engine's screen at that size, and a hidden window of that size that
+// draws only the frames asked for (the renderer is attached for them alone, so a level plays at
+// headless speed).
+class ShapedRun {
+public:
+    ShapedRun(engine::Engine& e, const ScreenShape& shape, const std::string& folder) : e_(e), shape_(shape) {
+        engine::platform::UseOffscreenVideoDriver();
+        window_.emplace(e, engine::platform::WindowOptions{.width = shape.width,
+                                                           .height = shape.height,
+                                                           .resizable = false,
+                                                           .hidden = true,
+                                                           .imgui = false,
+                                                           .audio = false});
+        if (!window_->IsOpen() || window_->DrawableWidth() != shape.width ||
+            window_->DrawableHeight() != shape.height) {
+            window_.reset();  // no pictures here: the checks run on the layout alone
+        } else {
+            renderer_ = e.GetSystem<engine::RenderSystem>().DetachRenderer();
+        }
+        e.Screen().width = shape.width;
+        e.Screen().height = shape.height;
+        folder_ = std::filesystem::path(NESTWORK_TEST_BINARY_DIR) / folder;
+        std::filesystem::create_directories(folder_);
+    }
+    ~ShapedRun() {
+        if (renderer_) e_.GetSystem<engine::RenderSystem>().AttachRenderer(std::move(renderer_));
+    }
+    bool Drawing() const { return window_.has_value(); }
+
+    void Frame(float dt = 1.0f / 60.0f) {
+        if (window_) window_->PollEvents();
+        e_.Step(dt);
+    }
+    // One drawn frame, checked and written as <shape>_<name>.png; the layout's faults come back.
+    std::vector<std::string> Shot(const std::string& name, const LayoutRules& rules = {}) {
+        if (window_) {
+            e_.GetSystem<engine::RenderSystem>().AttachRenderer(std::move(renderer_));
+            e_.Step(1.0f / 60.0f);
+            Picture p;
+            window_->ReadPixels(p.width, p.height, p.rgba);
+            renderer_ = e_.GetSystem<engine::RenderSystem>().DetachRenderer();
+            std::string error;
+            EXPECT_TRUE(engine::platform::WritePng(
+                (folder_ / (std::string(shape_.name) + "_" + name + ".png")).string(), p.width, p.height, p.rgba,
+                error))
+                << error;
+        } else {
+            e_.Step(1.0f / 60.0f);
+        }
+        return LayoutProblems(e_, rules);
+    }
+
+private:
+    engine::Engine& e_;
+    ScreenShape shape_;
+    std::optional<engine::platform::Window> window_;
+    std::unique_ptr<engine::GlRenderer> renderer_;
+    std::filesystem::path folder_;
+};
+
+namespace {
+
+using Nestwork::Autoplay::Autoplayer;
+using Nestwork::Autoplay::AutoplayOptions;
+
+bool Blending() {
+    engine::Camera* camera = engine::Camera::Main();
+    auto* brain = camera ? camera->GetComponent<engine::CameraBrain>() : nullptr;
+    return brain && brain->IsBlending();
+}
+
+// Always over the play area, by design: the tutorial's pointing hands; never judged: the
+// development build's version label (a corner of the screen, under everything).
+const std::vector<std::string> kHands = {"SwipeTutorial/"};
+
+class ScreenFitPictureTest : public GameTest, public ::testing::WithParamInterface<ScreenShape> {};
+
+TEST_P(ScreenFitPictureTest, LevelOneFromTheStartScreenToTheLevelEndPanelFitsTheScreen) {
+    std::string error;
+    ASSERT_TRUE(engine::LoadStartScene(E(), "scenes/main.scene.json", error)) << error;
+    ShapedRun run(E(), GetParam(), "screen_fit_pictures");
+
+    std::vector<std::string> shots;  // the screens seen, in order
+    auto check = [&](const std::string& name, const LayoutRules& rules) {
+        const std::vector<std::string> problems = run.Shot(name, rules);
+        EXPECT_TRUE(problems.empty()) << GetParam().name << " " << name << ":" << Joined(problems);
+        shots.push_back(name);
+    };
+    int frame = 0, vehicleFrames = 0, openedFrames = 0, endFrames = 0;
+    AutoplayOptions options;
+    options.pauseSeconds = 1.5f;  // the player looks before each gesture, so each screen lasts
+    options.stepFrame = [&](engine::Engine& e, float dt) {
+        run.Frame(dt);
+        ++frame;
+        auto* game = TamberTemplate::Managers::GameController::Instance();
+        auto* manager = Nestwork::GameManager::Instance();
+        if (!game || !manager) return;
+        const bool started = game->IsGameStarted();
+        if (shots.empty() && !started && frame > 60 && !Blending()) check("start", {.overPlayArea = kHands});
+        if (started && manager->State() == Nestwork::GameState::Vehicle && ++vehicleFrames == 150 && !Blending())
+            check("vehicle", {.overPlayArea = kHands});
+        int opened = 0;
+        if (started && manager->State() == Nestwork::GameState::House)
+            for (auto* box : e.FindObjectsOfType<Nestwork::ProductBox>()) opened += box->IsBoxOpened();
+        if (opened > 0 && ++openedFrames == 40 && !Blending()) check("house", {.overPlayArea = kHands});
+        auto* end = e.FindObjectOfType<TamberTemplate::UI::LevelEndUIController>();
+        if (end && end->IsActive() && ++endFrames == 90) {
+            // The level-end panel is meant to lie over the level.
+            check("level_end", {.overPlayArea = {"LevelEndScreen/"}});
+            e.Application().quitRequested = true;
+        }
+    };
+    Autoplayer player(E(), options);
+    player.Run();
+    // The player stops at its win; the level-end panel stays up until tapped.
+    for (int i = 0; i < 600 && !E().Application().quitRequested; ++i) options.stepFrame(E(), 1.0f / 60.0f);
+    EXPECT_EQ(shots, (std::vector<std::string>{"start", "vehicle", "house", "level_end"}))
+        << "a screen was never reached (or was reached mid-blend)";
+}
+
+TEST_P(ScreenFitPictureTest, TheStoreAndTheSettingsWindowFitTheScreen) {
+    std::string error;
+    ASSERT_TRUE(engine::LoadStartScene(E(), "scenes/main.scene.json", error)) << error;
+    ShapedRun run(E(), GetParam(), "screen_fit_pictures");
+    for (int i = 0; i < 90; ++i) run.Frame();
+
+    auto* store = E().FindObjectOfType<TamberTemplate::Store::StoreUIController>();
+    ASSERT_NE(store, nullptr);
+    store->Activate();
+    for (int i = 0; i < 60; ++i) run.Frame();
+    // A modal screen: it lies over the level; only its own elements are judged against each other.
+    auto problems = run.Shot("store", {.playArea = false});
+    EXPECT_TRUE(problems.empty()) << GetParam().name << " store:" << Joined(problems);
+    store->Deactivate();
+    for (int i = 0; i < 60; ++i) run.Frame();
+
+    auto* settings = E().FindObjectOfType<TamberTemplate::UI::SettingsPanel>();
+    ASSERT_NE(settings, nullptr);
+    settings->Open();
+    for (int i = 0; i < 60; ++i) run.Frame();
+    ASSERT_TRUE(settings->IsOpen());
+    problems = run.Shot("settings", {.playArea = false});
+    EXPECT_TRUE(problems.empty()) << GetParam().name << " settings:" << Joined(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFitPictureTest, ::testing::ValuesIn(kScreenShapes),
+                         [](const ::testing::TestParamInfo<ScreenShape>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == 'x') c = '_';
+                             return "Shape" + name;
+                         });
+
+}  // namespace
+}  // namespace nestwork_test
