@@ -7,6 +7,7 @@
 #include "engine/assets/SceneFiles.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/Preferences.h"
@@ -186,7 +187,11 @@ TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMon
         engine::Camera* camera = engine::Camera::Main();
         ASSERT_NE(camera, nullptr);
         EXPECT_FALSE(camera->GetComponent<engine::CameraBrain>()->IsBlending());
-        const glm::vec3 start = E().ActiveScene().Find("StartCamera")->transform()->Position();
+        // Where the start view stands once fitted to this screen (it may pull back from its
+        // authored place).
+        const auto* startView = E().ActiveScene().Find("StartCamera")->GetComponent<engine::VirtualCamera>();
+        ASSERT_NE(startView, nullptr);
+        const glm::vec3 start = startView->Pose(camera->fieldOfView).position;
         EXPECT_LT(glm::distance(camera->transform()->Position(), start), 0.01f);
     }
     Frames(3);
