@@ -53,6 +53,23 @@ void Find(void* library, const char* name, F& out, std::string& error) {
     if (!out && error.empty()) error = fmt::format("{} has no {}", kMixerLibrary, name);
 }
 
+// ALSA prints its own errors to stderr (eight lines when a machine has no sound card) before SDL
+// reports the failure we turn into one clear warning. Its error handler is set to a silent one in
+// the library SDL will use (loaded here, by its soname, the same instance SDL's backend opens).
+extern "C" void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void SilenceAlsa() {
+    static const bool done = [] {
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return true;  // no ALSA here: nothing will print
+        using SetHandler = int (*)(AlsaErrorHandler);
+        if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&SilentAlsaError);
+        return true;
+    }();
+    (void)done;
+}
+
 MixerApi OpenMixer() {
     MixerApi api;
     // Kept open for the life of the process, as a linked library would be.
@@ -114,6 +131,7 @@ AudioDevice::AudioDevice() {
         _error = fmt::format("SDL_mixer: {}", missing);
         return;
     }
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         _error = fmt::format("SDL audio: {}", SDL_GetError());
         return;
