@@ -419,7 +419,8 @@ int Capture(engine::Engine& engine, const AppOptions& o,
         camera->gameObject()->AddComponentInstance(std::move(made)));
     engine::Ref<TamberTemplate::Helper::TransparentBackgroundShooter> ref = shooter;
     // Frames to write, the frame that notices the end, and a few to spare.
-    for (int i = 0; i < frames + 8 && ref && !ref->Done() && !engine.Application().quitRequested; ++i) {
+    const int64_t steps = static_cast<int64_t>(frames) + 8;  // --frames may be as large as an int goes
+    for (int64_t i = 0; i < steps && ref && !ref->Done() && !engine.Application().quitRequested; ++i) {
         window.PollEvents();
         engine.Step(1.0f / 60.0f);
         window.Present();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Engine.h"
@@ -154,7 +155,13 @@ void GameController::ReadSavedProgress() {
         _isFirstSession = true;
     }
     _level = std::max(_level, 0);
-    if (won == _level) {
+    if (_level > MaxLevel) {
+        engine::Log::Warning(engine::Format(
+            "GameController: the saved level {} is beyond the last level number; playing level {}", _level,
+            MaxLevel));
+        _level = MaxLevel;
+    }
+    if (won == _level && _level < MaxLevel) {
         // Won (and paid) last time, but the next level was never saved: the app was quit or
         // killed on the win screen. Playing it again would pay it twice.
         ++_level;
@@ -226,7 +233,9 @@ void GameController::EndRun(bool won) {
 // --- Money and level ------------------------------------------------------------------------
 
 void GameController::EarnMoney(int amount) {
-    _money += amount;
+    // Saturates: money near its maximum stops there instead of wrapping to a negative sum.
+    const int64_t sum = static_cast<int64_t>(_money) + amount;
+    _money = static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
     Engine().Prefs().SetInt(MoneySaveKey, _money);
     OnMoneyChanged.Raise(_money);
 }
@@ -244,7 +253,12 @@ void GameController::IncreaseLevel() {
         engine::Log::Error("Gameplay is continuing You can not increase level during a gameplay");
         return;
     }
-    ++_level;
+    if (_level >= MaxLevel) {
+        // The last level number: it is played again (the level manager repeats levels as it says).
+        engine::Log::Warning(engine::Format("GameController: level {} is the last level number; it stays", _level));
+    } else {
+        ++_level;
+    }
     Engine().Prefs().SetInt(LevelSaveKey, _level);
     OnLevelChanged.Raise(_level);
 }
@@ -256,7 +270,7 @@ void GameController::SetLevel(int levelIndex) {
             _level));
         return;
     }
-    _level = levelIndex;
+    _level = std::min(levelIndex, MaxLevel);
     Engine().Prefs().SetInts({{LevelSaveKey, _level}, {WonLevelSaveKey, -1}});
     OnLevelChanged.Raise(_level);
 }

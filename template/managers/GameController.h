@@ -24,6 +24,7 @@
 // on only at IncreaseLevel; a launch that finds the saved level won (a quit or a kill on the win
 // screen, or an automatic run that stopped there) opens the next level and saves it. So no order
 // of taps, quits and kills pays a level twice or loses a win. SetLevel forgets the won level.
+#include <climits>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -42,6 +43,9 @@ class GameController : public Singleton<GameController> {
 public:
     static constexpr const char* LevelSaveKey = "game_level";
     static constexpr const char* MoneySaveKey = "main_money";
+    // The largest level index: its number (Level() + 1) is still an int. IncreaseLevel stops here,
+    // SetLevel and a saved level are held to it.
+    static constexpr int MaxLevel = INT_MAX - 1;
     static constexpr const char* VersionSaveKey = "last_save_version";
     // Index of the last level won; -1 after SetLevel. Read at launch only.
     static constexpr const char* WonLevelSaveKey = "game_level_won";
@@ -81,7 +85,8 @@ public:
     void WinGame();
     // As WinGame, with OnGameLost and the level reported as failed.
     void LostGame();
-    // Money += amount (no sign check), saved, then OnMoneyChanged.
+    // Money += amount (no sign check; the sum saturates at the int range instead of wrapping),
+    // saved, then OnMoneyChanged.
     void EarnMoney(int amount);
     // Spends amount when Money >= amount (saved, OnMoneyChanged) and returns true; else false and
     // nothing changes.

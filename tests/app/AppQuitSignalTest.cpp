@@ -9,6 +9,7 @@
 #include <fcntl.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,6 +79,22 @@ TEST(AppQuitSignalTest, ASecondSignalEndsItAtOnce) {
     const int status = WaitFor(pid, std::chrono::milliseconds(3000));
     ASSERT_NE(status, -1);
     EXPECT_TRUE(WIFEXITED(status)) << status;
+}
+
+TEST(AppQuitSignalTest, ACaptureOfTheLargestFrameCountRunsUntilStopped) {
+    // --frames 2147483647 once wrapped the loop's bound to a negative number: nothing was captured.
+    const nestwork_test::TempFolder dir("huge_frames");
+    const pid_t pid = Start({"--capture", (dir / "cap").string(), "--frames", "2147483647", "--data-dir",
+                             (dir / "data").string()});
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ::kill(pid, SIGTERM);
+    ASSERT_NE(WaitFor(pid, std::chrono::milliseconds(4000)), -1);
+    size_t pictures = 0;
+    if (std::filesystem::exists(dir / "cap"))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "cap"))
+            pictures += entry.path().extension() == ".png";
+    EXPECT_GT(pictures, 0u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // GameController: saved progress and its version guard, runs, money, level changes, the input
 // gate and the debug texts.
+#include <climits>
+
 #include "engine/gui/GuiSystem.h"
 #include "engine/input/TouchInput.h"
 #include "engine/prefs/Preferences.h"
@@ -109,6 +111,40 @@ TEST_F(GameControllerTest, SpendMoneySucceedsWithExactlyTheHeldAmountAndFailsBey
     EXPECT_EQ(game->Money(), 0);
     EXPECT_EQ(raised, (std::vector<int>{30, 0}));
     EXPECT_EQ(Prefs().GetInt(GameController::MoneySaveKey, -1), 0);
+}
+
+TEST_F(GameControllerTest, MoneyAndLevelsAtTheEdgeSaturateInsteadOfWrapping) {
+    const struct {
+        int saved;
+        int earned;
+        int money;
+    } moneyCases[] = {
+        {INT_MAX - 10, 100, INT_MAX},  // wrapped to a negative sum, and was saved so
+        {INT_MAX, INT_MAX, INT_MAX},
+        {100, -40, 60},                // spending through EarnMoney still works
+        {INT_MIN + 5, -100, INT_MIN},
+    };
+    for (const auto& c : moneyCases) {
+        SCOPED_TRACE(c.saved);
+        StartEngine();
+        Prefs().SetInt(GameController::MoneySaveKey, c.saved);
+        GameController* game = MakeController();
+        game->EarnMoney(c.earned);
+        EXPECT_EQ(game->Money(), c.money);
+        EXPECT_EQ(Prefs().GetInt(GameController::MoneySaveKey, 0), c.money);
+    }
+    // A saved level of INT_MAX: held to the last level number, whose number still fits.
+    StartEngine();
+    Prefs().SetInt(GameController::LevelSaveKey, INT_MAX);
+    GameController* game = MakeController();
+    EXPECT_EQ(game->Level(), GameController::MaxLevel);
+    EXPECT_TRUE(Logged(LogLevel::Warning, "beyond the last level number"));
+    game->IncreaseLevel();
+    EXPECT_EQ(game->Level(), GameController::MaxLevel);
+    game->SetLevel(INT_MAX);
+    EXPECT_EQ(game->Level(), GameController::MaxLevel);
+    game->StartGame();
+    EXPECT_EQ(Reports().back(), "level_started 2147483647");
 }
 
 TEST_F(GameControllerTest, RunStateChangesOnceAndListenersSeeTheStateBeforeTheChange) {
