@@ -46,6 +46,7 @@ void main() {
         vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
         base.rgb *= ambient + uLightColor * ndl * shadow;
     }
-    base.rgb += uEmission * texture(uEmissionMap, vUv).rgb;
+    // Only emitting materials pay for the emission map's lookup.
+    if (uEmission != vec3(0.0)) base.rgb += uEmission * texture(uEmissionMap, vUv).rgb;
     oColor = base;
 }
