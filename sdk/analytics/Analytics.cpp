@@ -1,6 +1,7 @@
 #include "sdk/analytics/Analytics.h"
 
 #include <fmt/format.h>
+
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -39,7 +40,8 @@ Analytics::~Analytics() {
 
 void Analytics::EnsureInstallId() {
     installId_ = outbox_->Meta(kInstallIdKey);
-    if (installId_.size() == 32 && installId_.find_first_not_of("0123456789abcdef") == std::string::npos) return;
+    if (installId_.size() == 32 && installId_.find_first_not_of("0123456789abcdef") == std::string::npos)
+        return;
     installId_ = NewInstallId();
     outbox_->SetMeta(kInstallIdKey, installId_);
 }
@@ -47,10 +49,10 @@ void Analytics::EnsureInstallId() {
 bool Analytics::StartDelivery(const std::string& url, const std::string& gameVersion,
                               std::unique_ptr<HttpClient> client) {
     if (std::string why = CheckHttpUrl(url); !why.empty()) {
-        engine::Log::Error(fmt::format(
-            "The analytics collector URL cannot be used: {}; reports stay in the outbox. Give an "
-            "http:// or https:// URL.",
-            why));
+        engine::Log::Error(
+            fmt::format("The analytics collector URL cannot be used: {}; reports stay in the outbox. Give an "
+                        "http:// or https:// URL.",
+                        why));
         return false;
     }
     if (installId_.empty()) EnsureInstallId();
@@ -90,7 +92,8 @@ bool Analytics::FinishDelivery(double seconds) {
     while (SteadySeconds() < deadline) {
         if (!delivery_->InFlight()) {
             if (outbox_->Count() == 0) return true;
-            if (delivery_->Failures() > 0 && (!wasFailing || retried)) return false;  // the next launch sends them
+            if (delivery_->Failures() > 0 && (!wasFailing || retried))
+                return false;  // the next launch sends them
             retried = true;
         }
         delivery_->Pump(*outbox_, SteadySeconds());

@@ -32,8 +32,8 @@ public:
 
     // Opens the outbox in `dataFolder` (created when missing) and loads the remote values from
     // `remoteConfigPath` (empty: `dataFolder`/remote_config.json; an http:// or https:// URL:
-    // fetched, with the last good copy cached in `dataFolder`, RemoteConfigFetch.h). Calling it again reopens.
-    // The outbox is durable unless `durability` says the folder is a scratch one.
+    // fetched, with the last good copy cached in `dataFolder`, RemoteConfigFetch.h). Calling it again
+    // reopens. The outbox is durable unless `durability` says the folder is a scratch one.
     void Open(const std::string& dataFolder, const std::string& remoteConfigPath = {},
               engine::SaveDurability durability = engine::SaveDurability::Durable);
     // True after Open().

@@ -1,6 +1,7 @@
 #include "sdk/analytics/AnalyticsDelivery.h"
 
 #include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -15,8 +16,8 @@ AnalyticsDelivery::AnalyticsDelivery(Settings settings, std::unique_ptr<HttpClie
     settings_.batchSize = std::max(1, settings_.batchSize);
 }
 
-std::string AnalyticsDelivery::JsonLines(const std::vector<AnalyticsRecord>& records, const std::string& installId,
-                                         const std::string& gameVersion) {
+std::string AnalyticsDelivery::JsonLines(const std::vector<AnalyticsRecord>& records,
+                                         const std::string& installId, const std::string& gameVersion) {
     std::string out;
     for (const AnalyticsRecord& r : records) {
         nlohmann::ordered_json line;
@@ -66,8 +67,8 @@ void AnalyticsDelivery::Pump(AnalyticsOutbox& outbox, double nowSeconds) {
                 Backoff(failures_, settings_.firstBackoffSeconds, settings_.maxBackoffSeconds, unit(rng_));
             nextAttempt_ = nowSeconds + wait;
             if (failures_ == 1) {
-                const std::string why = response->status != 0 ? fmt::format("HTTP status {}", response->status)
-                                                              : response->error;
+                const std::string why =
+                    response->status != 0 ? fmt::format("HTTP status {}", response->status) : response->error;
                 engine::Log::Warning(fmt::format(
                     "Analytics reports cannot be delivered to {} ({}); they stay in the outbox and are sent "
                     "when the collector answers (next try in {:.1f} s).",

@@ -43,7 +43,8 @@ public:
         double timeoutSeconds = 10.0;
     };
 
-    AnalyticsDelivery(Settings settings, std::unique_ptr<HttpClient> client, uint32_t seed = std::random_device{}());
+    AnalyticsDelivery(Settings settings, std::unique_ptr<HttpClient> client,
+                      uint32_t seed = std::random_device{}());
 
     // One step: takes a finished transfer's answer (deleting an acknowledged batch from
     // `outbox`), or starts the next batch when one is due. `nowSeconds` is a steady clock.

@@ -1,11 +1,12 @@
 #include "sdk/analytics/AnalyticsOutbox.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <fmt/format.h>
 
 #include "engine/assets/JsonFile.h"
 #include "engine/core/Log.h"
@@ -186,14 +187,16 @@ std::vector<AnalyticsRecord> AnalyticsOutbox::Records(bool* complete) const {
     return ReadRecords(*selectAll_, complete);
 }
 
-std::vector<AnalyticsRecord> AnalyticsOutbox::RecordsAfter(int64_t afterSeq, int limit, bool* complete) const {
+std::vector<AnalyticsRecord> AnalyticsOutbox::RecordsAfter(int64_t afterSeq, int limit,
+                                                           bool* complete) const {
     engine::SqliteStatement::Use use(*selectAfter_);
     selectAfter_->BindInt(1, afterSeq);
     selectAfter_->BindInt(2, std::max(1, limit));
     return ReadRecords(*selectAfter_, complete);
 }
 
-std::vector<AnalyticsRecord> AnalyticsOutbox::ReadRecords(engine::SqliteStatement& select, bool* complete) const {
+std::vector<AnalyticsRecord> AnalyticsOutbox::ReadRecords(engine::SqliteStatement& select,
+                                                          bool* complete) const {
     std::vector<AnalyticsRecord> records;
     bool whole = !db_->IsDamaged() && select.IsValid();
     while (select.Next("Reading analytics reports")) {

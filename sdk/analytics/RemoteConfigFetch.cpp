@@ -1,14 +1,15 @@
 #include "sdk/analytics/RemoteConfigFetch.h"
 
+#include <fmt/format.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
-#include "engine/core/FileBytes.h"
 #include "engine/assets/JsonFile.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
 namespace sdk {
@@ -29,8 +30,8 @@ CachedCopy ReadCache(const std::filesystem::path& file, const std::string& url) 
     if (!std::filesystem::exists(file, ec)) return copy;
     std::string text, why;
     if (!engine::ReadFileText(file.string(), text, why, RemoteConfig::kMaxFileBytes * 2)) {
-        engine::Log::Warning(fmt::format("Cannot read the remote configuration cache {} ({}); it is not used.",
-                                         file.string(), why));
+        engine::Log::Warning(fmt::format(
+            "Cannot read the remote configuration cache {} ({}); it is not used.", file.string(), why));
         return copy;
     }
     std::string tooDeep;
@@ -57,8 +58,8 @@ bool WriteCache(const std::filesystem::path& file, const std::string& url, const
     const std::filesystem::path temp = file.string() + ".new";
     std::FILE* out = std::fopen(temp.string().c_str(), "wb");
     if (!out) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0 &&
-                         ::fsync(fileno(out)) == 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
+                         std::fflush(out) == 0 && ::fsync(fileno(out)) == 0;
     std::fclose(out);
     std::error_code ec;
     if (written) std::filesystem::rename(temp, file, ec);
@@ -82,7 +83,8 @@ bool RemoteConfigFetch::IsUrl(const std::string& source) {
 }
 
 RemoteConfigSource RemoteConfigFetch::Load(RemoteConfig& remote, const std::string& url,
-                                           const std::string& dataFolder, double timeoutSeconds, Fetcher fetch) {
+                                           const std::string& dataFolder, double timeoutSeconds,
+                                           Fetcher fetch) {
     remote.Clear();
     const std::filesystem::path cacheFile = std::filesystem::path(dataFolder) / kCacheFileName;
     const CachedCopy cached = ReadCache(cacheFile, url);
@@ -92,8 +94,8 @@ RemoteConfigSource RemoteConfigFetch::Load(RemoteConfig& remote, const std::stri
     auto fallBack = [&](const std::string& why) {
         if (cached.present && remote.LoadText(cached.values, "cached remote configuration")) {
             engine::Log::Warning(fmt::format(
-                "The remote configuration from {} could not be fetched ({}); using the last good copy.", origin,
-                why));
+                "The remote configuration from {} could not be fetched ({}); using the last good copy.",
+                origin, why));
             return RemoteConfigSource::Cache;
         }
         engine::Log::Warning(fmt::format(
@@ -115,8 +117,8 @@ RemoteConfigSource RemoteConfigFetch::Load(RemoteConfig& remote, const std::stri
 
     if (response.status == 304) {
         if (cached.present && remote.LoadText(cached.values, "cached remote configuration")) {
-            engine::Log::Info(fmt::format("The remote configuration from {} is unchanged; using the saved copy.",
-                                          origin));
+            engine::Log::Info(
+                fmt::format("The remote configuration from {} is unchanged; using the saved copy.", origin));
             return RemoteConfigSource::NotModified;
         }
         return fallBack("the server answered 304 Not Modified, but no saved copy matches");
@@ -136,10 +138,12 @@ RemoteConfigSource RemoteConfigFetch::Load(RemoteConfig& remote, const std::stri
     if (!problem.empty()) return fallBack(problem);
     remote.LoadText(response.body, "remote configuration from " + origin);
     if (!WriteCache(cacheFile, url, response.etag, parsed))
-        engine::Log::Warning(fmt::format("Cannot save the remote configuration copy {}; the next start without a "
-                                         "connection uses the defaults.",
-                                         cacheFile.string()));
-    engine::Log::Info(fmt::format("The remote configuration from {} was fetched ({} values).", origin, remote.Size()));
+        engine::Log::Warning(
+            fmt::format("Cannot save the remote configuration copy {}; the next start without a "
+                        "connection uses the defaults.",
+                        cacheFile.string()));
+    engine::Log::Info(
+        fmt::format("The remote configuration from {} was fetched ({} values).", origin, remote.Size()));
     return RemoteConfigSource::Fetched;
 }
 

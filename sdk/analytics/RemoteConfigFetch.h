@@ -34,7 +34,8 @@ public:
     static bool IsUrl(const std::string& source);
     // Fills `remote` from `url` as described above, caching in `dataFolder`. `fetch` null:
     // FetchAndWait.
-    static RemoteConfigSource Load(RemoteConfig& remote, const std::string& url, const std::string& dataFolder,
+    static RemoteConfigSource Load(RemoteConfig& remote, const std::string& url,
+                                   const std::string& dataFolder,
                                    double timeoutSeconds = kDefaultTimeoutSeconds, Fetcher fetch = nullptr);
 };
 

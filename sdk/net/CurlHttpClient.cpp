@@ -106,9 +106,9 @@ HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>* stop) 
     } else {
         response.status = 0;
         response.body.clear();
-        response.error = t.tooLarge ? "the response is larger than " + std::to_string(request.maxResponseBytes) +
-                                          " bytes"
-                                    : curl_easy_strerror(code);
+        response.error =
+            t.tooLarge ? "the response is larger than " + std::to_string(request.maxResponseBytes) + " bytes"
+                       : curl_easy_strerror(code);
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);

@@ -31,7 +31,8 @@ std::string HeaderValue(emscripten_fetch_t* fetch, const char* name) {
     for (int i = 0; headers && headers[i]; i += 2)
         if (strcasecmp(headers[i], name) == 0 && headers[i + 1]) value = headers[i + 1];
     emscripten_fetch_free_unpacked_response_headers(headers);
-    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.pop_back();
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+        value.pop_back();
     return value;
 }
 

@@ -1,8 +1,9 @@
 #include "sdk/net/HttpClient.h"
 
+#include <fmt/format.h>
+
 #include <cctype>
 #include <charconv>
-#include <fmt/format.h>
 
 namespace sdk {
 
@@ -51,15 +52,15 @@ std::string CheckHttpUrl(std::string_view url) {
     if (url.size() > 2048) return "the URL is longer than 2048 characters";
     for (const char c : url) {
         const auto u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u >= 0x7f) return "the URL holds a space, a control character or a non-ASCII character";
+        if (u <= 0x20 || u >= 0x7f)
+            return "the URL holds a space, a control character or a non-ASCII character";
     }
     UrlParts parts;
     if (!Split(url, parts)) return "the URL does not start with http:// or https://";
     std::string scheme(parts.scheme);
     for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (scheme != "http" && scheme != "https") return "the URL does not start with http:// or https://";
-    if (parts.userInfo)
-        return "the URL holds a user name or password (give credentials another way)";
+    if (parts.userInfo) return "the URL holds a user name or password (give credentials another way)";
     if (parts.host.empty()) return "the URL has no host";
     if (parts.host.front() != '[') {
         for (const char c : parts.host)

@@ -22,19 +22,19 @@
 namespace sdk {
 
 struct HttpRequest {
-    std::string method = "GET";  // "GET" or "POST"
-    std::string url;             // checked with CheckHttpUrl
-    std::string body;            // sent with POST
+    std::string method = "GET";                                // "GET" or "POST"
+    std::string url;                                           // checked with CheckHttpUrl
+    std::string body;                                          // sent with POST
     std::vector<std::pair<std::string, std::string>> headers;  // name, value
-    double timeoutSeconds = 10.0;                               // whole transfer, connecting included
+    double timeoutSeconds = 10.0;                              // whole transfer, connecting included
     size_t maxResponseBytes = 4u << 20;
 };
 
 struct HttpResponse {
-    int status = 0;      // HTTP status; 0 when no response came (see error)
-    std::string body;    // the response body
-    std::string etag;    // the ETag header, when given
-    std::string error;   // why no response came (connection refused, timeout, bad URL...)
+    int status = 0;     // HTTP status; 0 when no response came (see error)
+    std::string body;   // the response body
+    std::string etag;   // the ETag header, when given
+    std::string error;  // why no response came (connection refused, timeout, bad URL...)
     bool Ok() const { return status >= 200 && status < 300; }
 };
 

@@ -24,6 +24,8 @@ void TamberSettings::Describe(engine::TypeBuilder<TamberSettings>& t) {
     t.Field("buildNumber", &TamberSettings::buildNumber);
     t.Field("passChecklist", &TamberSettings::passChecklist);
     t.Field("isHapticsImplemented", &TamberSettings::isHapticsImplemented);
+    t.Field("analyticsUrl", &TamberSettings::analyticsUrl);
+    t.Field("remoteConfigUrl", &TamberSettings::remoteConfigUrl);
 }
 
 NESTWORK_REGISTER(r.Asset<TamberSettings>());

@@ -1,6 +1,7 @@
 #pragma once
 // TamberSettings: data asset with the application's identity for the build and the outside
-// services (*.asset.json with "type": "TamberSettings"). No run-time code reads it.
+// services (*.asset.json with "type": "TamberSettings"; the game's is kAssetPath). At run time only
+// the live services' default URLs are read (SDK::Services).
 //
 // The analytics secret is never stored in the asset file: it is a transient field (files neither
 // write nor read it) that the build fills from the environment variable named by
@@ -29,6 +30,14 @@ public:
     std::string buildNumber;       // the build number
     bool passChecklist = false;    // the release checklist has been passed
     bool isHapticsImplemented = false;
+    // Defaults of the live services when the command line names none (empty: none): the
+    // analytics collector the reports are delivered to, and the http(s) URL the remote
+    // configuration is fetched from (docs/analytics.md). Read when the analytics service opens.
+    std::string analyticsUrl;
+    std::string remoteConfigUrl;
+
+    // Where the game's settings asset lives under the assets folder.
+    static constexpr const char* kAssetPath = "settings/tamber_settings.asset.json";
 
     // Sets orvaneGameSecret from the environment; false (secret left empty) when it is unset.
     bool ReadSecretFromEnvironment();

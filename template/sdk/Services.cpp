@@ -1,11 +1,17 @@
 #include "template/sdk/Services.h"
 
+#include <filesystem>
 #include <memory>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "sdk/ads/RecordingAdNetwork.h"
+#include "sdk/analytics/RemoteConfigFetch.h"
 #include "sdk/social/RecordingSocialSdk.h"
+#include "template/data/TamberSettings.h"
 #include "template/managers/PlayerSettings.h"
 
 namespace TamberTemplate::SDK {
@@ -31,12 +37,38 @@ private:
     engine::Engine& engine_;
 };
 
+// The settings asset's default URLs for what the run did not name.
+void ApplySettingsAsset(engine::Engine& e, ServiceState& s) {
+    if (!s.collectorUrl.empty() && !s.remoteConfigPath.empty()) return;
+    auto& db = e.GetSystem<engine::AssetDatabase>();
+    const char* path = Data::TamberSettings::kAssetPath;
+    std::error_code ec;
+    if (!db.Find(path) && !std::filesystem::exists(std::filesystem::path(db.Root()) / path, ec)) return;
+    std::string error;
+    const auto* settings = db.Load<Data::TamberSettings>(path, &error);
+    if (!settings) {
+        engine::Log::Warning(engine::Format(
+            "The settings asset {} cannot be read ({}); the live services use no default URLs.", path,
+            error));
+        return;
+    }
+    if (s.collectorUrl.empty()) s.collectorUrl = settings->analyticsUrl;
+    if (s.remoteConfigPath.empty() && !settings->remoteConfigUrl.empty()) {
+        if (sdk::RemoteConfigFetch::IsUrl(settings->remoteConfigUrl))
+            s.remoteConfigPath = settings->remoteConfigUrl;
+        else
+            engine::Log::Warning(
+                "The settings asset's remoteConfigUrl is not an http:// or https:// URL; it is not used.");
+    }
+}
+
 }  // namespace
 
 sdk::Analytics& Services::Analytics() {
     engine::Engine& e = engine::Engine::Current();
     ServiceState& s = e.Storage<ServiceState>();
     if (!s.analytics) {
+        ApplySettingsAsset(e, s);
         s.analytics = std::make_unique<sdk::Analytics>();
         s.analytics->Open(e.DataFolder(), s.remoteConfigPath, e.Options().saveDurability);
         // Unset means on; a value that is not 1 reads as off (as PlayerSettings reads it).

@@ -16,12 +16,18 @@ namespace {
 
 const char* Reason(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 204: return "No Content";
-        case 304: return "Not Modified";
-        case 404: return "Not Found";
-        case 500: return "Internal Server Error";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 204:
+            return "No Content";
+        case 304:
+            return "Not Modified";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
     }
 }
 
@@ -78,7 +84,8 @@ LoopbackHttpServer::LoopbackHttpServer(Handler handler) : handler_(std::move(han
     address.sin_port = 0;
     socklen_t length = sizeof address;
     if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 16) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        ::listen(listener_, 16) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error(std::string("LoopbackHttpServer: ") + std::strerror(errno));
     port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { Serve(); });
@@ -112,7 +119,8 @@ void LoopbackHttpServer::Serve() {
                 seen_.push_back(seen);
             }
             const HttpReply reply = handler_(seen);
-            std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
+            std::string out =
+                "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
             for (const auto& [name, value] : reply.headers) out += name + ": " + value + "\r\n";
             if (reply.status != 304 && reply.status != 204)
                 out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";

@@ -57,7 +57,8 @@ HttpResponse Status(int status) {
 std::vector<int64_t> SeqsOf(const std::string& lines) {
     std::vector<int64_t> seqs;
     std::istringstream in(lines);
-    for (std::string line; std::getline(in, line);) seqs.push_back(nlohmann::json::parse(line)["seq"].get<int64_t>());
+    for (std::string line; std::getline(in, line);)
+        seqs.push_back(nlohmann::json::parse(line)["seq"].get<int64_t>());
     return seqs;
 }
 
@@ -119,8 +120,8 @@ TEST_F(DeliveryTest, FailuresKeepTheReportsAndWaitLongerEachTimeThenEverythingAr
     double now = 0.0;
     delivery.Pump(outbox, now);
     std::vector<double> waits;
-    for (const HttpResponse& failure : {Status(0), Status(500), Status(404), Status(0), Status(503), Status(0),
-                                        Status(0), Status(0)}) {
+    for (const HttpResponse& failure :
+         {Status(0), Status(500), Status(404), Status(0), Status(503), Status(0), Status(0), Status(0)}) {
         ASSERT_TRUE(delivery.InFlight());
         net_.answer = failure;
         delivery.Pump(outbox, now);
@@ -230,7 +231,8 @@ class AnalyticsConsentTest : public DeliveryTest {};
 TEST_F(AnalyticsConsentTest, WithoutConsentNothingIsSentAndSwitchingEitherWayForgetsTheUnsent) {
     Analytics analytics;
     analytics.Open(folder_.Path().string());
-    ASSERT_TRUE(analytics.StartDelivery("http://127.0.0.1:9/", "1.0", std::make_unique<ScriptedClient>(net_)));
+    ASSERT_TRUE(
+        analytics.StartDelivery("http://127.0.0.1:9/", "1.0", std::make_unique<ScriptedClient>(net_)));
     analytics.SetConsent(false, /*forgetUnsent=*/false);
     analytics.LevelStarted(1);
     for (int i = 0; i < 10; ++i) analytics.Pump();
@@ -274,7 +276,8 @@ TEST_F(AnalyticsConsentTest, TheInstallIdIsMadeOnceAndKeptWithTheOutbox) {
 TEST_F(AnalyticsConsentTest, ABadCollectorUrlIsOneErrorAndNothingIsSent) {
     Analytics analytics;
     analytics.Open(folder_.Path().string());
-    EXPECT_FALSE(analytics.StartDelivery("ftp://example.com/", "1.0", std::make_unique<ScriptedClient>(net_)));
+    EXPECT_FALSE(
+        analytics.StartDelivery("ftp://example.com/", "1.0", std::make_unique<ScriptedClient>(net_)));
     EXPECT_EQ(engine_->LogRecords().Count(engine::LogLevel::Error, "collector URL cannot be used"), 1);
     EXPECT_EQ(analytics.Delivery(), nullptr);
 }

@@ -43,7 +43,9 @@ protected:
     RemoteConfigSource Load(const std::string& url) {
         return RemoteConfigFetch::Load(remote_, url, folder_.String(), /*timeoutSeconds=*/2.0);
     }
-    int Warnings(std::string_view text) { return engine_->LogRecords().Count(engine::LogLevel::Warning, text); }
+    int Warnings(std::string_view text) {
+        return engine_->LogRecords().Count(engine::LogLevel::Warning, text);
+    }
 
     nestwork_test::TempFolder folder_{"remote_http"};
     std::optional<engine::Engine> engine_;
@@ -104,7 +106,8 @@ TEST_F(RemoteConfigHttpTest, WithoutACopyEveryFailureGivesTheDefaultsWithOneWarn
         nestwork_test::TempFolder data{"remote_http_case"};
         LoopbackHttpServer server([&](const HttpSeen&) { return c.reply; });
         const int before = Warnings("takes its default");
-        EXPECT_EQ(RemoteConfigFetch::Load(remote_, server.Url("/c"), data.String()), RemoteConfigSource::Defaults)
+        EXPECT_EQ(RemoteConfigFetch::Load(remote_, server.Url("/c"), data.String()),
+                  RemoteConfigSource::Defaults)
             << c.what;
         EXPECT_EQ(remote_.Size(), 0u) << c.what;
         EXPECT_EQ(Warnings("takes its default"), before + 1) << c.what;
