@@ -63,7 +63,8 @@ class Store:
 
 def outbox_facts(data):
     """(last seq ever handed out, seqs still in the outbox, install id) of a data folder."""
-    db = sqlite3.connect(os.path.join(data, "analytics.sqlite"))
+    # Read-only, so a folder the game has not written yet is not given an empty file.
+    db = sqlite3.connect("file:" + os.path.join(data, "analytics.sqlite") + "?mode=ro", uri=True)
     try:
         last = db.execute("SELECT seq FROM sqlite_sequence WHERE name = 'outbox'").fetchone()
         left = [r[0] for r in db.execute("SELECT seq FROM outbox ORDER BY seq")]
@@ -220,26 +221,27 @@ def outage(app, work, problems):
         process = subprocess.Popen([app, "--headless", "--autoplay", "--levels", "20", "--data-dir", data,
                                     "--analytics-url", url], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                    text=True)
-        # Down while the first levels are played; the outbox meanwhile grows.
+        # Down while the first levels are played (until the outbox holds 20 reports, whatever the
+        # machine's speed); the outbox meanwhile grows.
         most = 0
-        deadline = time.time() + 0.6
-        while time.time() < deadline:
+        deadline = time.time() + 60
+        while time.time() < deadline and most < 20 and process.poll() is None:
             try:
                 most = max(most, len(outbox_facts(data)[1]))
-            except sqlite3.Error:
+            except (sqlite3.Error, TypeError):
                 pass
-            time.sleep(0.02)
+            time.sleep(0.01)
         gate.open()
         stdout, stderr = process.communicate(timeout=300)
         if process.returncode != 0:
             problems.append(f"the automatic player failed ({process.returncode}): {stderr[-2000:]}")
         speed = [line for line in stdout.splitlines() if line.startswith("speed:")]
         alone_speed = [line for line in alone.stdout.splitlines() if line.startswith("speed:")]
-        print(f"collector down for the first 0.6 s: {speed[-1] if speed else '?'}; "
+        print(f"collector down for the first {most} reports: {speed[-1] if speed else '?'}; "
               f"no collector at all: {alone_speed[-1] if alone_speed else '?'}")
         print(f"the outbox held up to {most} reports while the collector was down")
-        if most == 0:
-            problems.append("the outbox never grew while the collector was down")
+        if most < 20:
+            problems.append(f"the outbox grew to {most} reports only while the collector was down")
         if "cannot be delivered" not in stderr:
             problems.append("no message said the reports could not be delivered")
         check_exactly_once(store, data, problems, "after the outage")
