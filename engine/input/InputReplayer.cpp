@@ -136,13 +136,13 @@ std::string InputReplayer::FirstDifference(const StateSnapshot& live, const Reco
     std::string parts;  // every part that differs: one cause shows in several (a step: time and input)
     for (const auto& [name, hash] : live.parts) {
         const auto it = std::find_if(check.parts.begin(), check.parts.end(),
-                                     [&](const auto& p) { return p.first == name; });
+                                     [&name = name](const auto& p) { return p.first == name; });
         if (it == check.parts.end()) return fmt::format("the replay has state '{}' that the recording has not", name);
         if (it->second != hash) parts += (parts.empty() ? "" : ", ") + name;
     }
     if (!parts.empty()) return "the engine's state differs: " + parts;
     for (const auto& [name, hash] : check.parts) {
-        const bool here = std::any_of(live.parts.begin(), live.parts.end(), [&](const auto& p) { return p.first == name; });
+        const bool here = std::any_of(live.parts.begin(), live.parts.end(), [&name = name](const auto& p) { return p.first == name; });
         if (!here) return fmt::format("the recording has state '{}' that the replay has not", name);
     }
     return "the state hash differs";
