@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the UI's placeholder sprites (assets/ui/*.png) from signed-distance shapes.
 
-    scripts/make_ui_sprites.py            # rewrites assets/ui/*.png (finger, tick, gear, joystick base and knob)
+    scripts/make_ui_sprites.py            # rewrites assets/ui/*.png (finger, tick, cross, gear, coin, arrow, joystick base and knob)
 
 Plain Python (zlib + struct): no imaging library needed. Sprites are white shapes (tinted by the
 Image colour in the game) with a dark outline where a sprite must read on any background.
@@ -79,6 +79,22 @@ def gear(px, py):
     return max(outer, hole)
 
 
+def coin(px, py):
+    # A coin for the win's flying money: a disc with a raised rim (the outline) and an inner ring.
+    d = math.hypot(px - 64, py - 64)
+    return max(d - 58, -max(d - 40, 34 - d))
+
+
+def cross(px, py):
+    # The room verdict's "wrong" mark, the tick's companion.
+    return min(capsule(px, py, 34, 34, 94, 94, 11), capsule(px, py, 94, 34, 34, 94, 11))
+
+
+def arrow(px, py):
+    # A chevron pointing up (rotated by its RectTransform): the tutorial's way to swipe.
+    return min(capsule(px, py, 24, 84, 64, 40, 12), capsule(px, py, 64, 40, 104, 84, 12))
+
+
 def main():
     os.makedirs(ROOT, exist_ok=True)
     write_png(os.path.join(ROOT, "finger.png"), 128, 128, render(128, finger, 5.0))
@@ -86,6 +102,9 @@ def main():
     write_png(os.path.join(ROOT, "joystick_base.png"), 128, 128, render(128, ring, 0.0))
     write_png(os.path.join(ROOT, "joystick_knob.png"), 128, 128, render(128, disc, 4.0))
     write_png(os.path.join(ROOT, "gear.png"), 128, 128, render(128, gear, 0.0))
+    write_png(os.path.join(ROOT, "coin.png"), 128, 128, render(128, coin, 4.0))
+    write_png(os.path.join(ROOT, "cross.png"), 128, 128, render(128, cross, 0.0))
+    write_png(os.path.join(ROOT, "arrow.png"), 128, 128, render(128, arrow, 5.0))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #include "game/gameplay/Cradle.h"
 
+#include <cmath>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
@@ -10,12 +12,15 @@
 #include "engine/input/Finger.h"
 #include "engine/input/Selectable.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/CollectPoint.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ProductBox.h"
+#include "game/gameplay/Vehicle.h"
 #include "game/gameplay/WorkerManager.h"
 #include "sdk/haptics/Haptics.h"
 #include "template/data/LevelData.h"
@@ -78,7 +83,7 @@ void Cradle::OnSelect(engine::Finger*) {
 }
 
 void Cradle::OnFingerUp(engine::Finger* finger) {
-    if (_isMovingForward || _isStumbling) return;
+    if (_isMovingForward || _isStumbling || _isShaking) return;
     float along = 0.0f;
     engine::Camera* cam = MainCamera();
     if (cam && finger) {
@@ -88,6 +93,18 @@ void Cradle::OnFingerUp(engine::Finger* finger) {
         const glm::vec3 s1 = cam->WorldToScreenPoint(p + f);
         const glm::vec2 d = finger->ScreenPosition() - finger->StartScreenPosition();
         along = (s1.x - s0.x) * d.x + (s1.y - s0.y) * d.y;
+        const glm::vec2 axis(s1.x - s0.x, s1.y - s0.y);
+        const float axisLength = glm::length(axis);
+        if (axisLength > 1e-4f && glm::length(d) >= crossSwipePixels) {
+            const glm::vec2 unit = axis / axisLength;
+            const float alongPixels = std::abs(glm::dot(d, unit));
+            const float acrossPixels = std::abs(unit.x * d.y - unit.y * d.x);
+            if (acrossPixels > crossSwipeRatio * alongPixels) {
+                const glm::vec3 r1 = cam->WorldToScreenPoint(p + transform()->Right());
+                ShakeAcross(d, glm::vec2(r1.x - s0.x, r1.y - s0.y));
+                return;
+            }
+        }
     } else if (!cam) {
         engine::Log::Warning("Cradle: no main camera to read the swipe direction; sliding backward");
     }
@@ -95,6 +112,45 @@ void Cradle::OnFingerUp(engine::Finger* finger) {
     _moveDirection = along > 0.0f ? 1 : -1;
     if (GameManager* game = GameManager::Instance()) game->NoteSwipe();
     onSlide.Invoke();
+}
+
+void Cradle::ShakeAcross(glm::vec2 swipe, glm::vec2 screenRight) {
+    // A short shake towards the swipe, springing back: the cradle is held on its rails.
+    const float side = glm::dot(swipe, screenRight) >= 0.0f ? 1.0f : -1.0f;
+    engine::Transform* parent = transform()->Parent();
+    glm::vec3 punch = transform()->Right() * (side * crossShakeAmount);
+    if (parent) punch = glm::vec3(glm::inverse(parent->LocalToWorldMatrix()) * glm::vec4(punch, 0.0f));
+    _isShaking = true;
+    engine::Ref<Cradle> self = this;
+    engine::Tweens::PunchLocalPosition(transform(), punch, 0.35f, 6, 0.6f).OnComplete([self] {
+        if (self) self->_isShaking = false;
+    });
+    sdk::Haptics::Play(sdk::HapticPreset::Failure);
+    onCrossSwipe.Invoke();
+}
+
+bool Cradle::ClearWay(int direction) const {
+    const engine::BoxCollider* plate = plateCollider.Get();
+    if (!plate) return false;
+    const glm::vec3 forward = transform()->Forward() * static_cast<float>(direction);
+    const glm::vec3 right = transform()->Right();
+    const glm::vec3 centre = plate->WorldCenter();  // at the height of the plates it would strike
+    const float half = 0.5f * _plateHalfSize;
+    for (float side : {0.0f, -0.45f, 0.45f}) {
+        // From just past the plate's edge, so that the cradle's own colliders are behind.
+        const glm::vec3 origin = centre + forward * (half + 0.05f) + right * (side * 2.0f * half);
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(origin, forward, 60.0f, engine::Physics::kAllLayers, hit)) return false;
+        if (!hit.collider || !hit.collider->isTrigger || !hit.collider->GetComponentInParent<Vehicle>())
+            return false;
+    }
+    return true;
+}
+
+glm::vec3 Cradle::WayToBelt() const {
+    if (ClearWay(1)) return transform()->Forward();
+    if (ClearWay(-1)) return -transform()->Forward();
+    return glm::vec3(0.0f);
 }
 
 void Cradle::FixedUpdate() {
@@ -145,6 +201,7 @@ void Cradle::Empty() {
         _isStumbling = false;
     }
     SetCollidersEnabled(false);
+    if (engine::GameObject* mark = axisMark.Get()) mark->SetActive(false);
     if (ProductBox* box = productBox.Get()) box->DisableColliders();
     sdk::Haptics::Play(sdk::HapticPreset::Success);
     if (auto* workers = WorkerManager::Instance())
@@ -180,8 +237,13 @@ void Cradle::Describe(engine::TypeBuilder<Cradle>& t) {
     t.Field("collectPoint", &Cradle::collectPoint);
     t.Field("cradleColliders", &Cradle::cradleColliders, engine::FieldFlags::Private);
     t.Field("plateCollider", &Cradle::plateCollider, engine::FieldFlags::Private);
+    t.Field("axisMark", &Cradle::axisMark);
     t.Field("onSlide", &Cradle::onSlide);
     t.Field("onStumble", &Cradle::onStumble);
+    t.Field("onCrossSwipe", &Cradle::onCrossSwipe);
+    t.Field("crossSwipeRatio", &Cradle::crossSwipeRatio);
+    t.Field("crossSwipePixels", &Cradle::crossSwipePixels);
+    t.Field("crossShakeAmount", &Cradle::crossShakeAmount);
     t.Method("Stumble", &Cradle::Stumble);
     t.Method("Empty", &Cradle::Empty);
     t.Method("Destroy", &Cradle::Destroy);

@@ -4,8 +4,11 @@
 //
 // A swipe (the selecting finger lifting) starts it sliding forward or backward, by the swipe's
 // direction on screen against the cradle's on-screen forward direction (a tap slides it
-// backward). It slides at RemoteParameters::cradleMoveSpeed units per second (or at its own
-// slideSpeed when a level gives it one, > 0: a designer's tuning of one cradle), set directly on
+// backward). A swipe mostly across the axis (more than crossSwipeRatio times as far across as
+// along, and at least crossSwipePixels long) does not move it: the cradle gives a small
+// sideways shake ("can't go that way", onCrossSwipe) and a failure haptic. It slides at
+// RemoteParameters::cradleMoveSpeed units per second (or at its own slideSpeed when a level gives
+// it one, > 0: a designer's tuning of one cradle), set directly on
 // the transform every fixed step, until a plate strikes something foreign (Stumble: it springs
 // back to where the level put it and its box jiggles) or the vehicle collects it (Empty).
 //
@@ -24,6 +27,7 @@ namespace engine {
 class BoxCollider;
 class Camera;
 class Finger;
+class GameObject;
 class Selectable;
 template <class T>
 class TypeBuilder;
@@ -52,8 +56,13 @@ public:
     engine::Ref<CollectPoint> collectPoint;                         // the entrance its box is carried to
     std::vector<engine::Ref<engine::BoxCollider>> cradleColliders;  // editor; switched with the plate
     engine::Ref<engine::BoxCollider> plateCollider;                 // editor; the plate's collider
+    engine::Ref<engine::GameObject> axisMark;  // editor; the two-way arrow over the box, hidden when emptied
     engine::BindableEvent<> onSlide;                                // editor; a swipe set the cradle sliding
     engine::BindableEvent<> onStumble;  // editor; it struck something and springs back
+    engine::BindableEvent<> onCrossSwipe;  // editor; a swipe across the axis was refused
+    float crossSwipeRatio = 1.5f;          // editor; across / along above which a swipe is refused
+    float crossSwipePixels = 24.0f;        // editor; shorter swipes count as taps
+    float crossShakeAmount = 0.12f;        // editor; world units of the refusing shake
 
     // Springs back to the level's place and jiggles the box. Only for a cradle in
     // SelectedCradles that is not already stumbling.
@@ -71,6 +80,12 @@ public:
     float PlateHalfSize() const { return _plateHalfSize; }
     bool IsMoving() const { return _isMovingForward; }
     bool IsStumbling() const { return _isStumbling; }
+    // True while the "can't go that way" shake of a cross swipe plays.
+    bool IsShaking() const { return _isShaking; }
+    // The world direction along its axis (forward preferred) in which a slide from where it is
+    // reaches the vehicle's belt before anything solid, or zero when both ways are blocked.
+    // Casts three rays along the plate (centre and both sides); for the tutorial's hand.
+    glm::vec3 WayToBelt() const;
     // World position at creation: where a stumble returns to.
     glm::vec3 DefaultPosition() const { return _defaultPosition; }
 
@@ -89,12 +104,15 @@ private:
     void OnSelect(engine::Finger* finger);
     void OnFingerUp(engine::Finger* finger);
     void SetCollidersEnabled(bool value);
+    void ShakeAcross(glm::vec2 swipe, glm::vec2 screenRight);
+    bool ClearWay(int direction) const;
     engine::Camera* MainCamera();
 
     engine::Ref<engine::Selectable> _selectable;
     engine::Ref<engine::Camera> _mainCam;
     bool _isMovingForward = false;
     bool _isStumbling = false;
+    bool _isShaking = false;
     glm::vec3 _defaultPosition{0.0f};
     int _moveDirection = 0;
     float _plateHalfSize = 0.0f;

@@ -39,8 +39,14 @@ void LevelController::Start() {
     TamberTemplate::Data::LevelData* data = levels ? levels->ActiveLevelData() : nullptr;
     // Design mode has no level data: the tutorial stays hidden.
     const bool showTutorial = data && data->hasTutorial;
-    if (auto* ui = TamberTemplate::UI::UIManager::Instance(); ui && ui->swipeTutorial)
+    if (auto* ui = TamberTemplate::UI::UIManager::Instance(); ui && ui->swipeTutorial) {
+        // The hand strokes each tutorial cradle the way it can reach the belt now.
+        ui->swipeTutorial->swipeDirectionOf = [](const engine::Component& c) {
+            const auto* cradle = dynamic_cast<const Cradle*>(&c);
+            return cradle ? cradle->WayToBelt() : glm::vec3(0.0f);
+        };
         ui->swipeTutorial->SetActive(showTutorial, tutorialCradles);
+    }
     // The level is created behind the curtain: it opens on the start view at once, not on a
     // blend away from the last level's house (whose place the new, closed roof now fills).
     if (auto* cameras = TamberTemplate::Controllers::CameraController::Instance())

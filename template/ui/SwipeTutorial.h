@@ -12,6 +12,16 @@
 // Switching off hides every finger (a frame later the routine ends); index and total keep their
 // values until the next switch-on with a cradle list. A switch-off does not cancel the delay of
 // an earlier switch-on still running: its finger appears when that delay ends.
+//
+// While a finger shows, it stands on its cradle (the cradle's place on screen through the main
+// camera, every frame) and strokes: it presses, slides swipeDistance canvas units along
+// swipeDirectionOf(cradle) as seen on screen, lifts and fades, and starts again, every
+// strokeDuration seconds (game time), until the cradle is emptied; while the cradle moves (the
+// player has swiped it) the finger is see-through. Without swipeDirectionOf, or
+// when it gives a zero vector (no clear way now), the finger only taps on the cradle. A finger
+// whose cradle is gone, or with no main camera, stays where it was authored.
+#include <functional>
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
 
@@ -31,6 +41,11 @@ class SwipeTutorial : public engine::Component {
 public:
     float activateDelay = 2.0f;  // editor; seconds (game time) before the first finger
     std::vector<engine::Ref<engine::GameObject>> fingers;  // editor; finger i points at tutorial cradle i
+    float swipeDistance = 260.0f;  // editor; canvas units the finger travels in one stroke
+    float strokeDuration = 1.6f;   // editor; seconds (game time) of one stroke, the pause included
+    // The world direction a cradle should be swiped now (its slide axis, the way to go), or zero
+    // when it has no clear way now. Set by the game; none: the finger only taps.
+    std::function<glm::vec3(const engine::Component&)> swipeDirectionOf;
 
     // Switches the tutorial on or off without a cradle list: every finger hidden; on, nothing
     // shows after the delay and index and total stay as they were.
@@ -51,8 +66,15 @@ public:
     int CurrentIndex() const { return _currentIndex; }
     // Number of tutorial cradles of the level last switched on with a list.
     int Total() const { return _total; }
+    // Where the fingertip of the shown finger is, in the tutorial's own canvas units from its
+    // centre, and the unit direction of its stroke on screen (zero while it only taps). False
+    // when no finger follows a cradle now.
+    bool Stroke(glm::vec2& tip, glm::vec2& direction) const;
 
     static void Describe(engine::TypeBuilder<SwipeTutorial>& t);
+
+protected:
+    void LateUpdate() override;
 
 private:
     engine::Routine Activate(bool value, std::optional<std::vector<engine::Ref<engine::Component>>> cradles);
@@ -62,6 +84,12 @@ private:
 
     int _currentIndex = -1;
     int _total = 0;
+    std::vector<engine::Ref<engine::Component>> _cradles;  // the list of the last switch-on
+    glm::vec2 _tip{0.0f};
+    glm::vec2 _strokeDirection{0.0f};
+    bool _following = false;
+    const engine::Component* _lastCradle = nullptr;  // compared only, never followed
+    glm::vec3 _lastCradlePosition{0.0f};
 };
 
 }  // namespace TamberTemplate::UI

@@ -201,7 +201,7 @@ TEST_F(MainSceneFlowTest, TwoLevelsBehindTheCurtainThenARelaunchKeepsLevelAndMon
     Frames(2);
     Touch();
     ASSERT_TRUE(game->IsGameStarted());
-    EXPECT_FALSE(Shown("TutorialPanel"));  // level 2 has no tutorial
+    EXPECT_TRUE(Shown("TutorialPanel"));  // level 2 teaches the sideways swipe
     EXPECT_EQ(Reports(),
               (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2"}));
 

@@ -1,5 +1,6 @@
 // The vehicle phase played by fingers: swipes, stumbles, collection, carries, the house phase.
 #include <array>
+#include <string>
 
 #include "TestLevel.h"
 #include "engine/core/GameObject.h"
@@ -37,22 +38,31 @@ TEST_F(VehiclePhase, RunStartsInTheVehiclePhase) {
 
 TEST_F(VehiclePhase, SwipeDirectionComesFromTheScreen) {
     // Screen up is world +z here (the camera looks straight down). The cradle faces +z, or -z
-    // when turned round; a swipe along its on-screen forward slides it forward, anything else
-    // (a sideways swipe, a tap) backward.
+    // when turned round; a swipe along its on-screen forward slides it forward, one against it
+    // (or a tap) backward; a swipe mostly across the axis does not move it: it shakes.
     struct Case {
         float yaw;
         glm::vec2 swipe;
-        int direction;
-    } cases[] = {{0, {0, 200}, +1},    {0, {0, -200}, -1},  {0, {200, 0}, -1}, {0, {0, 0}, -1},
-                 {180, {0, -200}, +1}, {180, {0, 200}, -1}, {0, {150, 20}, +1}};
+        int direction;  // 0: refused with a shake
+    } cases[] = {{0, {0, 200}, +1},    {0, {0, -200}, -1}, {0, {200, 0}, 0},  {0, {0, 0}, -1},
+                 {180, {0, -200}, +1}, {180, {0, 200}, -1}, {0, {150, 20}, 0}, {0, {100, 80}, +1},
+                 {0, {-90, -70}, -1},  {180, {-200, 10}, 0}};
     Build({.cradles = {{{0, 0, -10}}}});
     Cradle* cradle = CradleAt(0);
     for (const Case& c : cases) {
         cradle->transform()->SetEulerAngles({0, c.yaw, 0});
         SwipeCradle(0, c.swipe);
-        EXPECT_TRUE(cradle->IsMoving());
-        EXPECT_EQ(cradle->MoveDirection(), c.direction)
-            << "yaw " << c.yaw << " swipe " << c.swipe.x << "," << c.swipe.y;
+        const std::string what = "yaw " + std::to_string(c.yaw) + " swipe " + std::to_string(c.swipe.x) + "," +
+                                 std::to_string(c.swipe.y);
+        if (c.direction == 0) {
+            EXPECT_FALSE(cradle->IsMoving()) << what;
+            EXPECT_TRUE(cradle->IsShaking()) << what;
+            StepUntil([&] { return !cradle->IsShaking(); });
+            EXPECT_LT(glm::distance(cradle->transform()->Position(), cradle->DefaultPosition()), 1e-3f) << what;
+            continue;
+        }
+        EXPECT_TRUE(cradle->IsMoving()) << what;
+        EXPECT_EQ(cradle->MoveDirection(), c.direction) << what;
         // Put it back to rest for the next case.
         cradle->Stumble();
         StepUntil([&] { return !cradle->IsStumbling(); });

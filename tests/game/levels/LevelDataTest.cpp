@@ -1,7 +1,7 @@
 // The levels of the main scene as data: each builds without a message into a complete level
 // (vehicle, house, rooms, cradles with boxes, products, placements and entrances), its yard can be
 // emptied (solved here from the cradles' cells and axes and the rocks), and the set grows in
-// difficulty as designed: a two-cradle, one-room tutorial first, then one new idea at a time
+// difficulty as designed: a two-cradle, one-room tutorial first (and two more levels with a hand), then one new idea at a time
 // (cradles that wait for others, a second room, rocks, chains, obstacles in the house, a third
 // room, a legendary product, four and five rooms), each quarter of the set harder than the one
 // before and the last level the hardest.
@@ -248,12 +248,17 @@ TEST_F(LevelDataTest, EveryLevelBuildsCompleteAndTheyGrowInDifficulty) {
     auto* tutorial = E().FindObjectOfType<TamberTemplate::UI::SwipeTutorial>();
     ASSERT_NE(tutorial, nullptr) << "the main scene has a swipe tutorial";
     EXPECT_GE(static_cast<int>(tutorial->fingers.size()), first.tutorialCradles);
+    // The next two levels teach one more way each (sideways, then backwards), then no more hands.
+    for (size_t i = 1; i < shapes.size(); ++i) {
+        EXPECT_EQ(shapes[i].tutorial, i < 3) << shapes[i].name;
+        if (i < 3) EXPECT_GE(shapes[i].tutorialCradles, 1) << shapes[i].name;
+        EXPECT_GE(static_cast<int>(tutorial->fingers.size()), shapes[i].tutorialCradles) << shapes[i].name;
+    }
 
     // New ideas come one at a time, and every one of them comes.
     std::set<std::string> met;
     for (const LevelShape& s : shapes) {
         EXPECT_LE(s.cradles, 8) << s.name << ": the hall has eight placements";
-        if (&s != &first) EXPECT_FALSE(s.tutorial) << s.name;
         int fresh = 0;
         for (const std::string& idea : s.Ideas()) fresh += met.insert(idea).second;
         EXPECT_LE(fresh, 1) << s.name << " brings more than one new idea at once";
