@@ -20,6 +20,7 @@
 #include "template/store/StorePageController.h"
 #include "template/store/StoreTabController.h"
 #include "template/store/StoreUIController.h"
+#include "template/ui/AdvertScreen.h"
 
 namespace Nestwork::Autoplay {
 
@@ -138,6 +139,7 @@ bool StoreShopper::Buy(const Plan& plan, std::vector<std::string>& bought) {
     StoreController* store = Screen()->Store();
     const bool rewarded = page->Page().storeItemBuyMethod == StoreItemBuyMethod::Rewarded;
     if (!TapButton(page->BuyButton(), rewarded ? "the watch-an-ad button" : "the buy button")) return false;
+    if (rewarded && item && !WatchAdvert(*item)) return false;
     StoreUIController* screen = Screen();
     engine::Ref<StoreUIController> screenRef = screen;
     if (!hooks_.waitUntil([&] { return !item || (store->IsUnlocked(item->Key) && !screenRef->isShuffling); },
@@ -157,6 +159,24 @@ bool StoreShopper::Buy(const Plan& plan, std::vector<std::string>& bought) {
     if (store->GetActiveItemOfType(item->GetItemType()) != item.Get())
         return hooks_.fail(item->Key + " is not the active item after a tap on its cell");
     return CheckWorn(*item);
+}
+
+bool StoreShopper::WatchAdvert(const StoreItem& item) {
+    TamberTemplate::UI::AdvertScreen* advert = TamberTemplate::UI::AdvertScreen::Find();
+    if (!advert) return true;  // a scene without one completes the advertisement at once
+    StoreController* store = Screen() ? Screen()->Store() : nullptr;
+    const std::string key = item.Key;
+    auto unlocked = [&] { return store && store->IsUnlocked(key); };
+    engine::Ref<TamberTemplate::UI::AdvertScreen> ref = advert;
+    if (!hooks_.waitUntil([&] { return !ref || ref->IsShowing() || unlocked(); }, "the advertisement to show"))
+        return false;
+    if (!ref || !ref->IsShowing()) return hooks_.fail(key + " was given without an advertisement");
+    if (!hooks_.waitUntil([&] { return !ref || ref->CanClose() || unlocked(); },
+                          "the advertisement's countdown to end"))
+        return false;
+    if (unlocked()) return hooks_.fail(key + " was unlocked before the advertisement ended");
+    if (!ref || !ref->CloseButton()) return hooks_.fail("the advertisement has no close button");
+    return Tap(engine::ui::RectTransform::Of(*ref->CloseButton()->gameObject()), "the advertisement's close button");
 }
 
 bool StoreShopper::CheckWorn(const StoreItem& item) {

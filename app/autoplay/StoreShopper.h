@@ -67,6 +67,9 @@ private:
     bool Buy(const Plan& plan, std::vector<std::string>& bought);
     bool ShowPage(const Plan& plan);
     bool CheckWorn(const StoreItem& item);
+    // After a tap on a watch-an-ad button: waits through the advert screen (when the run has
+    // one) and closes it; fails when the item was unlocked before the advertisement ended.
+    bool WatchAdvert(const StoreItem& item);
     bool Tap(engine::ui::RectTransform* rect, const std::string& what);
     bool TapButton(engine::ui::Button* button, const std::string& what);
     // The interactable button whose click calls `method`, or nullptr.

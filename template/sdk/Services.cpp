@@ -12,6 +12,7 @@
 #include "sdk/analytics/RemoteConfigFetch.h"
 #include "sdk/social/RecordingSocialSdk.h"
 #include "template/data/TamberSettings.h"
+#include "template/sdk/ScreenAdNetwork.h"
 #include "template/managers/PlayerSettings.h"
 
 namespace TamberTemplate::SDK {
@@ -93,7 +94,7 @@ void Services::SetRemoteConfigPath(const std::string& path) {
 
 sdk::AdNetwork& Services::Ads() {
     ServiceState& s = engine::Engine::Current().Storage<ServiceState>();
-    if (!s.ads) s.ads = std::make_unique<sdk::RecordingAdNetwork>();
+    if (!s.ads) s.ads = std::make_unique<ScreenAdNetwork>();
     return *s.ads;
 }
 

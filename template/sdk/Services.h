@@ -1,7 +1,8 @@
 #pragma once
 // Services of one run that the game reaches without references: the analytics service with
 // its remote configuration, and the social-network SDK, each opened on first use in the run's
-// data folder, and the advertisement network (the recording one unless another is set).
+// data folder, and the advertisement network (ScreenAdNetwork, the recording network that shows
+// rewarded advertisements on the advert screen, unless another is set).
 #include <memory>
 #include <string>
 
@@ -24,7 +25,7 @@ public:
     // the preferences by Managers::PlayerSettings (SHARE_USAGE_KEY; absent: on).
     static void SetCollectorUrl(const std::string& url);
     // The run's advertisement network: the one set with SetAdNetwork, else a
-    // sdk::RecordingAdNetwork made on first use.
+    // ScreenAdNetwork (a sdk::RecordingAdNetwork) made on first use.
     static sdk::AdNetwork& Ads();
     // Replaces the run's advertisement network (tests, a real network).
     static void SetAdNetwork(std::unique_ptr<sdk::AdNetwork> network);

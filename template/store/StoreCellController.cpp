@@ -31,6 +31,8 @@ void StoreCellController::Describe(engine::TypeBuilder<StoreCellController>& t) 
     t.Field("containerImage", &StoreCellController::containerImage);
     t.Field("selectedColor", &StoreCellController::selectedColor);
     t.Field("unselectedColor", &StoreCellController::unselectedColor);
+    t.Field("lockedSilhouette", &StoreCellController::lockedSilhouette);
+    t.Field("lockedTint", &StoreCellController::lockedTint);
     t.Method("CellClicked", &StoreCellController::CellClicked);
 }
 
@@ -52,6 +54,10 @@ void StoreCellController::BuildCell(StoreItem* item, StoreItemType type,
     _cellItemType = type;
     _storeUiController = storeUiController;
     _cellItem = item;
+    if (engine::ui::Image* image = buttonImage.Get(); image && !_iconColourKept) {
+        _iconColour = image->color;
+        _iconColourKept = true;
+    }
     if (engine::ui::Button* button = cellButton.Get()) {
         engine::Ref<StoreCellController> self = this;
         button->onClick.AddListener([self] {
@@ -79,7 +85,13 @@ void StoreCellController::UpdateCell() {
         ShowUnlocked();
         if (item->IsSelected()) SelectCell();
     } else {
-        if (engine::ui::Image* image = buttonImage.Get()) image->sprite = screen->unknownSprite;
+        // Locked: the item's own look as a dark silhouette, so that each coat can be told apart
+        // before it is bought; the screen's placeholder only for an item without an icon.
+        if (engine::ui::Image* image = buttonImage.Get()) {
+            const bool silhouette = lockedSilhouette && item->StoreIcon;
+            image->sprite = silhouette ? item->StoreIcon : screen->unknownSprite;
+            image->color = silhouette ? lockedTint : _iconColour;
+        }
         _isUnlocked = false;
     }
 }
@@ -138,8 +150,10 @@ void StoreCellController::ReportBought() {
 
 void StoreCellController::ShowUnlocked() {
     StoreItem* item = _cellItem.Get();
-    if (engine::ui::Image* image = buttonImage.Get(); image && item && item->StoreIcon)
-        image->sprite = item->StoreIcon;
+    if (engine::ui::Image* image = buttonImage.Get(); image && item) {
+        if (item->StoreIcon) image->sprite = item->StoreIcon;
+        image->color = _iconColour;
+    }
     _isUnlocked = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// StoreCellController: one cell of a store page: the item's icon once it is unlocked, the
-// screen's placeholder while it is locked, and a highlight (containerImage tinted selectedColor)
+// StoreCellController: one cell of a store page: the item's icon once it is unlocked, its icon
+// as a dark silhouette (lockedTint) while it is locked (the screen's placeholder for an item
+// without an icon, or with lockedSilhouette off), and a highlight (containerImage tinted selectedColor)
 // while its item is the active one of its type. A tap on an unlocked cell makes its item active
 // (through the screen); a tap on a locked one does nothing.
 //
@@ -34,13 +35,16 @@ public:
     engine::Ref<engine::ui::Image> containerImage;       // editor; the background, tinted when highlighted
     engine::Color selectedColor = engine::Color::Red();  // editor
     engine::Color unselectedColor = engine::Color::White();  // editor
+    bool lockedSilhouette = true;                            // editor; locked: the icon darkened
+    engine::Color lockedTint{0.10f, 0.10f, 0.16f, 0.9f};     // editor; the silhouette's colour
 
     // Shows `item` of a page of `type` on `storeUiController`: listens to the cell's button, shows
     // the item's state (UpdateCell) and highlights the cell when the item is active.
     void BuildCell(StoreItem* item, StoreItemType type, StoreUIController* storeUiController);
     // Unlocked in the store: shows the icon (an item without one logs "Item <key> does not have
     // any store icon" and keeps its picture, but counts as unlocked) and highlights the cell when
-    // the item is active. Locked: shows the screen's unknownSprite.
+    // the item is active. Locked: the icon in lockedTint (the screen's unknownSprite without an
+    // icon).
     void UpdateCell();
     // Highlights this cell, taking the highlight off the cell of its type that had it.
     void SelectCell();
@@ -76,6 +80,8 @@ private:
     engine::Ref<StoreUIController> _storeUiController;
     engine::Ref<StoreItem> _cellItem;
     bool _isUnlocked = false;
+    engine::Color _iconColour = engine::Color::White();  // the icon's authored colour
+    bool _iconColourKept = false;
 };
 
 }  // namespace TamberTemplate::Store

@@ -8,6 +8,9 @@
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Finger.h"
+#include "engine/input/InputSystem.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -16,6 +19,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
+#include "engine/tween/Tweens.h"
+#include "sdk/haptics/Haptics.h"
 #include "template/managers/GameController.h"
 #include "template/sdk/TamberAdvManager.h"
 #include "template/store/StoreCellController.h"
@@ -35,6 +40,7 @@ void StorePageController::Describe(engine::TypeBuilder<StorePageController>& t) 
     t.Field("buttonGrids", &StorePageController::buttonGrids);
     t.Field("pageTitle", &StorePageController::pageTitle);
     t.Field("aimRow", &StorePageController::aimRow);
+    t.Field("refusalSeconds", &StorePageController::refusalSeconds);
     t.Field("revealWithShuffle", &StorePageController::revealWithShuffle);
     t.Method("GoTop", static_cast<void (StorePageController::*)()>(&StorePageController::GoTop));
     t.Method("GoBottom", static_cast<void (StorePageController::*)()>(&StorePageController::GoBottom));
@@ -224,6 +230,56 @@ void StorePageController::MoneyUpdated(int money) {
     engine::ui::Button* button = _buyButton.Get();
     StoreCellController* next = FindCellOfLowestPriceItem();
     if (button && next) button->interactable = money >= next->CellItem()->Price;
+}
+
+void StorePageController::Update() {
+    if (engine::ui::Text* refusal = _refusal.Get();
+        refusal && refusal->gameObject()->ActiveSelf() && Engine().Time().unscaledTime >= _refusalUntil)
+        refusal->gameObject()->SetActive(false);
+    if (_page.storeItemBuyMethod != StoreItemBuyMethod::Money) return;
+    engine::ui::Button* button = _buyButton.Get();
+    if (!button || button->interactable || !button->gameObject()->ActiveInHierarchy()) return;
+    auto* rect = engine::ui::RectTransform::Of(*button->gameObject());
+    if (!rect) return;
+    for (const engine::Finger* finger : Engine().GetSystem<engine::InputSystem>().ActiveFingers())
+        if (finger && finger->IsDown() && rect->ContainsScreenPoint(finger->ScreenPosition())) {
+            RefuseForMoney();
+            return;
+        }
+}
+
+bool StorePageController::IsRefusing() const {
+    const engine::ui::Text* refusal = _refusal.Get();
+    return refusal && refusal->gameObject()->ActiveSelf();
+}
+
+void StorePageController::RefuseForMoney() {
+    engine::ui::Button* button = _buyButton.Get();
+    if (!button) return;
+    engine::ui::Text* refusal = _refusal.Get();
+    if (!refusal) {
+        // A label of its own over the button (the button's first text is its price).
+        auto* parent = engine::ui::RectTransform::Ensure(*button->gameObject());
+        auto* rect = engine::ui::RectTransform::Create("NotEnoughCoins", parent);
+        rect->SetAnchors(glm::vec2(0.5f, 1.0f), glm::vec2(0.5f, 1.0f));
+        rect->SetPivot(glm::vec2(0.5f, 0.0f));
+        rect->SetAnchoredPosition(glm::vec2(0.0f, 8.0f));
+        rect->SetSizeDelta(glm::vec2(std::max(parent->Size().x, 1.0f) * 2.0f, 64.0f));
+        refusal = rect->gameObject()->AddComponent<engine::ui::Text>();
+        refusal->fontSize = 44.0f;
+        refusal->alignment = engine::TextAnchor::MiddleCenter;
+        refusal->color = engine::Color(1.0f, 0.42f, 0.42f, 1.0f);
+        refusal->raycastTarget = false;
+        refusal->SetText("Not enough coins");
+        _refusal = refusal;
+    }
+    refusal->gameObject()->SetActive(true);
+    _refusalUntil = Engine().Time().unscaledTime + refusalSeconds;
+    // A wiggle: turning, because the button grid sets the button's place every frame.
+    engine::Tweens::Kill(button->transform(), /*complete=*/true);
+    engine::Tweens::PunchRotation(button->transform(), glm::vec3(0.0f, 0.0f, 9.0f), 0.45f, 8, 0.5f)
+        .SetUpdate(true);
+    sdk::Haptics::Play(sdk::HapticPreset::Failure);
 }
 
 void StorePageController::UpdateButtonPrice() {

@@ -7,7 +7,10 @@
 //
 // Buy button: shown exactly when there is a next item; on a money page its first text child
 // shows the price and it is interactable while the money covers it (followed through
-// OnMoneyChanged); on a rewarded page it is interactable.
+// OnMoneyChanged); on a rewarded page it is interactable. A finger that touches down on a money
+// page's button while the money is short gets "Not enough coins" over the button for
+// refusalSeconds, a wiggle of the button and a failure haptic (the button itself stays
+// non-interactable: nothing is bought).
 //
 // A money purchase is one step of the preferences store: the money spent and the item unlocked
 // are saved in one transaction, so a killed process leaves both or neither; when the save fails
@@ -59,6 +62,7 @@ public:
     engine::Ref<engine::ui::Text> pageTitle;               // editor; shows the page's Name, or none
     int aimRow = 0;                                        // editor; row of FocusRowUnitTest
     bool revealWithShuffle = false;                        // editor; rewarded purchases shuffle first
+    float refusalSeconds = 1.4f;                           // editor; how long "Not enough coins" shows
 
     // Builds the page: one cell per item (storeCellPrefab under cellGrids), the buy button of the
     // page's buy method (hidden until the page is shown), the money listener, the grid's height
@@ -90,6 +94,10 @@ public:
     void UpdateButtonPrice();
     // OnMoneyChanged: on a money page, the button is interactable when money covers the next item.
     void MoneyUpdated(int money);
+    // The refusal of a tap on the buy button while the money is short (see above).
+    void RefuseForMoney();
+    // "Not enough coins" is showing over the buy button.
+    bool IsRefusing() const;
     // The shuffle reveal (see above).
     engine::Routine ShuffleToButton(std::vector<engine::Ref<StoreCellController>> shuffleElements,
                                     engine::Ref<StoreCellController> aimElement);
@@ -103,6 +111,7 @@ public:
     static void Describe(engine::TypeBuilder<StorePageController>& t);
 
 protected:
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -121,6 +130,8 @@ private:
     std::vector<engine::Ref<StoreCellController>> _pageCells;
     engine::ListenerId _moneyListener = 0;
     engine::Ref<StoreCellController> _shuffleAim;  // the cell a running shuffle ends on
+    engine::Ref<engine::ui::Text> _refusal;         // "Not enough coins", made on the first refusal
+    double _refusalUntil = -1.0;                    // unscaled time the refusal hides
 };
 
 }  // namespace TamberTemplate::Store

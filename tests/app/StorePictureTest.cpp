@@ -161,12 +161,12 @@ TEST_F(StorePictureTest, TheStoreOnEachTabShowsLockedAndUnlockedCellsAndPurchase
     EXPECT_GT(ShareNear(dogsOpen, golden, 0xFF, 0x5A, 0x5F, 30), 0.05f) << "the active look is highlighted";
     EXPECT_LT(ShareNear(dogsOpen, golden, 0xF6, 0xC4, 0x48, 12), 0.01f)
         << "an unlocked cell shows no padlock";
-    for (size_t i = 1; i < cells.size(); ++i)
-        EXPECT_GT(
-            ShareNear(dogsOpen, RegionOf(*engine::ui::RectTransform::Of(*cells[i]->gameObject()), kHeight),
-                      0xF6, 0xC4, 0x48, 12),
-            0.05f)
-            << "cell " << i << " is locked and shows the padlock";
+    for (size_t i = 1; i < cells.size(); ++i) {
+        const Region locked = RegionOf(*engine::ui::RectTransform::Of(*cells[i]->gameObject()), kHeight);
+        EXPECT_GT(ShareNear(dogsOpen, locked, 0x1A, 0x1A, 0x29, 24), 0.2f)
+            << "cell " << i << " is locked and shows its coat as a dark silhouette";
+        EXPECT_LT(ShareNear(dogsOpen, locked, 0xF6, 0xC4, 0x48, 12), 0.01f) << "cell " << i << ": no padlock";
+    }
 
     // Two purchases: the dalmatian coat (100) and the chocolate one (150).
     engine::GameObject* buy = dogCoats->BuyButton()->gameObject();
@@ -196,7 +196,7 @@ TEST_F(StorePictureTest, TheStoreOnEachTabShowsLockedAndUnlockedCellsAndPurchase
     EXPECT_EQ(screen->horizontalScrollController->CurrentPage(), 1);
     Shot("store_dogs_tab_rewarded_page");
 
-    // The Cats tab: the ginger coat unlocked and highlighted, padlocks on the others; one purchase.
+    // The Cats tab: the ginger coat unlocked and highlighted, silhouettes of the others; one purchase.
     Tap(screen->Tabs()[1]->gameObject());
     Frames(3);
     ASSERT_EQ(StoreTabController::SelectedTab(), screen->Tabs()[1]);
@@ -204,7 +204,7 @@ TEST_F(StorePictureTest, TheStoreOnEachTabShowsLockedAndUnlockedCellsAndPurchase
     StorePageController* catCoats = screen->Tabs()[1]->Pages()[0];
     const Region silver =
         RegionOf(*engine::ui::RectTransform::Of(*catCoats->PageCells()[1]->gameObject()), kHeight);
-    EXPECT_GT(ShareNear(catsOpen, silver, 0xF6, 0xC4, 0x48, 12), 0.05f);
+    EXPECT_GT(ShareNear(catsOpen, silver, 0x1A, 0x1A, 0x29, 24), 0.2f) << "the silver coat, locked: a silhouette";
     Tap(catCoats->BuyButton()->gameObject());
     Frames(40);
     EXPECT_TRUE(store->IsUnlocked("cat_silver"));

@@ -2,12 +2,19 @@
 // opening and the once-only "store_opened", money and rewarded purchases through the buy button
 // (the next item of the page, never one the player picks), cell taps, the preview, scrolling
 // after a purchase, the shuffle reveal, and the pets putting on what is selected.
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Transform.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "sdk/ads/RecordingAdNetwork.h"
+#include "sdk/haptics/Haptics.h"
 #include "template/sdk/Services.h"
+#include "template/ui/AdvertScreen.h"
 #include "tests/template/store/StoreScreenTestFixture.h"
 
 namespace nestwork_test {
@@ -121,6 +128,91 @@ TEST_F(StoreScreenTest, EachCompletedRewardedAdvertisementUnlocksExactlyOneItemA
     EXPECT_EQ(TamberTemplate::SDK::TamberAdvManager::Instance()->RewardedCompleted.ListenerCount(), 0);
     // Nothing left: another advertisement buys nothing and the button is gone.
     EXPECT_FALSE(Page(0, 1)->BuyButton()->gameObject()->ActiveSelf());
+}
+
+// The advert a player watches for a reward: the watch-an-ad button puts the advert screen up
+// before anything is given; its close button shows only after the countdown, and the item is
+// unlocked only once it is closed. The request goes through the advertisement network as before.
+TEST_F(StoreScreenTest, ARewardedPurchaseShowsTheAdvertScreenBeforeTheUnlock) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    auto* advertObject = E().ActiveScene().CreateObject("AdvertScreen", E().ActiveScene().Find("Canvas"));
+    auto* rect = engine::ui::RectTransform::Ensure(*advertObject);
+    rect->SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
+    rect->SetSizeDelta(glm::vec2(0.0f));
+    auto* advert = advertObject->AddComponent<TamberTemplate::UI::AdvertScreen>();
+    advert->seconds = 3.0f;
+    Frames(1);
+    screen->Activate();
+    auto& ads = dynamic_cast<sdk::RecordingAdNetwork&>(TamberTemplate::SDK::Services::Ads());
+    Page(0, 1)->TryToBuyNextItem();
+    Frames(1);
+    EXPECT_EQ(ads.Count("rewarded"), 1) << "asked through the advertisement network";
+    ASSERT_TRUE(advert->IsShowing()) << "the advert screen is up";
+    EXPECT_FALSE(store->IsUnlocked("dog_r2")) << "nothing is given before the advertisement";
+    EXPECT_FALSE(advert->CanClose());
+    ASSERT_NE(advert->CloseButton(), nullptr);
+    EXPECT_FALSE(advert->CloseButton()->gameObject()->ActiveInHierarchy()) << "no way out during the countdown";
+    Frames(120);
+    advert->Close();  // a close before the end is refused
+    EXPECT_TRUE(advert->IsShowing());
+    EXPECT_FALSE(store->IsUnlocked("dog_r2"));
+    Frames(70);
+    ASSERT_TRUE(advert->CanClose());
+    Tap(advert->CloseButton()->gameObject());
+    EXPECT_FALSE(advert->IsShowing());
+    Frames(120);  // the game's pages reveal a rewarded look with a shuffle
+    EXPECT_TRUE(store->IsUnlocked("dog_r2")) << "the reward once the advertisement is closed";
+    EXPECT_EQ(ads.Count("rewarded"), 1);
+}
+
+TEST_F(StoreScreenTest, LockedCellsShowTheirOwnLookAsADarkSilhouetteAndTheIconOnceBought) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    game->EarnMoney(50);
+    screen->Activate();
+    StoreCellController* locked = Cell(0, 0, "dog_d");
+    engine::ui::Image* icon = locked->buttonImage.Get();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->sprite.Get(), Item("dog_d")->StoreIcon.Get()) << "each coat its own shape, not a padlock";
+    EXPECT_LT(icon->color.r + icon->color.g + icon->color.b, 0.6f) << "darkened";
+    const engine::Color unlocked = Cell(0, 0, "dog_a")->buttonImage->color;
+    EXPECT_GT(unlocked.r + unlocked.g + unlocked.b, 2.9f) << "a coat owned shows in its colours";
+    TapBuy(Page(0, 0));
+    ASSERT_TRUE(locked->IsUnlocked());
+    EXPECT_EQ(icon->color.r, unlocked.r);
+    EXPECT_EQ(icon->color.b, unlocked.b);
+}
+
+TEST_F(StoreScreenTest, ATapOnTheBuyButtonWithoutEnoughMoneySaysSoWithAWiggleAndBuysNothing) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    screen->Activate();
+    StorePageController* dogs = Page(0, 0);
+    engine::ui::Button* buy = dogs->BuyButton();
+    ASSERT_FALSE(buy->interactable) << "dog_d costs 50, the player has none";
+    sdk::Haptics::ClearPlayed();
+    Fingers().InjectPress(0, engine::ui::RectTransform::Of(*buy->gameObject())->CanvasRect().Center());
+    Frames(1);
+    EXPECT_TRUE(dogs->IsRefusing());
+    Frames(6);
+    const glm::vec3 turned = glm::degrees(glm::eulerAngles(buy->transform()->LocalRotation()));
+    EXPECT_GT(std::abs(turned.z), 0.5f) << "the button wiggles";
+    Fingers().InjectRelease(0);
+    Frames(1);
+    EXPECT_FALSE(store->IsUnlocked("dog_d"));
+    EXPECT_EQ(game->Money(), 0);
+    const auto& haptics = sdk::Haptics::Played();
+    EXPECT_NE(std::find(haptics.begin(), haptics.end(), sdk::HapticPreset::Failure), haptics.end());
+    bool said = false;
+    for (engine::ui::Text* text : buy->GetComponentsInChildren<engine::ui::Text>())
+        said = said || (text->GetText() == "Not enough coins" && text->gameObject()->ActiveInHierarchy());
+    EXPECT_TRUE(said);
+    EXPECT_EQ(buy->GetComponentInChildren<engine::ui::Text>()->GetText(), "50") << "the price stays";
+    Frames(100);
+    EXPECT_FALSE(dogs->IsRefusing()) << "the words go after a moment";
+    // With the money the tap buys, and nothing is refused.
+    game->EarnMoney(50);
+    TapBuy(dogs);
+    EXPECT_TRUE(store->IsUnlocked("dog_d"));
+    EXPECT_FALSE(dogs->IsRefusing());
 }
 
 TEST_F(StoreScreenTest, ATapOnAnUnlockedCellSelectsItAndOnALockedCellDoesNothing) {
