@@ -2,7 +2,8 @@
 // DesktopShortcuts: the keys a desktop window answers itself, before the game sees them.
 //
 // Escape, or Ctrl+Q, quits like closing the window (Window::PollEvents sets
-// Application().quitRequested). The keys still reach the game's input as well.
+// Application().quitRequested); Escape first goes to the open panels (BackNavigation) and quits
+// only when none took it. The keys still reach the game's input as well.
 #include "engine/input/KeyCode.h"
 
 namespace engine::platform {

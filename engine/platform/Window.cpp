@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/BackNavigation.h"
 #include "engine/platform/DesktopShortcuts.h"
 #include "engine/platform/GuiOverlay.h"
 #include "engine/platform/InspectorPanel.h"
@@ -30,6 +31,8 @@ namespace {
 
 KeyCode MapKey(SDL_Keycode sym) {
     switch (sym) {
+        case SDLK_AC_BACK:  // a phone's back button is the back key, as Escape is
+            return KeyCode::Escape;
         case SDLK_UP:
             return KeyCode::UpArrow;
         case SDLK_DOWN:
@@ -287,8 +290,13 @@ void Window::PollEvents() {
             case SDL_KEYUP: {
                 if (e.key.repeat) break;
                 const KeyCode k = MapKey(e.key.keysym.sym);
-                if (e.type == SDL_KEYDOWN && DesktopShortcuts::IsQuit(k, (e.key.keysym.mod & KMOD_CTRL) != 0))
-                    engine_.Application().quitRequested = true;
+                const bool control = (e.key.keysym.mod & KMOD_CTRL) != 0;
+                if (e.type == SDL_KEYDOWN && DesktopShortcuts::IsQuit(k, control)) {
+                    // Escape is also the back key: it closes the topmost open panel first and
+                    // quits only when none is open. Ctrl+Q always quits.
+                    const bool back = k == KeyCode::Escape && !control;
+                    if (!back || !BackNavigation::Back()) engine_.Application().quitRequested = true;
+                }
                 if (k != KeyCode::None) input.InjectKey(k, e.type == SDL_KEYDOWN);
                 break;
             }

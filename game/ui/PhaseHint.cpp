@@ -26,7 +26,8 @@ void PhaseHint::Awake() {
 
 void PhaseHint::Update() {
     const GameManager* phases = GameManager::Instance();
-    Show(phases && phases->State() == GameState::House ? 1 : 0);
+    const bool house = phases && phases->State() == GameState::House;
+    Show(house ? (phases->IsHouseComplete() ? 2 : 1) : 0);
 }
 
 void PhaseHint::Show(int phase) {

@@ -4,6 +4,7 @@
 
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Engine.h"
+#include "engine/input/BackNavigation.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -104,6 +105,15 @@ void StoreUIController::Activate() {
             for (StoreCellController* cell : page->PageCells()) cell->UpdateCell();
     UpdatePreviewPanelWithSelectedItems();
     _isActive = true;
+    // While open, the back key closes the store (it is the top panel until something opens over it).
+    if (_backHandler == 0) {
+        engine::Ref<StoreUIController> self = this;
+        _backHandler = engine::BackNavigation::Add([self] {
+            if (!self || !self->IsActive()) return false;
+            self->Deactivate();
+            return true;
+        });
+    }
 
     engine::Preferences& prefs = Engine().Prefs();
     if (prefs.GetInt(STORE_OPENED_SAVE_KEY, 0) != 1) {
@@ -117,6 +127,13 @@ void StoreUIController::Deactivate() {
     if (isShuffling) return;
     SetChildrenActive(false);
     _isActive = false;
+    engine::BackNavigation::Remove(_backHandler);
+    _backHandler = 0;
+}
+
+void StoreUIController::OnDestroy() {
+    engine::BackNavigation::Remove(_backHandler);
+    _backHandler = 0;
 }
 
 void StoreUIController::ItemSelected(StoreItem* selectedItem, StoreItemType type) {

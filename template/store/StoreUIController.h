@@ -9,6 +9,7 @@
 // preview updated; the first opening ever (preferences integer "store_opened_event_sent" not 1)
 // writes 1 there and reports the custom event "store_opened". A store without tabs does not open.
 // Deactivate() (closes; bound to the close button) does nothing while a shuffle reveal runs.
+// While open, the back key (Escape, a phone's back button: engine::BackNavigation) closes it.
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -78,6 +79,7 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
     void SetChildrenActive(bool active);
@@ -85,6 +87,7 @@ private:
     std::vector<engine::Ref<StoreTabController>> _storeTabs;
     engine::Ref<StoreController> _store;
     bool _isActive = false;
+    int _backHandler = 0;  // BackNavigation id while open
 };
 
 }  // namespace TamberTemplate::Store

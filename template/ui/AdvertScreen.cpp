@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/BackNavigation.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
@@ -102,6 +103,9 @@ void AdvertScreen::Show(std::function<void()> finished) {
     }
     _finished = std::move(finished);
     _showing = true;
+    // The back key does not skip the advertisement (nor close what is under it).
+    engine::Ref<AdvertScreen> self = this;
+    _backHandler = engine::BackNavigation::Add([self] { return self && self->IsShowing(); });
     _shownAt = Engine().Time().unscaledTime;
     _shownSeconds = -1;
     SetShown(true);
@@ -137,6 +141,8 @@ void AdvertScreen::Close() {
     if (!CanClose()) return;
     _showing = false;
     SetShown(false);
+    engine::BackNavigation::Remove(_backHandler);
+    _backHandler = 0;
     if (auto finished = std::move(_finished)) {
         _finished = nullptr;
         finished();

@@ -66,6 +66,7 @@ private:
     bool _showing = false;
     double _shownAt = 0.0;
     int _shownSeconds = -1;
+    int _backHandler = 0;  // holds the back key while the advertisement shows
 };
 
 }  // namespace TamberTemplate::UI

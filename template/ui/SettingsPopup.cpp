@@ -1,5 +1,6 @@
 #include "template/ui/SettingsPopup.h"
 
+#include "engine/input/BackNavigation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Registration.h"
@@ -25,9 +26,16 @@ void SettingsPopup::Awake() {
     });
     _settings = settings;
     Refresh();
+    // The back key closes the window while it is up.
+    _backHandler = engine::BackNavigation::Add([self] {
+        if (!self) return false;
+        self->Close();
+        return true;
+    });
 }
 
 void SettingsPopup::OnDestroy() {
+    engine::BackNavigation::Remove(_backHandler);
     if (PlayerSettings* settings = _settings.Get()) settings->OnChanged.Remove(_listener);
 }
 
@@ -46,6 +54,8 @@ void SettingsPopup::ToggleShareUsage() {
 }
 
 void SettingsPopup::Close() {
+    engine::BackNavigation::Remove(_backHandler);
+    _backHandler = 0;
     engine::Destroy(gameObject());
 }
 

@@ -2,7 +2,7 @@
 // SettingsPopup: the settings window: rows that switch sound effects, music, vibration and the
 // sharing of anonymous usage data (PlayerSettings), each showing its state by its background colour (onColor / offColor) and its
 // label (onText / offText), refreshed whenever a setting changes; Close() (its done button, its
-// backdrop) removes the window. Buttons reach it through data-bound events.
+// backdrop, the back key: engine::BackNavigation) removes the window. Buttons reach it through data-bound events.
 #include <string>
 
 #include "engine/core/Color.h"
@@ -63,6 +63,7 @@ private:
 
     engine::ListenerId _listener = 0;
     engine::Ref<Managers::PlayerSettings> _settings;
+    int _backHandler = 0;  // BackNavigation id while the window is up
 };
 
 }  // namespace TamberTemplate::UI

@@ -1,8 +1,12 @@
 // The settings panel of the main scene's level-start screen, played with fingers: the gear opens
 // it, its switches turn sound, music and vibration off and show it, none of its touches starts a
 // run, the switches are remembered at the next launch, and a tap beside it still starts the run.
+// The back key (Escape, a phone's back button) closes the top panel, the store or the settings,
+// and is left to quit the game only when none is open.
 #include <string>
 
+#include "engine/input/BackNavigation.h"
+#include "template/store/StoreUIController.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/InputSystem.h"
@@ -129,6 +133,36 @@ TEST_F(SettingsPanelTest, TheSwitchesAreRememberedAtTheNextLaunch) {
     const auto* background = Object("MusicSwitch")->GetComponent<engine::ui::Image>();
     ASSERT_NE(panel->Popup(), nullptr);
     EXPECT_EQ(background->color, panel->Popup()->offColor);
+}
+
+TEST_F(SettingsPanelTest, TheBackKeyClosesTheTopPanelAndIsLeftToQuitOnlyWhenNoneIsOpen) {
+    Launch();
+    auto* store = E().FindObjectOfType<TamberTemplate::Store::StoreUIController>();
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(engine::BackNavigation::Back()) << "nothing open: the window quits";
+
+    Tap("SettingsButton");
+    ASSERT_TRUE(panel->IsOpen());
+    EXPECT_TRUE(engine::BackNavigation::Back());
+    Frames(1);
+    EXPECT_FALSE(panel->IsOpen()) << "back closes the settings";
+
+    // The store open and the settings over it: back closes the settings, then the store.
+    store->Activate();
+    ASSERT_TRUE(store->IsActive());
+    panel->Open();
+    Frames(1);
+    ASSERT_TRUE(panel->IsOpen());
+    EXPECT_TRUE(engine::BackNavigation::Back());
+    Frames(1);
+    EXPECT_FALSE(panel->IsOpen());
+    EXPECT_TRUE(store->IsActive()) << "one panel per press, the top one first";
+    EXPECT_TRUE(engine::BackNavigation::Back());
+    Frames(1);
+    EXPECT_FALSE(store->IsActive());
+    EXPECT_FALSE(engine::BackNavigation::Back()) << "all closed: the next press quits";
+    EXPECT_EQ(engine::BackNavigation::Count(), 0);
+    EXPECT_FALSE(RunStarted());
 }
 
 }  // namespace
