@@ -84,7 +84,7 @@ TEST_F(WinDurabilityTest, QuittingOnTheWinScreenOpensTheNextLevelWithTheCoinsPai
     ASSERT_NO_FATAL_FAILURE(PlayAndWin());
     const int afterSecond = game->Money();
     EXPECT_GT(afterSecond, kLevelOnePrice);
-    Frames(30);
+    Frames(120);  // the win's celebration (under two seconds) ends with the next-level button
     Tap("NextButton");
     EXPECT_EQ(game->Level(), 2);
     StartEngine();
@@ -131,7 +131,7 @@ TEST_P(WinKilled, TheNextLaunchHasTheWinWholeOrNotAtAll) {
         if (point == KillPoint::WhileTheRewardIsSaved) game->OnMoneyChanged.Add([](int) { raise(SIGKILL); });
         if (point == KillPoint::AtTheNextLevel) game->OnLevelChanged.Add([](int) { raise(SIGKILL); });
         PlayAndWin();
-        Frames(30);
+        Frames(120);  // the celebration ends with the next-level button
         if (point == KillPoint::OnTheWinScreen) raise(SIGKILL);
         Tap("NextButton");
         _exit(4);  // not killed
