@@ -1,9 +1,11 @@
 #!/usr/bin/env node
 // Assembles the browser build's site from the programs in <build>/app (scripts/web runs it):
 //   <build>/site/index.html, nestwork.js, nestwork.wasm, nestwork.data   the served folder
+//   <build>/site/manifest.json, icons/, sw.js                            installing it, offline play
 //   <build>/site/nestwork.html                                          one self-contained file
 // The one-file page holds everything the served folder does, packed into the page: the form
 // playable advertisements take (at most 5 MB). Prints the sizes, raw and gzipped.
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -19,6 +21,22 @@ const page = fs.readFileSync(path.join(root, 'app/web/index.html'), 'utf8');
 for (const name of ['nestwork.js', 'nestwork.wasm', 'nestwork.data'])
   fs.copyFileSync(path.join(app, name), path.join(site, name));
 fs.writeFileSync(path.join(site, 'index.html'), page);
+
+// Installing the page: the manifest, its icons and the service worker that keeps the game for
+// offline play. The worker's version is a digest of every file it keeps, so each new build is a
+// new worker (and the browser updates to it).
+fs.copyFileSync(path.join(root, 'app/web/manifest.json'), path.join(site, 'manifest.json'));
+fs.mkdirSync(path.join(site, 'icons'), { recursive: true });
+const icons = fs.readdirSync(path.join(root, 'app/web/icons')).filter((n) => n.endsWith('.png')).sort();
+for (const name of icons) fs.copyFileSync(path.join(root, 'app/web/icons', name), path.join(site, 'icons', name));
+const kept = ['./', 'index.html', 'nestwork.js', 'nestwork.wasm', 'nestwork.data', 'manifest.json',
+              ...icons.map((n) => 'icons/' + n)];
+const digest = crypto.createHash('sha256');
+for (const name of kept.slice(1)) digest.update(name).update(fs.readFileSync(path.join(site, name)));
+const worker = fs.readFileSync(path.join(root, 'app/web/sw.js'), 'utf8')
+  .replace("'__NESTWORK_VERSION__'", () => JSON.stringify(digest.digest('hex').slice(0, 16)))
+  .replace('__NESTWORK_FILES__', () => JSON.stringify(kept));
+fs.writeFileSync(path.join(site, 'sw.js'), worker);
 
 // The one-file page: the program, its wasm and its files, each gzipped and written as base64
 // into the page; a small loader unpacks them with the browser's DecompressionStream, hands the
@@ -46,7 +64,8 @@ if (!marker.test(page)) throw new Error('app/web/index.html has no <!--nestwork-
 const inline = [blob('nestwork-js', 'nestwork.js'), blob('nestwork-wasm', 'nestwork.wasm'),
                 blob('nestwork-data', 'nestwork.data'), loader].join('\n');
 // A function as the replacement, so that '$' sequences are kept as they are.
-const single = page.replace(marker, () => inline);
+// The one-file page is opened as a file or inside an advertisement: no manifest, no worker.
+const single = page.replace(marker, () => inline).replace(/<!--nestwork-install-->[\s\S]*?<!--\/nestwork-install-->/, '');
 fs.writeFileSync(path.join(site, 'nestwork.html'), single);
 
 // Every served file also precompressed, so the server sends the smallest encoding the browser
