@@ -87,17 +87,17 @@
 
 namespace {
 
-constexpr const char* kDefaultScene = "scenes/main.scene.json";
-constexpr int kExitBadScene = 2;
-constexpr int kExitBadOption = 2;  // an option's value is unusable (the message says which and why)
-constexpr int kExitLevelLost = 1;
-constexpr int kExitCannotDump = 1;
-constexpr int kExitNoDataFolder = 2;  // an automatic run could make no temporary folder
-constexpr int kExitWriteFailed = 3;   // a picture, pattern, window.json or save could not be written
-constexpr int kExitReplayDiffers = 1;
+constexpr const char* DEFAULT_SCENE = "scenes/main.scene.json";
+constexpr int EXIT_BAD_SCENE = 2;
+constexpr int EXIT_BAD_OPTION = 2;  // an option's value is unusable (the message says which and why)
+constexpr int EXIT_LEVEL_LOST = 1;
+constexpr int EXIT_CANNOT_DUMP = 1;
+constexpr int EXIT_NO_DATA_FOLDER = 2;  // an automatic run could make no temporary folder
+constexpr int EXIT_WRITE_FAILED = 3;   // a picture, pattern, window.json or save could not be written
+constexpr int EXIT_REPLAY_DIFFERS = 1;
 
 struct AppOptions {
-    std::string scene = kDefaultScene;
+    std::string scene = DEFAULT_SCENE;
     int frames = -1;  // -1: until the window closes (windowed) or 60 (headless)
     bool headless = false;
     std::string screenshot;
@@ -118,7 +118,7 @@ struct AppOptions {
     int verbose = 0;  // 0: warnings and errors on the console; 1: and info; 2: and debug
     std::string record;      // --record FILE
     std::string replay;      // --replay FILE
-    int hashEvery = engine::InputRecording::kDefaultHashEvery;
+    int hashEvery = engine::InputRecording::DEFAULT_HASH_EVERY;
     std::string endPicture;  // --end-picture FILE (windowed runs)
     std::string failedRuns = "failed-runs";
     std::string assets;          // --assets DIR
@@ -274,7 +274,7 @@ bool IsNewGameScene(const std::string& scene) {
 std::string DataFolder(const AppOptions& o) {
     if (!o.dataDir.empty()) return o.dataDir;
     const std::string path = ScenePath(o.scene);
-    if (path == kDefaultScene) return engine::Preferences::DefaultDataFolder();
+    if (path == DEFAULT_SCENE) return engine::Preferences::DefaultDataFolder();
     std::string name = std::filesystem::path(path).filename().string();
     if (const size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
     return (std::filesystem::path(engine::Preferences::DefaultDataFolder()) / "scenes" / name).string();
@@ -343,7 +343,7 @@ int DumpAnalytics(const AppOptions& o) {
     const auto outbox = sdk::AnalyticsOutbox::OpenForReading(folder, error);
     if (!outbox) {
         std::fprintf(stderr, "nestwork: --analytics-dump: %s\n", error.c_str());
-        return kExitCannotDump;
+        return EXIT_CANNOT_DUMP;
     }
     bool complete = false;
     const std::string lines = outbox->DumpJsonLines(&complete);
@@ -354,7 +354,7 @@ int DumpAnalytics(const AppOptions& o) {
                      "and the others cannot be\n",
                      outbox->Path().c_str(),
                      static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n')));
-        return kExitCannotDump;
+        return EXIT_CANNOT_DUMP;
     }
     return 0;
 }
@@ -366,7 +366,7 @@ int DumpSocial(const AppOptions& o) {
     const auto log = sdk::RecordingSocialSdk::OpenForReading(DataFolder(o), error);
     if (!log) {
         std::fprintf(stderr, "nestwork: --social-dump: %s\n", error.c_str());
-        return kExitCannotDump;
+        return EXIT_CANNOT_DUMP;
     }
     bool complete = false;
     const std::string lines = log->DumpJsonLines(&complete);
@@ -376,7 +376,7 @@ int DumpSocial(const AppOptions& o) {
                      "nestwork: --social-dump: the social SDK log %s is damaged: %zu records were read, "
                      "and the others cannot be\n",
                      log->Path().c_str(), static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n')));
-        return kExitCannotDump;
+        return EXIT_CANNOT_DUMP;
     }
     return 0;
 }
@@ -391,8 +391,8 @@ engine::platform::WindowOptions CaptureWindowOptions() {
 // camera, frames stepped until it has written them all (or failed).
 int Capture(engine::Engine& engine, const AppOptions& o,
             std::unique_ptr<engine::platform::WindowOpening> opening) {
-    constexpr int kDefaultCaptureFrames = 24;
-    const int frames = o.frames > 0 ? o.frames : kDefaultCaptureFrames;
+    constexpr int DEFAULT_CAPTURE_FRAMES = 24;
+    const int frames = o.frames > 0 ? o.frames : DEFAULT_CAPTURE_FRAMES;
     std::error_code ec;
     std::filesystem::create_directories(o.capture, ec);
     if (ec || !std::filesystem::is_directory(o.capture)) {
@@ -469,7 +469,7 @@ int SpawnPattern(const AppOptions& o) {
     TemporaryDataFolder data;
     if (data.path.empty()) {
         std::fprintf(stderr, "nestwork: --spawn-pattern: %s\n", data.error.c_str());
-        return kExitNoDataFolder;
+        return EXIT_NO_DATA_FOLDER;
     }
     engine::EngineOptions options;
     options.dataFolder = data.path.string();
@@ -481,7 +481,7 @@ int SpawnPattern(const AppOptions& o) {
         Nestwork::Tools::SpawnPatternToFile(engine, o.spawnPattern, o.patternOutput);
     if (!r.ok) {
         std::fprintf(stderr, "%s\n", r.error.c_str());
-        return kExitBadScene;
+        return EXIT_BAD_SCENE;
     }
     std::printf("pattern: %d copies written to %s\n", r.copies, r.outputFile.c_str());
     return 0;
@@ -503,14 +503,14 @@ int Autoplay(engine::Engine& engine, int levels) {
     std::printf("%s\n", Nestwork::Autoplay::Autoplayer::FormatSummary(reports, levels).c_str());
     const bool allWon = static_cast<int>(reports.size()) == levels &&
                         std::all_of(reports.begin(), reports.end(), [](const auto& r) { return r.won; });
-    return allWon ? 0 : kExitLevelLost;
+    return allWon ? 0 : EXIT_LEVEL_LOST;
 }
 
 // --autoplay with --screenshot: the player's frames go through an offscreen window, which writes
 // frame N (--frames; default 60); the player stops there. When the levels end first, the game
 // runs on unattended up to frame N. The player pauses before each gesture as a person would, so
 // each phase lasts long enough to be caught on a picture.
-constexpr float kScreenshotPauseSeconds = 2.0f;
+constexpr float SCREENSHOT_PAUSE_SECONDS = 2.0f;
 
 int AutoplayScreenshot(engine::Engine& engine, const AppOptions& o,
                        std::unique_ptr<engine::platform::WindowOpening> opening) {
@@ -521,7 +521,7 @@ int AutoplayScreenshot(engine::Engine& engine, const AppOptions& o,
     if (!capture.IsOpen()) return 1;
     Nestwork::Autoplay::AutoplayOptions options;
     options.levels = o.levels;
-    options.pauseSeconds = kScreenshotPauseSeconds;
+    options.pauseSeconds = SCREENSHOT_PAUSE_SECONDS;
     options.stepFrame = [&capture](engine::Engine& e, float dt) {
         capture.StepFrame(dt);
         if (capture.Done()) e.Application().quitRequested = true;
@@ -579,7 +579,7 @@ void UseAssetsFolder(engine::Engine& engine) {
 // The remote-configuration file a run reads (--remote-config, else the data folder's).
 std::string RemoteConfigFile(const AppOptions& o) {
     if (!o.remoteConfig.empty()) return o.remoteConfig;
-    return (std::filesystem::path(DataFolder(o)) / sdk::Analytics::kRemoteConfigFileName).string();
+    return (std::filesystem::path(DataFolder(o)) / sdk::Analytics::REMOTE_CONFIG_FILE_NAME).string();
 }
 
 Nestwork::Tools::RunSettings RunSettingsOf(const AppOptions& o, engine::Engine& engine) {
@@ -620,15 +620,15 @@ int Replay(AppOptions& o) {
     std::string error;
     if (!Nestwork::Tools::ReadRecording(o.replay, recording, settings, error)) {
         std::fprintf(stderr, "nestwork: --replay: %s\n", error.c_str());
-        return kExitBadOption;
+        return EXIT_BAD_OPTION;
     }
     TemporaryDataFolder data;
     if (data.path.empty()) {
         std::fprintf(stderr, "nestwork: --replay needs a data folder of its own: %s\n", data.error.c_str());
-        return kExitNoDataFolder;
+        return EXIT_NO_DATA_FOLDER;
     }
     if (settings.hasRemoteConfig) {
-        std::ofstream out(data.path / sdk::Analytics::kRemoteConfigFileName, std::ios::binary);
+        std::ofstream out(data.path / sdk::Analytics::REMOTE_CONFIG_FILE_NAME, std::ios::binary);
         out << settings.remoteConfigText;
     }
     const bool shot = !o.screenshot.empty();
@@ -647,7 +647,7 @@ int Replay(AppOptions& o) {
     replayer.Begin(recording);
     if (!engine::LoadStartScene(engine, ScenePath(settings.scene), error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        return kExitBadScene;
+        return EXIT_BAD_SCENE;
     }
     glm::ivec2 size(540, 960);
     if (!recording.screens.empty()) size = recording.screens.front().second;
@@ -685,7 +685,7 @@ int Replay(AppOptions& o) {
     const engine::ReplayResult& result = replayer.Finish();
     std::printf("%s\n", Nestwork::Tools::FormatReplayResult(result, recording).c_str());
     if (!picture.Write()) return 1;
-    return result.diverged ? kExitReplayDiffers : 0;
+    return result.diverged ? EXIT_REPLAY_DIFFERS : 0;
 }
 
 }  // namespace
@@ -701,7 +701,7 @@ static int Run(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         // --help is a "parse error" of exit code 0; every real one is a bad option: status 2.
         const int code = cli.exit(e);
-        return code == 0 ? 0 : kExitBadOption;
+        return code == 0 ? 0 : EXIT_BAD_OPTION;
     }
     options.levelsGiven = cli.count("--levels") > 0;
     options.describeTypes = cli.count("--describe-types") > 0;
@@ -709,14 +709,14 @@ static int Run(int argc, char** argv) {
         std::error_code ec;
         if (!std::filesystem::is_directory(options.assets, ec)) {
             std::fprintf(stderr, "nestwork: --assets %s is not a folder\n", options.assets.c_str());
-            return kExitBadOption;
+            return EXIT_BAD_OPTION;
         }
         g_assetsFolder = std::filesystem::absolute(options.assets).lexically_normal().string();
     }
     engine::Log::SetConsoleLevel(ConsoleLevel(options));
     if (std::string error; !CheckOptions(options, error)) {
         std::fprintf(stderr, "nestwork: %s\n", error.c_str());
-        return kExitBadOption;
+        return EXIT_BAD_OPTION;
     }
     if (options.analyticsDump) return DumpAnalytics(options);
     if (options.describeTypes) {
@@ -740,7 +740,7 @@ static int Run(int argc, char** argv) {
     if (std::string error; !SceneExists(options.scene, error)) {
         // Before anything announces what would have been run.
         std::fprintf(stderr, "nestwork: %s\n", error.c_str());
-        return kExitBadScene;
+        return EXIT_BAD_SCENE;
     }
     const bool screenshot = !options.screenshot.empty();
     if (!options.headless && !screenshot && options.capture.empty() && !options.autoplay &&
@@ -763,7 +763,7 @@ static int Run(int argc, char** argv) {
                              "nestwork: the automatic player needs a data folder of its own: %s. Name one "
                              "with --data-dir.\n",
                              autoplayData->error.c_str());
-                return kExitNoDataFolder;
+                return EXIT_NO_DATA_FOLDER;
             }
             options.scratchData = true;
         }
@@ -802,7 +802,7 @@ static int Run(int argc, char** argv) {
     std::string error;
     if (!engine::LoadStartScene(engine, ScenePath(options.scene), error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        return kExitBadScene;
+        return EXIT_BAD_SCENE;
     }
     // The idle sample has an automatic player of its own (every yard unless --levels says).
     if (options.autoplay && options.scene == "idle") {
@@ -853,7 +853,7 @@ int main(int argc, char** argv) {
     const int code = Run(argc, argv);
     if (const int failed = engine::WriteFailures(); failed > 0 && code == 0) {
         std::fprintf(stderr, "nestwork: %d write%s failed (see the messages above)\n", failed, failed == 1 ? "" : "s");
-        return kExitWriteFailed;
+        return EXIT_WRITE_FAILED;
     }
     return code;
 }

@@ -59,13 +59,13 @@ using TamberTemplate::Managers::GameController;
 using TamberTemplate::Managers::LevelManager;
 
 using Clock = std::chrono::steady_clock;
-constexpr float kDt = 1.0f / 60.0f;
-constexpr double kBudgetMicros = 1e6 / 60.0;
-constexpr int kFollowers = 1000;
-constexpr int kFrames = 240;  // four seconds: the crowd's front half through the gate
+constexpr float DT = 1.0f / 60.0f;
+constexpr double BUDGET_MICROS = 1e6 / 60.0;
+constexpr int FOLLOWERS = 1000;
+constexpr int FRAMES = 240;  // four seconds: the crowd's front half through the gate
 
 // The runner scene on a fresh data folder, its first track running, the crowd grown to
-// kFollowers. With a gate, the track's own gates, hazards and coins are cleared and one "x 2"
+// FOLLOWERS. With a gate, the track's own gates, hazards and coins are cleared and one "x 2"
 // gate as wide as the track stands 12 units ahead of the runner.
 struct CrowdScene {
     std::filesystem::path folder;
@@ -77,14 +77,14 @@ struct CrowdScene {
     // One frame: with a window, its events before the step and the picture after it.
     void Frame() {
         if (window) window->PollEvents();
-        engine->Step(kDt);
+        engine->Step(DT);
         if (window) window->Present();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
 
-    explicit CrowdScene(bool withGate, int followers = kFollowers, bool windowed = false) {
+    explicit CrowdScene(bool withGate, int followers = FOLLOWERS, bool windowed = false) {
         RegisterGameTypes();
         engine::Log::SetConsoleEnabled(false);
         std::string pattern =
@@ -146,7 +146,7 @@ void Report(benchmark::State& state, CrowdScene& s, long long allocations, int s
     state.counters["followers"] = s.crowd ? s.crowd->Count() : 0;
     state.counters["copies_made"] = s.crowd ? s.crowd->Count() - start : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
-    state.counters["budget_pct"] = wallMicros / frames / kBudgetMicros * 100.0;
+    state.counters["budget_pct"] = wallMicros / frames / BUDGET_MICROS * 100.0;
 }
 
 void BM_CrowdThroughMultiplyGate(benchmark::State& state) {
@@ -158,11 +158,11 @@ void BM_CrowdThroughMultiplyGate(benchmark::State& state) {
     const int start = s.crowd->Count();
     const long long before = nestwork_bench::g_allocations.load();
     const auto t0 = Clock::now();
-    for (auto _ : state) s.engine->Step(kDt);
+    for (auto _ : state) s.engine->Step(DT);
     const double wall = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
     Report(state, s, nestwork_bench::g_allocations.load() - before, start, wall);
 }
-BENCHMARK(BM_CrowdThroughMultiplyGate)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdThroughMultiplyGate)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
 
 void BM_CrowdRunning(benchmark::State& state) {
     CrowdScene s(false);
@@ -173,11 +173,11 @@ void BM_CrowdRunning(benchmark::State& state) {
     const int start = s.crowd->Count();
     const long long before = nestwork_bench::g_allocations.load();
     const auto t0 = Clock::now();
-    for (auto _ : state) s.engine->Step(kDt);
+    for (auto _ : state) s.engine->Step(DT);
     const double wall = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
     Report(state, s, nestwork_bench::g_allocations.load() - before, start, wall);
 }
-BENCHMARK(BM_CrowdRunning)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdRunning)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
 
 void BM_CrowdWindowed(benchmark::State& state) {
     CrowdScene s(false, static_cast<int>(state.range(0)), true);

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kObjects = 200;
+constexpr int OBJECTS = 200;
 
 class Spinner : public engine::Component {
 public:
@@ -103,7 +103,7 @@ std::string TemplateText() {
         }
         root["children"].push_back(group);
     }
-    while (next <= kObjects) {
+    while (next <= OBJECTS) {
         const int id = next++;
         root["children"].push_back(Object(id, 1, previous));
         previous = id;
@@ -146,7 +146,7 @@ void BM_InstantiateTemplate(benchmark::State& state) {
         w.engine.DestroyImmediate(copy);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.SetItemsProcessed(state.iterations() * OBJECTS);
 }
 BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
 
@@ -162,7 +162,7 @@ void BM_DestroyCopy(benchmark::State& state) {
         state.ResumeTiming();
         w.engine.DestroyImmediate(copy);
     }
-    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.SetItemsProcessed(state.iterations() * OBJECTS);
 }
 BENCHMARK(BM_DestroyCopy)->Unit(benchmark::kMicrosecond);
 

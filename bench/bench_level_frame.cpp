@@ -41,8 +41,8 @@ using Nestwork::GameState;
 using TamberTemplate::Managers::GameController;
 using TamberTemplate::Managers::LevelManager;
 
-constexpr float kDt = 1.0f / 60.0f;
-constexpr double kBudgetMicros = 1e6 / 60.0;
+constexpr float DT = 1.0f / 60.0f;
+constexpr double BUDGET_MICROS = 1e6 / 60.0;
 
 enum class Phase { Screens, Vehicle, House };
 
@@ -102,19 +102,19 @@ bool PlayLastLevelUntil(Launch& launch, const std::function<bool()>& reached) {
 // the engine's frame profile (<step>_us, e.g. fixed_steps_us).
 void StepFrames(benchmark::State& state, engine::Engine& engine) {
     double micros = 0.0;
-    std::array<double, engine::FrameProfile::kStepCount> stepSeconds{};
+    std::array<double, engine::FrameProfile::STEP_COUNT> stepSeconds{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        engine.Step(kDt);
+        engine.Step(DT);
         micros += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
         const engine::FrameProfile& profile = engine.Profile();
-        for (int i = 0; i < engine::FrameProfile::kStepCount; ++i) stepSeconds[i] += profile.lastSeconds[i];
+        for (int i = 0; i < engine::FrameProfile::STEP_COUNT; ++i) stepSeconds[i] += profile.lastSeconds[i];
     }
     const double frames = static_cast<double>(state.iterations());
     const double mean = state.iterations() ? micros / frames : 0.0;
     state.counters["frame_us"] = mean;
-    state.counters["budget_pct"] = 100.0 * mean / kBudgetMicros;
-    for (int i = 0; i < engine::FrameProfile::kStepCount; ++i) {
+    state.counters["budget_pct"] = 100.0 * mean / BUDGET_MICROS;
+    for (int i = 0; i < engine::FrameProfile::STEP_COUNT; ++i) {
         const std::string key(engine::FrameProfile::StepKey(static_cast<engine::FrameStep>(i)));
         state.counters[key + "_us"] = state.iterations() ? 1e6 * stepSeconds[i] / frames : 0.0;
     }
@@ -180,7 +180,7 @@ void BM_AutoplayAllLevels(benchmark::State& state) {
     for (int p = 0; p < 3; ++p) {
         const double mean = phaseFrames[p] ? phaseMicros[p] / static_cast<double>(phaseFrames[p]) : 0.0;
         state.counters[std::string(names[p]) + "_frame_us"] = mean;
-        state.counters[std::string(names[p]) + "_budget_pct"] = 100.0 * mean / kBudgetMicros;
+        state.counters[std::string(names[p]) + "_budget_pct"] = 100.0 * mean / BUDGET_MICROS;
     }
 }
 BENCHMARK(BM_AutoplayAllLevels)->Unit(benchmark::kMillisecond)->Iterations(3);

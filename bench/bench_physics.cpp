@@ -50,7 +50,7 @@ void CountBulletAllocations() {
 
 namespace {
 
-constexpr size_t kSettledStep = 10;  // allocations are counted after this step
+constexpr size_t SETTLED_STEP = 10;  // allocations are counted after this step
 
 struct Scene {
     engine::Engine e;
@@ -90,11 +90,11 @@ void BM_FixedStep(benchmark::State& state) {
         t += 0.05f;
         s.Place(t);
         world.FixedStep(0.02f);
-        if (++steps == kSettledStep) allocations = g_allocations.load();
+        if (++steps == SETTLED_STEP) allocations = g_allocations.load();
     }
-    if (steps > kSettledStep)
+    if (steps > SETTLED_STEP)
         state.counters["allocs_per_step"] = static_cast<double>(g_allocations.load() - allocations) /
-                                            static_cast<double>(steps - kSettledStep);
+                                            static_cast<double>(steps - SETTLED_STEP);
     state.counters["contacts"] = static_cast<double>(world.ContactCount());
     state.counters["ns_per_collider"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0),
@@ -208,11 +208,11 @@ void BM_RawBulletStep(benchmark::State& state) {
         s.Place(t);
         s.world.performDiscreteCollisionDetection();
         contacts = s.Contacts();
-        if (++steps == kSettledStep) allocations = g_allocations.load();
+        if (++steps == SETTLED_STEP) allocations = g_allocations.load();
     }
-    if (steps > kSettledStep)
+    if (steps > SETTLED_STEP)
         state.counters["allocs_per_step"] = static_cast<double>(g_allocations.load() - allocations) /
-                                            static_cast<double>(steps - kSettledStep);
+                                            static_cast<double>(steps - SETTLED_STEP);
     state.counters["contacts"] = contacts;
     state.counters["ns_per_collider"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0),
@@ -263,7 +263,7 @@ void BM_Raycast(benchmark::State& state) {
     engine::RaycastHit hit;
     int hits = 0;
     for (auto _ : state) {
-        hits += world.Raycast({-5, 0.1f, 3}, {1, 0, 0.1f}, 1000, engine::PhysicsWorld::kAllLayers, hit);
+        hits += world.Raycast({-5, 0.1f, 3}, {1, 0, 0.1f}, 1000, engine::PhysicsWorld::ALL_LAYERS, hit);
     }
     benchmark::DoNotOptimize(hits);
 }

@@ -19,19 +19,19 @@ class TempFolder {
 public:
     TempFolder() {
         std::string pattern = (fs::temp_directory_path() / "bench_prefs_XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
+        if (mkdtemp(pattern.data())) _path = pattern;
     }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string Path() const { return path_.string(); }
+    ~TempFolder() { fs::remove_all(_path); }
+    std::string Path() const { return _path.string(); }
 
 private:
-    fs::path path_;
+    fs::path _path;
 };
 
-constexpr int kKeys = 64;
+constexpr int KEYS = 64;
 
 std::string KeyOf(int i) {
-    return "key_" + std::to_string(i % kKeys);
+    return "key_" + std::to_string(i % KEYS);
 }
 
 void BM_DurableSetInt(benchmark::State& state) {
@@ -65,7 +65,7 @@ BENCHMARK(BM_DurableSetString)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_GetInt(benchmark::State& state) {
     TempFolder folder;
     engine::Preferences prefs(folder.Path());
-    for (int i = 0; i < kKeys; ++i) prefs.SetInt(KeyOf(i), i);
+    for (int i = 0; i < KEYS; ++i) prefs.SetInt(KeyOf(i), i);
     int i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(prefs.GetInt(KeyOf(i++), -1));
     state.SetItemsProcessed(state.iterations());
@@ -75,7 +75,7 @@ BENCHMARK(BM_GetInt);
 void BM_GetString(benchmark::State& state) {
     TempFolder folder;
     engine::Preferences prefs(folder.Path());
-    for (int i = 0; i < kKeys; ++i) prefs.SetString(KeyOf(i), std::string(256, 'v'));
+    for (int i = 0; i < KEYS; ++i) prefs.SetString(KeyOf(i), std::string(256, 'v'));
     int i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(prefs.GetString(KeyOf(i++)));
     state.SetItemsProcessed(state.iterations());

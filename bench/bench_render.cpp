@@ -23,7 +23,7 @@
 // the game's row: x_bare (its first frame over the bare window's), anon_mb (private memory after
 // the level), anon_over_bare_mb (that above the bare window's) and anon_over_drawing_mb (above
 // the drawing bare window's), and that memory by owner
-// (mb_*, from the engine's own counts, engine/core/MemoryTally.h, and /proc/self/smaps):
+// (_mb*, from the engine's own counts, engine/core/MemoryTally.h, and /proc/self/smaps):
 //   mb_libs            private pages of loaded libraries (relocations; the bare window has them too)
 //   mb_heap            the C heap in use (mallinfo2), which the owners below share out:
 //     mb_textures_cpu, mb_textures_gpu, mb_meshes_cpu, mb_meshes_gpu, mb_shadow_map, mb_fonts,
@@ -121,25 +121,25 @@ double LibraryPrivateMegabytes() {
 
 // The private memory after the level by owner, as " mb_<owner>=<MB>" words.
 std::string MemoryByOwner(engine::Engine& e, double anonMb) {
-    constexpr double kMb = 1024.0 * 1024.0;
+    constexpr double MB = 1024.0 * 1024.0;
     std::string out;
     double owned = 0.0;
-    for (int i = 0; i < engine::MemoryTally::kOwnerCount; ++i) {
+    for (int i = 0; i < engine::MemoryTally::OWNER_COUNT; ++i) {
         const auto owner = static_cast<engine::MemoryOwner>(i);
-        const double mb = static_cast<double>(engine::MemoryTally::Bytes(owner)) / kMb;
+        const double mb = static_cast<double>(engine::MemoryTally::Bytes(owner)) / MB;
         owned += mb;
         out += fmt::format(" mb_{}={:.3f}", engine::MemoryTally::Key(owner), mb);
     }
-    const double log = static_cast<double>(e.LogRecords().Bytes()) / kMb;
+    const double log = static_cast<double>(e.LogRecords().Bytes()) / MB;
     owned += log;
-    const double heap = static_cast<double>(engine::MemoryTally::HeapInUse()) / kMb;
+    const double heap = static_cast<double>(engine::MemoryTally::HeapInUse()) / MB;
     const double libs = LibraryPrivateMegabytes();
     out += fmt::format(" objects_scene={} objects_templates={}", e.ActiveScene().ObjectCount(),
                        e.GetSystem<engine::AssetDatabase>().TemplateScene().ObjectCount());
     out += fmt::format(
         " mb_log={:.3f} mb_heap={:.3f} mb_heap_other={:.3f} mb_heap_free={:.3f} mb_libs={:.3f}"
         " mb_other_anon={:.3f}",
-        log, heap, heap - owned, static_cast<double>(engine::MemoryTally::HeapFree()) / kMb, libs,
+        log, heap, heap - owned, static_cast<double>(engine::MemoryTally::HeapFree()) / MB, libs,
         anonMb - libs - heap);
     return out;
 }
@@ -333,7 +333,7 @@ void BM_GameFirstFrame(benchmark::State& state) {
     // documents, and what the window's opening (GL driver, context) made meanwhile on its thread;
     // mem_window_mb: the rest of the opening, the renderer, the UI's fonts, ImGui; at_window_ms is
     // the wait for the opening plus that; mem_first_step_mb: uploads, atlases, JIT; mem_level_mb:
-    // the first level), and the private memory by owner (mb_*).
+    // the first level), and the private memory by owner (_mb*).
     for (const auto& [key, sum] : phases) state.counters[key] = sum / state.iterations();
     ms /= state.iterations();
     anon /= state.iterations();
@@ -439,7 +439,7 @@ int main(int argc, char** argv) {
         phase("first_step");
         {
             const engine::FrameProfile& profile = run.engine->Profile();
-            for (int i = 0; i < engine::FrameProfile::kStepCount; ++i) {
+            for (int i = 0; i < engine::FrameProfile::STEP_COUNT; ++i) {
                 const auto step = static_cast<engine::FrameStep>(i);
                 if (profile.Last(step) > 0.002)
                     phases += fmt::format(" step_{}_ms={:.3f}", engine::FrameProfile::StepKey(step),

@@ -37,8 +37,8 @@
 
 namespace {
 
-constexpr int kLevels = 1000;
-const int kSamples[] = {1, 10, 100, 300, 1000};
+constexpr int LEVELS = 1000;
+const int SAMPLES[] = {1, 10, 100, 300, 1000};
 
 double ResidentMb() {
     long pages = 0, resident = 0;
@@ -77,11 +77,11 @@ struct Launch {
     }
 };
 
-// Records memory after the levels of kSamples; `level` is 1-based.
+// Records memory after the levels of SAMPLES; `level` is 1-based.
 struct Samples {
     std::map<int, std::pair<double, double>> at;  // level -> (resident, heap)
     void After(int level) {
-        for (int s : kSamples)
+        for (int s : SAMPLES)
             if (level == s) at[s] = {ResidentMb(), HeapMb()};
     }
     void Report(benchmark::State& state, int played, int lost) const {
@@ -90,23 +90,23 @@ struct Samples {
             state.counters["rss_mb_" + std::to_string(level)] = mb.first;
             state.counters["heap_mb_" + std::to_string(level)] = mb.second;
         }
-        if (at.count(100) && at.count(kLevels)) {
-            state.counters["growth_mb"] = at.at(kLevels).first - at.at(100).first;
-            state.counters["heap_growth_mb"] = at.at(kLevels).second - at.at(100).second;
+        if (at.count(100) && at.count(LEVELS)) {
+            state.counters["growth_mb"] = at.at(LEVELS).first - at.at(100).first;
+            state.counters["heap_growth_mb"] = at.at(LEVELS).second - at.at(100).second;
         }
         state.counters["levels"] = played;  // the samples past it are missing when it is short of 1,000
     }
 };
 
-// Plays until kLevels levels are won: play(remaining) plays up to that many and gives the wins
+// Plays until LEVELS levels are won: play(remaining) plays up to that many and gives the wins
 // and whether it stopped on a loss; a loss restarts the level. Gives up after 5 losses in a row.
 template <class Play>
 void PlayAll(benchmark::State& state, engine::Engine& engine, Samples& samples, Play&& play) {
     int won = 0, lost = 0, lostInARow = 0;
-    while (won < kLevels && lostInARow < 5) {
+    while (won < LEVELS && lostInARow < 5) {
         bool stoppedOnLoss = false;
         const int before = won;
-        play(kLevels - won, won, stoppedOnLoss);
+        play(LEVELS - won, won, stoppedOnLoss);
         if (!stoppedOnLoss) break;
         ++lost;
         lostInARow = won > before ? 1 : lostInARow + 1;

@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int kTweens = 64000;
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr int TWEENS = 64000;
+constexpr float FRAME = 1.0f / 60.0f;
 
 // The same tweens for every contender: 0.5 to 2.5 s, random start and end values.
 struct Workload {
@@ -35,7 +35,7 @@ struct Workload {
     Workload() {
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> value(-100.0f, 100.0f), seconds(0.5f, 2.5f);
-        for (int i = 0; i < kTweens; ++i) {
+        for (int i = 0; i < TWEENS; ++i) {
             from.push_back(value(rng));
             to.push_back(value(rng));
             duration.push_back(seconds(rng));
@@ -50,16 +50,16 @@ const Workload& Work() {
 void ReportPerTween(benchmark::State& state) {
     // Seconds per tween, printed with an SI prefix ("2.8n" is 2.8 ns).
     state.counters["per_tween"] =
-        benchmark::Counter(static_cast<double>(kTweens),
+        benchmark::Counter(static_cast<double>(TWEENS),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void PlainLoop(benchmark::State& state) {
     const Workload& w = Work();
-    std::vector<float> elapsed(kTweens, 0.0f), out(kTweens, 0.0f);
+    std::vector<float> elapsed(TWEENS, 0.0f), out(TWEENS, 0.0f);
     for (auto _ : state) {
-        for (int i = 0; i < kTweens; ++i) {
-            float e = elapsed[i] + kFrame;
+        for (int i = 0; i < TWEENS; ++i) {
+            float e = elapsed[i] + FRAME;
             if (e >= w.duration[i]) e -= w.duration[i];
             elapsed[i] = e;
             out[i] = w.from[i] + (w.to[i] - w.from[i]) * engine::easing::OutQuad(e / w.duration[i]);
@@ -77,18 +77,18 @@ void RunTweenSystem(benchmark::State& state, Make make) {
     const Workload& w = Work();
     engine::Engine e;
     engine::TweenSystem& system = engine::TweenSystem::Current();
-    std::vector<float> values(kTweens);
-    for (int i = 0; i < kTweens; ++i) {
+    std::vector<float> values(TWEENS);
+    for (int i = 0; i < TWEENS; ++i) {
         values[i] = w.from[i];
         make(values[i], w.to[i], w.duration[i]).SetLoops(-1);
     }
     system.Tweens(0.0f, 0.0f);  // every tween reads its start value
     for (auto _ : state) {
-        system.Tweens(kFrame, kFrame);
+        system.Tweens(FRAME, FRAME);
         benchmark::DoNotOptimize(values.data());
         benchmark::ClobberMemory();
     }
-    if (system.ActiveCount() != kTweens) state.SkipWithError("tweens ended");
+    if (system.ActiveCount() != TWEENS) state.SkipWithError("tweens ended");
     ReportPerTween(state);
 }
 
@@ -110,18 +110,18 @@ BENCHMARK(TweenSystemSetter);
 void Tweeny(benchmark::State& state) {
     const Workload& w = Work();
     std::vector<tweeny::tween<float>> tweens;
-    tweens.reserve(kTweens);
-    for (int i = 0; i < kTweens; ++i)
+    tweens.reserve(TWEENS);
+    for (int i = 0; i < TWEENS; ++i)
         tweens.push_back(tweeny::from(w.from[i])
                              .to(w.to[i])
                              .during(static_cast<uint16_t>(w.duration[i] * 1000.0f))
                              .via(tweeny::easing::quadraticOut));
-    std::vector<float> out(kTweens);
+    std::vector<float> out(TWEENS);
     // tweeny steps in whole time units (ms here): 16 or 17 alternately make 1/60 s.
     int frame = 0;
     for (auto _ : state) {
         const int32_t step = (frame++ % 3 == 0) ? 16 : 17;
-        for (int i = 0; i < kTweens; ++i) {
+        for (int i = 0; i < TWEENS; ++i) {
             tweeny::tween<float>& t = tweens[i];
             if (t.progress() >= 1.0f) t.seek(0.0f, true);
             out[i] = t.step(step, true);
@@ -140,7 +140,7 @@ void CreateWarm(benchmark::State& state) {
     std::vector<float> values(w.from);
     int completed = 0;
     auto createAll = [&] {
-        for (int i = 0; i < kTweens; ++i) {
+        for (int i = 0; i < TWEENS; ++i) {
             float* p = &values[i];
             engine::Tweens::Float([p] { return *p; }, [p](float v) { *p = v; }, w.to[i], w.duration[i])
                 .SetEase(engine::Ease::OutCubic)
@@ -149,14 +149,14 @@ void CreateWarm(benchmark::State& state) {
     };
     createAll();  // warms the pool
     engine::Tweens::KillAll();
-    system.Tweens(kFrame, kFrame);
+    system.Tweens(FRAME, FRAME);
     long long allocations = 0;
     int64_t created = 0;
     for (auto _ : state) {
         const long long before = nestwork_bench::g_allocations.load();
         createAll();
         allocations += nestwork_bench::g_allocations.load() - before;
-        created += kTweens;
+        created += TWEENS;
         state.PauseTiming();
         engine::Tweens::KillAll();
         state.ResumeTiming();

@@ -32,8 +32,8 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
-constexpr int kButtons = 12;
-constexpr float kDt = 1.0f / 60.0f;
+constexpr int BUTTONS = 12;
+constexpr float DT = 1.0f / 60.0f;
 
 struct UIWorld {
     Engine engine;
@@ -57,7 +57,7 @@ struct UIWorld {
             grid->cellSize = {260.0f, 160.0f};
             grid->spacing = {20.0f, 20.0f};
             rects += 2;
-            for (int b = 0; b < kButtons; ++b) {
+            for (int b = 0; b < BUTTONS; ++b) {
                 engine::ui::RectTransform* rect = engine::ui::RectTransform::Create("Button", panel);
                 rect->gameObject()->AddComponent<Image>();
                 rect->gameObject()->AddComponent<Button>()->onClick.AddListener([this] { ++clicks; });
@@ -69,7 +69,7 @@ struct UIWorld {
             }
             panels.push_back(panel);
         }
-        engine.StepFrames(2, kDt);
+        engine.StepFrames(2, DT);
     }
     // The centre of the first button of the topmost canvas, in screen pixels.
     glm::vec2 ButtonPoint() {
@@ -95,9 +95,9 @@ void BM_UITap(benchmark::State& state) {
     const glm::vec2 at = w.ButtonPoint();
     for (auto _ : state) {
         input.InjectPress(0, at);
-        w.engine.Step(kDt);
+        w.engine.Step(DT);
         input.InjectRelease(0, at);
-        w.engine.Step(kDt);
+        w.engine.Step(DT);
     }
     if (w.clicks != static_cast<int>(state.iterations()))
         state.SkipWithError("a tap did not click its button");
@@ -107,7 +107,7 @@ BENCHMARK(BM_UITap)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void BM_UIIdleFrame(benchmark::State& state) {
     UIWorld w(static_cast<int>(state.range(0)));
-    for (auto _ : state) w.engine.Step(kDt);
+    for (auto _ : state) w.engine.Step(DT);
     PerRect(state, w, 1);
 }
 BENCHMARK(BM_UIIdleFrame)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
@@ -118,7 +118,7 @@ void BM_UIMovingFrame(benchmark::State& state) {
     for (auto _ : state) {
         x = x > 100.0f ? 0.0f : x + 1.0f;
         w.panels.front()->SetAnchoredPosition({x, 0.0f});
-        w.engine.Step(kDt);
+        w.engine.Step(DT);
     }
     PerRect(state, w, 1);
 }

@@ -28,14 +28,14 @@ __attribute__((noinline)) void Counter::Update() {
 
 namespace {
 
-constexpr int kComponents = 10000;
+constexpr int COMPONENTS = 10000;
 
 struct World {
     engine::Engine engine;
     std::vector<Counter*> counters;
     World() {
         engine::Log::SetConsoleEnabled(false);
-        for (int i = 0; i < kComponents; ++i)
+        for (int i = 0; i < COMPONENTS; ++i)
             counters.push_back(engine.ActiveScene().CreateObject("c")->AddComponent<Counter>());
         engine.Step(1.0f / 60);  // start pass
     }
@@ -45,9 +45,9 @@ void BM_EngineFrameUpdates(benchmark::State& state) {
     World w;
     w.engine.Time().fixedDeltaTime = 1000.0f;  // no fixed steps: measure the update dispatch
     for (auto _ : state) w.engine.Step(1.0f / 60);
-    state.SetItemsProcessed(state.iterations() * kComponents);
+    state.SetItemsProcessed(state.iterations() * COMPONENTS);
     state.counters["ns_per_update"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kComponents,
+        benchmark::Counter(static_cast<double>(state.iterations()) * COMPONENTS,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EngineFrameUpdates)->Unit(benchmark::kMicrosecond);
@@ -61,9 +61,9 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kComponents);
+    state.SetItemsProcessed(state.iterations() * COMPONENTS);
     state.counters["ns_per_update"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kComponents,
+        benchmark::Counter(static_cast<double>(state.iterations()) * COMPONENTS,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);

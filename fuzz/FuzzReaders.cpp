@@ -47,17 +47,17 @@ public:
         static World* world = new World;
         return *world;
     }
-    engine::Engine& E() { return *engine_; }
-    engine::AssetDatabase& Db() { return engine_->GetSystem<engine::AssetDatabase>(); }
+    engine::Engine& E() { return *_engine; }
+    engine::AssetDatabase& Db() { return _engine->GetSystem<engine::AssetDatabase>(); }
     // Forgets what the last input logged (the log keeps every record in memory) and destroys
     // every object it left in the active scene.
     void Reset() {
         // By reference: destroying one root may destroy others (OnDestroy of its components).
-        const std::vector<engine::GameObject*>& roots = engine_->ActiveScene().RootObjects();
+        const std::vector<engine::GameObject*>& roots = _engine->ActiveScene().RootObjects();
         std::vector<engine::Ref<engine::GameObject>> left(roots.begin(), roots.end());
         for (const engine::Ref<engine::GameObject>& root : left)
-            if (root) engine_->DestroyImmediate(root.Get());
-        engine_->LogRecords().Clear();
+            if (root) _engine->DestroyImmediate(root.Get());
+        _engine->LogRecords().Clear();
     }
 
 private:
@@ -65,15 +65,15 @@ private:
         RegisterGameTypes();
         engine::Log::SetConsoleEnabled(false);
         std::string pattern = (std::filesystem::temp_directory_path() / "nestwork_fuzz_XXXXXX").string();
-        if (::mkdtemp(pattern.data())) folder_ = pattern;
-        engine_.emplace(engine::EngineOptions{.dataFolder = folder_, .headless = true, .seed = 1});
+        if (::mkdtemp(pattern.data())) _folder = pattern;
+        _engine.emplace(engine::EngineOptions{.dataFolder = _folder, .headless = true, .seed = 1});
         std::atexit([] {
             std::error_code ec;
-            if (!Get().folder_.empty()) std::filesystem::remove_all(Get().folder_, ec);
+            if (!Get()._folder.empty()) std::filesystem::remove_all(Get()._folder, ec);
         });
     }
-    std::string folder_;
-    std::optional<engine::Engine> engine_;
+    std::string _folder;
+    std::optional<engine::Engine> _engine;
 };
 
 std::string Text(const uint8_t* data, size_t size) {

@@ -41,12 +41,12 @@ using TamberTemplate::Managers::LevelManager;
 
 namespace {
 
-constexpr float kSwipeLength = 160.0f;  // pixels
-constexpr int kDragHoldFrames = 6;      // frames the finger rests over the spot before lifting
-constexpr float kDragStep = 0.4f;       // world units the finger carries a product per frame
-constexpr int kMaxPlacementTries = 4;
-constexpr int kMaxIdleSwipes = 3;              // swipes in a row that move nothing before giving up
-constexpr float kReadWinScreenSeconds = 0.6f;  // game seconds between the win screen and the tap on
+constexpr float SWIPE_LENGTH = 160.0f;  // pixels
+constexpr int DRAG_HOLD_FRAMES = 6;      // frames the finger rests over the spot before lifting
+constexpr float DRAG_STEP = 0.4f;       // world units the finger carries a product per frame
+constexpr int MAX_PLACEMENT_TRIES = 4;
+constexpr int MAX_IDLE_SWIPES = 3;              // swipes in a row that move nothing before giving up
+constexpr float READ_WIN_SCREEN_SECONDS = 0.6f;  // game seconds between the win screen and the tap on
 
 // The notifications of the game controller that the player counts. Listeners are removed when
 // the player goes (the controller may outlive it).
@@ -64,11 +64,11 @@ struct AutoplayListeners {
     std::array<engine::ListenerId, 3> ids{};  // announcement, win, loss
 };
 
-Autoplayer::Autoplayer(engine::Engine& engine, AutoplayOptions options) : engine_(engine), options_(options) {
-    finger_ =
-        std::make_unique<FingerDriver>(engine_.GetSystem<engine::InputSystem>(), [this] { return Step(); });
-    shopper_ = std::make_unique<StoreShopper>(
-        engine_, *finger_,
+Autoplayer::Autoplayer(engine::Engine& engine, AutoplayOptions options) : _engine(engine), _options(options) {
+    _finger =
+        std::make_unique<FingerDriver>(_engine.GetSystem<engine::InputSystem>(), [this] { return Step(); });
+    _shopper = std::make_unique<StoreShopper>(
+        _engine, *_finger,
         StoreShopper::Hooks{[this](const std::function<bool()>& pred, const std::string& what) {
                                 return WaitUntil(pred, what);
                             },
@@ -79,7 +79,7 @@ Autoplayer::Autoplayer(engine::Engine& engine, AutoplayOptions options) : engine
 Autoplayer::~Autoplayer() = default;
 
 double Autoplayer::GameSeconds() const {
-    return engine_.Time().time;
+    return _engine.Time().time;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -112,14 +112,14 @@ std::vector<LevelReport> Autoplayer::Run(const std::function<void(const LevelRep
                          game->OnGameWin.Add([events] { ++events->wins; }),
                          game->OnGameLost.Add([events] { ++events->losses; })};
     }
-    listeners_ = &listeners;
-    for (int i = 0; i < options_.levels; ++i) {
-        LevelReport report = PlayLevel(i + 1 == options_.levels);
+    _listeners = &listeners;
+    for (int i = 0; i < _options.levels; ++i) {
+        LevelReport report = PlayLevel(i + 1 == _options.levels);
         reports.push_back(report);
         if (onLevel) onLevel(report);
         if (!report.won) break;
     }
-    listeners_ = nullptr;
+    _listeners = nullptr;
     if (GameController* game = listeners.game.Get()) {
         game->OnNewLevelLoaded.Remove(listeners.ids[0]);
         game->OnGameWin.Remove(listeners.ids[1]);
@@ -130,49 +130,49 @@ std::vector<LevelReport> Autoplayer::Run(const std::function<void(const LevelRep
 
 LevelReport Autoplayer::PlayLevel(bool last) {
     LevelReport report;
-    failure_.clear();
-    stumbles_ = 0;
-    watched_.clear();
-    wasStumbling_.clear();
-    levelDeadline_ = engine_.Time().time + options_.levelTimeLimit;
+    _failure.clear();
+    _stumbles = 0;
+    _watched.clear();
+    _wasStumbling.clear();
+    _levelDeadline = _engine.Time().time + _options.levelTimeLimit;
     GameController* game = GameController::Instance();
     report.number = game ? game->Level() + 1 : 0;
 
     const bool won = StartRun(report) && PlayVehiclePhase(report) && PlayHousePhase(report) &&
                      PassLevel(report) && (last || TapNextLevel());
-    report.stumbles = stumbles_;
-    report.won = won || (report.won && failure_.empty());
+    report.stumbles = _stumbles;
+    report.won = won || (report.won && _failure.empty());
     if (!report.won) {
-        report.failure = failure_.empty() ? "stopped" : failure_;
-        report.gameSeconds = static_cast<float>(engine_.Time().time - runStart_);
+        report.failure = _failure.empty() ? "stopped" : _failure;
+        report.gameSeconds = static_cast<float>(_engine.Time().time - _runStart);
     }
-    lastLevel_ = Level();
+    _lastLevel = Level();
     return report;
 }
 
 bool Autoplayer::StartRun(LevelReport& report) {
     GameController* game = GameController::Instance();
     LevelManager* levels = LevelManager::Instance();
-    if (!game || !levels || !listeners_)
+    if (!game || !levels || !_listeners)
         return Fail("the scene has no GameController or LevelManager to play");
-    const int announced = listeners_->events.announcements;
-    auto* startScreen = engine_.FindObjectOfType<TamberTemplate::UI::LevelStartUIController>();
+    const int announced = _listeners->events.announcements;
+    auto* startScreen = _engine.FindObjectOfType<TamberTemplate::UI::LevelStartUIController>();
     auto* curtain = TamberTemplate::UI::CurtainController::Instance();
     auto isAnnounced = [&] {
         LevelController* level = levels->ActiveLevelController<LevelController>();
-        if (!level || level == lastLevel_.Get()) return false;
-        if (listeners_->events.announcements > announced) return true;
+        if (!level || level == _lastLevel.Get()) return false;
+        if (_listeners->events.announcements > announced) return true;
         // The first level may have been announced before the player began to listen.
-        return !lastLevel_ && (game->IsGameStarted() ||
+        return !_lastLevel && (game->IsGameStarted() ||
                                (startScreen && startScreen->IsActive() && (!curtain || curtain->IsOpened())));
     };
     if (!WaitUntil(isAnnounced, "the level to be loaded and announced")) return false;
     report.number = game->Level() + 1;
 
-    if (!game->IsGameStarted() && !shopper_->Shop(report.bought)) return false;
+    if (!game->IsGameStarted() && !_shopper->Shop(report.bought)) return false;
     if (!game->IsGameStarted()) {
         // The level-start screen waits for a new touch: tap where nothing can be picked.
-        const int width = engine_.Screen().width, height = engine_.Screen().height;
+        const int width = _engine.Screen().width, height = _engine.Screen().height;
         const std::array<glm::vec2, 5> spots{
             glm::vec2(width * 0.5f, height * 0.95f), glm::vec2(width * 0.1f, height * 0.95f),
             glm::vec2(width * 0.9f, height * 0.95f), glm::vec2(width * 0.5f, height * 0.05f),
@@ -184,14 +184,14 @@ bool Autoplayer::StartRun(LevelReport& report) {
                 at = s;
                 break;
             }
-        if (!Pause() || !finger_->Tap(at)) return false;
+        if (!Pause() || !_finger->Tap(at)) return false;
         if (!WaitUntil([&] { return game->IsGameStarted(); },
                        "the run to start after a tap on the level-start screen"))
             return false;
     }
-    runStart_ = engine_.Time().time;
-    for (Cradle* c : LiveCradles()) watched_.emplace_back(c);
-    wasStumbling_.assign(watched_.size(), false);
+    _runStart = _engine.Time().time;
+    for (Cradle* c : LiveCradles()) _watched.emplace_back(c);
+    _wasStumbling.assign(_watched.size(), false);
     return true;
 }
 
@@ -237,7 +237,7 @@ bool Autoplayer::PlayVehiclePhase(LevelReport& report) {
         if (!SwipeCradle(*cradle, choice->direction)) return false;
         ++report.swipes;
         if (ref && !ref->IsMoving() && ref->PlateCollider() && ref->PlateCollider()->IsEnabled()) {
-            if (++idle >= kMaxIdleSwipes)
+            if (++idle >= MAX_IDLE_SWIPES)
                 return Fail(fmt::format("swipes on {} do not move it", cradle->gameObject()->Name()));
             continue;
         }
@@ -258,7 +258,7 @@ bool Autoplayer::SwipeCradle(Cradle& cradle, int direction) {
     if (!PickPoint(cradle.GetComponent<engine::Selectable>(), plate->WorldCenter(), 0.5f, from))
         return Fail(fmt::format("{} cannot be touched on screen", cradle.gameObject()->Name()));
     return Pause() &&
-           finger_->Swipe(from, glm::normalize(along) * (kSwipeLength * static_cast<float>(direction)));
+           _finger->Swipe(from, glm::normalize(along) * (SWIPE_LENGTH * static_cast<float>(direction)));
 }
 
 bool Autoplayer::WaitForSlideEnd(Cradle& cradle) {
@@ -322,7 +322,7 @@ bool Autoplayer::TapBoxes() {
             const glm::vec3 centre = box->transform()->Position() + box->transform()->Up() * 0.5f;
             if (tries >= 3 || !PickPoint(box->GetComponent<engine::Selectable>(), centre, 0.3f, at))
                 return Fail(fmt::format("box {} cannot be tapped open", box->gameObject()->Name()));
-            if (!Pause() || !finger_->Tap(at)) return false;
+            if (!Pause() || !_finger->Tap(at)) return false;
         }
     }
     return true;
@@ -331,14 +331,14 @@ bool Autoplayer::TapBoxes() {
 bool Autoplayer::PlaceProduct(Product& product, DropPlanner& planner) {
     engine::Ref<Product> ref = &product;
     const std::string name = product.gameObject()->Name();
-    for (int attempt = 0; attempt < kMaxPlacementTries; ++attempt) {
+    for (int attempt = 0; attempt < MAX_PLACEMENT_TRIES; ++attempt) {
         const std::optional<glm::vec3> spot = planner.Spot(product);
         if (!spot) return Fail(fmt::format("no free spot for {} in any of its rooms", name));
         if (!DragProduct(product, *spot)) return false;
         if (!WaitUntil([&] { return !ref || (ref->IsGrounded() && !ref->IsSlidingBack()); },
                        name + " to be put down"))
             return false;
-        if (!finger_->Wait(3)) return false;
+        if (!_finger->Wait(3)) return false;
         if (!ref) return Fail(fmt::format("{} went away while it was put down", name));
         if (product.IsInCorrectRoom()) {
             planner.Occupy(product);
@@ -358,8 +358,8 @@ bool Autoplayer::DragProduct(Product& product, const glm::vec3& root) {
         !PickPoint(product.GetComponent<engine::Selectable>(), trigger->WorldCenter(), 0.3f, at))
         return Fail(fmt::format("{} cannot be picked up", product.gameObject()->Name()));
     if (!Pause()) return false;
-    finger_->Press(at);
-    if (!finger_->Wait(3)) return false;
+    _finger->Press(at);
+    if (!_finger->Wait(3)) return false;
     for (int frame = 0; frame < 300 && ref; ++frame) {
         glm::vec3 toGo = root - ref->transform()->Position();
         toGo.y = 0.0f;
@@ -367,13 +367,13 @@ bool Autoplayer::DragProduct(Product& product, const glm::vec3& root) {
         if (left < 0.02f) break;
         engine::Camera* camera = MainCamera();
         glm::vec3 under;
-        if (!camera || !drag->IntersectPlane(camera->ScreenPointToRay(finger_->Position()), under)) break;
-        finger_->MoveTo(ScreenOf(under + toGo * (std::min(left, kDragStep) / left)));
-        if (!finger_->Wait()) return false;
+        if (!camera || !drag->IntersectPlane(camera->ScreenPointToRay(_finger->Position()), under)) break;
+        _finger->MoveTo(ScreenOf(under + toGo * (std::min(left, DRAG_STEP) / left)));
+        if (!_finger->Wait()) return false;
     }
-    if (!finger_->Wait(kDragHoldFrames)) return false;
-    finger_->Release();
-    return finger_->Wait();
+    if (!_finger->Wait(DRAG_HOLD_FRAMES)) return false;
+    _finger->Release();
+    return _finger->Wait();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -388,12 +388,12 @@ bool Autoplayer::PassLevel(LevelReport& report) {
                    "the continue button to show (every progress node complete)"))
         return false;
     if (!ref) return Fail("the continue button went away");
-    const int wins = listeners_->events.wins;
+    const int wins = _listeners->events.wins;
     if (!TapButton(*ref)) return false;
-    if (!WaitUntil([&] { return listeners_->events.wins > wins; },
+    if (!WaitUntil([&] { return _listeners->events.wins > wins; },
                    "the win after the tap on the continue button"))
         return false;
-    report.gameSeconds = static_cast<float>(engine_.Time().time - runStart_);
+    report.gameSeconds = static_cast<float>(_engine.Time().time - _runStart);
     report.won = true;
     return true;
 }
@@ -402,7 +402,7 @@ bool Autoplayer::TapNextLevel() {
     engine::ui::Button* next = nullptr;
     auto find = [&] {
         next = nullptr;
-        for (engine::ui::Button* b : engine_.FindObjectsOfType<engine::ui::Button>()) {
+        for (engine::ui::Button* b : _engine.FindObjectsOfType<engine::ui::Button>()) {
             const auto& calls = b->onClick.PersistentCalls();
             if (b->IsInteractable() &&
                 std::any_of(calls.begin(), calls.end(),
@@ -416,7 +416,7 @@ bool Autoplayer::TapNextLevel() {
     if (!WaitUntil(find, "the next-level button of the win panel")) return false;
     // A player reads the win screen before tapping on; the screen ignores taps that come at once.
     engine::Ref<engine::ui::Button> ref(next);
-    if (!WaitSeconds(kReadWinScreenSeconds)) return false;
+    if (!WaitSeconds(READ_WIN_SCREEN_SECONDS)) return false;
     if (!ref) return Fail("the next-level button went away");
     return TapButton(*ref);
 }
@@ -427,66 +427,66 @@ bool Autoplayer::TapButton(engine::ui::Button& button) {
     const auto corners = rect->GetWorldCorners();  // screen pixels on the overlay canvas
     glm::vec3 centre(0.0f);
     for (const glm::vec3& c : corners) centre += c * 0.25f;
-    return Pause() && finger_->Tap(glm::vec2(centre));
+    return Pause() && _finger->Tap(glm::vec2(centre));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Frames and waiting.
 
 bool Autoplayer::Fail(const std::string& why) {
-    if (failure_.empty()) {
-        failure_ = why;
+    if (_failure.empty()) {
+        _failure = why;
         engine::Log::Error(fmt::format("Autoplay: {}", why));
     }
     return false;
 }
 
 bool Autoplayer::Step() {
-    if (!failure_.empty()) return false;
-    if (engine_.Time().time > levelDeadline_)
+    if (!_failure.empty()) return false;
+    if (_engine.Time().time > _levelDeadline)
         return Fail(fmt::format("not won within {:.0f} s of game time (still waiting for {})",
-                                options_.levelTimeLimit, waitingFor_.empty() ? "nothing" : waitingFor_));
-    if (engine_.Application().quitRequested) {
-        if (failure_.empty()) failure_ = "the run was asked to quit";
+                                _options.levelTimeLimit, _waitingFor.empty() ? "nothing" : _waitingFor));
+    if (_engine.Application().quitRequested) {
+        if (_failure.empty()) _failure = "the run was asked to quit";
         return false;
     }
-    const int losses = listeners_ ? listeners_->events.losses : 0;
-    if (options_.stepFrame)
-        options_.stepFrame(engine_, options_.deltaTime);
+    const int losses = _listeners ? _listeners->events.losses : 0;
+    if (_options.stepFrame)
+        _options.stepFrame(_engine, _options.deltaTime);
     else
-        engine_.Step(options_.deltaTime);
-    ++frames_;
-    for (size_t i = 0; i < watched_.size(); ++i) {
-        const bool stumbling = watched_[i] && watched_[i]->IsStumbling();
-        if (stumbling && !wasStumbling_[i]) ++stumbles_;
-        wasStumbling_[i] = stumbling;
+        _engine.Step(_options.deltaTime);
+    ++_frames;
+    for (size_t i = 0; i < _watched.size(); ++i) {
+        const bool stumbling = _watched[i] && _watched[i]->IsStumbling();
+        if (stumbling && !_wasStumbling[i]) ++_stumbles;
+        _wasStumbling[i] = stumbling;
     }
-    if (listeners_ && listeners_->events.losses > losses) return Fail("the game reported the level as lost");
+    if (_listeners && _listeners->events.losses > losses) return Fail("the game reported the level as lost");
     return true;
 }
 
 bool Autoplayer::WaitUntil(const std::function<bool()>& pred, const std::string& what) {
-    waitingFor_ = what;
+    _waitingFor = what;
     while (!pred())
         if (!Step()) return false;
     return true;
 }
 
 bool Autoplayer::Pause() {
-    return options_.pauseSeconds <= 0.0f || WaitSeconds(options_.pauseSeconds);
+    return _options.pauseSeconds <= 0.0f || WaitSeconds(_options.pauseSeconds);
 }
 
 bool Autoplayer::WaitSeconds(float seconds) {
-    const double until = engine_.Time().time + seconds;
-    return WaitUntil([&] { return engine_.Time().time >= until; }, fmt::format("{:.1f} s to pass", seconds));
+    const double until = _engine.Time().time + seconds;
+    return WaitUntil([&] { return _engine.Time().time >= until; }, fmt::format("{:.1f} s to pass", seconds));
 }
 
 bool Autoplayer::WaitForCamera() {
-    if (!finger_->Wait(2)) return false;  // a new view starts its blend at the next late phase
+    if (!_finger->Wait(2)) return false;  // a new view starts its blend at the next late phase
     engine::CameraBrain* brain = nullptr;
     if (auto* cameras = TamberTemplate::Controllers::CameraController::Instance())
         brain = cameras->brain.Get();
-    if (!brain) brain = engine_.FindObjectOfType<engine::CameraBrain>();
+    if (!brain) brain = _engine.FindObjectOfType<engine::CameraBrain>();
     engine::Ref<engine::CameraBrain> ref = brain;
     return WaitUntil([&] { return !ref || !ref->IsBlending(); }, "the camera to settle on the new view");
 }
@@ -496,8 +496,8 @@ bool Autoplayer::WaitForCamera() {
 
 engine::SelectByFinger* Autoplayer::Picker() const {
     // Kept by reference: a search of the whole scene costs as much as several frames.
-    if (!picker_) picker_ = engine_.FindObjectOfType<engine::SelectByFinger>();
-    return picker_.Get();
+    if (!_picker) _picker = _engine.FindObjectOfType<engine::SelectByFinger>();
+    return _picker.Get();
 }
 
 engine::Camera* Autoplayer::MainCamera() const {
@@ -514,9 +514,9 @@ bool Autoplayer::PickPoint(const engine::Selectable* target, const glm::vec3& wo
     auto* picker = Picker();
     engine::Camera* camera = MainCamera();
     if (!target || !picker || !camera) return false;
-    auto& input = engine_.GetSystem<engine::InputSystem>();
-    const float w = static_cast<float>(engine_.Screen().width),
-                h = static_cast<float>(engine_.Screen().height);
+    auto& input = _engine.GetSystem<engine::InputSystem>();
+    const float w = static_cast<float>(_engine.Screen().width),
+                h = static_cast<float>(_engine.Screen().height);
     const glm::vec3 offsets[] = {{0, 0, 0},       {spread, 0, 0}, {-spread, 0, 0},     {0, 0, spread},
                                  {0, 0, -spread}, {0, spread, 0}, {spread, 0, spread}, {-spread, 0, -spread}};
     for (const glm::vec3& o : offsets) {
@@ -543,12 +543,12 @@ std::vector<Cradle*> Autoplayer::LiveCradles() const {
     if (!level) return live;
     // A level's cradles are all there when it loads (none are made later): searched for once per
     // level, then held by reference.
-    if (cradlesOf_.Get() != level) {
-        cradlesOf_ = level;
-        levelCradles_.clear();
-        for (Cradle* c : level->GetComponentsInChildren<Cradle>(true)) levelCradles_.emplace_back(c);
+    if (_cradlesOf.Get() != level) {
+        _cradlesOf = level;
+        _levelCradles.clear();
+        for (Cradle* c : level->GetComponentsInChildren<Cradle>(true)) _levelCradles.emplace_back(c);
     }
-    for (const engine::Ref<Cradle>& ref : levelCradles_)
+    for (const engine::Ref<Cradle>& ref : _levelCradles)
         if (Cradle* c = ref.Get(); c && c->gameObject()->ActiveInHierarchy() && c->PlateCollider() &&
                                    c->PlateCollider()->IsEnabled() && !c->gameObject()->IsPendingDestroy())
             live.push_back(c);

@@ -85,7 +85,7 @@ public:
     static std::string FormatSummary(const std::vector<LevelReport>& reports, int levels);
 
     // Frames stepped and game seconds played so far.
-    long long Frames() const { return frames_; }
+    long long Frames() const { return _frames; }
     double GameSeconds() const;
 
 private:
@@ -110,7 +110,7 @@ private:
     // Steps until pred holds (checked before each frame); false when the time is up first.
     bool WaitUntil(const std::function<bool()>& pred, const std::string& what);
     bool WaitSeconds(float seconds);
-    // Waits options_.pauseSeconds; false when the time is up first.
+    // Waits _options.pauseSeconds; false when the time is up first.
     bool Pause();
     bool WaitForCamera();
     bool Fail(const std::string& why);
@@ -126,23 +126,23 @@ private:
     LevelController* Level() const;
     std::vector<Cradle*> LiveCradles() const;
 
-    engine::Engine& engine_;
-    AutoplayOptions options_;
-    std::unique_ptr<FingerDriver> finger_;
-    std::unique_ptr<StoreShopper> shopper_;   // visits the store at each level's start
-    AutoplayListeners* listeners_ = nullptr;  // set while Run() plays
-    long long frames_ = 0;
-    double levelDeadline_ = 0.0;
-    double runStart_ = 0.0;
-    std::string waitingFor_;
-    std::string failure_;
-    engine::Ref<LevelController> lastLevel_;
-    mutable engine::Ref<engine::SelectByFinger> picker_;
-    mutable engine::Ref<LevelController> cradlesOf_;         // the level levelCradles_ belong to
-    mutable std::vector<engine::Ref<Cradle>> levelCradles_;  // every cradle of that level, in order
-    std::vector<engine::Ref<Cradle>> watched_;               // the level's cradles, for counting stumbles
-    std::vector<bool> wasStumbling_;
-    int stumbles_ = 0;
+    engine::Engine& _engine;
+    AutoplayOptions _options;
+    std::unique_ptr<FingerDriver> _finger;
+    std::unique_ptr<StoreShopper> _shopper;   // visits the store at each level's start
+    AutoplayListeners* _listeners = nullptr;  // set while Run() plays
+    long long _frames = 0;
+    double _levelDeadline = 0.0;
+    double _runStart = 0.0;
+    std::string _waitingFor;
+    std::string _failure;
+    engine::Ref<LevelController> _lastLevel;
+    mutable engine::Ref<engine::SelectByFinger> _picker;
+    mutable engine::Ref<LevelController> _cradlesOf;         // the level _levelCradles belong to
+    mutable std::vector<engine::Ref<Cradle>> _levelCradles;  // every cradle of that level, in order
+    std::vector<engine::Ref<Cradle>> _watched;               // the level's cradles, for counting stumbles
+    std::vector<bool> _wasStumbling;
+    int _stumbles = 0;
 };
 
 }  // namespace Nestwork::Autoplay

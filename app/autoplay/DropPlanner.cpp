@@ -15,12 +15,12 @@
 namespace Nestwork::Autoplay {
 namespace {
 
-constexpr float kGrid = 0.25f;            // spacing of candidate spots
-constexpr float kRoomMargin = 0.3f;       // footprint to room walls
-constexpr float kObstacleMargin = 0.3f;   // footprint to obstacles (each side)
-constexpr float kOtherRoomMargin = 0.2f;  // footprint to rooms it does not belong in
-constexpr float kProductMargin = 0.15f;   // footprint to other products (each side)
-constexpr float kSpread = 2.0f;           // gaps wider than this to what stands around do not count
+constexpr float GRID = 0.25f;            // spacing of candidate spots
+constexpr float ROOM_MARGIN = 0.3f;       // footprint to room walls
+constexpr float OBSTACLE_MARGIN = 0.3f;   // footprint to obstacles (each side)
+constexpr float OTHER_ROOM_MARGIN = 0.2f;  // footprint to rooms it does not belong in
+constexpr float PRODUCT_MARGIN = 0.15f;   // footprint to other products (each side)
+constexpr float SPREAD = 2.0f;           // gaps wider than this to what stands around do not count
 
 // Distance between two boxes on the floor (0 when they overlap).
 float FloorGap(const WorldBounds& a, const WorldBounds& b) {
@@ -34,15 +34,15 @@ float FloorGap(const WorldBounds& a, const WorldBounds& b) {
 DropPlanner::DropPlanner(const LevelController& level) {
     for (Room* room : level.GetComponentsInChildren<Room>())
         if (auto* area = room->GetComponent<engine::BoxCollider>())
-            rooms_.push_back({room, WorldBounds::Of(*area)});
+            _rooms.push_back({room, WorldBounds::Of(*area)});
     for (DragObstacle* obstacle : level.GetComponentsInChildren<DragObstacle>())
         for (engine::Collider* c : obstacle->GetComponentsInChildren<engine::Collider>())
-            if (c->IsEnabled()) obstacles_.push_back(WorldBounds::Of(*c));
+            if (c->IsEnabled()) _obstacles.push_back(WorldBounds::Of(*c));
 }
 
 bool DropPlanner::IsRefused(const Product& product, const glm::vec3& root) const {
-    return std::any_of(refused_.begin(), refused_.end(), [&](const Refusal& r) {
-        return r.product == &product && glm::distance(r.root, root) < kGrid * 0.5f;
+    return std::any_of(_refused.begin(), _refused.end(), [&](const Refusal& r) {
+        return r.product == &product && glm::distance(r.root, root) < GRID * 0.5f;
     });
 }
 
@@ -55,7 +55,7 @@ std::optional<glm::vec3> DropPlanner::Spot(const Product& product) const {
     const glm::vec3 half = now.HalfSize();
 
     std::vector<const RoomArea*> order;
-    for (const RoomArea& area : rooms_) {
+    for (const RoomArea& area : _rooms) {
         const auto& targets = product.TargetRooms();
         if (std::any_of(targets.begin(), targets.end(), [&](const auto& r) { return r.Get() == area.room; }))
             order.push_back(&area);
@@ -65,27 +65,27 @@ std::optional<glm::vec3> DropPlanner::Spot(const Product& product) const {
 
     for (const RoomArea* area : order) {
         // Of the free spots, the one farthest from what already stands in the room (products
-        // and obstacles, up to kSpread), then the one nearest the room's centre.
+        // and obstacles, up to SPREAD), then the one nearest the room's centre.
         const glm::vec3 centre = area->bounds.Center();
         std::optional<glm::vec3> best;
         float bestScore = 0.0f;
-        for (float x = area->bounds.min.x; x <= area->bounds.max.x; x += kGrid)
-            for (float z = area->bounds.min.z; z <= area->bounds.max.z; z += kGrid) {
+        for (float x = area->bounds.min.x; x <= area->bounds.max.x; x += GRID)
+            for (float z = area->bounds.min.z; z <= area->bounds.max.z; z += GRID) {
                 const glm::vec3 spot(x, root.y, z);
                 const glm::vec3 c = spot + offset;
                 const WorldBounds footprint{c - half, c + half};
-                if (!footprint.InsideOnFloor(area->bounds, kRoomMargin) || IsRefused(product, spot)) continue;
+                if (!footprint.InsideOnFloor(area->bounds, ROOM_MARGIN) || IsRefused(product, spot)) continue;
                 bool clear = true;
-                float room = kSpread;
-                for (const WorldBounds& o : obstacles_) {
-                    clear = clear && !footprint.OverlapsOnFloor(o, kObstacleMargin);
+                float room = SPREAD;
+                for (const WorldBounds& o : _obstacles) {
+                    clear = clear && !footprint.OverlapsOnFloor(o, OBSTACLE_MARGIN);
                     room = std::min(room, FloorGap(footprint, o));
                 }
-                for (const RoomArea& other : rooms_)
+                for (const RoomArea& other : _rooms)
                     if (&other != area)
-                        clear = clear && !footprint.OverlapsOnFloor(other.bounds, kOtherRoomMargin);
-                for (const WorldBounds& o : occupied_) {
-                    clear = clear && !footprint.OverlapsOnFloor(o, kProductMargin);
+                        clear = clear && !footprint.OverlapsOnFloor(other.bounds, OTHER_ROOM_MARGIN);
+                for (const WorldBounds& o : _occupied) {
+                    clear = clear && !footprint.OverlapsOnFloor(o, PRODUCT_MARGIN);
                     room = std::min(room, FloorGap(footprint, o));
                 }
                 if (!clear) continue;
@@ -104,13 +104,13 @@ void DropPlanner::Occupy(const Product& product) {
     const engine::BoxCollider* trigger = product.Trigger();
     if (!trigger) return;
     const WorldBounds footprint = WorldBounds::Of(*trigger);
-    occupied_.push_back(footprint);
-    for (RoomArea& area : rooms_)
+    _occupied.push_back(footprint);
+    for (RoomArea& area : _rooms)
         if (footprint.OverlapsOnFloor(area.bounds)) ++area.products;
 }
 
 void DropPlanner::Refuse(const Product& product, const glm::vec3& root) {
-    refused_.push_back({&product, root});
+    _refused.push_back({&product, root});
 }
 
 }  // namespace Nestwork::Autoplay

@@ -34,7 +34,7 @@ public:
     // A put-down at this root position did not count: never offer it again for this product.
     void Refuse(const Product& product, const glm::vec3& root);
 
-    int RoomCount() const { return static_cast<int>(rooms_.size()); }
+    int RoomCount() const { return static_cast<int>(_rooms.size()); }
 
 private:
     struct RoomArea {
@@ -48,10 +48,10 @@ private:
     };
     bool IsRefused(const Product& product, const glm::vec3& root) const;
 
-    std::vector<RoomArea> rooms_;
-    std::vector<WorldBounds> obstacles_;
-    std::vector<WorldBounds> occupied_;
-    std::vector<Refusal> refused_;
+    std::vector<RoomArea> _rooms;
+    std::vector<WorldBounds> _obstacles;
+    std::vector<WorldBounds> _occupied;
+    std::vector<Refusal> _refused;
 };
 
 }  // namespace Nestwork::Autoplay

@@ -5,27 +5,27 @@
 namespace Nestwork::Autoplay {
 
 FingerDriver::FingerDriver(engine::InputSystem& input, StepFunction step, int finger)
-    : input_(input), step_(std::move(step)), finger_(finger) {}
+    : _input(input), _step(std::move(step)), _finger(finger) {}
 
 void FingerDriver::Press(glm::vec2 at) {
-    position_ = at;
-    down_ = true;
-    input_.InjectPress(finger_, at);
+    _position = at;
+    _down = true;
+    _input.InjectPress(_finger, at);
 }
 
 void FingerDriver::MoveTo(glm::vec2 at) {
-    position_ = at;
-    input_.InjectMove(finger_, at);
+    _position = at;
+    _input.InjectMove(_finger, at);
 }
 
 void FingerDriver::Release() {
-    down_ = false;
-    input_.InjectRelease(finger_, position_);
+    _down = false;
+    _input.InjectRelease(_finger, _position);
 }
 
 bool FingerDriver::Wait(int frames) {
     for (int i = 0; i < frames; ++i)
-        if (!step_()) return false;
+        if (!_step()) return false;
     return true;
 }
 

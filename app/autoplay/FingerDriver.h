@@ -32,15 +32,15 @@ public:
     // Advances `frames` frames.
     bool Wait(int frames = 1);
 
-    glm::vec2 Position() const { return position_; }
-    bool IsDown() const { return down_; }
+    glm::vec2 Position() const { return _position; }
+    bool IsDown() const { return _down; }
 
 private:
-    engine::InputSystem& input_;
-    StepFunction step_;
-    int finger_;
-    glm::vec2 position_{0.0f};
-    bool down_ = false;
+    engine::InputSystem& _input;
+    StepFunction _step;
+    int _finger;
+    glm::vec2 _position{0.0f};
+    bool _down = false;
 };
 
 }  // namespace Nestwork::Autoplay

@@ -39,13 +39,13 @@ namespace {
 
 // Game seconds between the win screen and the tap on its next button (the screen ignores taps
 // in its first moments, so that one double tap cannot pass two screens).
-constexpr float kReadWinScreenSeconds = 0.6f;
+constexpr float READ_WIN_SCREEN_SECONDS = 0.6f;
 
-constexpr int kCarryLimit = 30;         // pieces carried before the player goes to pay them in
-constexpr float kStallSeconds = 3.0f;   // game seconds without getting closer (or paying) that fail a yard
-constexpr float kPieceReach = 0.25f;    // world units from a piece's centre at which it is surely taken
-constexpr float kAreaReach = 0.4f;      // world units from an area's deposit point to stand at
-constexpr float kSlowDownRange = 1.2f;  // world units from the goal within which the knob is eased back
+constexpr int CARRY_LIMIT = 30;         // pieces carried before the player goes to pay them in
+constexpr float STALL_SECONDS = 3.0f;   // game seconds without getting closer (or paying) that fail a yard
+constexpr float PIECE_REACH = 0.25f;    // world units from a piece's centre at which it is surely taken
+constexpr float AREA_REACH = 0.4f;      // world units from an area's deposit point to stand at
+constexpr float SLOW_DOWN_RANGE = 1.2f;  // world units from the goal within which the knob is eased back
 
 float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -63,9 +63,9 @@ int StillNeeded(const DepositMoneyArea& area) {
 }  // namespace
 
 IdleAutoplayer::IdleAutoplayer(engine::Engine& engine, IdleAutoplayOptions options)
-    : engine_(engine), options_(std::move(options)) {
-    finger_ =
-        std::make_unique<FingerDriver>(engine_.GetSystem<engine::InputSystem>(), [this] { return Step(); });
+    : _engine(engine), _options(std::move(options)) {
+    _finger =
+        std::make_unique<FingerDriver>(_engine.GetSystem<engine::InputSystem>(), [this] { return Step(); });
 }
 
 IdleAutoplayer::~IdleAutoplayer() = default;
@@ -154,12 +154,12 @@ std::vector<IdleLevelReport> IdleAutoplayer::Run(const std::function<void(const 
         if (onLevel) onLevel(r);
         return reports;
     }
-    const engine::ListenerId announced = game->OnNewLevelLoaded.Add([this] { ++announcements_; });
-    const engine::ListenerId won = game->OnGameWin.Add([this] { ++wins_; });
-    for (int i = 0; options_.levels <= 0 || i < options_.levels; ++i) {
+    const engine::ListenerId announced = game->OnNewLevelLoaded.Add([this] { ++_announcements; });
+    const engine::ListenerId won = game->OnGameWin.Add([this] { ++_wins; });
+    for (int i = 0; _options.levels <= 0 || i < _options.levels; ++i) {
         // Without a count, the yards up to the sample's last one (known once the first is loaded).
         auto isLast = [&, i] {
-            if (options_.levels > 0) return i + 1 == options_.levels;
+            if (_options.levels > 0) return i + 1 == _options.levels;
             LevelManager* manager = LevelManager::Instance();
             GameController* g = GameController::Instance();
             return !manager || !g || g->Level() + 1 >= manager->NumberOfTotalLevels();
@@ -179,11 +179,11 @@ std::vector<IdleLevelReport> IdleAutoplayer::Run(const std::function<void(const 
 IdleLevelReport IdleAutoplayer::PlayLevel(const std::function<bool()>& isLast,
                                           const std::function<void(const IdleAreaReport&)>& onArea) {
     IdleLevelReport report;
-    failure_.clear();
-    reported_.clear();
-    levelDeadline_ = engine_.Time().time + options_.levelTimeLimit;
+    _failure.clear();
+    _reported.clear();
+    _levelDeadline = _engine.Time().time + _options.levelTimeLimit;
     if (GameController* game = GameController::Instance()) report.number = game->Level() + 1;
-    onArea_ = &onArea;
+    _onArea = &onArea;
     bool won = StartRun(report) && PlayYard(report);
     // Counted before the next yard replaces this one.
     for (DepositMoneyArea* a : Areas()) {
@@ -194,60 +194,60 @@ IdleLevelReport IdleAutoplayer::PlayLevel(const std::function<bool()>& isLast,
     won = won && (report.last || TapNextLevel());
     report.won = won;
     if (!report.won) {
-        report.failure = failure_.empty() ? "stopped" : failure_;
-        report.gameSeconds = static_cast<float>(engine_.Time().time - runStart_);
+        report.failure = _failure.empty() ? "stopped" : _failure;
+        report.gameSeconds = static_cast<float>(_engine.Time().time - _runStart);
     }
-    current_ = nullptr;
-    onArea_ = nullptr;
-    if (LevelManager* levels = LevelManager::Instance()) lastLevel_ = levels->ActiveLevelController();
+    _current = nullptr;
+    _onArea = nullptr;
+    if (LevelManager* levels = LevelManager::Instance()) _lastLevel = levels->ActiveLevelController();
     return report;
 }
 
 bool IdleAutoplayer::StartRun(IdleLevelReport& report) {
     GameController* game = GameController::Instance();
     LevelManager* levels = LevelManager::Instance();
-    auto* startScreen = engine_.FindObjectOfType<TamberTemplate::UI::LevelStartUIController>();
+    auto* startScreen = _engine.FindObjectOfType<TamberTemplate::UI::LevelStartUIController>();
     auto* curtain = TamberTemplate::UI::CurtainController::Instance();
-    const int announced = announcements_;
+    const int announced = _announcements;
     auto isAnnounced = [&] {
         auto* level = levels->ActiveLevelController<Samples::Idle::YardLevel>();
-        if (!level || level == lastLevel_.Get()) return false;
-        if (announcements_ > announced) return true;
+        if (!level || level == _lastLevel.Get()) return false;
+        if (_announcements > announced) return true;
         // The first yard may have been announced before the player began to listen.
-        return !lastLevel_ && (game->IsGameStarted() ||
+        return !_lastLevel && (game->IsGameStarted() ||
                                (startScreen && startScreen->IsActive() && (!curtain || curtain->IsOpened())));
     };
     if (!WaitUntil(isAnnounced, "the yard to be loaded and announced")) return false;
     report.number = game->Level() + 1;
     if (!game->IsGameStarted()) {
-        const glm::vec2 at(engine_.Screen().width * 0.5f, engine_.Screen().height * 0.45f);
-        if (!WaitSeconds(options_.pauseSeconds) || !finger_->Tap(at)) return false;
+        const glm::vec2 at(_engine.Screen().width * 0.5f, _engine.Screen().height * 0.45f);
+        if (!WaitSeconds(_options.pauseSeconds) || !_finger->Tap(at)) return false;
         if (!WaitUntil([&] { return game->IsGameStarted(); },
                        "the run to start after a tap on the start screen"))
             return false;
     }
-    runStart_ = engine_.Time().time;
-    if (auto* money = TamberTemplate::Managers::LevelMoneySource::Request()) lastMoney_ = money->LevelMoney();
-    current_ = &report;  // from here on the frames count this yard's money and areas
+    _runStart = _engine.Time().time;
+    if (auto* money = TamberTemplate::Managers::LevelMoneySource::Request()) _lastMoney = money->LevelMoney();
+    _current = &report;  // from here on the frames count this yard's money and areas
     // Areas finished in an earlier launch are reported at once.
     for (DepositMoneyArea* a : Areas())
         if (a->IsMaxLevel()) {
-            reported_.emplace_back(a);
-            if (onArea_ && *onArea_)
-                (*onArea_)(
+            _reported.emplace_back(a);
+            if (_onArea && *_onArea)
+                (*_onArea)(
                     {report.number, a->gameObject()->Name(), static_cast<int>(a->levels.size()), 0.0f});
         }
     return true;
 }
 
 bool IdleAutoplayer::PlayYard(IdleLevelReport& report) {
-    const int winsAtStart = wins_;
-    while (wins_ == winsAtStart) {
+    const int winsAtStart = _wins;
+    while (_wins == winsAtStart) {
         std::vector<DepositMoneyArea*> open;
         for (DepositMoneyArea* a : Areas())
             if (!a->IsMaxLevel()) open.push_back(a);
         if (open.empty()) {
-            if (!WaitUntil([&] { return wins_ > winsAtStart; }, "the win once every area is complete"))
+            if (!WaitUntil([&] { return _wins > winsAtStart; }, "the win once every area is complete"))
                 return false;
             break;
         }
@@ -256,11 +256,11 @@ bool IdleAutoplayer::PlayYard(IdleLevelReport& report) {
         // Pieces already on their way onto the stack count: they cannot be lost any more.
         const int carried = stack->NumberOfMoney();
         DepositMoneyArea* area = open.front();
-        const std::vector<CollectableMoney*> pieces = engine_.FindObjectsOfType<CollectableMoney>();
+        const std::vector<CollectableMoney*> pieces = _engine.FindObjectsOfType<CollectableMoney>();
         const int lying = static_cast<int>(std::count_if(
             pieces.begin(), pieces.end(), [](CollectableMoney* m) { return !m->IsCollected(); }));
         const bool enough =
-            carried >= StillNeeded(*area) || carried >= MoneyStillNeeded() || carried >= kCarryLimit;
+            carried >= StillNeeded(*area) || carried >= MoneyStillNeeded() || carried >= CARRY_LIMIT;
         if (carried > 0 && (enough || lying == 0)) {
             if (!PayInto(*area)) return false;
         } else if (!CollectNearestMoney()) {
@@ -268,7 +268,7 @@ bool IdleAutoplayer::PlayYard(IdleLevelReport& report) {
         }
     }
     report.won = true;
-    report.gameSeconds = static_cast<float>(engine_.Time().time - runStart_);
+    report.gameSeconds = static_cast<float>(_engine.Time().time - _runStart);
     return true;
 }
 
@@ -276,18 +276,18 @@ bool IdleAutoplayer::PayInto(DepositMoneyArea& area) {
     engine::Ref<DepositMoneyArea> ref = &area;
     const std::string name = area.gameObject()->Name();
     const glm::vec3 spot = area.origin ? area.origin->Position() : area.transform()->Position();
-    if (!WaitSeconds(options_.pauseSeconds)) return false;
-    if (!WalkTo(spot, kAreaReach, name)) return false;
+    if (!WaitSeconds(_options.pauseSeconds)) return false;
+    if (!WalkTo(spot, AREA_REACH, name)) return false;
     MoneyStack* stack = MoneyStack::Instance();
     int carried = stack ? stack->NumberOfMoney() : 0;
-    double changedAt = engine_.Time().time;
-    waitingFor_ = name + " to take the money carried";
+    double changedAt = _engine.Time().time;
+    _waitingFor = name + " to take the money carried";
     while (ref && !ref->IsMaxLevel() && stack && stack->NumberOfMoney() > 0) {
         if (!Step()) return false;
         if (stack->NumberOfMoney() != carried) {
             carried = stack->NumberOfMoney();
-            changedAt = engine_.Time().time;
-        } else if (engine_.Time().time - changedAt > kStallSeconds) {
+            changedAt = _engine.Time().time;
+        } else if (_engine.Time().time - changedAt > STALL_SECONDS) {
             return Fail(fmt::format("{} takes no money from the player standing in it", name));
         }
     }
@@ -299,7 +299,7 @@ bool IdleAutoplayer::CollectNearestMoney() {
     if (!player) return Fail("the yard has no player");
     CollectableMoney* nearest = nullptr;
     float best = 0.0f;
-    for (CollectableMoney* m : engine_.FindObjectsOfType<CollectableMoney>()) {
+    for (CollectableMoney* m : _engine.FindObjectsOfType<CollectableMoney>()) {
         if (m->IsCollected()) continue;
         const float d = GroundDistance(m->transform()->Position(), player->Position());
         if (!nearest || d < best) {
@@ -309,7 +309,7 @@ bool IdleAutoplayer::CollectNearestMoney() {
     }
     if (!nearest) return WaitSeconds(0.25f);  // every piece is taken: new ones come back soon
     engine::Ref<CollectableMoney> piece = nearest;
-    if (!WalkTo(nearest->transform()->Position(), kPieceReach,
+    if (!WalkTo(nearest->transform()->Position(), PIECE_REACH,
                 "a piece of money at " + fmt::format("({:.1f}, {:.1f})", nearest->transform()->Position().x,
                                                      nearest->transform()->Position().z)))
         return false;
@@ -329,36 +329,36 @@ bool IdleAutoplayer::WalkTo(const glm::vec3& target, float within, const std::st
     if (reach <= 0.0f) return Fail("the scene has no joystick to walk with");
     auto distance = [&] { return player ? GroundDistance(player->Position(), target) : 0.0f; };
     if (distance() <= within) return true;
-    waitingFor_ = "the player to reach " + what;
-    const glm::vec2 base(engine_.Screen().width * 0.5f, engine_.Screen().height * 0.35f);
-    finger_->Press(base);
-    if (!finger_->Wait()) return false;
+    _waitingFor = "the player to reach " + what;
+    const glm::vec2 base(_engine.Screen().width * 0.5f, _engine.Screen().height * 0.35f);
+    _finger->Press(base);
+    if (!_finger->Wait()) return false;
     float best = distance();
-    double progressAt = engine_.Time().time;
+    double progressAt = _engine.Time().time;
     while (player && distance() > within) {
         const glm::vec3 p = player->Position();
         const glm::vec2 toGo(target.x - p.x, target.z - p.z);
         const float left = glm::length(toGo);
-        const float ease = std::clamp(left / kSlowDownRange, 0.25f, 1.0f);
-        finger_->MoveTo(base + toGo / left * (reach * ease));
-        if (!finger_->Wait()) return false;
+        const float ease = std::clamp(left / SLOW_DOWN_RANGE, 0.25f, 1.0f);
+        _finger->MoveTo(base + toGo / left * (reach * ease));
+        if (!_finger->Wait()) return false;
         if (distance() < best - 0.01f) {
             best = distance();
-            progressAt = engine_.Time().time;
-        } else if (engine_.Time().time - progressAt > kStallSeconds) {
-            finger_->Release();
+            progressAt = _engine.Time().time;
+        } else if (_engine.Time().time - progressAt > STALL_SECONDS) {
+            _finger->Release();
             return Fail(fmt::format("the player gets no closer than {:.2f} to {}", best, what));
         }
     }
-    finger_->Release();
-    return finger_->Wait();
+    _finger->Release();
+    return _finger->Wait();
 }
 
 bool IdleAutoplayer::TapNextLevel() {
     engine::ui::Button* next = nullptr;
     auto find = [&] {
         next = nullptr;
-        for (engine::ui::Button* b : engine_.FindObjectsOfType<engine::ui::Button>()) {
+        for (engine::ui::Button* b : _engine.FindObjectsOfType<engine::ui::Button>()) {
             const auto& calls = b->onClick.PersistentCalls();
             if (b->IsInteractable() &&
                 std::any_of(calls.begin(), calls.end(),
@@ -372,63 +372,63 @@ bool IdleAutoplayer::TapNextLevel() {
     if (!WaitUntil(find, "the next-level button of the win panel")) return false;
     // A player reads the win screen before tapping on; the screen ignores taps that come at once.
     const engine::Ref<engine::ui::Button> ref(next);
-    if (!WaitSeconds(kReadWinScreenSeconds)) return false;
+    if (!WaitSeconds(READ_WIN_SCREEN_SECONDS)) return false;
     if (!ref) return Fail("the next-level button went away");
     engine::ui::RectTransform* rect = engine::ui::RectTransform::Of(*next->gameObject());
     if (!rect) return Fail("the next-level button has no rectangle");
     glm::vec3 centre(0.0f);
     for (const glm::vec3& c : rect->GetWorldCorners()) centre += c * 0.25f;  // screen pixels
     // The win screen ignores taps in its first moments (a double tap must not pass two screens).
-    return WaitSeconds(std::max(options_.pauseSeconds, 0.6f)) && finger_->Tap(glm::vec2(centre));
+    return WaitSeconds(std::max(_options.pauseSeconds, 0.6f)) && _finger->Tap(glm::vec2(centre));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Frames and the scene.
 
 bool IdleAutoplayer::Fail(const std::string& why) {
-    if (failure_.empty()) {
-        failure_ = why;
+    if (_failure.empty()) {
+        _failure = why;
         engine::Log::Error(fmt::format("Autoplay: {}", why));
     }
     return false;
 }
 
 bool IdleAutoplayer::Step() {
-    if (!failure_.empty()) return false;
-    if (engine_.Time().time > levelDeadline_)
+    if (!_failure.empty()) return false;
+    if (_engine.Time().time > _levelDeadline)
         return Fail(fmt::format("not won within {:.0f} s of game time (still waiting for {})",
-                                options_.levelTimeLimit, waitingFor_.empty() ? "nothing" : waitingFor_));
-    if (engine_.Application().quitRequested) {
-        failure_ = "the run was asked to quit";
+                                _options.levelTimeLimit, _waitingFor.empty() ? "nothing" : _waitingFor));
+    if (_engine.Application().quitRequested) {
+        _failure = "the run was asked to quit";
         return false;
     }
-    if (options_.stepFrame)
-        options_.stepFrame(engine_, options_.deltaTime);
+    if (_options.stepFrame)
+        _options.stepFrame(_engine, _options.deltaTime);
     else
-        engine_.Step(options_.deltaTime);
-    ++frames_;
-    if (current_) {
+        _engine.Step(_options.deltaTime);
+    ++_frames;
+    if (_current) {
         if (auto* money = TamberTemplate::Managers::LevelMoneySource::Request()) {
             const int now = money->LevelMoney();
-            if (now > lastMoney_) current_->collected += now - lastMoney_;
-            if (now < lastMoney_) current_->paid += lastMoney_ - now;
-            lastMoney_ = now;
+            if (now > _lastMoney) _current->collected += now - _lastMoney;
+            if (now < _lastMoney) _current->paid += _lastMoney - now;
+            _lastMoney = now;
         }
         for (DepositMoneyArea* a : Areas()) {
             if (!a->IsMaxLevel()) continue;
-            if (std::any_of(reported_.begin(), reported_.end(), [a](const auto& r) { return r.Get() == a; }))
+            if (std::any_of(_reported.begin(), _reported.end(), [a](const auto& r) { return r.Get() == a; }))
                 continue;
-            reported_.emplace_back(a);
-            if (onArea_ && *onArea_)
-                (*onArea_)({current_->number, a->gameObject()->Name(), static_cast<int>(a->levels.size()),
-                            static_cast<float>(engine_.Time().time - runStart_)});
+            _reported.emplace_back(a);
+            if (_onArea && *_onArea)
+                (*_onArea)({_current->number, a->gameObject()->Name(), static_cast<int>(a->levels.size()),
+                            static_cast<float>(_engine.Time().time - _runStart)});
         }
     }
     return true;
 }
 
 bool IdleAutoplayer::WaitUntil(const std::function<bool()>& pred, const std::string& what) {
-    waitingFor_ = what;
+    _waitingFor = what;
     while (!pred())
         if (!Step()) return false;
     return true;
@@ -436,8 +436,8 @@ bool IdleAutoplayer::WaitUntil(const std::function<bool()>& pred, const std::str
 
 bool IdleAutoplayer::WaitSeconds(float seconds) {
     if (seconds <= 0.0f) return true;
-    const double until = engine_.Time().time + seconds;
-    return WaitUntil([&] { return engine_.Time().time >= until; }, fmt::format("{:.1f} s to pass", seconds));
+    const double until = _engine.Time().time + seconds;
+    return WaitUntil([&] { return _engine.Time().time >= until; }, fmt::format("{:.1f} s to pass", seconds));
 }
 
 float IdleAutoplayer::KnobReachPixels() const {

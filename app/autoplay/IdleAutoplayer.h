@@ -86,7 +86,7 @@ public:
     static int RunFromCommandLine(engine::Engine& engine, int levels, const std::string& screenshot,
                                   int frames);
 
-    long long Frames() const { return frames_; }
+    long long Frames() const { return _frames; }
 
 private:
     IdleLevelReport PlayLevel(const std::function<bool()>& isLast,
@@ -109,20 +109,20 @@ private:
     // Pieces a yard still needs before every area is complete.
     int MoneyStillNeeded() const;
 
-    engine::Engine& engine_;
-    IdleAutoplayOptions options_;
-    std::unique_ptr<FingerDriver> finger_;
-    long long frames_ = 0;
-    double levelDeadline_ = 0.0;
-    double runStart_ = 0.0;
-    std::string waitingFor_;
-    std::string failure_;
-    int wins_ = 0, announcements_ = 0;
-    int lastMoney_ = 0;
-    IdleLevelReport* current_ = nullptr;  // the yard being played, for the money counts
-    std::vector<engine::Ref<ActionIdleMovement::DepositMoneyArea>> reported_;
-    const std::function<void(const IdleAreaReport&)>* onArea_ = nullptr;
-    engine::Ref<engine::Object> lastLevel_;
+    engine::Engine& _engine;
+    IdleAutoplayOptions _options;
+    std::unique_ptr<FingerDriver> _finger;
+    long long _frames = 0;
+    double _levelDeadline = 0.0;
+    double _runStart = 0.0;
+    std::string _waitingFor;
+    std::string _failure;
+    int _wins = 0, _announcements = 0;
+    int _lastMoney = 0;
+    IdleLevelReport* _current = nullptr;  // the yard being played, for the money counts
+    std::vector<engine::Ref<ActionIdleMovement::DepositMoneyArea>> _reported;
+    const std::function<void(const IdleAreaReport&)>* _onArea = nullptr;
+    engine::Ref<engine::Object> _lastLevel;
 };
 
 }  // namespace Nestwork::Autoplay

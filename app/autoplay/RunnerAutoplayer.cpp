@@ -42,15 +42,15 @@ namespace {
 
 // Game seconds between the win screen and the tap on its next button (the screen ignores taps
 // in its first moments, so that one double tap cannot pass two screens).
-constexpr float kReadWinScreenSeconds = 0.6f;
+constexpr float READ_WIN_SCREEN_SECONDS = 0.6f;
 
-constexpr float kSideSpeed = 8.0f;    // units per second the player steers sideways at most
-constexpr float kSteerGain = 6.0f;    // per second: sideways speed per unit off the target
-constexpr float kPlaceStep = 0.1f;    // units between the places weighed
-constexpr float kSampleStep = 0.03f;  // seconds between the looks at a hazard's path
-constexpr float kCrowdHeight = 0.9f;  // a hazard whose bottom is higher passes over the crowd
-constexpr float kMargin = 0.25f;      // kept between the crowd and a hazard
-constexpr float kGateMargin = 0.3f;   // kept between the crowd and the edge of its gate
+constexpr float SIDE_SPEED = 8.0f;    // units per second the player steers sideways at most
+constexpr float STEER_GAIN = 6.0f;    // per second: sideways speed per unit off the target
+constexpr float PLACE_STEP = 0.1f;    // units between the places weighed
+constexpr float SAMPLE_STEP = 0.03f;  // seconds between the looks at a hazard's path
+constexpr float CROWD_HEIGHT = 0.9f;  // a hazard whose bottom is higher passes over the crowd
+constexpr float MARGIN = 0.25f;      // kept between the crowd and a hazard
+constexpr float GATE_MARGIN = 0.3f;   // kept between the crowd and the edge of its gate
 
 struct RunEvents {
     int announcements = 0;
@@ -99,8 +99,8 @@ struct HazardView {
     // The hazard's sideways reach at a time, or an empty range when it is above the crowd.
     glm::vec2 ReachAt(double time, double now) const {
         const glm::vec3 p = PositionAt(time, now);
-        if (p.y + centerY - halfHeight > kCrowdHeight) return {1.0f, -1.0f};
-        return {p.x - halfWidth - kMargin, p.x + halfWidth + kMargin};
+        if (p.y + centerY - halfHeight > CROWD_HEIGHT) return {1.0f, -1.0f};
+        return {p.x - halfWidth - MARGIN, p.x + halfWidth + MARGIN};
     }
 };
 
@@ -113,9 +113,9 @@ struct RunnerAutoplayer::Listeners {
 };
 
 RunnerAutoplayer::RunnerAutoplayer(engine::Engine& engine, AutoplayOptions options)
-    : engine_(engine), options_(std::move(options)) {
-    finger_ =
-        std::make_unique<FingerDriver>(engine_.GetSystem<engine::InputSystem>(), [this] { return Step(); });
+    : _engine(engine), _options(std::move(options)) {
+    _finger =
+        std::make_unique<FingerDriver>(_engine.GetSystem<engine::InputSystem>(), [this] { return Step(); });
 }
 
 RunnerAutoplayer::~RunnerAutoplayer() = default;
@@ -153,7 +153,7 @@ float RunnerAutoplayer::BestGatePlace(const std::vector<GateChoice>& gates, int 
     float best = from;
     double bestScore = -1.0;
     const float lo = std::min(-trackHalf + halfWidth, 0.0f), hi = std::max(trackHalf - halfWidth, 0.0f);
-    for (float x = lo; x <= hi + 1e-4f; x += kPlaceStep) {
+    for (float x = lo; x <= hi + 1e-4f; x += PLACE_STEP) {
         const glm::vec2 span = CrowdSpan(x, halfWidth, trackHalf);
         const float width = std::max(span.y - span.x, 1e-3f);
         int through = 0;
@@ -187,8 +187,8 @@ std::vector<TrackReport> RunnerAutoplayer::Run(const std::function<void(const Tr
                          game->OnGameWin.Add([events] { ++events->wins; }),
                          game->OnGameLost.Add([events] { ++events->losses; })};
     }
-    listeners_ = &listeners;
-    int tracks = options_.levels;
+    _listeners = &listeners;
+    int tracks = _options.levels;
     if (tracks <= 0) {
         LevelManager* levels = LevelManager::Instance();
         GameController* game = listeners.game.Get();
@@ -201,56 +201,56 @@ std::vector<TrackReport> RunnerAutoplayer::Run(const std::function<void(const Tr
         if (onTrack) onTrack(report);
         if (!report.won) break;
     }
-    listeners_ = nullptr;
+    _listeners = nullptr;
     if (GameController* game = listeners.game.Get()) {
         game->OnNewLevelLoaded.Remove(listeners.ids[0]);
         game->OnGameWin.Remove(listeners.ids[1]);
         game->OnGameLost.Remove(listeners.ids[2]);
     }
-    options_.levels = tracks;
+    _options.levels = tracks;
     return reports;
 }
 
 TrackReport RunnerAutoplayer::PlayTrack(bool last) {
     TrackReport report;
-    failure_.clear();
-    deadline_ = engine_.Time().time + options_.levelTimeLimit;
+    _failure.clear();
+    _deadline = _engine.Time().time + _options.levelTimeLimit;
     GameController* game = GameController::Instance();
     report.number = game ? game->Level() + 1 : 0;
     const bool won = StartRun(report) && RunTrack(report) && (last || TapNextTrack());
-    report.won = won || (report.won && failure_.empty());
+    report.won = won || (report.won && _failure.empty());
     if (!report.won) {
-        report.failure = failure_.empty() ? "stopped" : failure_;
-        report.gameSeconds = static_cast<float>(engine_.Time().time - runStart_);
+        report.failure = _failure.empty() ? "stopped" : _failure;
+        report.gameSeconds = static_cast<float>(_engine.Time().time - _runStart);
     }
-    lastLevel_ = Level();
+    _lastLevel = Level();
     return report;
 }
 
 bool RunnerAutoplayer::StartRun(TrackReport& report) {
     GameController* game = GameController::Instance();
     LevelManager* levels = LevelManager::Instance();
-    if (!game || !levels || !listeners_)
+    if (!game || !levels || !_listeners)
         return Fail("the scene has no GameController or LevelManager to play");
-    const int announced = listeners_->events.announcements;
-    auto* startScreen = engine_.FindObjectOfType<TamberTemplate::UI::LevelStartUIController>();
+    const int announced = _listeners->events.announcements;
+    auto* startScreen = _engine.FindObjectOfType<TamberTemplate::UI::LevelStartUIController>();
     auto* curtain = TamberTemplate::UI::CurtainController::Instance();
     auto isAnnounced = [&] {
         RunnerLevel* level = Level();
-        if (!level || level == lastLevel_.Get()) return false;
-        if (listeners_->events.announcements > announced) return true;
-        return !lastLevel_ && (game->IsGameStarted() ||
+        if (!level || level == _lastLevel.Get()) return false;
+        if (_listeners->events.announcements > announced) return true;
+        return !_lastLevel && (game->IsGameStarted() ||
                                (startScreen && startScreen->IsActive() && (!curtain || curtain->IsOpened())));
     };
     if (!WaitUntil(isAnnounced, "a runner track to be loaded and announced")) return false;
     report.number = game->Level() + 1;
     if (!Level()->crowd || !Level()->runner) return Fail("the track has no crowd or runner to play");
     if (!game->IsGameStarted()) {
-        const glm::vec2 centre(engine_.Screen().width * 0.5f, engine_.Screen().height * 0.5f);
-        if (!Pause() || !finger_->Tap(centre)) return false;
+        const glm::vec2 centre(_engine.Screen().width * 0.5f, _engine.Screen().height * 0.5f);
+        if (!Pause() || !_finger->Tap(centre)) return false;
         if (!WaitUntil([&] { return game->IsGameStarted(); }, "the run to start after a tap")) return false;
     }
-    runStart_ = engine_.Time().time;
+    _runStart = _engine.Time().time;
     report.startFollowers = Level()->crowd->Count();
     return true;
 }
@@ -258,9 +258,9 @@ bool RunnerAutoplayer::StartRun(TrackReport& report) {
 bool RunnerAutoplayer::RunTrack(TrackReport& report) {
     GameController* game = GameController::Instance();
     const int moneyBefore = game ? game->Money() : 0;
-    const int wins = listeners_->events.wins;
+    const int wins = _listeners->events.wins;
     engine::Ref<RunnerLevel> level = Level();
-    while (listeners_->events.wins == wins) {
+    while (_listeners->events.wins == wins) {
         RunnerLevel* l = level.Get();
         if (!l) return Fail("the track went away during the run");
         Crowd* crowd = l->crowd.Get();
@@ -268,7 +268,7 @@ bool RunnerAutoplayer::RunTrack(TrackReport& report) {
         if (!crowd || !runner) return Fail("the track lost its crowd or runner");
         report.peakFollowers = std::max(report.peakFollowers, crowd->Count());
         if (l->IsFinished()) {
-            if (finger_->IsDown()) finger_->Release();
+            if (_finger->IsDown()) _finger->Release();
             if (report.finishFollowers == 0) report.finishFollowers = crowd->Count();
         } else {
             Steer(ChooseTarget(*l), runner->transform()->Position().x);
@@ -276,11 +276,11 @@ bool RunnerAutoplayer::RunTrack(TrackReport& report) {
         report.knockedOff = crowd->KnockedOff();
         if (!Step()) return false;
     }
-    if (finger_->IsDown()) {
-        finger_->Release();
+    if (_finger->IsDown()) {
+        _finger->Release();
         if (!Step()) return false;
     }
-    report.gameSeconds = static_cast<float>(engine_.Time().time - runStart_);
+    report.gameSeconds = static_cast<float>(_engine.Time().time - _runStart);
     report.money = (game ? game->Money() : 0) - moneyBefore;
     report.won = true;
     return true;
@@ -295,7 +295,7 @@ float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
     const float halfWidth = crowd.FormationExtent(count).x + crowd.followerRadius;
     const float front = std::max(crowd.BoundsMax().z, r.z), back = std::min(crowd.BoundsMin().z, r.z);
     const float speed = std::max(runner.movementSpeed, 0.1f);
-    const double now = engine_.Time().time;
+    const double now = _engine.Time().time;
 
     // The gate rows and hazards the crowd has not wholly passed, nearest first.
     struct Event {
@@ -314,19 +314,19 @@ float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
         events.push_back(Event{z, halfDepth, {}, {}});
         return events.back();
     };
-    if (sightsOf_.Get() != &level) {
-        sightsOf_ = &level;
-        gates_.clear();
-        hazards_.clear();
+    if (_sightsOf.Get() != &level) {
+        _sightsOf = &level;
+        _gates.clear();
+        _hazards.clear();
         for (OperatorGate* gate : level.GetComponentsInChildren<OperatorGate>(true))
-            gates_.emplace_back(gate);
+            _gates.emplace_back(gate);
         for (Samples::Runner::CrowdHazard* hazard :
              level.GetComponentsInChildren<Samples::Runner::CrowdHazard>(true))
-            hazards_.emplace_back(hazard);
+            _hazards.emplace_back(hazard);
     }
     // As a search of the active objects would find them: gone or inactive ones are left out.
     auto live = [](const auto& ref) { return ref && ref->gameObject()->ActiveInHierarchy(); };
-    for (const engine::Ref<OperatorGate>& ref : gates_) {
+    for (const engine::Ref<OperatorGate>& ref : _gates) {
         if (!live(ref)) continue;
         OperatorGate* gate = ref.Get();
         const engine::Collider* c = gate->GetComponent<engine::Collider>();
@@ -338,7 +338,7 @@ float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
             .gates.push_back(
                 {centre.x - half.x, centre.x + half.x, static_cast<int>(gate->Operator()), gate->Value()});
     }
-    for (const engine::Ref<Samples::Runner::CrowdHazard>& ref : hazards_) {
+    for (const engine::Ref<Samples::Runner::CrowdHazard>& ref : _hazards) {
         if (!live(ref)) continue;
         Samples::Runner::CrowdHazard* hazard = ref.Get();
         const DynamicObstacle* obstacle = hazard->GetComponent<DynamicObstacle>();
@@ -368,7 +368,7 @@ float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
     float preferred = r.x;
     for (const Event& e : events)
         if (!e.gates.empty()) {
-            preferred = BestGatePlace(e.gates, count, halfWidth * 1.15f + kGateMargin, trackHalf, r.x);
+            preferred = BestGatePlace(e.gates, count, halfWidth * 1.15f + GATE_MARGIN, trackHalf, r.x);
             break;
         }
     if (events.front().hazards.empty()) return preferred;
@@ -378,7 +378,7 @@ float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
     // crowd runs past them. The crowd is a grid of spots over its formation (an ellipse around
     // the leader); a spot is lost when, at some moment, it lies within a hazard's reach.
     const float backOffset = back - r.z, frontOffset = front - r.z;
-    constexpr int kBins = 8;
+    constexpr int BINS = 8;
     const float centreOffset = (backOffset + frontOffset) * 0.5f,
                 halfLength = (frontOffset - backOffset) * 0.5f;
     struct Window {
@@ -387,7 +387,7 @@ float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
         double weight;
         // For each row of spots (front to back), the sideways ranges where some hazard reaches
         // that row at some moment of the window, merged and sorted.
-        std::array<std::vector<glm::vec2>, kBins> blocked;
+        std::array<std::vector<glm::vec2>, BINS> blocked;
     };
     std::vector<Window> windows;
     for (const Event& e : events) {
@@ -400,13 +400,13 @@ float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
     // window, for every moment the hazards are looked at while the crowd passes them.
     for (Window& w : windows) {
         std::vector<double> looks;
-        for (double t = w.enter; t <= w.leave + 1e-6; t += kSampleStep) looks.push_back(t);
+        for (double t = w.enter; t <= w.leave + 1e-6; t += SAMPLE_STEP) looks.push_back(t);
         std::vector<glm::vec2> reaches;  // looks x hazards
         reaches.reserve(looks.size() * w.event->hazards.size());
         for (double t : looks)
             for (const HazardView& h : w.event->hazards) reaches.push_back(h.ReachAt(t, now));
-        for (int j = 0; j < kBins; ++j) {
-            const float b = (j + 0.5f) / kBins * 2.0f - 1.0f;
+        for (int j = 0; j < BINS; ++j) {
+            const float b = (j + 0.5f) / BINS * 2.0f - 1.0f;
             const float offset = centreOffset + b * halfLength;
             std::vector<glm::vec2>& ranges = w.blocked[j];
             for (size_t k = 0; k < looks.size(); ++k) {
@@ -414,7 +414,7 @@ float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
                 for (size_t n = 0; n < w.event->hazards.size(); ++n) {
                     const HazardView& h = w.event->hazards[n];
                     const glm::vec2 reach = reaches[k * w.event->hazards.size() + n];
-                    if (std::abs(z - h.z) > h.halfDepth + kMargin || reach.x > reach.y) continue;
+                    if (std::abs(z - h.z) > h.halfDepth + MARGIN || reach.x > reach.y) continue;
                     ranges.push_back(reach);
                 }
             }
@@ -435,18 +435,18 @@ float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
                                       [](float value, glm::vec2 range) { return value < range.x; });
         return after != ranges.begin() && u <= (after - 1)->y;
     };
-    const float reachable = kSideSpeed * static_cast<float>(windows.front().enter - now) + 0.3f;
+    const float reachable = SIDE_SPEED * static_cast<float>(windows.front().enter - now) + 0.3f;
     const float lo = std::min(-trackHalf + halfWidth, 0.0f), hi = std::max(trackHalf - halfWidth, 0.0f);
     float best = r.x;
     double bestCost = 1e9;
-    for (float x = lo; x <= hi + 1e-4f; x += kPlaceStep) {
+    for (float x = lo; x <= hi + 1e-4f; x += PLACE_STEP) {
         const glm::vec2 span = CrowdSpan(x, halfWidth, trackHalf);
         double cost = 0.0;
         for (const Window& w : windows) {
             int spots = 0, hit = 0;
-            for (int i = 0; i < kBins; ++i)
-                for (int j = 0; j < kBins; ++j) {
-                    const float a = (i + 0.5f) / kBins * 2.0f - 1.0f, b = (j + 0.5f) / kBins * 2.0f - 1.0f;
+            for (int i = 0; i < BINS; ++i)
+                for (int j = 0; j < BINS; ++j) {
+                    const float a = (i + 0.5f) / BINS * 2.0f - 1.0f, b = (j + 0.5f) / BINS * 2.0f - 1.0f;
                     if (a * a + b * b > 1.0f) continue;  // outside the formation's ellipse
                     ++spots;
                     const float u = (span.x + span.y) * 0.5f + a * (span.y - span.x) * 0.5f;
@@ -466,32 +466,32 @@ float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
 }
 
 void RunnerAutoplayer::Steer(float targetX, float runnerX) {
-    const float width = static_cast<float>(engine_.Screen().width);
-    const float height = static_cast<float>(engine_.Screen().height);
+    const float width = static_cast<float>(_engine.Screen().width);
+    const float height = static_cast<float>(_engine.Screen().height);
     const RunnerLevel* level = Level();
     const float sensitivity =
         level && level->runner ? std::max(std::abs(level->runner->sensitivity), 1e-3f) : 1.0f;
-    if (!finger_->IsDown()) {
-        finger_->Press(glm::vec2(width * 0.5f, height * 0.3f));
+    if (!_finger->IsDown()) {
+        _finger->Press(glm::vec2(width * 0.5f, height * 0.3f));
         return;
     }
-    const float side = std::clamp((targetX - runnerX) * kSteerGain, -kSideSpeed, kSideSpeed);
+    const float side = std::clamp((targetX - runnerX) * STEER_GAIN, -SIDE_SPEED, SIDE_SPEED);
     // The runner moves by pixels x sensitivity x frame time: side units per second need
     // side / sensitivity pixels a frame.
     const float dx = side / sensitivity;
-    glm::vec2 at = finger_->Position() + glm::vec2(dx, 0.0f);
+    glm::vec2 at = _finger->Position() + glm::vec2(dx, 0.0f);
     if (at.x < width * 0.05f || at.x > width * 0.95f) {
-        finger_->Release();  // off the edge soon: lift, and touch down again at the middle
+        _finger->Release();  // off the edge soon: lift, and touch down again at the middle
         return;
     }
-    finger_->MoveTo(at);
+    _finger->MoveTo(at);
 }
 
 bool RunnerAutoplayer::TapNextTrack() {
     engine::ui::Button* next = nullptr;
     auto find = [&] {
         next = nullptr;
-        for (engine::ui::Button* b : engine_.FindObjectsOfType<engine::ui::Button>()) {
+        for (engine::ui::Button* b : _engine.FindObjectsOfType<engine::ui::Button>()) {
             const auto& calls = b->onClick.PersistentCalls();
             if (b->IsInteractable() &&
                 std::any_of(calls.begin(), calls.end(),
@@ -508,15 +508,15 @@ bool RunnerAutoplayer::TapNextTrack() {
     // A player reads the win screen before tapping on (the screen ignores taps that come at once),
     // and taps again if the first tap went unnoticed.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const double until = engine_.Time().time + kReadWinScreenSeconds;
-        if (!WaitUntil([&] { return engine_.Time().time >= until; }, "a look at the win screen"))
+        const double until = _engine.Time().time + READ_WIN_SCREEN_SECONDS;
+        if (!WaitUntil([&] { return _engine.Time().time >= until; }, "a look at the win screen"))
             return false;
         if (!find()) return Fail("the next-track button went away");
         engine::ui::RectTransform* rect = engine::ui::RectTransform::Of(*next->gameObject());
         if (!rect) return Fail("the next-track button has no rectangle");
         glm::vec3 centre(0.0f);
         for (const glm::vec3& c : rect->GetWorldCorners()) centre += c * 0.25f;
-        if (!Pause() || !finger_->Tap(glm::vec2(centre))) return false;
+        if (!Pause() || !_finger->Tap(glm::vec2(centre))) return false;
         if (!game || game->Level() != level) return true;
     }
     return Fail("the next-track button did not answer three taps");
@@ -526,30 +526,30 @@ bool RunnerAutoplayer::TapNextTrack() {
 // Frames and waiting.
 
 bool RunnerAutoplayer::Fail(const std::string& why) {
-    if (failure_.empty()) {
-        failure_ = why;
+    if (_failure.empty()) {
+        _failure = why;
         engine::Log::Error(fmt::format("Autoplay: {}", why));
     }
     return false;
 }
 
 bool RunnerAutoplayer::Step() {
-    if (!failure_.empty()) return false;
-    if (engine_.Time().time > deadline_)
+    if (!_failure.empty()) return false;
+    if (_engine.Time().time > _deadline)
         return Fail(fmt::format("not won within {:.0f} s of game time (still waiting for {})",
-                                options_.levelTimeLimit,
-                                waitingFor_.empty() ? "the finish line" : waitingFor_));
-    if (engine_.Application().quitRequested) {
-        failure_ = "the run was asked to quit";
+                                _options.levelTimeLimit,
+                                _waitingFor.empty() ? "the finish line" : _waitingFor));
+    if (_engine.Application().quitRequested) {
+        _failure = "the run was asked to quit";
         return false;
     }
-    const int losses = listeners_ ? listeners_->events.losses : 0;
-    if (options_.stepFrame)
-        options_.stepFrame(engine_, options_.deltaTime);
+    const int losses = _listeners ? _listeners->events.losses : 0;
+    if (_options.stepFrame)
+        _options.stepFrame(_engine, _options.deltaTime);
     else
-        engine_.Step(options_.deltaTime);
-    ++frames_;
-    if (listeners_ && listeners_->events.losses > losses) {
+        _engine.Step(_options.deltaTime);
+    ++_frames;
+    if (_listeners && _listeners->events.losses > losses) {
         const RunnerLevel* level = Level();
         const float z = level && level->runner ? level->runner->transform()->Position().z : 0.0f;
         return Fail(fmt::format("the game reported the track as lost (the crowd was gone at z = {:.1f})", z));
@@ -558,17 +558,17 @@ bool RunnerAutoplayer::Step() {
 }
 
 bool RunnerAutoplayer::WaitUntil(const std::function<bool()>& pred, const std::string& what) {
-    waitingFor_ = what;
+    _waitingFor = what;
     while (!pred())
         if (!Step()) return false;
-    waitingFor_.clear();
+    _waitingFor.clear();
     return true;
 }
 
 bool RunnerAutoplayer::Pause() {
-    if (options_.pauseSeconds <= 0.0f) return true;
-    const double until = engine_.Time().time + options_.pauseSeconds;
-    return WaitUntil([&] { return engine_.Time().time >= until; }, "a pause");
+    if (_options.pauseSeconds <= 0.0f) return true;
+    const double until = _engine.Time().time + _options.pauseSeconds;
+    return WaitUntil([&] { return _engine.Time().time >= until; }, "a pause");
 }
 
 RunnerLevel* RunnerAutoplayer::Level() const {

@@ -64,9 +64,9 @@ public:
     // "summary: won W of N tracks".
     static std::string FormatSummary(const std::vector<TrackReport>& reports, int tracks);
 
-    long long Frames() const { return frames_; }
+    long long Frames() const { return _frames; }
     // Tracks the last Run set out to play.
-    int Tracks() const { return options_.levels; }
+    int Tracks() const { return _options.levels; }
 
     // The sideways place of the crowd's centre that loses the fewest followers to `gates` of one
     // row (each: x range of the gate and what it does) for a crowd of `count` spanning
@@ -96,21 +96,21 @@ private:
     bool Fail(const std::string& why);
     Samples::Runner::RunnerLevel* Level() const;
 
-    engine::Engine& engine_;
-    AutoplayOptions options_;
-    std::unique_ptr<FingerDriver> finger_;
-    Listeners* listeners_ = nullptr;
-    long long frames_ = 0;
-    double deadline_ = 0.0;
-    double runStart_ = 0.0;
-    std::string waitingFor_;
-    std::string failure_;
-    engine::Ref<Samples::Runner::RunnerLevel> lastLevel_;
+    engine::Engine& _engine;
+    AutoplayOptions _options;
+    std::unique_ptr<FingerDriver> _finger;
+    Listeners* _listeners = nullptr;
+    long long _frames = 0;
+    double _deadline = 0.0;
+    double _runStart = 0.0;
+    std::string _waitingFor;
+    std::string _failure;
+    engine::Ref<Samples::Runner::RunnerLevel> _lastLevel;
     // The gates and hazards of the track being played (none are made during a track: found once
     // per track instead of in every frame's search through the crowd's followers).
-    engine::Ref<Samples::Runner::RunnerLevel> sightsOf_;
-    std::vector<engine::Ref<TamberTemplate::Helper::OperatorGate>> gates_;
-    std::vector<engine::Ref<Samples::Runner::CrowdHazard>> hazards_;
+    engine::Ref<Samples::Runner::RunnerLevel> _sightsOf;
+    std::vector<engine::Ref<TamberTemplate::Helper::OperatorGate>> _gates;
+    std::vector<engine::Ref<Samples::Runner::CrowdHazard>> _hazards;
 };
 
 // The command line's runner mode (nestwork --autoplay --scene runner): plays `tracks` tracks (0:

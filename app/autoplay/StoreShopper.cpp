@@ -28,17 +28,17 @@ using TamberTemplate::Managers::GameController;
 using namespace TamberTemplate::Store;
 
 namespace {
-constexpr int kMaxPurchasesPerVisit = 3;
-constexpr float kPageSwipePixels = 420.0f;
+constexpr int MAX_PURCHASES_PER_VISIT = 3;
+constexpr float PAGE_SWIPE_PIXELS = 420.0f;
 }  // namespace
 
 StoreShopper::StoreShopper(engine::Engine& engine, FingerDriver& finger, Hooks hooks)
-    : engine_(engine), finger_(finger), hooks_(std::move(hooks)) {}
+    : _engine(engine), _finger(finger), _hooks(std::move(hooks)) {}
 
 StoreUIController* StoreShopper::Screen() const {
     // Kept by reference: a search of the whole scene costs as much as several frames.
-    if (!screen_) screen_ = engine_.FindObjectOfType<StoreUIController>();
-    return screen_.Get();
+    if (!_screen) _screen = _engine.FindObjectOfType<StoreUIController>();
+    return _screen.Get();
 }
 
 bool StoreShopper::NextMoneyPurchase(Plan& plan) const {
@@ -64,7 +64,7 @@ bool StoreShopper::NextMoneyPurchase(Plan& plan) const {
 
 bool StoreShopper::NextRewardedPurchase(Plan& plan) const {
     StoreUIController* screen = Screen();
-    if (!screen || tookRewarded_) return false;
+    if (!screen || _tookRewarded) return false;
     for (StoreTabController* tab : screen->Tabs()) {
         const std::vector<StorePageController*> pages = tab->Pages();
         for (size_t i = 0; i < pages.size(); ++i)
@@ -85,24 +85,24 @@ bool StoreShopper::Shop(std::vector<std::string>& bought) {
     if (!NextMoneyPurchase(plan) && !NextRewardedPurchase(plan)) return true;
 
     engine::ui::Button* open = FindButton("Activate");
-    if (!open) return hooks_.fail("the level-start screen has no store button");
+    if (!open) return _hooks.fail("the level-start screen has no store button");
     if (!TapButton(open, "the store button")) return false;
     engine::Ref<StoreUIController> store = screen;
-    if (!hooks_.waitUntil([&] { return !store || store->IsActive(); }, "the store to open")) return false;
-    if (!store) return hooks_.fail("the store went away");
+    if (!_hooks.waitUntil([&] { return !store || store->IsActive(); }, "the store to open")) return false;
+    if (!store) return _hooks.fail("the store went away");
 
-    for (int n = 0; n < kMaxPurchasesPerVisit && NextMoneyPurchase(plan); ++n)
+    for (int n = 0; n < MAX_PURCHASES_PER_VISIT && NextMoneyPurchase(plan); ++n)
         if (!Buy(plan, bought)) return false;
     if (NextRewardedPurchase(plan)) {
         if (!Buy(plan, bought)) return false;
-        tookRewarded_ = true;
+        _tookRewarded = true;
     }
 
     engine::ui::Button* close = FindButton("Deactivate");
-    if (!close) return hooks_.fail("the store has no close button");
+    if (!close) return _hooks.fail("the store has no close button");
     if (!TapButton(close, "the store's close button")) return false;
-    if (!hooks_.waitUntil([&] { return !store || !store->IsActive(); }, "the store to close")) return false;
-    if (game->IsGameStarted()) return hooks_.fail("a tap in the store started the run");
+    if (!_hooks.waitUntil([&] { return !store || !store->IsActive(); }, "the store to close")) return false;
+    if (game->IsGameStarted()) return _hooks.fail("a tap in the store started the run");
     return true;
 }
 
@@ -111,23 +111,23 @@ bool StoreShopper::ShowPage(const Plan& plan) {
     if (StoreTabController::SelectedTab() != plan.tab) {
         engine::ui::Button* tabButton = plan.tab->GetComponent<engine::ui::Button>();
         if (!TapButton(tabButton, "the tab " + plan.tab->Library().Name)) return false;
-        if (!hooks_.waitUntil([&] { return StoreTabController::SelectedTab() == plan.tab; },
+        if (!_hooks.waitUntil([&] { return StoreTabController::SelectedTab() == plan.tab; },
                               "the tab " + plan.tab->Library().Name + " to be selected"))
             return false;
     }
     engine::ui::HorizontalScrollSnap* scroll = screen->horizontalScrollController.Get();
-    if (!scroll) return hooks_.fail("the store has no page scroller");
+    if (!scroll) return _hooks.fail("the store has no page scroller");
     auto* viewport = engine::ui::RectTransform::Of(*scroll->gameObject());
     for (int tries = 0; scroll->CurrentPage() != plan.pageIndex; ++tries) {
         if (tries > 4)
-            return hooks_.fail(fmt::format("swipes do not bring page {} of the store", plan.pageIndex));
+            return _hooks.fail(fmt::format("swipes do not bring page {} of the store", plan.pageIndex));
         const auto c = viewport->GetWorldCorners();
         const glm::vec2 centre = glm::vec2(c[0] + c[2]) * 0.5f;
         const float direction = scroll->CurrentPage() < plan.pageIndex ? -1.0f : 1.0f;
-        if (!hooks_.pause() || !finger_.Swipe(centre, {direction * kPageSwipePixels, 0.0f}, 6)) return false;
+        if (!_hooks.pause() || !_finger.Swipe(centre, {direction * PAGE_SWIPE_PIXELS, 0.0f}, 6)) return false;
     }
     engine::Ref<engine::ui::HorizontalScrollSnap> ref = scroll;
-    return hooks_.waitUntil([&] { return !ref || !ref->IsMoving(); }, "the store page to come to rest");
+    return _hooks.waitUntil([&] { return !ref || !ref->IsMoving(); }, "the store page to come to rest");
 }
 
 bool StoreShopper::Buy(const Plan& plan, std::vector<std::string>& bought) {
@@ -142,10 +142,10 @@ bool StoreShopper::Buy(const Plan& plan, std::vector<std::string>& bought) {
     if (rewarded && item && !WatchAdvert(*item)) return false;
     StoreUIController* screen = Screen();
     engine::Ref<StoreUIController> screenRef = screen;
-    if (!hooks_.waitUntil([&] { return !item || (store->IsUnlocked(item->Key) && !screenRef->isShuffling); },
+    if (!_hooks.waitUntil([&] { return !item || (store->IsUnlocked(item->Key) && !screenRef->isShuffling); },
                           "the bought item to be unlocked"))
         return false;
-    if (!item) return hooks_.fail("the bought item went away");
+    if (!item) return _hooks.fail("the bought item went away");
     bought.push_back(fmt::format("{} ({})", item->Key, rewarded ? "ad" : std::to_string(item->Price)));
 
     // Select it with a tap on its cell, as a player would after the reveal.
@@ -153,11 +153,11 @@ bool StoreShopper::Buy(const Plan& plan, std::vector<std::string>& bought) {
     for (StoreCellController* c : page->PageCells())
         if (c->CellItem() == item.Get()) cell = c;
     if (!cell || !cell->IsUnlocked())
-        return hooks_.fail(item->Key + " does not show as unlocked in its cell");
-    if (!finger_.Wait(30)) return false;  // the cell grid's scroll tween (0.5 s)
+        return _hooks.fail(item->Key + " does not show as unlocked in its cell");
+    if (!_finger.Wait(30)) return false;  // the cell grid's scroll tween (0.5 s)
     if (!Tap(engine::ui::RectTransform::Of(*cell->gameObject()), "the cell of " + item->Key)) return false;
     if (store->GetActiveItemOfType(item->GetItemType()) != item.Get())
-        return hooks_.fail(item->Key + " is not the active item after a tap on its cell");
+        return _hooks.fail(item->Key + " is not the active item after a tap on its cell");
     return CheckWorn(*item);
 }
 
@@ -168,14 +168,14 @@ bool StoreShopper::WatchAdvert(const StoreItem& item) {
     const std::string key = item.Key;
     auto unlocked = [&] { return store && store->IsUnlocked(key); };
     engine::Ref<TamberTemplate::UI::AdvertScreen> ref = advert;
-    if (!hooks_.waitUntil([&] { return !ref || ref->IsShowing() || unlocked(); }, "the advertisement to show"))
+    if (!_hooks.waitUntil([&] { return !ref || ref->IsShowing() || unlocked(); }, "the advertisement to show"))
         return false;
-    if (!ref || !ref->IsShowing()) return hooks_.fail(key + " was given without an advertisement");
-    if (!hooks_.waitUntil([&] { return !ref || ref->CanClose() || unlocked(); },
+    if (!ref || !ref->IsShowing()) return _hooks.fail(key + " was given without an advertisement");
+    if (!_hooks.waitUntil([&] { return !ref || ref->CanClose() || unlocked(); },
                           "the advertisement's countdown to end"))
         return false;
-    if (unlocked()) return hooks_.fail(key + " was unlocked before the advertisement ended");
-    if (!ref || !ref->CloseButton()) return hooks_.fail("the advertisement has no close button");
+    if (unlocked()) return _hooks.fail(key + " was unlocked before the advertisement ended");
+    if (!ref || !ref->CloseButton()) return _hooks.fail("the advertisement has no close button");
     return Tap(engine::ui::RectTransform::Of(*ref->CloseButton()->gameObject()), "the advertisement's close button");
 }
 
@@ -184,19 +184,19 @@ bool StoreShopper::CheckWorn(const StoreItem& item) {
     PetAppearanceController* pet = nullptr;
     if (const auto* dog = dynamic_cast<const DogsData*>(&item)) {
         wanted = dog->DogTexture.Get();
-        pet = engine_.FindObjectOfType<DogController>();
+        pet = _engine.FindObjectOfType<DogController>();
     } else if (const auto* cat = dynamic_cast<const CatsData*>(&item)) {
         wanted = cat->CatTexture.Get();
-        pet = engine_.FindObjectOfType<CatController>();
+        pet = _engine.FindObjectOfType<CatController>();
     }
-    if (!pet) return hooks_.fail("there is no pet to wear " + item.Key);
+    if (!pet) return _hooks.fail("there is no pet to wear " + item.Key);
     engine::Ref<PetAppearanceController> ref = pet;
-    return hooks_.waitUntil([&] { return !ref || ref->WornTexture() == wanted; },
+    return _hooks.waitUntil([&] { return !ref || ref->WornTexture() == wanted; },
                             fmt::format("the {} to wear {}", ref->gameObject()->Name(), item.Key));
 }
 
 engine::ui::Button* StoreShopper::FindButton(const std::string& method) const {
-    for (engine::ui::Button* b : engine_.FindObjectsOfType<engine::ui::Button>()) {
+    for (engine::ui::Button* b : _engine.FindObjectsOfType<engine::ui::Button>()) {
         if (!b->IsInteractable()) continue;
         for (const engine::PersistentCall& call : b->onClick.PersistentCalls())
             if (call.method == method && dynamic_cast<StoreUIController*>(call.target.Get())) return b;
@@ -205,19 +205,19 @@ engine::ui::Button* StoreShopper::FindButton(const std::string& method) const {
 }
 
 bool StoreShopper::Tap(engine::ui::RectTransform* rect, const std::string& what) {
-    if (!rect) return hooks_.fail(what + " has no rectangle to tap");
+    if (!rect) return _hooks.fail(what + " has no rectangle to tap");
     const auto corners = rect->GetWorldCorners();  // screen pixels on the overlay canvas
     glm::vec3 centre(0.0f);
     for (const glm::vec3& c : corners) centre += c * 0.25f;
-    return hooks_.pause() && finger_.Tap(glm::vec2(centre));
+    return _hooks.pause() && _finger.Tap(glm::vec2(centre));
 }
 
 bool StoreShopper::TapButton(engine::ui::Button* button, const std::string& what) {
-    if (!button) return hooks_.fail("there is no " + what);
+    if (!button) return _hooks.fail("there is no " + what);
     engine::Ref<engine::ui::Button> ref = button;
-    if (!hooks_.waitUntil([&] { return !ref || ref->IsInteractable(); }, what + " to be tappable"))
+    if (!_hooks.waitUntil([&] { return !ref || ref->IsInteractable(); }, what + " to be tappable"))
         return false;
-    if (!ref) return hooks_.fail(what + " went away");
+    if (!ref) return _hooks.fail(what + " went away");
     return Tap(engine::ui::RectTransform::Of(*ref->gameObject()), what);
 }
 

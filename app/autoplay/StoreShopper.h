@@ -53,7 +53,7 @@ public:
     bool Shop(std::vector<std::string>& bought);
 
     // Whether a rewarded item was taken in this run of the player.
-    bool TookRewarded() const { return tookRewarded_; }
+    bool TookRewarded() const { return _tookRewarded; }
 
 private:
     struct Plan {
@@ -76,11 +76,11 @@ private:
     engine::ui::Button* FindButton(const std::string& method) const;
     TamberTemplate::Store::StoreUIController* Screen() const;
 
-    engine::Engine& engine_;
-    FingerDriver& finger_;
-    Hooks hooks_;
-    bool tookRewarded_ = false;
-    mutable engine::Ref<TamberTemplate::Store::StoreUIController> screen_;
+    engine::Engine& _engine;
+    FingerDriver& _finger;
+    Hooks _hooks;
+    bool _tookRewarded = false;
+    mutable engine::Ref<TamberTemplate::Store::StoreUIController> _screen;
 };
 
 }  // namespace Nestwork::Autoplay

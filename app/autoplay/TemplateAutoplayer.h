@@ -53,12 +53,12 @@ private:
     bool TapNextLevel();
     glm::vec2 ScreenOf(const glm::vec3& world) const;
 
-    engine::Engine& engine_;
-    AutoplayOptions options_;
-    std::unique_ptr<FingerDriver> finger_;
-    std::unique_ptr<Events> events_;
-    double deadline_ = 0.0;
-    std::string failure_;
+    engine::Engine& _engine;
+    AutoplayOptions _options;
+    std::unique_ptr<FingerDriver> _finger;
+    std::unique_ptr<Events> _events;
+    double _deadline = 0.0;
+    std::string _failure;
 };
 
 // --autoplay on such a scene: plays `levels` levels (0: one), prints a line per level and a

@@ -17,7 +17,7 @@ namespace Nestwork::Autoplay {
 namespace {
 
 // The sweep ignores grazing contact with neighbours that stand beside the path.
-constexpr float kSideClearance = 0.05f;
+constexpr float SIDE_CLEARANCE = 0.05f;
 
 bool IsCollector(const engine::Collider& trigger, const std::string& plateTag) {
     auto* relay = trigger.gameObject()->GetComponent<TamberTemplate::Helper::OnTrigger>();
@@ -51,7 +51,7 @@ std::optional<float> Sweep(const Cradle& cradle, int direction,
         bool beside = false;
         for (int j = 0; j < 3; ++j)
             if (j != k &&
-                !(moving.min[j] + kSideClearance < b.max[j] && b.min[j] < moving.max[j] - kSideClearance))
+                !(moving.min[j] + SIDE_CLEARANCE < b.max[j] && b.min[j] < moving.max[j] - SIDE_CLEARANCE))
                 beside = true;
         if (beside) continue;
         // Distance the leading face travels until it meets the box; behind the plate: never.

@@ -90,8 +90,8 @@ std::string Compact(const Json& value) {
 
 // A table cell: pipes escaped, very long defaults cut.
 std::string Cell(std::string text) {
-    constexpr size_t kLongest = 120;
-    if (text.size() > kLongest) text = text.substr(0, kLongest) + " …";
+    constexpr size_t LONGEST = 120;
+    if (text.size() > LONGEST) text = text.substr(0, LONGEST) + " …";
     std::string out;
     for (const char c : text) {
         if (c == '|') out += "\\|";
@@ -201,7 +201,7 @@ std::string DescribeTypes(const engine::TypeRegistry& registry) {
         "# Component reference\n\n"
         "Every component, data asset, record and enum the game registers, with its fields, their types\n"
         "and default values, from the reflection. Written by `" +
-        std::string(kDescribeTypesCommand) +
+        std::string(DESCRIBE_TYPES_COMMAND) +
         "`:\ndo not edit it by hand (tests/app/TypeReferenceTest.cpp compares it with what the command\n"
         "writes). What each part is for, by task: [template.md](template.md).\n\n";
     for (const Section& section : sections) {

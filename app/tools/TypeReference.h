@@ -20,7 +20,7 @@ class TypeRegistry;
 namespace Nestwork::Tools {
 
 // The command that writes the reference, for messages that ask for it to be run.
-inline constexpr const char* kDescribeTypesCommand = "build/app/nestwork --describe-types";
+inline constexpr const char* DESCRIBE_TYPES_COMMAND = "build/app/nestwork --describe-types";
 
 // The whole reference as Markdown. An engine must be current (defaults are made in it).
 std::string DescribeTypes(const engine::TypeRegistry& registry);

@@ -25,8 +25,8 @@ namespace {
 
 engine::Engine* running = nullptr;  // the page's engine, once started (it lives as long as the page)
 
-constexpr const char* kSaveFolder = "/save";
-constexpr const char* kScene = "scenes/main.scene.json";
+constexpr const char* SAVE_FOLDER = "/save";
+constexpr const char* SCENE = "scenes/main.scene.json";
 
 // The value of ?name=value in the page's address; "" when absent, "1" for a bare ?name.
 std::string PageParameter(const char* name) {
@@ -50,14 +50,14 @@ std::string PageParameter(const char* name) {
 
 void Start() {
     engine::EngineOptions options;
-    options.dataFolder = kSaveFolder;
+    options.dataFolder = SAVE_FOLDER;
     options.developmentMode = !PageParameter("dev").empty();
     const std::string seed = PageParameter("seed");
     options.seed = seed.empty() ? 0u : static_cast<uint32_t>(std::strtoul(seed.c_str(), nullptr, 10));
     auto engine = std::make_unique<engine::Engine>(options);
     engine->Application().platform = "WebGL";
     std::string error;
-    if (!engine::LoadStartScene(*engine, kScene, error)) {
+    if (!engine::LoadStartScene(*engine, SCENE, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return;
     }
@@ -81,6 +81,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nestwork_advice() {
 int main() {
     RegisterGameTypes();
     // main returns to the browser; the game starts once the saved data is loaded.
-    engine::platform::MountSavedData(kSaveFolder, Start);
+    engine::platform::MountSavedData(SAVE_FOLDER, Start);
     return 0;
 }

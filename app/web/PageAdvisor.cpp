@@ -32,7 +32,7 @@
 namespace Nestwork::Web {
 namespace {
 
-constexpr float kSwipeLength = 160.0f;  // input pixels, as the automatic player swipes
+constexpr float SWIPE_LENGTH = 160.0f;  // input pixels, as the automatic player swipes
 
 struct Page {
     engine::Engine& engine;
@@ -104,7 +104,7 @@ std::string VehicleGesture(const Page& page, LevelController& level) {
     if (glm::length(along) < 1e-3f) return Gesture("wait");
     const glm::vec2 from = page.ScreenOf(cradle.PlateCollider()->WorldCenter());
     const glm::vec2 to =
-        from + glm::normalize(along) * (kSwipeLength * static_cast<float>(choice->direction));
+        from + glm::normalize(along) * (SWIPE_LENGTH * static_cast<float>(choice->direction));
     return Gesture("swipe", {Point(page, from), Point(page, to)});
 }
 

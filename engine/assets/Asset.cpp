@@ -8,7 +8,7 @@ namespace engine {
 Asset::~Asset() = default;
 
 std::string Asset::Name() const {
-    std::string name = path_;
+    std::string name = _path;
     if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
     if (auto dot = name.find('.'); dot != std::string::npos) name = name.substr(0, dot);
     return name;

@@ -18,17 +18,17 @@ public:
     ~Asset() override;
 
     // Path relative to the assets folder ("textures/wood.png"); empty for assets made in code.
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return _path; }
     // File name without folder and extensions ("wood").
     std::string Name() const;
     // Registered type name ("Texture", "LevelData"); the C++ class name when unregistered.
     std::string TypeName() const;
 
     // Set by the asset database when it caches the asset.
-    void SetPath(std::string path) { path_ = std::move(path); }
+    void SetPath(std::string path) { _path = std::move(path); }
 
 private:
-    std::string path_;
+    std::string _path;
 };
 
 }  // namespace engine

@@ -19,20 +19,20 @@
 namespace engine {
 
 AssetDatabase::AssetDatabase(engine::Engine& engine)
-    : engine_(engine), root_(engine.Application().assetsPath) {
-    templateScene_ = std::make_unique<Scene>(engine, "Templates", -1);
+    : _engine(engine), _root(engine.Application().assetsPath) {
+    _templateScene = std::make_unique<Scene>(engine, "Templates", -1);
     RegisterBuiltInLoaders(*this);
 }
 
 AssetDatabase::~AssetDatabase() {
     // Prototypes first (they never woke, so they go without lifecycle calls), then the assets.
-    templateScene_.reset();
-    cache_.clear();
-    retired_.clear();
+    _templateScene.reset();
+    _cache.clear();
+    _retired.clear();
 }
 
 void AssetDatabase::SetRoot(std::string absoluteFolder) {
-    root_ = std::move(absoluteFolder);
+    _root = std::move(absoluteFolder);
 }
 
 bool AssetDatabase::NormalisePath(const std::string& path, std::string& normalised, std::string& error) {
@@ -69,7 +69,7 @@ bool AssetDatabase::NormalisePath(const std::string& path, std::string& normalis
 }
 
 std::string AssetDatabase::AbsolutePath(const std::string& normalisedPath) const {
-    return (std::filesystem::path(root_) / normalisedPath).string();
+    return (std::filesystem::path(_root) / normalisedPath).string();
 }
 
 void AssetDatabase::Report(const std::string& message, std::string* error) {
@@ -87,7 +87,7 @@ std::string AssetDatabase::WrongTypeMessage(const std::string& path, const Asset
 }
 
 const AssetDatabase::Loader* AssetDatabase::FindLoader(const std::string& path) const {
-    for (const auto& [suffix, loader] : loaders_)
+    for (const auto& [suffix, loader] : _loaders)
         if (path.size() >= suffix.size() &&
             path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
             return &loader;
@@ -95,17 +95,17 @@ const AssetDatabase::Loader* AssetDatabase::FindLoader(const std::string& path) 
 }
 
 void AssetDatabase::SetLoader(const std::string& suffix, Loader loader) {
-    std::erase_if(loaders_, [&](const auto& entry) { return entry.first == suffix; });
-    loaders_.emplace_back(suffix, std::move(loader));
-    std::stable_sort(loaders_.begin(), loaders_.end(),
+    std::erase_if(_loaders, [&](const auto& entry) { return entry.first == suffix; });
+    _loaders.emplace_back(suffix, std::move(loader));
+    std::stable_sort(_loaders.begin(), _loaders.end(),
                      [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
 }
 
 Asset* AssetDatabase::Find(const std::string& path) const {
     std::string normalised, ignored;
     if (!NormalisePath(path, normalised, ignored)) return nullptr;
-    auto it = cache_.find(normalised);
-    return it == cache_.end() ? nullptr : it->second.get();
+    auto it = _cache.find(normalised);
+    return it == _cache.end() ? nullptr : it->second.get();
 }
 
 Asset* AssetDatabase::Load(const std::string& path, std::string* error) {
@@ -114,8 +114,8 @@ Asset* AssetDatabase::Load(const std::string& path, std::string* error) {
         Report(message, error);
         return nullptr;
     }
-    if (tracksFiles_) NoteDependency(normalised);
-    if (auto it = cache_.find(normalised); it != cache_.end()) return it->second.get();
+    if (_tracksFiles) NoteDependency(normalised);
+    if (auto it = _cache.find(normalised); it != _cache.end()) return it->second.get();
     std::unique_ptr<Asset> asset = RunLoader(normalised, message);
     if (!asset) {
         Report(message, error);
@@ -123,14 +123,14 @@ Asset* AssetDatabase::Load(const std::string& path, std::string* error) {
     }
     asset->SetPath(normalised);
     Asset* raw = asset.get();
-    cache_.emplace(normalised, std::move(asset));
+    _cache.emplace(normalised, std::move(asset));
     return raw;
 }
 
 std::unique_ptr<Asset> AssetDatabase::RunLoader(const std::string& normalised, std::string& message) {
-    if (std::find(loading_.begin(), loading_.end(), normalised) != loading_.end()) {
+    if (std::find(_loading.begin(), _loading.end(), normalised) != _loading.end()) {
         std::string chain;
-        for (auto it = std::find(loading_.begin(), loading_.end(), normalised); it != loading_.end(); ++it)
+        for (auto it = std::find(_loading.begin(), _loading.end(), normalised); it != _loading.end(); ++it)
             chain += *it + " -> ";
         message = fmt::format("template cycle: {}{}", chain, normalised);
         return nullptr;
@@ -147,7 +147,7 @@ std::unique_ptr<Asset> AssetDatabase::RunLoader(const std::string& normalised, s
         return nullptr;
     }
     NoteFileRead(normalised);
-    loading_.push_back(normalised);
+    _loading.push_back(normalised);
     std::unique_ptr<Asset> asset;
     try {
         asset = (*loader)(*this, normalised, absolute, message);
@@ -157,24 +157,24 @@ std::unique_ptr<Asset> AssetDatabase::RunLoader(const std::string& normalised, s
         asset.reset();
         message = fmt::format("{}: cannot be read: {}", normalised, e.what());
     }
-    loading_.pop_back();
+    _loading.pop_back();
     return asset;
 }
 
 Asset* AssetDatabase::LoadDeferred(const std::string& path, std::string* error) {
-    static const std::string kSuffix = ".template.json";
+    static const std::string SUFFIX = ".template.json";
     std::string normalised, message;
     if (!NormalisePath(path, normalised, message)) {
         Report(message, error);
         return nullptr;
     }
-    if (tracksFiles_) NoteDependency(normalised);
-    if (auto it = cache_.find(normalised); it != cache_.end()) return it->second.get();
+    if (_tracksFiles) NoteDependency(normalised);
+    if (auto it = _cache.find(normalised); it != _cache.end()) return it->second.get();
     // A template that names itself while it loads meets Load's cycle check, as before: deferring
     // it would cache a second asset under the path being loaded.
-    if (normalised.size() < kSuffix.size() ||
-        normalised.compare(normalised.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0 ||
-        std::find(loading_.begin(), loading_.end(), normalised) != loading_.end())
+    if (normalised.size() < SUFFIX.size() ||
+        normalised.compare(normalised.size() - SUFFIX.size(), SUFFIX.size(), SUFFIX) != 0 ||
+        std::find(_loading.begin(), _loading.end(), normalised) != _loading.end())
         return Load(normalised, error);
     const std::string absolute = AbsolutePath(normalised);
     std::error_code ec;
@@ -184,7 +184,7 @@ Asset* AssetDatabase::LoadDeferred(const std::string& path, std::string* error) 
     }
     NoteFileRead(normalised);
     std::string text;
-    if (!ReadFileText(absolute, text, message, kMaxJsonFileBytes) || !CheckJsonText(text, message)) {
+    if (!ReadFileText(absolute, text, message, MAX_JSON_FILE_BYTES) || !CheckJsonText(text, message)) {
         Report(LoadError{normalised, "", "", "", message}.ToString(), error);
         return nullptr;
     }
@@ -192,7 +192,7 @@ Asset* AssetDatabase::LoadDeferred(const std::string& path, std::string* error) 
     deferred->SetPath(normalised);
     deferred->SetDeferred(this, std::move(text));
     Asset* raw = deferred.get();
-    cache_.emplace(normalised, std::move(deferred));
+    _cache.emplace(normalised, std::move(deferred));
     return raw;
 }
 
@@ -203,7 +203,7 @@ void AssetDatabase::BuildDeferred(Template& deferred) {
     std::string message;
     std::unique_ptr<Asset> built;
     nlohmann::ordered_json doc;
-    loading_.push_back(path);  // for the cycle check of the templates it loads
+    _loading.push_back(path);  // for the cycle check of the templates it loads
     try {
         if (ParseJson(text, doc, message))
             built = TemplateFromJson(*this, path, doc, message);
@@ -213,7 +213,7 @@ void AssetDatabase::BuildDeferred(Template& deferred) {
         built.reset();
         message = fmt::format("{}: cannot be read: {}", path, e.what());
     }
-    loading_.pop_back();
+    _loading.pop_back();
     auto* made = dynamic_cast<Template*>(built.get());
     if (!made) {
         Log::Error(fmt::format("{}; the template stays empty", message));
@@ -229,40 +229,40 @@ Asset* AssetDatabase::Add(const std::string& path, std::unique_ptr<Asset> asset)
         Log::Error(message);
         return nullptr;
     }
-    if (cache_.count(normalised)) {
+    if (_cache.count(normalised)) {
         Log::Error(fmt::format("asset path '{}' is taken: pick another path for the new asset", normalised));
         return nullptr;
     }
     asset->SetPath(normalised);
     Asset* raw = asset.get();
-    cache_.emplace(normalised, std::move(asset));
+    _cache.emplace(normalised, std::move(asset));
     return raw;
 }
 
 Template* AssetDatabase::TemplateOf(const GameObject& object) const {
-    if (object.scene() != templateScene_.get()) return nullptr;
+    if (object.scene() != _templateScene.get()) return nullptr;
     const GameObject* root = &object;
     while (root->Parent()) root = root->Parent();
-    for (const auto& [path, asset] : cache_)
+    for (const auto& [path, asset] : _cache)
         if (auto* t = dynamic_cast<Template*>(asset.get()); t && t->BuiltRoot() == root) return t;
     return nullptr;
 }
 
 void AssetDatabase::NoteFileRead(const std::string& normalisedPath) {
-    if (!tracksFiles_) return;
-    if (std::find(readFiles_.begin(), readFiles_.end(), normalisedPath) != readFiles_.end()) return;
-    readFiles_.push_back(normalisedPath);
-    if (fileReadListener_) fileReadListener_(normalisedPath);
+    if (!_tracksFiles) return;
+    if (std::find(_readFiles.begin(), _readFiles.end(), normalisedPath) != _readFiles.end()) return;
+    _readFiles.push_back(normalisedPath);
+    if (_fileReadListener) _fileReadListener(normalisedPath);
 }
 
 void AssetDatabase::SetOrigin(const Object& object, ObjectOrigin origin) {
-    if (!tracksFiles_) return;
-    origins_[object.HandleIndex()] = {object.HandleGeneration(), std::move(origin)};
+    if (!_tracksFiles) return;
+    _origins[object.HandleIndex()] = {object.HandleGeneration(), std::move(origin)};
 }
 
 const ObjectOrigin* AssetDatabase::OriginOf(const Object& object) const {
-    auto it = origins_.find(object.HandleIndex());
-    if (it == origins_.end() || it->second.first != object.HandleGeneration()) return nullptr;
+    auto it = _origins.find(object.HandleIndex());
+    if (it == _origins.end() || it->second.first != object.HandleGeneration()) return nullptr;
     return &it->second.second;
 }
 
@@ -274,25 +274,25 @@ void AssetDatabase::CopyOrigin(const Object& from, const Object& to) {
 }
 
 void AssetDatabase::NoteDependency(const std::string& normalised) {
-    if (loading_.empty() || loading_.back() == normalised) return;
-    std::vector<std::string>& list = dependents_[normalised];
-    if (std::find(list.begin(), list.end(), loading_.back()) == list.end()) list.push_back(loading_.back());
+    if (_loading.empty() || _loading.back() == normalised) return;
+    std::vector<std::string>& list = _dependents[normalised];
+    if (std::find(list.begin(), list.end(), _loading.back()) == list.end()) list.push_back(_loading.back());
 }
 
 std::vector<std::string> AssetDatabase::DependentsOf(const std::string& path) const {
-    auto it = dependents_.find(path);
-    return it == dependents_.end() ? std::vector<std::string>{} : it->second;
+    auto it = _dependents.find(path);
+    return it == _dependents.end() ? std::vector<std::string>{} : it->second;
 }
 
 bool AssetDatabase::ReloadOne(const std::string& path, std::string& error) {
-    auto it = cache_.find(path);
-    if (it == cache_.end()) return true;
+    auto it = _cache.find(path);
+    if (it == _cache.end()) return true;
     Asset* old = it->second.get();
     if (auto* texture = dynamic_cast<Texture*>(old)) {
         // In place: the renderer sees a new Version() and uploads the new pixels.
         std::string message;
         const std::string absolute = AbsolutePath(path);
-        const bool ok = imagesSizeOnly_ ? texture->LoadSizeFromFile(absolute, message)
+        const bool ok = _imagesSizeOnly ? texture->LoadSizeFromFile(absolute, message)
                                         : texture->LoadFromFile(absolute, message);
         if (!ok) error = LoadError{path, "", "", "", message}.ToString();
         return ok;
@@ -310,7 +310,7 @@ bool AssetDatabase::ReloadOne(const std::string& path, std::string& error) {
     }
     fresh->SetPath(path);
     Object::SwapHandles(*old, *fresh);
-    retired_.push_back(std::move(it->second));
+    _retired.push_back(std::move(it->second));
     it->second = std::move(fresh);
     return true;
 }
@@ -321,14 +321,14 @@ AssetDatabase::ReloadResult AssetDatabase::Reload(const std::vector<std::string>
     std::vector<std::string> affected;
     std::vector<std::string> queue;
     for (const std::string& p : changedPaths)
-        if (cache_.count(p)) queue.push_back(p);
+        if (_cache.count(p)) queue.push_back(p);
     while (!queue.empty()) {
         std::string p = std::move(queue.back());
         queue.pop_back();
         if (std::find(affected.begin(), affected.end(), p) != affected.end()) continue;
         affected.push_back(p);
         for (const std::string& d : DependentsOf(p))
-            if (cache_.count(d)) queue.push_back(d);
+            if (_cache.count(d)) queue.push_back(d);
     }
     // Each after what it depends on (within the affected set): depth first over dependencies.
     std::vector<std::string> order;
@@ -368,20 +368,20 @@ AssetDatabase::ReloadResult AssetDatabase::Reload(const std::vector<std::string>
         }
     }
     if (!result.reloaded.empty()) {
-        const auto listeners = reloadListeners_;  // a listener may add or remove listeners
+        const auto listeners = _reloadListeners;  // a listener may add or remove listeners
         for (const auto& [id, listener] : listeners) listener(result.reloaded);
     }
     return result;
 }
 
 int AssetDatabase::AddReloadListener(std::function<void(const std::vector<std::string>&)> listener) {
-    const int id = nextReloadListener_++;
-    reloadListeners_.emplace_back(id, std::move(listener));
+    const int id = _nextReloadListener++;
+    _reloadListeners.emplace_back(id, std::move(listener));
     return id;
 }
 
 void AssetDatabase::RemoveReloadListener(int id) {
-    std::erase_if(reloadListeners_, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(_reloadListeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 AssetDatabase& Assets() {

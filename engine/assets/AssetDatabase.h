@@ -56,7 +56,7 @@ public:
                                                         const std::string& absolute, std::string& error)>;
 
     // The assets folder (absolute); default: Application::assetsPath.
-    const std::string& Root() const { return root_; }
+    const std::string& Root() const { return _root; }
     // Changes the folder; cached assets stay cached.
     void SetRoot(std::string absoluteFolder);
 
@@ -83,7 +83,7 @@ public:
     void BuildDeferred(Template& deferred);
     // The cached asset at path, without loading; nullptr when not cached.
     Asset* Find(const std::string& path) const;
-    size_t CachedCount() const { return cache_.size(); }
+    size_t CachedCount() const { return _cache.size(); }
 
     // Caches an asset made in code under a path (e.g. a generated texture, a test's data asset).
     // Returns it; nullptr (asset dropped, error logged) when the path is invalid or taken.
@@ -98,23 +98,23 @@ public:
     std::string AbsolutePath(const std::string& normalisedPath) const;
 
     // The scene holding template prototypes (never loaded, never woken).
-    Scene& TemplateScene() { return *templateScene_; }
+    Scene& TemplateScene() { return *_templateScene; }
     // The template whose prototype contains this object, or nullptr for ordinary objects.
     Template* TemplateOf(const GameObject& object) const;
 
-    engine::Engine& Engine() const { return engine_; }
+    engine::Engine& Engine() const { return _engine; }
 
     // --- Hot reload -------------------------------------------------------------------------
     // Notes the files read and the dependencies between assets from now on (set before loading).
-    void SetTracksFiles(bool tracks) { tracksFiles_ = tracks; }
-    bool TracksFiles() const { return tracksFiles_; }
+    void SetTracksFiles(bool tracks) { _tracksFiles = tracks; }
+    bool TracksFiles() const { return _tracksFiles; }
     // Called with the normalised path of every file the database reads while tracking (nullptr:
     // none). The paths read before it was set are in ReadFiles().
     void SetFileReadListener(std::function<void(const std::string& normalisedPath)> listener) {
-        fileReadListener_ = std::move(listener);
+        _fileReadListener = std::move(listener);
     }
     // Every file read while tracking, in the order first read.
-    const std::vector<std::string>& ReadFiles() const { return readFiles_; }
+    const std::vector<std::string>& ReadFiles() const { return _readFiles; }
     // Records that a file outside the loaders was read (a scene file): it is watched like the
     // others. Does nothing unless tracking.
     void NoteFileRead(const std::string& normalisedPath);
@@ -142,8 +142,8 @@ public:
     // Image files are checked whole when loaded (the default). A run that never draws (the
     // headless automatic player) reads a PNG's size only: its pixels are decoded, and checked,
     // if something ever asks for them (Texture::LoadSizeFromFile). Set before loading.
-    void SetImagesReadForSizeOnly(bool sizeOnly) { imagesSizeOnly_ = sizeOnly; }
-    bool ImagesReadForSizeOnly() const { return imagesSizeOnly_; }
+    void SetImagesReadForSizeOnly(bool sizeOnly) { _imagesSizeOnly = sizeOnly; }
+    bool ImagesReadForSizeOnly() const { return _imagesSizeOnly; }
 
 private:
     // Runs the loader of a normalised path (cycle check, exceptions caught); nullptr with a message.
@@ -155,22 +155,22 @@ private:
     void NoteDependency(const std::string& normalised);
     bool ReloadOne(const std::string& path, std::string& error);
 
-    engine::Engine& engine_;
-    std::string root_;
-    std::unordered_map<std::string, std::unique_ptr<Asset>> cache_;
-    std::vector<std::pair<std::string, Loader>> loaders_;  // longest suffix first
-    std::vector<std::string> loading_;                     // paths being loaded (template cycles)
-    std::unique_ptr<Scene> templateScene_;
-    bool imagesSizeOnly_ = false;
+    engine::Engine& _engine;
+    std::string _root;
+    std::unordered_map<std::string, std::unique_ptr<Asset>> _cache;
+    std::vector<std::pair<std::string, Loader>> _loaders;  // longest suffix first
+    std::vector<std::string> _loading;                     // paths being loaded (template cycles)
+    std::unique_ptr<Scene> _templateScene;
+    bool _imagesSizeOnly = false;
 
-    bool tracksFiles_ = false;
-    std::function<void(const std::string&)> fileReadListener_;
-    std::vector<std::string> readFiles_;
-    std::unordered_map<std::string, std::vector<std::string>> dependents_;  // path -> loaded while asked
-    std::unordered_map<uint32_t, std::pair<uint32_t, ObjectOrigin>> origins_;  // by handle index
-    std::vector<std::unique_ptr<Asset>> retired_;  // replaced by Reload, kept for what points into them
-    std::vector<std::pair<int, std::function<void(const std::vector<std::string>&)>>> reloadListeners_;
-    int nextReloadListener_ = 1;
+    bool _tracksFiles = false;
+    std::function<void(const std::string&)> _fileReadListener;
+    std::vector<std::string> _readFiles;
+    std::unordered_map<std::string, std::vector<std::string>> _dependents;  // path -> loaded while asked
+    std::unordered_map<uint32_t, std::pair<uint32_t, ObjectOrigin>> _origins;  // by handle index
+    std::vector<std::unique_ptr<Asset>> _retired;  // replaced by Reload, kept for what points into them
+    std::vector<std::pair<int, std::function<void(const std::vector<std::string>&)>>> _reloadListeners;
+    int _nextReloadListener = 1;
 };
 
 // Shortcut through Engine::Current(): the engine's asset database.

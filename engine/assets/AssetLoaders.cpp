@@ -24,7 +24,7 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype";
+constexpr const char* SYSTEM_FONT_FOLDER = "/usr/share/fonts/truetype";
 
 // An asset whose type reads its own file: T::LoadFromFile(absolute, message).
 template <class T>
@@ -105,7 +105,7 @@ std::unique_ptr<Asset> FontFromJson(AssetDatabase& db, const std::string& path, 
         if (!s->is_string()) return fail("systemFile", "expected a path under /usr/share/fonts/truetype");
         if (!AssetDatabase::NormalisePath(s->get<std::string>(), normalised, message))
             return fail("systemFile", message);
-        fontFile = (std::filesystem::path(kSystemFontFolder) / normalised).string();
+        fontFile = (std::filesystem::path(SYSTEM_FONT_FOLDER) / normalised).string();
     } else {
         return fail("", "a font needs \"file\" or \"systemFile\"");
     }

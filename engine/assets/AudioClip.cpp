@@ -37,7 +37,7 @@ bool ReadOgg(const std::string& path, SoundInfo& info, std::string& error) {
 }  // namespace
 
 AudioClip::AudioClip(int64_t samples, int channels, int frequency)
-    : samples_(samples), channels_(channels), frequency_(frequency) {}
+    : _samples(samples), _channels(channels), _frequency(frequency) {}
 
 bool AudioClip::LoadFromFile(const std::string& absolutePath, std::string& error) {
     SoundInfo info;
@@ -49,10 +49,10 @@ bool AudioClip::LoadFromFile(const std::string& absolutePath, std::string& error
     else
         error = fmt::format("'{}': sound files must be .wav or .ogg", absolutePath);
     if (!ok) return false;
-    samples_ = info.samples;
-    channels_ = info.channels;
-    frequency_ = info.frequency;
-    filePath_ = absolutePath;
+    _samples = info.samples;
+    _channels = info.channels;
+    _frequency = info.frequency;
+    _filePath = absolutePath;
     return true;
 }
 

@@ -17,23 +17,23 @@ public:
 
     // Length in seconds.
     float Length() const {
-        return frequency_ > 0 ? static_cast<float>(static_cast<double>(samples_) / frequency_) : 0.0f;
+        return _frequency > 0 ? static_cast<float>(static_cast<double>(_samples) / _frequency) : 0.0f;
     }
     // Sample frames (samples per channel).
-    int64_t Samples() const { return samples_; }
-    int Channels() const { return channels_; }
-    int Frequency() const { return frequency_; }
+    int64_t Samples() const { return _samples; }
+    int Channels() const { return _channels; }
+    int Frequency() const { return _frequency; }
     // Absolute path of the sound file; empty for clips made in code.
-    const std::string& FilePath() const { return filePath_; }
+    const std::string& FilePath() const { return _filePath; }
 
     // Reads a .wav or .ogg file's format and length; false with a message (clip unchanged) on failure.
     bool LoadFromFile(const std::string& absolutePath, std::string& error);
 
 private:
-    int64_t samples_ = 0;
-    int channels_ = 0;
-    int frequency_ = 0;
-    std::string filePath_;
+    int64_t _samples = 0;
+    int _channels = 0;
+    int _frequency = 0;
+    std::string _filePath;
 };
 
 }  // namespace engine

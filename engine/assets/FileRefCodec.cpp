@@ -67,7 +67,7 @@ bool FileRefCodec::IdKey(const json& id, std::string& key, std::string& error) {
 bool FileRefCodec::DeclareId(const json& id, Object* object, std::string& error) {
     std::string key;
     if (!IdKey(id, key, error)) return false;
-    if (!ids_.emplace(key, object).second) {
+    if (!_ids.emplace(key, object).second) {
         error = fmt::format("id {} is used twice in this file", id.dump());
         return false;
     }
@@ -94,14 +94,14 @@ bool FileRefCodec::ReadObjectRef(const json& in, const ValueType& refType, Objec
     Object* base = nullptr;
     std::string described;  // for messages
     if (auto r = in.find("ref"); r != in.end()) {
-        if (!idsAllowed_) {
-            error = noIdsReason_;
+        if (!_idsAllowed) {
+            error = _noIdsReason;
             return false;
         }
         std::string key;
         if (!IdKey(*r, key, error)) return false;
-        auto found = ids_.find(key);
-        if (found == ids_.end()) {
+        auto found = _ids.find(key);
+        if (found == _ids.end()) {
             error = fmt::format("no object or component with id {} in this file", r->dump());
             return false;
         }
@@ -112,12 +112,12 @@ bool FileRefCodec::ReadObjectRef(const json& in, const ValueType& refType, Objec
             error = fmt::format("\"template\" must be a path, got {}", t->dump());
             return false;
         }
-        if (!db_) {
+        if (!_db) {
             error = "template references cannot be read here (no asset database)";
             return false;
         }
         std::string message;
-        Template* tmpl = db_->Load<Template>(t->get<std::string>(), &message);
+        Template* tmpl = _db->Load<Template>(t->get<std::string>(), &message);
         if (!tmpl) {
             error = message;
             return false;
@@ -125,7 +125,7 @@ bool FileRefCodec::ReadObjectRef(const json& in, const ValueType& refType, Objec
         base = tmpl->Root();
         described = fmt::format("template '{}'", t->get<std::string>());
     } else if (auto h = in.find("handle"); h != in.end()) {
-        if (!handlesAllowed_) {
+        if (!_handlesAllowed) {
             error = "live handles only exist at run time: refer to objects of this file with {\"ref\": id}";
             return false;
         }
@@ -246,18 +246,18 @@ bool FileRefCodec::ReadAssetRef(const json& in, const ValueType& refType, Object
         error = fmt::format("expected an asset path or null, got {}", in.dump());
         return false;
     }
-    if (!db_) {
+    if (!_db) {
         error = "asset references cannot be read here (no asset database)";
         return false;
     }
     std::string message;
     // A template field's file is read when the template is first used (a level's when it loads).
-    Asset* asset = refType.targetType == typeid(Template) ? db_->LoadDeferred(in.get<std::string>(), &message)
-                                                          : db_->Load(in.get<std::string>(), &message);
+    Asset* asset = refType.targetType == typeid(Template) ? _db->LoadDeferred(in.get<std::string>(), &message)
+                                                          : _db->Load(in.get<std::string>(), &message);
     if (!asset && refType.targetType == typeid(AudioClip)) {
         // A sound is not worth losing the file over: a missing or damaged clip is reported once
         // per run and the field stays none, so the game goes on without that sound.
-        auto& reported = db_->Engine().Storage<ReportedSilentClips>().paths;
+        auto& reported = _db->Engine().Storage<ReportedSilentClips>().paths;
         if (reported.insert(in.get<std::string>()).second)
             Log::Error(fmt::format("{}; that sound stays silent", message));
         return true;
@@ -284,10 +284,10 @@ json FileRefCodec::WriteObjectRef(const Object* target) {
     json out = json::object();
     bool placed = false;
     if (go) {
-        if (auto it = writeIds_.find(go); it != writeIds_.end()) {
+        if (auto it = _writeIds.find(go); it != _writeIds.end()) {
             out["ref"] = it->second;
             placed = true;
-        } else if (Template* tmpl = db_ ? db_->TemplateOf(*go) : nullptr) {
+        } else if (Template* tmpl = _db ? _db->TemplateOf(*go) : nullptr) {
             out["template"] = tmpl->Path();
             if (go != tmpl->Root()) out["path"] = ObjectPath(*go, tmpl->Root());
             placed = true;

@@ -24,22 +24,22 @@ class GameObject;
 class FileRefCodec : public RefCodec {
 public:
     // db: where asset and template references are loaded from (nullptr: asset references fail).
-    explicit FileRefCodec(AssetDatabase* db) : db_(db) {}
+    explicit FileRefCodec(AssetDatabase* db) : _db(db) {}
 
     // Reading: declares a file id ("id": 12 or "id": "door"). False with a message when the id
     // is not a number or string, or is declared twice.
     bool DeclareId(const nlohmann::ordered_json& id, Object* object, std::string& error);
     // When false, {"ref": ...} is refused with a message saying files of this kind have no ids.
     void SetIdsAllowed(bool allowed, std::string why) {
-        idsAllowed_ = allowed;
-        noIdsReason_ = std::move(why);
+        _idsAllowed = allowed;
+        _noIdsReason = std::move(why);
     }
 
     // {"handle": ...} is only meaningful within one run: refused unless allowed (component JSON).
-    void SetHandlesAllowed(bool allowed) { handlesAllowed_ = allowed; }
+    void SetHandlesAllowed(bool allowed) { _handlesAllowed = allowed; }
 
     // Writing: the id an object is written with ({"ref": id}).
-    void AssignWriteId(const Object* object, int id) { writeIds_[object] = id; }
+    void AssignWriteId(const Object* object, int id) { _writeIds[object] = id; }
 
     bool ReadObjectRef(const nlohmann::ordered_json& in, const ValueType& refType, Object*& out,
                        std::string& error) override;
@@ -51,12 +51,12 @@ public:
     static bool IdKey(const nlohmann::ordered_json& id, std::string& key, std::string& error);
 
 private:
-    AssetDatabase* db_;
-    std::unordered_map<std::string, Object*> ids_;
-    std::unordered_map<const Object*, int> writeIds_;
-    bool idsAllowed_ = true;
-    bool handlesAllowed_ = false;
-    std::string noIdsReason_;
+    AssetDatabase* _db;
+    std::unordered_map<std::string, Object*> _ids;
+    std::unordered_map<const Object*, int> _writeIds;
+    bool _idsAllowed = true;
+    bool _handlesAllowed = false;
+    std::string _noIdsReason;
 };
 
 // "Root/Child/Leaf": the names from the hierarchy root (or from `from`, exclusive) down to object.

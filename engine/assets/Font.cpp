@@ -16,13 +16,13 @@ bool Font::LoadFromFile(const std::string& absolutePath, std::string& error) {
     }
     // Opened once here so a damaged file is refused at load, not when text is first drawn.
     FontFace face;
-    if (!face.Open(bytes, why) || !face.SetPixelHeight(kCheckPixels)) {
+    if (!face.Open(bytes, why) || !face.SetPixelHeight(CHECK_PIXELS)) {
         error = fmt::format("'{}' is {}", absolutePath, why.empty() ? "a font with damaged metrics" : why);
         return false;
     }
-    familyName_ = face.FamilyName();
-    data_ = std::move(bytes);
-    filePath_ = absolutePath;
+    _familyName = face.FamilyName();
+    _data = std::move(bytes);
+    _filePath = absolutePath;
     return true;
 }
 

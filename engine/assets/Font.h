@@ -19,25 +19,25 @@ public:
     Font() = default;
 
     // The font file's bytes (TrueType/OpenType).
-    const std::vector<uint8_t>& Data() const { return data_; }
+    const std::vector<uint8_t>& Data() const { return _data; }
     // Default text size in pixels.
-    int Size() const { return size_; }
-    void SetSize(int pixels) { size_ = pixels; }
+    int Size() const { return _size; }
+    void SetSize(int pixels) { _size = pixels; }
     // Absolute path of the font file.
-    const std::string& FilePath() const { return filePath_; }
+    const std::string& FilePath() const { return _filePath; }
     // Family name read from the font's name table, when present.
-    const std::string& FamilyName() const { return familyName_; }
+    const std::string& FamilyName() const { return _familyName; }
 
     // Reads and checks a font file; false with a message (font unchanged) when it is not a font.
     bool LoadFromFile(const std::string& absolutePath, std::string& error);
 
 private:
-    static constexpr float kCheckPixels = 48.0f;  // a size the loader sets to check the metrics
+    static constexpr float CHECK_PIXELS = 48.0f;  // a size the loader sets to check the metrics
 
-    std::vector<uint8_t> data_;
-    int size_ = 32;
-    std::string filePath_;
-    std::string familyName_;
+    std::vector<uint8_t> _data;
+    int _size = 32;
+    std::string _filePath;
+    std::string _familyName;
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace {
 
 // Largest pixel size a face is set to: beyond this a "pixel height" request comes from metrics
 // that are damaged (an ascent of one font unit in an em of thousands), not from a real font.
-constexpr float kMaxPixelsPerEm = 4096.0f;
+constexpr float MAX_PIXELS_PER_EM = 4096.0f;
 
 FT_Face Face(void* face) {
     return static_cast<FT_Face>(face);
@@ -80,11 +80,11 @@ FontFace::~FontFace() {
 }
 
 void FontFace::Close() {
-    if (face_) FT_Done_Face(Face(face_));
-    face_ = nullptr;
-    library_.reset();
-    bytes_.clear();
-    scale_ = 0.0f;
+    if (_face) FT_Done_Face(Face(_face));
+    _face = nullptr;
+    _library.reset();
+    _bytes.clear();
+    _scale = 0.0f;
 }
 
 bool FontFace::Open(std::vector<uint8_t> bytes, std::string& error) {
@@ -96,18 +96,18 @@ bool FontFace::Open(std::vector<uint8_t> bytes, std::string& error) {
         return false;
     }
     if (!IsWholeSfnt(bytes, error)) return false;
-    bytes_ = std::move(bytes);
+    _bytes = std::move(bytes);
     FT_Face face = nullptr;
     const FT_Error opened =
-        FT_New_Memory_Face(library->handle, bytes_.data(), static_cast<FT_Long>(bytes_.size()), 0, &face);
+        FT_New_Memory_Face(library->handle, _bytes.data(), static_cast<FT_Long>(_bytes.size()), 0, &face);
     if (opened != 0 || !face) {
         const char* why = FT_Error_String(opened);
         error = fmt::format("not a TrueType or OpenType font ({})", why ? why : "unreadable");
-        bytes_.clear();
+        _bytes.clear();
         return false;
     }
-    library_ = std::move(library);
-    face_ = face;
+    _library = std::move(library);
+    _face = face;
     if (!FT_IS_SCALABLE(face) || face->num_glyphs <= 0 || face->units_per_EM == 0 ||
         face->ascender - face->descender <= 0) {
         error = "not a usable font (no scalable glyphs, or a damaged header)";
@@ -118,40 +118,40 @@ bool FontFace::Open(std::vector<uint8_t> bytes, std::string& error) {
 }
 
 std::string FontFace::FamilyName() const {
-    if (!face_ || !Face(face_)->family_name) return {};
-    return Face(face_)->family_name;
+    if (!_face || !Face(_face)->family_name) return {};
+    return Face(_face)->family_name;
 }
 
 bool FontFace::SetPixelHeight(float pixels) {
-    if (!face_ || !(pixels > 0.0f)) return false;
-    FT_Face face = Face(face_);
+    if (!_face || !(pixels > 0.0f)) return false;
+    FT_Face face = Face(_face);
     const float units = static_cast<float>(face->ascender - face->descender);
     const float perEm = pixels * static_cast<float>(face->units_per_EM) / units;
-    if (!(perEm >= 1.0f && perEm <= kMaxPixelsPerEm)) return false;
+    if (!(perEm >= 1.0f && perEm <= MAX_PIXELS_PER_EM)) return false;
     if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(perEm * 64.0f)), 72, 72) != 0)
         return false;
-    scale_ = pixels / units;
+    _scale = pixels / units;
     return true;
 }
 
 FontFace::Metrics FontFace::VerticalMetrics() const {
     Metrics m;
-    if (!face_) return m;
-    FT_Face face = Face(face_);
-    m.ascent = static_cast<float>(face->ascender) * scale_;
-    m.descent = static_cast<float>(face->descender) * scale_;
+    if (!_face) return m;
+    FT_Face face = Face(_face);
+    m.ascent = static_cast<float>(face->ascender) * _scale;
+    m.descent = static_cast<float>(face->descender) * _scale;
     m.lineGap =
-        std::max(0.0f, static_cast<float>(face->height - (face->ascender - face->descender)) * scale_);
+        std::max(0.0f, static_cast<float>(face->height - (face->ascender - face->descender)) * _scale);
     return m;
 }
 
 uint32_t FontFace::GlyphIndex(uint32_t codepoint) const {
-    return face_ ? FT_Get_Char_Index(Face(face_), codepoint) : 0;
+    return _face ? FT_Get_Char_Index(Face(_face), codepoint) : 0;
 }
 
 bool FontFace::Render(uint32_t glyphIndex, int maxSide, GlyphImage& out) const {
-    if (!face_ || scale_ <= 0.0f) return false;
-    FT_Face face = Face(face_);
+    if (!_face || _scale <= 0.0f) return false;
+    FT_Face face = Face(_face);
     // Unhinted outlines: the atlas is scaled to every size, so hinting for one size only distorts.
     if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
     FT_GlyphSlot slot = face->glyph;
@@ -187,9 +187,9 @@ bool FontFace::Render(uint32_t glyphIndex, int maxSide, GlyphImage& out) const {
 }
 
 float FontFace::Kerning(uint32_t leftGlyph, uint32_t rightGlyph) const {
-    if (!face_ || !FT_HAS_KERNING(Face(face_))) return 0.0f;
+    if (!_face || !FT_HAS_KERNING(Face(_face))) return 0.0f;
     FT_Vector delta{};
-    if (FT_Get_Kerning(Face(face_), leftGlyph, rightGlyph, FT_KERNING_UNFITTED, &delta) != 0) return 0.0f;
+    if (FT_Get_Kerning(Face(_face), leftGlyph, rightGlyph, FT_KERNING_UNFITTED, &delta) != 0) return 0.0f;
     return static_cast<float>(delta.x) / 64.0f;
 }
 

@@ -40,7 +40,7 @@ public:
     // Opens the first face of the file's bytes (the face keeps them). False with a message (and
     // the face closed) when they are not a scalable font FreeType can read.
     bool Open(std::vector<uint8_t> bytes, std::string& error);
-    bool IsOpen() const { return face_ != nullptr; }
+    bool IsOpen() const { return _face != nullptr; }
     // The family name ("DejaVu Sans"); empty when the font gives none or before Open.
     std::string FamilyName() const;
 
@@ -54,7 +54,7 @@ public:
     // would be more than maxSide pixels across or high.
     bool Render(uint32_t glyphIndex, int maxSide, GlyphImage& out) const;
     // Bytes of the font file the face keeps.
-    size_t DataBytes() const { return bytes_.capacity(); }
+    size_t DataBytes() const { return _bytes.capacity(); }
     // Horizontal kerning between two glyphs in pixels at the current size (0 when none).
     float Kerning(uint32_t leftGlyph, uint32_t rightGlyph) const;
 
@@ -62,10 +62,10 @@ private:
     struct Library;
     void Close();
 
-    std::vector<uint8_t> bytes_;
-    std::unique_ptr<Library> library_;
-    void* face_ = nullptr;  // FT_Face
-    float scale_ = 0.0f;    // font units to pixels at the current size
+    std::vector<uint8_t> _bytes;
+    std::unique_ptr<Library> _library;
+    void* _face = nullptr;  // FT_Face
+    float _scale = 0.0f;    // font units to pixels at the current size
 };
 
 }  // namespace engine

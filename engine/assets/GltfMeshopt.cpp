@@ -39,9 +39,9 @@ bool GltfMeshopt::Prepare(json& doc, bool& changed, std::string& error) {
         for (size_t i = 0; i < views->size(); ++i) {
             const json& v = (*views)[i];
             if (!v.is_object() || !v.contains("extensions") || !v["extensions"].is_object()) continue;
-            auto ext = v["extensions"].find(kExtension);
+            auto ext = v["extensions"].find(EXTENSION);
             if (ext == v["extensions"].end()) continue;
-            const std::string where = fmt::format("bufferViews[{}]: {}", i, kExtension);
+            const std::string where = fmt::format("bufferViews[{}]: {}", i, EXTENSION);
             if (!ext->is_object()) {
                 error = where + " is not an object";
                 return false;
@@ -79,7 +79,7 @@ bool GltfMeshopt::Prepare(json& doc, bool& changed, std::string& error) {
     for (size_t i = 0; i < buffers->size(); ++i) {
         json& b = (*buffers)[i];
         if (!b.is_object() || !b.contains("extensions") || !b["extensions"].is_object()) continue;
-        auto ext = b["extensions"].find(kExtension);
+        auto ext = b["extensions"].find(EXTENSION);
         if (ext == b["extensions"].end() || !ext->is_object()) continue;
         auto fallback = ext->find("fallback");
         if (fallback == ext->end() || !fallback->is_boolean() || !fallback->get<bool>()) continue;
@@ -88,9 +88,9 @@ bool GltfMeshopt::Prepare(json& doc, bool& changed, std::string& error) {
             error = fmt::format("buffers[{}]: a fallback buffer needs its byteLength", i);
             return false;
         }
-        if (length > kMaxDecodedBytes) {
+        if (length > MAX_DECODED_BYTES) {
             error = fmt::format("buffers[{}]: {} decoded bytes is more than the {} a model may have", i, length,
-                                kMaxDecodedBytes);
+                                MAX_DECODED_BYTES);
             return false;
         }
         _fallbacks.emplace_back(static_cast<int>(i), length);
@@ -105,7 +105,7 @@ bool GltfMeshopt::Decode(tinygltf::Model& model, std::string& error) const {
     for (const auto& [index, length] : _fallbacks)
         if (index < static_cast<int>(model.buffers.size())) model.buffers[index].data.assign(length, 0);
     for (const View& v : _views) {
-        const std::string where = fmt::format("bufferViews[{}]: {}", v.view, kExtension);
+        const std::string where = fmt::format("bufferViews[{}]: {}", v.view, EXTENSION);
         if (v.view >= static_cast<int>(model.bufferViews.size()) || v.buffer >= static_cast<int>(model.buffers.size())) {
             error = where + " names a buffer the file does not have";
             return false;
@@ -123,7 +123,7 @@ bool GltfMeshopt::Decode(tinygltf::Model& model, std::string& error) const {
             error = fmt::format("{}: byteStride {} does not suit mode {}", where, v.stride, v.mode);
             return false;
         }
-        if (v.count > kMaxDecodedBytes / v.stride || v.count * v.stride > view.byteLength ||
+        if (v.count > MAX_DECODED_BYTES / v.stride || v.count * v.stride > view.byteLength ||
             view.byteOffset > target.size() || view.byteLength > target.size() - view.byteOffset) {
             error = where + ": the decoded bytes do not fit the view and its buffer";
             return false;
@@ -168,7 +168,7 @@ bool GltfMeshopt::Decode(tinygltf::Model& model, std::string& error) const {
             meshopt_decodeFilterExp(out, count, stride);
         }
 #else
-        error = fmt::format("{} is not read in this build", kExtension);
+        error = fmt::format("{} is not read in this build", EXTENSION);
         return false;
 #endif
     }

@@ -21,9 +21,9 @@ namespace engine {
 
 class GltfMeshopt {
 public:
-    static constexpr const char* kExtension = "EXT_meshopt_compression";
+    static constexpr const char* EXTENSION = "EXT_meshopt_compression";
     // Largest length a fallback buffer may declare (its decoded bytes are held in memory).
-    static constexpr uint64_t kMaxDecodedBytes = uint64_t{256} << 20;
+    static constexpr uint64_t MAX_DECODED_BYTES = uint64_t{256} << 20;
 
     // True when this build decodes the extension.
     static bool Available();

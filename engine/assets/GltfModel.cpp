@@ -13,18 +13,18 @@ namespace engine {
 GltfModel::~GltfModel() = default;
 
 Mesh* GltfModel::AddMesh(std::unique_ptr<Mesh> mesh) {
-    meshes_.push_back(std::move(mesh));
-    return meshes_.back().get();
+    _meshes.push_back(std::move(mesh));
+    return _meshes.back().get();
 }
 
 Material* GltfModel::AddMaterial(std::unique_ptr<Material> material) {
-    materials_.push_back(std::move(material));
-    return materials_.back().get();
+    _materials.push_back(std::move(material));
+    return _materials.back().get();
 }
 
 Texture* GltfModel::AddTexture(std::unique_ptr<Texture> texture) {
-    textures_.push_back(std::move(texture));
-    return textures_.back().get();
+    _textures.push_back(std::move(texture));
+    return _textures.back().get();
 }
 
 std::unique_ptr<GltfModel> GltfModel::MakeRefused(AssetDatabase& db, const std::string& path,
@@ -33,7 +33,7 @@ std::unique_ptr<GltfModel> GltfModel::MakeRefused(AssetDatabase& db, const std::
     GameObject* root = db.TemplateScene().CreateObject(std::filesystem::path(path).stem().string());
     root->SetActive(false);
     model->SetPrototype(root, true);
-    model->refusal_ = reason.empty() ? path + ": refused" : std::move(reason);
+    model->_refusal = reason.empty() ? path + ": refused" : std::move(reason);
     return model;
 }
 

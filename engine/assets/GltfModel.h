@@ -64,16 +64,16 @@ public:
 
     // The meshes (one per primitive), materials and embedded textures made from the file, in
     // file order; the prototype's renderers point at them. They live as long as the model.
-    const std::vector<std::unique_ptr<Mesh>>& Meshes() const { return meshes_; }
-    const std::vector<std::unique_ptr<Material>>& Materials() const { return materials_; }
-    const std::vector<std::unique_ptr<Texture>>& EmbeddedTextures() const { return textures_; }
+    const std::vector<std::unique_ptr<Mesh>>& Meshes() const { return _meshes; }
+    const std::vector<std::unique_ptr<Material>>& Materials() const { return _materials; }
+    const std::vector<std::unique_ptr<Texture>>& EmbeddedTextures() const { return _textures; }
     // The file's animations (played by the ModelAnimation on the prototype's root).
-    const std::vector<AnimationClip>& Clips() const { return clips_; }
+    const std::vector<AnimationClip>& Clips() const { return _clips; }
     // What the reader left out of the model (one line each), also logged as warnings.
-    const std::vector<std::string>& Warnings() const { return warnings_; }
+    const std::vector<std::string>& Warnings() const { return _warnings; }
     // True for the stand-in of a file the reader refused; Refusal() is the reader's message.
-    bool Refused() const { return !refusal_.empty(); }
-    const std::string& Refusal() const { return refusal_; }
+    bool Refused() const { return !_refusal.empty(); }
+    const std::string& Refusal() const { return _refusal; }
 
     // The stand-in of a refused file: an empty, inactive prototype root named after the file, in
     // the database's template scene, and the reason (see the header comment).
@@ -83,16 +83,16 @@ public:
     Mesh* AddMesh(std::unique_ptr<Mesh> mesh);
     Material* AddMaterial(std::unique_ptr<Material> material);
     Texture* AddTexture(std::unique_ptr<Texture> texture);
-    void AddWarning(std::string warning) { warnings_.push_back(std::move(warning)); }
-    void AddClip(AnimationClip clip) { clips_.push_back(std::move(clip)); }
+    void AddWarning(std::string warning) { _warnings.push_back(std::move(warning)); }
+    void AddClip(AnimationClip clip) { _clips.push_back(std::move(clip)); }
 
 private:
-    std::vector<std::unique_ptr<Mesh>> meshes_;
-    std::vector<std::unique_ptr<Material>> materials_;
-    std::vector<std::unique_ptr<Texture>> textures_;
-    std::vector<std::string> warnings_;
-    std::vector<AnimationClip> clips_;
-    std::string refusal_;
+    std::vector<std::unique_ptr<Mesh>> _meshes;
+    std::vector<std::unique_ptr<Material>> _materials;
+    std::vector<std::unique_ptr<Texture>> _textures;
+    std::vector<std::string> _warnings;
+    std::vector<AnimationClip> _clips;
+    std::string _refusal;
 };
 
 }  // namespace engine

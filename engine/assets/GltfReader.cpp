@@ -32,9 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kGlRepeat = 10497;
-constexpr int kGlClampToEdge = 33071;
-constexpr int kGlNearest = 9728;
+constexpr int GL_REPEAT = 10497;
+constexpr int GL_CLAMP_TO_EDGE = 33071;
+constexpr int GL_NEAREST = 9728;
 
 // File reads of tinygltf (buffers, images) go through here: only files inside the assets folder.
 struct FileAccess {
@@ -121,7 +121,7 @@ std::vector<uint8_t> WithDocument(const uint8_t* data, size_t size, bool binary,
 // Extensions the reader reads (EXT_meshopt_compression where this build decodes it).
 bool ReadsExtension(const std::string& name) {
     return name == "KHR_mesh_quantization" || name == "KHR_texture_transform" ||
-           name == "KHR_materials_emissive_strength" || (name == GltfMeshopt::kExtension && GltfMeshopt::Available());
+           name == "KHR_materials_emissive_strength" || (name == GltfMeshopt::EXTENSION && GltfMeshopt::Available());
 }
 
 // A required extension the reader does not read refuses the model, naming it; the optional ones
@@ -136,7 +136,7 @@ bool CheckExtensions(const nlohmann::ordered_json& doc, std::vector<std::string>
     };
     for (const std::string& name : names("extensionsRequired"))
         if (!ReadsExtension(name)) {
-            error = name == GltfMeshopt::kExtension
+            error = name == GltfMeshopt::EXTENSION
                         ? fmt::format("it requires the extension '{}', which this build does not read", name)
                         : fmt::format("it requires the extension '{}', which the model reader does not read", name);
             return false;
@@ -214,49 +214,49 @@ class Builder {
 public:
     Builder(AssetDatabase& db, const std::string& path, const tinygltf::Model& gltf, const ImageBytes& images,
             GltfModel& model)
-        : db_(db), path_(path), gltf_(gltf), images_(images), model_(model) {}
+        : _db(db), _path(path), _gltf(gltf), _images(images), _model(model) {}
 
-    // Builds the prototype under a new inactive root; nullptr with error_ set on failure.
+    // Builds the prototype under a new inactive root; nullptr with _error set on failure.
     GameObject* Build() {
         if (!CheckSize(RootNodes())) return nullptr;
-        if (!gltf_.cameras.empty()) Ignore("cameras");
-        for (const tinygltf::Mesh& m : gltf_.meshes)
+        if (!_gltf.cameras.empty()) Ignore("cameras");
+        for (const tinygltf::Mesh& m : _gltf.meshes)
             for (const tinygltf::Primitive& p : m.primitives)
                 if (!p.targets.empty()) Ignore("morph targets");
-        Scene& scene = db_.TemplateScene();
-        GameObject* root = scene.CreateObject(fs::path(path_).stem().string());
+        Scene& scene = _db.TemplateScene();
+        GameObject* root = scene.CreateObject(fs::path(_path).stem().string());
         root->SetActive(false);
         if (!BuildMaterials() || !BuildNodes(*root) || !BuildSkins() || !BuildClips(*root)) {
             DestroyImmediate(root);
             return nullptr;
         }
-        for (const std::string& feature : ignored_) Warn(fmt::format("{} not read; left out", feature));
+        for (const std::string& feature : _ignored) Warn(fmt::format("{} not read; left out", feature));
         return root;
     }
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const { return _error; }
     // Names a part of the file the model leaves out; each is warned about once, after building.
     void Ignore(const std::string& feature) {
-        if (std::find(ignored_.begin(), ignored_.end(), feature) == ignored_.end()) ignored_.push_back(feature);
+        if (std::find(_ignored.begin(), _ignored.end(), feature) == _ignored.end()) _ignored.push_back(feature);
     }
 
 private:
     bool Fail(std::string where, std::string why) {
-        error_ = LoadError{path_, std::move(where), "", "", std::move(why)}.ToString();
+        _error = LoadError{_path, std::move(where), "", "", std::move(why)}.ToString();
         return false;
     }
     void Warn(const std::string& text) {
-        const std::string line = fmt::format("{}: {}", path_, text);
+        const std::string line = fmt::format("{}: {}", _path, text);
         Log::Warning(line);
-        model_.AddWarning(line);
+        _model.AddWarning(line);
     }
 
     // ---- materials and textures
 
     bool BuildMaterials() {
-        for (size_t i = 0; i < gltf_.materials.size(); ++i) {
-            const tinygltf::Material& m = gltf_.materials[i];
+        for (size_t i = 0; i < _gltf.materials.size(); ++i) {
+            const tinygltf::Material& m = _gltf.materials[i];
             auto material = std::make_unique<Material>("Standard");
-            material->SetPath(fmt::format("{}#material{}", path_, i));
+            material->SetPath(fmt::format("{}#material{}", _path, i));
             const auto& pbr = m.pbrMetallicRoughness;
             const std::vector<double>& f = pbr.baseColorFactor;
             if (f.size() == 4)
@@ -266,9 +266,9 @@ private:
             material->SetFloat("_Glossiness",
                                static_cast<float>(1.0 - std::clamp(pbr.roughnessFactor, 0.0, 1.0)));
             if (m.alphaMode == "BLEND") {
-                material->renderQueue = Material::kQueueTransparent;
+                material->renderQueue = Material::QUEUE_TRANSPARENT;
             } else if (m.alphaMode == "MASK") {
-                material->renderQueue = Material::kQueueAlphaTest;
+                material->renderQueue = Material::QUEUE_ALPHA_TEST;
                 material->EnableKeyword("_ALPHATEST_ON");
                 material->SetFloat("_Cutoff", static_cast<float>(m.alphaCutoff));
             }
@@ -297,7 +297,7 @@ private:
                 if (m.emissiveTexture.index >= 0)
                     material->SetTexture("_EmissionMap", TextureOf(m.emissiveTexture.index, m.name));
             }
-            materials_.push_back(model_.AddMaterial(std::move(material)));
+            _materials.push_back(_model.AddMaterial(std::move(material)));
         }
         return true;
     }
@@ -325,18 +325,18 @@ private:
     }
 
     Texture* TextureOf(int textureIndex, const std::string& materialName) {
-        if (textureIndex >= static_cast<int>(gltf_.textures.size())) {
+        if (textureIndex >= static_cast<int>(_gltf.textures.size())) {
             Warn(fmt::format(
                 "material '{}' names texture {}, which the file does not have; drawn in its colour",
                 materialName, textureIndex));
             return nullptr;
         }
-        const tinygltf::Texture& t = gltf_.textures[textureIndex];
+        const tinygltf::Texture& t = _gltf.textures[textureIndex];
         Texture* texture = ImageOf(t.source);
-        if (texture && t.sampler >= 0 && t.sampler < static_cast<int>(gltf_.samplers.size())) {
-            const tinygltf::Sampler& s = gltf_.samplers[t.sampler];
-            texture->wrap = s.wrapS == kGlClampToEdge ? TextureWrap::Clamp : TextureWrap::Repeat;
-            if (s.magFilter == kGlNearest) texture->filter = TextureFilter::Point;
+        if (texture && t.sampler >= 0 && t.sampler < static_cast<int>(_gltf.samplers.size())) {
+            const tinygltf::Sampler& s = _gltf.samplers[t.sampler];
+            texture->wrap = s.wrapS == GL_CLAMP_TO_EDGE ? TextureWrap::Clamp : TextureWrap::Repeat;
+            if (s.magFilter == GL_NEAREST) texture->filter = TextureFilter::Point;
         } else if (texture) {
             texture->wrap = TextureWrap::Repeat;  // glTF's default sampler repeats
         }
@@ -344,18 +344,18 @@ private:
     }
 
     Texture* ImageOf(int imageIndex) {
-        if (auto it = textures_.find(imageIndex); it != textures_.end()) return it->second;
+        if (auto it = _textures.find(imageIndex); it != _textures.end()) return it->second;
         Texture* texture = LoadImage(imageIndex);
-        textures_[imageIndex] = texture;
+        _textures[imageIndex] = texture;
         return texture;
     }
 
     Texture* LoadImage(int imageIndex) {
-        if (imageIndex < 0 || imageIndex >= static_cast<int>(gltf_.images.size())) {
+        if (imageIndex < 0 || imageIndex >= static_cast<int>(_gltf.images.size())) {
             Warn(fmt::format("a texture names image {}, which the file does not have", imageIndex));
             return nullptr;
         }
-        const tinygltf::Image& image = gltf_.images[imageIndex];
+        const tinygltf::Image& image = _gltf.images[imageIndex];
         const bool external = !image.uri.empty() && image.uri.rfind("data:", 0) != 0;
         if (external) {
             std::string assetPath;
@@ -365,12 +365,12 @@ private:
                 return nullptr;
             }
             std::string why;
-            Texture* texture = db_.Load<Texture>(assetPath, &why);
+            Texture* texture = _db.Load<Texture>(assetPath, &why);
             if (!texture) Warn(fmt::format("image {} is not used: {}", imageIndex, why));
             return texture;
         }
-        auto bytes = images_.byIndex.find(imageIndex);
-        if (bytes == images_.byIndex.end() || bytes->second.empty()) {
+        auto bytes = _images.byIndex.find(imageIndex);
+        if (bytes == _images.byIndex.end() || bytes->second.empty()) {
             Warn(fmt::format("image {} has no data; not used", imageIndex));
             return nullptr;
         }
@@ -380,15 +380,15 @@ private:
             Warn(fmt::format("image {} is not used: {}", imageIndex, why));
             return nullptr;
         }
-        texture->SetPath(fmt::format("{}#image{}", path_, imageIndex));
-        return model_.AddTexture(std::move(texture));
+        texture->SetPath(fmt::format("{}#image{}", _path, imageIndex));
+        return _model.AddTexture(std::move(texture));
     }
 
     // A URI relative to the model's folder as an asset path; false when it leaves the folder.
     bool ResolveUri(const std::string& uri, std::string& assetPath) const {
         if (uri.empty() || uri[0] == '/' || uri.find(':') != std::string::npos) return false;
         std::vector<std::string> parts;
-        const std::string folder = fs::path(path_).parent_path().generic_string();
+        const std::string folder = fs::path(_path).parent_path().generic_string();
         for (const std::string& piece : {folder, uri}) {
             size_t start = 0;
             while (start <= piece.size()) {
@@ -415,18 +415,18 @@ private:
     // The nodes of the default scene (or the first), else every node that is no node's child.
     std::vector<int> RootNodes() const {
         std::vector<int> roots;
-        if (!gltf_.scenes.empty()) {
+        if (!_gltf.scenes.empty()) {
             const int s =
-                gltf_.defaultScene >= 0 && gltf_.defaultScene < static_cast<int>(gltf_.scenes.size())
-                    ? gltf_.defaultScene
+                _gltf.defaultScene >= 0 && _gltf.defaultScene < static_cast<int>(_gltf.scenes.size())
+                    ? _gltf.defaultScene
                     : 0;
-            roots = gltf_.scenes[s].nodes;
+            roots = _gltf.scenes[s].nodes;
         } else {
-            std::vector<bool> isChild(gltf_.nodes.size(), false);
-            for (const tinygltf::Node& n : gltf_.nodes)
+            std::vector<bool> isChild(_gltf.nodes.size(), false);
+            for (const tinygltf::Node& n : _gltf.nodes)
                 for (int c : n.children)
                     if (c >= 0 && c < static_cast<int>(isChild.size())) isChild[c] = true;
-            for (size_t i = 0; i < gltf_.nodes.size(); ++i)
+            for (size_t i = 0; i < _gltf.nodes.size(); ++i)
                 if (!isChild[i]) roots.push_back(static_cast<int>(i));
         }
         return roots;
@@ -435,8 +435,8 @@ private:
     bool BuildNodes(GameObject& root) {
         const std::vector<int> roots = RootNodes();
         std::vector<int> chain;
-        nodeObjects_.assign(gltf_.nodes.size(), nullptr);
-        nodePaths_.assign(gltf_.nodes.size(), {});
+        _nodeObjects.assign(_gltf.nodes.size(), nullptr);
+        _nodePaths.assign(_gltf.nodes.size(), {});
         for (int n : roots)
             if (!BuildNode(n, root, chain, {})) return false;
         return true;
@@ -447,16 +447,16 @@ private:
     // The objects the node tree expands to (a node listed by several parents is made once under
     // each, so a small file can describe a huge tree) and the vertices and indices of the meshes
     // it uses (each mesh is built once, however many nodes show it), checked against the limits.
-    // Missing nodes, cycles and nesting too deep are refused here too. False with error_ set.
+    // Missing nodes, cycles and nesting too deep are refused here too. False with _error set.
     bool CheckSize(const std::vector<int>& roots) {
-        constexpr uint64_t kCap = static_cast<uint64_t>(GltfReader::kMaxObjects) + 1;
-        std::vector<uint64_t> objects(gltf_.nodes.size(), 0);
-        std::vector<uint8_t> state(gltf_.nodes.size(), 0);  // 0 unseen, 1 on the current chain, 2 counted
-        std::vector<bool> meshUsed(gltf_.meshes.size(), false);
+        constexpr uint64_t CAP = static_cast<uint64_t>(GltfReader::MAX_OBJECTS) + 1;
+        std::vector<uint64_t> objects(_gltf.nodes.size(), 0);
+        std::vector<uint8_t> state(_gltf.nodes.size(), 0);  // 0 unseen, 1 on the current chain, 2 counted
+        std::vector<bool> meshUsed(_gltf.meshes.size(), false);
         // Objects below and including node `index` at nesting `depth`; 0 after a failure.
         std::function<uint64_t(int, int, const std::string&)> count = [&](int index, int depth,
                                                                           const std::string& parent) -> uint64_t {
-            if (index < 0 || index >= static_cast<int>(gltf_.nodes.size())) {
+            if (index < 0 || index >= static_cast<int>(_gltf.nodes.size())) {
                 Fail(parent, fmt::format("node {} does not exist", index));
                 return 0;
             }
@@ -464,16 +464,16 @@ private:
                 Fail(parent, fmt::format("node {} is its own ancestor (a cycle)", index));
                 return 0;
             }
-            if (depth >= GltfReader::kMaxNodeDepth) {
-                Fail(parent, fmt::format("nodes nest deeper than {}", GltfReader::kMaxNodeDepth));
+            if (depth >= GltfReader::MAX_NODE_DEPTH) {
+                Fail(parent, fmt::format("nodes nest deeper than {}", GltfReader::MAX_NODE_DEPTH));
                 return 0;
             }
             if (state[index] == 2) return objects[index];
-            const tinygltf::Node& node = gltf_.nodes[index];
+            const tinygltf::Node& node = _gltf.nodes[index];
             uint64_t total = 1;
-            if (node.mesh >= 0 && node.mesh < static_cast<int>(gltf_.meshes.size())) {
+            if (node.mesh >= 0 && node.mesh < static_cast<int>(_gltf.meshes.size())) {
                 meshUsed[node.mesh] = true;
-                const uint64_t parts = TrianglePrimitives(gltf_.meshes[node.mesh]);
+                const uint64_t parts = TrianglePrimitives(_gltf.meshes[node.mesh]);
                 if (parts > 1) total += parts;
             }
             state[index] = 1;
@@ -481,7 +481,7 @@ private:
             for (int child : node.children) {
                 const uint64_t below = count(child, depth + 1, name);
                 if (below == 0) return 0;
-                total = std::min(kCap, total + below);
+                total = std::min(CAP, total + below);
             }
             state[index] = 2;
             objects[index] = total;
@@ -489,36 +489,36 @@ private:
         };
         uint64_t total = 1;  // the root named after the file
         for (int n : roots) {
-            const uint64_t below = count(n, 0, fs::path(path_).stem().string());
+            const uint64_t below = count(n, 0, fs::path(_path).stem().string());
             if (below == 0) return false;
-            total = std::min(kCap, total + below);
+            total = std::min(CAP, total + below);
         }
-        if (total > static_cast<uint64_t>(GltfReader::kMaxObjects))
+        if (total > static_cast<uint64_t>(GltfReader::MAX_OBJECTS))
             return Fail("", fmt::format("its nodes make more than {} objects, the most a model may have "
                                         "(a node listed by several parents is made under each)",
-                                        GltfReader::kMaxObjects));
+                                        GltfReader::MAX_OBJECTS));
         uint64_t vertices = 0, indices = 0;
-        for (size_t m = 0; m < gltf_.meshes.size(); ++m) {
+        for (size_t m = 0; m < _gltf.meshes.size(); ++m) {
             if (!meshUsed[m]) continue;
-            for (const tinygltf::Primitive& prim : gltf_.meshes[m].primitives) {
+            for (const tinygltf::Primitive& prim : _gltf.meshes[m].primitives) {
                 if (prim.mode != TINYGLTF_MODE_TRIANGLES) continue;
                 uint64_t n = 0;
                 if (auto p = prim.attributes.find("POSITION");
                     p != prim.attributes.end() && p->second >= 0 &&
-                    p->second < static_cast<int>(gltf_.accessors.size()))
-                    n = gltf_.accessors[p->second].count;
+                    p->second < static_cast<int>(_gltf.accessors.size()))
+                    n = _gltf.accessors[p->second].count;
                 vertices += n;
-                indices += prim.indices >= 0 && prim.indices < static_cast<int>(gltf_.accessors.size())
-                               ? gltf_.accessors[prim.indices].count
+                indices += prim.indices >= 0 && prim.indices < static_cast<int>(_gltf.accessors.size())
+                               ? _gltf.accessors[prim.indices].count
                                : n;
             }
         }
-        if (vertices > GltfReader::kMaxModelVertices)
+        if (vertices > GltfReader::MAX_MODEL_VERTICES)
             return Fail("", fmt::format("its meshes have {} vertices, more than the {} a model may have", vertices,
-                                        GltfReader::kMaxModelVertices));
-        if (indices > GltfReader::kMaxModelIndices)
+                                        GltfReader::MAX_MODEL_VERTICES));
+        if (indices > GltfReader::MAX_MODEL_INDICES)
             return Fail("", fmt::format("its meshes have {} indices, more than the {} a model may have", indices,
-                                        GltfReader::kMaxModelIndices));
+                                        GltfReader::MAX_MODEL_INDICES));
         return true;
     }
 
@@ -530,29 +530,29 @@ private:
     }
 
     bool BuildNode(int index, GameObject& parent, std::vector<int>& chain, const std::vector<int>& parentPath) {
-        if (index < 0 || index >= static_cast<int>(gltf_.nodes.size()))
+        if (index < 0 || index >= static_cast<int>(_gltf.nodes.size()))
             return Fail(parent.Name(), fmt::format("node {} does not exist", index));
         if (std::find(chain.begin(), chain.end(), index) != chain.end())
             return Fail(parent.Name(), fmt::format("node {} is its own ancestor (a cycle)", index));
-        if (static_cast<int>(chain.size()) >= GltfReader::kMaxNodeDepth)
-            return Fail(parent.Name(), fmt::format("nodes nest deeper than {}", GltfReader::kMaxNodeDepth));
-        if (++objects_ > GltfReader::kMaxObjects)  // counted before building (CheckSize); kept as a guard
-            return Fail(parent.Name(), fmt::format("more than {} objects", GltfReader::kMaxObjects));
+        if (static_cast<int>(chain.size()) >= GltfReader::MAX_NODE_DEPTH)
+            return Fail(parent.Name(), fmt::format("nodes nest deeper than {}", GltfReader::MAX_NODE_DEPTH));
+        if (++_objects > GltfReader::MAX_OBJECTS)  // counted before building (CheckSize); kept as a guard
+            return Fail(parent.Name(), fmt::format("more than {} objects", GltfReader::MAX_OBJECTS));
 
-        const tinygltf::Node& node = gltf_.nodes[index];
+        const tinygltf::Node& node = _gltf.nodes[index];
         const std::string name = node.name.empty() ? fmt::format("Node{}", index) : node.name;
-        GameObject* go = db_.TemplateScene().CreateObject(name, &parent);
+        GameObject* go = _db.TemplateScene().CreateObject(name, &parent);
         // Where the node's object lies below the root (child indices): how animations and skins
         // find it. A node listed by several parents is found at its first place.
         std::vector<int> path = parentPath;
         path.push_back(parent.transform()->ChildCount() - 1);
-        if (!nodeObjects_[index]) {
-            nodeObjects_[index] = go;
-            nodePaths_[index] = path;
+        if (!_nodeObjects[index]) {
+            _nodeObjects[index] = go;
+            _nodePaths[index] = path;
         }
         if (!Place(node, *go->transform()))
             return Fail(name, "its matrix cannot be taken apart into a placement");
-        const int skin = node.skin >= 0 && node.skin < static_cast<int>(gltf_.skins.size()) ? node.skin : -1;
+        const int skin = node.skin >= 0 && node.skin < static_cast<int>(_gltf.skins.size()) ? node.skin : -1;
         if (node.mesh >= 0 && !AddMesh(node.mesh, skin, *go)) return false;
         chain.push_back(index);
         for (int child : node.children)
@@ -600,17 +600,17 @@ private:
     // ---- meshes
 
     bool AddMesh(int meshIndex, int skin, GameObject& go) {
-        if (meshIndex >= static_cast<int>(gltf_.meshes.size()))
+        if (meshIndex >= static_cast<int>(_gltf.meshes.size()))
             return Fail(go.Name(), fmt::format("mesh {} does not exist", meshIndex));
-        const tinygltf::Mesh& mesh = gltf_.meshes[meshIndex];
-        if (skin >= 0 && gltf_.skins[skin].joints.size() > static_cast<size_t>(SkinnedMesh::kMaxBones)) {
-            Ignore(fmt::format("skins of more than {} joints (drawn unbent)", SkinnedMesh::kMaxBones));
+        const tinygltf::Mesh& mesh = _gltf.meshes[meshIndex];
+        if (skin >= 0 && _gltf.skins[skin].joints.size() > static_cast<size_t>(SkinnedMesh::MAX_BONES)) {
+            Ignore(fmt::format("skins of more than {} joints (drawn unbent)", SkinnedMesh::MAX_BONES));
             skin = -1;
         }
         std::vector<glm::mat4> bindposes;
         if (skin >= 0 && !Bindposes(skin, bindposes)) return false;
         // Each mesh is built once per skin it is drawn with (the bindposes belong to the mesh).
-        auto [built, isNew] = meshParts_.try_emplace({meshIndex, skin});
+        auto [built, isNew] = _meshParts.try_emplace({meshIndex, skin});
         std::vector<std::pair<Mesh*, int>>& parts = built->second;  // mesh, material index
         // A mesh shown by several nodes is built once; each node draws the same one.
         for (size_t p = 0; isNew && p < mesh.primitives.size(); ++p) {
@@ -623,19 +623,19 @@ private:
             std::unique_ptr<Mesh> made =
                 MakeMesh(prim, fmt::format("{} primitive {}", go.Name(), p), skin >= 0 ? &bindposes : nullptr);
             if (!made) return false;
-            made->SetPath(fmt::format("{}#mesh{}.{}", path_, meshIndex, p));
-            parts.emplace_back(model_.AddMesh(std::move(made)), prim.material);
+            made->SetPath(fmt::format("{}#mesh{}.{}", _path, meshIndex, p));
+            parts.emplace_back(_model.AddMesh(std::move(made)), prim.material);
         }
         for (size_t i = 0; i < parts.size(); ++i) {
             GameObject* target = parts.size() == 1
                                      ? &go
-                                     : db_.TemplateScene().CreateObject(fmt::format("Primitive{}", i), &go);
+                                     : _db.TemplateScene().CreateObject(fmt::format("Primitive{}", i), &go);
             target->AddComponent<MeshFilter>()->SetSharedMesh(parts[i].first);
             auto* renderer = target->AddComponent<MeshRenderer>();
             const int m = parts[i].second;
-            if (m >= 0 && m < static_cast<int>(materials_.size()))
-                renderer->sharedMaterials = {materials_[m]};
-            if (skin >= 0 && parts[i].first->IsSkinned()) skinned_.emplace_back(target, skin);
+            if (m >= 0 && m < static_cast<int>(_materials.size()))
+                renderer->sharedMaterials = {_materials[m]};
+            if (skin >= 0 && parts[i].first->IsSkinned()) _skinned.emplace_back(target, skin);
         }
         return true;
     }
@@ -644,7 +644,7 @@ private:
 
     // The skin's inverse bind matrices in the engine's space (identities when it gives none).
     bool Bindposes(int skin, std::vector<glm::mat4>& out) {
-        const tinygltf::Skin& s = gltf_.skins[skin];
+        const tinygltf::Skin& s = _gltf.skins[skin];
         out.assign(s.joints.size(), glm::mat4(1.0f));
         if (s.inverseBindMatrices < 0) return true;
         std::vector<float> m;
@@ -658,11 +658,11 @@ private:
 
     // A SkinnedMesh on every object drawing a skinned mesh, its bones the skin's joints.
     bool BuildSkins() {
-        for (const auto& [object, skin] : skinned_) {
+        for (const auto& [object, skin] : _skinned) {
             auto* skinned = object->AddComponent<SkinnedMesh>();
-            for (int joint : gltf_.skins[skin].joints) {
+            for (int joint : _gltf.skins[skin].joints) {
                 GameObject* bone =
-                    joint >= 0 && joint < static_cast<int>(nodeObjects_.size()) ? nodeObjects_[joint] : nullptr;
+                    joint >= 0 && joint < static_cast<int>(_nodeObjects.size()) ? _nodeObjects[joint] : nullptr;
                 if (!bone)
                     return Fail(object->Name(),
                                 fmt::format("skin {} names joint {}, which is not in the scene", skin, joint));
@@ -674,8 +674,8 @@ private:
 
     // The file's animations as clips of the model, and a ModelAnimation on the root to play them.
     bool BuildClips(GameObject& root) {
-        for (size_t a = 0; a < gltf_.animations.size(); ++a) {
-            const tinygltf::Animation& anim = gltf_.animations[a];
+        for (size_t a = 0; a < _gltf.animations.size(); ++a) {
+            const tinygltf::Animation& anim = _gltf.animations[a];
             AnimationClip clip;
             clip.name = anim.name.empty() ? fmt::format("Animation{}", a) : anim.name;
             for (size_t c = 0; c < anim.channels.size(); ++c) {
@@ -685,14 +685,14 @@ private:
                     Ignore("morph target weights");
                     continue;
                 }
-                if (ch.target_node < 0 || ch.target_node >= static_cast<int>(nodeObjects_.size()) ||
-                    !nodeObjects_[ch.target_node])
+                if (ch.target_node < 0 || ch.target_node >= static_cast<int>(_nodeObjects.size()) ||
+                    !_nodeObjects[ch.target_node])
                     continue;  // a node outside the scene: nothing of it is shown
                 if (ch.sampler < 0 || ch.sampler >= static_cast<int>(anim.samplers.size()))
                     return Fail(what, fmt::format("sampler {} does not exist", ch.sampler));
                 const tinygltf::AnimationSampler& sampler = anim.samplers[ch.sampler];
                 AnimationChannel out;
-                out.target = nodePaths_[ch.target_node];
+                out.target = _nodePaths[ch.target_node];
                 int components = 3;
                 if (ch.target_path == "translation") {
                     out.property = AnimatedProperty::Translation;
@@ -728,13 +728,13 @@ private:
                 clip.duration = std::max(clip.duration, out.times.back());
                 clip.channels.push_back(std::move(out));
             }
-            model_.AddClip(std::move(clip));
+            _model.AddClip(std::move(clip));
         }
-        if (!model_.Clips().empty()) root.AddComponent<ModelAnimation>()->SetModel(&model_);
+        if (!_model.Clips().empty()) root.AddComponent<ModelAnimation>()->SetModel(&_model);
         return true;
     }
 
-    // The accessor's elements as floats, `components` per element; false with error_ set.
+    // The accessor's elements as floats, `components` per element; false with _error set.
     bool ReadFloats(int accessorIndex, int components, const std::string& what, std::vector<float>& out) {
         const tinygltf::Accessor* a = nullptr;
         const uint8_t* data = nullptr;
@@ -818,18 +818,18 @@ private:
     // buffer view and buffer.
     bool Locate(int accessorIndex, const std::string& what, const tinygltf::Accessor*& a,
                 const uint8_t*& data, size_t& stride) {
-        if (accessorIndex < 0 || accessorIndex >= static_cast<int>(gltf_.accessors.size()))
+        if (accessorIndex < 0 || accessorIndex >= static_cast<int>(_gltf.accessors.size()))
             return Fail(what, fmt::format("accessor {} does not exist", accessorIndex));
-        a = &gltf_.accessors[accessorIndex];
+        a = &_gltf.accessors[accessorIndex];
         if (a->sparse.isSparse) return Fail(what, "sparse accessors are not read");
-        if (a->count > GltfReader::kMaxVertices * 3)
+        if (a->count > GltfReader::MAX_VERTICES * 3)
             return Fail(what, fmt::format("{} elements is more than a model may have", a->count));
-        if (a->bufferView < 0 || a->bufferView >= static_cast<int>(gltf_.bufferViews.size()))
+        if (a->bufferView < 0 || a->bufferView >= static_cast<int>(_gltf.bufferViews.size()))
             return Fail(what, "the accessor has no buffer view");
-        const tinygltf::BufferView& view = gltf_.bufferViews[a->bufferView];
-        if (view.buffer < 0 || view.buffer >= static_cast<int>(gltf_.buffers.size()))
+        const tinygltf::BufferView& view = _gltf.bufferViews[a->bufferView];
+        if (view.buffer < 0 || view.buffer >= static_cast<int>(_gltf.buffers.size()))
             return Fail(what, "the buffer view has no buffer");
-        const std::vector<unsigned char>& buffer = gltf_.buffers[view.buffer].data;
+        const std::vector<unsigned char>& buffer = _gltf.buffers[view.buffer].data;
         const int componentSize = tinygltf::GetComponentSizeInBytes(a->componentType);
         const int components = tinygltf::GetNumComponentsInType(a->type);
         if (componentSize <= 0 || components <= 0)
@@ -857,7 +857,7 @@ private:
         std::vector<float> p, n, uv;
         if (!ReadFloats(position->second, 3, name + " POSITION", p)) return nullptr;
         const size_t count = p.size() / 3;
-        if (count > GltfReader::kMaxVertices) {
+        if (count > GltfReader::MAX_VERTICES) {
             Fail(name, fmt::format("{} vertices is more than a mesh may have", count));
             return nullptr;
         }
@@ -878,8 +878,8 @@ private:
         std::vector<float> colour;
         int colourComponents = 0;
         if (auto it = prim.attributes.find("COLOR_0"); it != prim.attributes.end()) {
-            colourComponents = it->second >= 0 && it->second < static_cast<int>(gltf_.accessors.size())
-                                   ? tinygltf::GetNumComponentsInType(gltf_.accessors[it->second].type)
+            colourComponents = it->second >= 0 && it->second < static_cast<int>(_gltf.accessors.size())
+                                   ? tinygltf::GetNumComponentsInType(_gltf.accessors[it->second].type)
                                    : 4;
             if (colourComponents != 3 && colourComponents != 4) {
                 Fail(name + " COLOR_0", "vertex colours have 3 or 4 components");
@@ -968,20 +968,20 @@ private:
         return mesh;
     }
 
-    AssetDatabase& db_;
-    const std::string& path_;
-    const tinygltf::Model& gltf_;
-    const ImageBytes& images_;
-    GltfModel& model_;
-    std::vector<Material*> materials_;  // by glTF material index
-    std::map<int, Texture*> textures_;  // by glTF image index (nullptr: not usable)
-    std::map<std::pair<int, int>, std::vector<std::pair<Mesh*, int>>> meshParts_;  // by mesh and skin: built once
-    std::vector<GameObject*> nodeObjects_;              // by glTF node index: its (first) object
-    std::vector<std::vector<int>> nodePaths_;           // and where that lies below the root
-    std::vector<std::pair<GameObject*, int>> skinned_;  // objects drawing a skinned mesh, and the skin
-    std::vector<std::string> ignored_;  // parts of the file left out, in the order met
-    int objects_ = 0;
-    std::string error_;
+    AssetDatabase& _db;
+    const std::string& _path;
+    const tinygltf::Model& _gltf;
+    const ImageBytes& _images;
+    GltfModel& _model;
+    std::vector<Material*> _materials;  // by glTF material index
+    std::map<int, Texture*> _textures;  // by glTF image index (nullptr: not usable)
+    std::map<std::pair<int, int>, std::vector<std::pair<Mesh*, int>>> _meshParts;  // by mesh and skin: built once
+    std::vector<GameObject*> _nodeObjects;              // by glTF node index: its (first) object
+    std::vector<std::vector<int>> _nodePaths;           // and where that lies below the root
+    std::vector<std::pair<GameObject*, int>> _skinned;  // objects drawing a skinned mesh, and the skin
+    std::vector<std::string> _ignored;  // parts of the file left out, in the order met
+    int _objects = 0;
+    std::string _error;
 };
 
 }  // namespace
@@ -992,10 +992,10 @@ std::unique_ptr<GltfModel> GltfReader::Read(AssetDatabase& db, const std::string
     std::string why;
     std::error_code ec;
     const auto size = fs::file_size(absolute, ec);
-    if (ec || size > kMaxFileBytes || !tinygltf::ReadWholeFile(&bytes, &why, absolute, nullptr)) {
+    if (ec || size > MAX_FILE_BYTES || !tinygltf::ReadWholeFile(&bytes, &why, absolute, nullptr)) {
         error = LoadError{path, "", "", "",
                           ec                     ? "no such file"
-                          : size > kMaxFileBytes ? fmt::format("larger than {} bytes", kMaxFileBytes)
+                          : size > MAX_FILE_BYTES ? fmt::format("larger than {} bytes", MAX_FILE_BYTES)
                                                  : "cannot be read"}
                     .ToString();
         return nullptr;
@@ -1022,8 +1022,8 @@ std::unique_ptr<GltfModel> GltfReader::ReadMemory(AssetDatabase& db, const std::
     GltfMeshopt meshopt;
     std::vector<std::string> ignoredExtensions;
     std::vector<uint8_t> rewritten;  // the file with the document meshopt's placeholders changed
-    if (size > kMaxFileBytes) {
-        err = fmt::format("larger than {} bytes", kMaxFileBytes);
+    if (size > MAX_FILE_BYTES) {
+        err = fmt::format("larger than {} bytes", MAX_FILE_BYTES);
     } else if (!JsonPart(data, size, binary, text, chunkEnd)) {
         parse = true;  // tinygltf says what is wrong
     } else if (ParseJson(text, doc, err)) {

@@ -16,17 +16,17 @@ class GltfModel;
 class GltfReader {
 public:
     // Vertices of one primitive beyond this are refused (a damaged count must not allocate).
-    static constexpr size_t kMaxVertices = size_t{1} << 22;
+    static constexpr size_t MAX_VERTICES = size_t{1} << 22;
     // Nodes deeper than this are refused (a cycle or a damaged file).
-    static constexpr int kMaxNodeDepth = 64;
+    static constexpr int MAX_NODE_DEPTH = 64;
     // Objects one model may make: its nodes as the tree expands (a node listed by several parents
     // counts under each), plus one per primitive of a mesh with several. Counted before building.
-    static constexpr int kMaxObjects = 1 << 16;
+    static constexpr int MAX_OBJECTS = 1 << 16;
     // Vertices and indices of all the meshes one model uses (each mesh counted once).
-    static constexpr uint64_t kMaxModelVertices = uint64_t{1} << 22;
-    static constexpr uint64_t kMaxModelIndices = uint64_t{3} << 22;
+    static constexpr uint64_t MAX_MODEL_VERTICES = uint64_t{1} << 22;
+    static constexpr uint64_t MAX_MODEL_INDICES = uint64_t{3} << 22;
     // Files (.gltf or .glb) larger than this are refused.
-    static constexpr size_t kMaxFileBytes = size_t{64} << 20;
+    static constexpr size_t MAX_FILE_BYTES = size_t{64} << 20;
 
     // Reads the file at `absolute` (asset path `path`, relative to the database's folder) into a
     // model whose prototype lives in the database's template scene; nullptr with a message

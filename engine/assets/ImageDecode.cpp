@@ -13,25 +13,25 @@ namespace engine {
 namespace {
 
 // Memory libjpeg may take for its own tables and buffers (beyond the output pixels).
-constexpr long kMaxJpegWorkMemory = 256L << 20;
+constexpr long MAX_JPEG_WORK_MEMORY = 256L << 20;
 // Progressive JPEGs are decoded scan by scan; real files have a dozen. A damaged or hostile file
 // can hold thousands of tiny scans, each of which re-walks the whole picture.
-constexpr int kMaxJpegScans = 200;
+constexpr int MAX_JPEG_SCANS = 200;
 // Deflate packs at most 1032 bytes into one; a PNG file smaller than its image's rows could be at
 // that ratio cannot hold the whole image.
-constexpr uint64_t kMaxDeflateRatio = 1032;
+constexpr uint64_t MAX_DEFLATE_RATIO = 1032;
 
 bool CheckSize(uint64_t width, uint64_t height, std::string& error) {
     if (width == 0 || height == 0) {
         error = "the image has no pixels";
         return false;
     }
-    if (width > uint64_t(kMaxImageSide) || height > uint64_t(kMaxImageSide) ||
-        width * height > uint64_t(kMaxImagePixels)) {
+    if (width > uint64_t(MAX_IMAGE_SIDE) || height > uint64_t(MAX_IMAGE_SIDE) ||
+        width * height > uint64_t(MAX_IMAGE_PIXELS)) {
         error = fmt::format(
             "the image is {} x {} pixels; images may be at most {} pixels a side and {} pixels in all "
             "(scale it down)",
-            width, height, kMaxImageSide, kMaxImagePixels);
+            width, height, MAX_IMAGE_SIDE, MAX_IMAGE_PIXELS);
         return false;
     }
     return true;
@@ -61,10 +61,10 @@ void JpegMessage(j_common_ptr info, int level) {
 
 void JpegProgress(j_common_ptr info) {
     auto* d = reinterpret_cast<j_decompress_ptr>(info);
-    if (info->is_decompressor && d->input_scan_number > kMaxJpegScans) {
+    if (info->is_decompressor && d->input_scan_number > MAX_JPEG_SCANS) {
         JpegError* e = reinterpret_cast<JpegError*>(info->err);
         std::snprintf(e->message, sizeof e->message, "more than %d scans (a damaged progressive JPEG)",
-                      kMaxJpegScans);
+                      MAX_JPEG_SCANS);
         std::longjmp(e->jump, 1);
     }
 }
@@ -85,7 +85,7 @@ bool JpegReadHeader(JpegReader& r, const uint8_t* data, size_t size) {
     if (setjmp(r.error.jump)) return false;
     jpeg_create_decompress(&r.info);
     r.created = true;
-    r.info.mem->max_memory_to_use = kMaxJpegWorkMemory;
+    r.info.mem->max_memory_to_use = MAX_JPEG_WORK_MEMORY;
     r.progress.progress_monitor = JpegProgress;
     r.info.progress = &r.progress;
     jpeg_mem_src(&r.info, data, static_cast<unsigned long>(size));
@@ -158,7 +158,7 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string&
     }
     // The fewest bytes the rows can have (one bit a pixel, one filter byte a row).
     const uint64_t minimumRaw = uint64_t(image.height) * (1 + (uint64_t(image.width) + 7) / 8);
-    if (minimumRaw > kMaxDeflateRatio * size) {
+    if (minimumRaw > MAX_DEFLATE_RATIO * size) {
         error = fmt::format("a damaged PNG: {} bytes cannot hold a {} x {} image", size, image.width,
                             image.height);
         png_image_free(&image);
@@ -178,8 +178,8 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string&
 }
 
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out, std::string& error) {
-    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size >= 8 && std::memcmp(data, kPng, 8) == 0) return DecodePng(data, size, out, error);
+    static const uint8_t PNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size >= 8 && std::memcmp(data, PNG, 8) == 0) return DecodePng(data, size, out, error);
     if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
         return DecodeJpeg(data, size, out, error);
     error = "not a PNG or JPEG image (convert other formats to PNG)";

@@ -12,8 +12,8 @@
 namespace engine {
 
 // Largest image side in pixels, and most pixels of one image (4096 x 4096: 64 MB as RGBA8).
-inline constexpr int kMaxImageSide = 8192;
-inline constexpr int64_t kMaxImagePixels = int64_t(4096) * 4096;
+inline constexpr int MAX_IMAGE_SIDE = 8192;
+inline constexpr int64_t MAX_IMAGE_PIXELS = int64_t(4096) * 4096;
 
 // RGBA8 pixels, top row first.
 struct DecodedImage {
@@ -22,7 +22,7 @@ struct DecodedImage {
 };
 
 // Decodes a PNG or a JPEG (told apart by their first bytes). False with a message when the data
-// is neither, is damaged, or declares more than kMaxImageSide a side or kMaxImagePixels.
+// is neither, is damaged, or declares more than MAX_IMAGE_SIDE a side or MAX_IMAGE_PIXELS.
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out, std::string& error);
 bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string& error);
 bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out, std::string& error);

@@ -83,14 +83,14 @@ GameObject* CloneStaged(const GameObject& original, Scene& scene, GameObject* pa
 }
 
 Object* CloneMap::Find(const Object* original) const {
-    if (!sorted_) {
-        std::sort(entries_.begin(), entries_.end(),
+    if (!_sorted) {
+        std::sort(_entries.begin(), _entries.end(),
                   [](const Entry& a, const Entry& b) { return a.original < b.original; });
-        sorted_ = true;
+        _sorted = true;
     }
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), original,
+    auto it = std::lower_bound(_entries.begin(), _entries.end(), original,
                                [](const Entry& e, const Object* o) { return e.original < o; });
-    return it != entries_.end() && it->original == original ? it->copy : nullptr;
+    return it != _entries.end() && it->original == original ? it->copy : nullptr;
 }
 
 Component* FindCopy(const CloneMap& map, const Component& original) {

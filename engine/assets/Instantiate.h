@@ -45,23 +45,23 @@ namespace detail {
 class CloneMap : public RefRemap {
 public:
     void Add(const Object* original, Object* copy) {
-        entries_.push_back({original, copy});
-        sorted_ = false;
+        _entries.push_back({original, copy});
+        _sorted = false;
     }
     Object* Find(const Object* original) const;
     Object* Map(Object* original) const override {
         Object* copy = Find(original);
         return copy ? copy : original;
     }
-    void Reserve(size_t n) { entries_.reserve(n); }
+    void Reserve(size_t n) { _entries.reserve(n); }
 
 private:
     struct Entry {
         const Object* original;
         Object* copy;
     };
-    mutable std::vector<Entry> entries_;
-    mutable bool sorted_ = true;
+    mutable std::vector<Entry> _entries;
+    mutable bool _sorted = true;
 };
 
 // Copies original under parent (nullptr: a root of scene) with its descendants, components

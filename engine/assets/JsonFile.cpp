@@ -107,7 +107,7 @@ bool CheckJsonText(const std::string& text, std::string& error) {
 
 bool ReadJsonFile(const std::string& absolutePath, nlohmann::ordered_json& out, std::string& error) {
     std::string text;
-    if (!ReadFileText(absolutePath, text, error, kMaxJsonFileBytes)) return false;
+    if (!ReadFileText(absolutePath, text, error, MAX_JSON_FILE_BYTES)) return false;
     return ParseJson(text, out, error);
 }
 

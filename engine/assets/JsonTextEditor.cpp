@@ -132,16 +132,16 @@ std::string JsonTextEditor::PathText(const std::vector<JsonStep>& path) {
 }
 
 bool JsonTextEditor::Load(std::string text, std::string& error) {
-    text_ = std::move(text);
+    _text = std::move(text);
     return Parse(error);
 }
 
 bool JsonTextEditor::Parse(std::string& error) {
-    return ParseJson(text_, doc_, error);
+    return ParseJson(_text, _doc, error);
 }
 
 json JsonTextEditor::Get(const std::vector<JsonStep>& path) const {
-    const json* at = &doc_;
+    const json* at = &_doc;
     for (const JsonStep& s : path) {
         if (const auto* key = std::get_if<std::string>(&s)) {
             if (!at->is_object() || !at->contains(*key)) return nullptr;
@@ -165,9 +165,9 @@ bool JsonTextEditor::Append(const std::vector<JsonStep>& path, const json& value
 
 bool JsonTextEditor::Insert(const std::vector<JsonStep>& path, size_t, const json& value, bool append,
                             std::string& error) {
-    SpanReader reader{text_};
+    SpanReader reader{_text};
     Node node = reader.Read<Node>();
-    const std::string before = text_;
+    const std::string before = _text;
     auto fail = [&](const std::string& why) {
         error = fmt::format("{}: {}", PathText(path), why);
         return false;
@@ -193,16 +193,16 @@ bool JsonTextEditor::Insert(const std::vector<JsonStep>& path, size_t, const jso
             }
             const std::string member = json(*key).dump() + ": " + Inline(made);
             if (node.children.empty()) {
-                text_.replace(node.begin, node.end - node.begin, "{" + member + "}");
+                _text.replace(node.begin, node.end - node.begin, "{" + member + "}");
             } else {
                 const size_t firstKey = node.keyBegins.front();
-                const bool multiline = text_.find('\n', node.begin) < firstKey;
+                const bool multiline = _text.find('\n', node.begin) < firstKey;
                 const std::string gap =
-                    multiline ? ",\n" + IndentOfLine(text_, node.keyBegins.back()) : std::string(", ");
-                text_.insert(node.children.back().end, gap + member);
+                    multiline ? ",\n" + IndentOfLine(_text, node.keyBegins.back()) : std::string(", ");
+                _text.insert(node.children.back().end, gap + member);
             }
             if (!Parse(error)) {
-                text_ = before;
+                _text = before;
                 Parse(error);
                 return fail("the edit did not give JSON (a fault of the editor)");
             }
@@ -218,19 +218,19 @@ bool JsonTextEditor::Insert(const std::vector<JsonStep>& path, size_t, const jso
         if (node.kind != 'a') return fail("not an array");
         const std::string element = Inline(value);
         if (node.children.empty()) {
-            text_.replace(node.begin, node.end - node.begin, "[" + element + "]");
+            _text.replace(node.begin, node.end - node.begin, "[" + element + "]");
         } else {
             const size_t first = node.children.front().begin;
-            const bool multiline = text_.find('\n', node.begin) < first;
+            const bool multiline = _text.find('\n', node.begin) < first;
             const std::string gap =
-                multiline ? ",\n" + IndentOfLine(text_, node.children.back().begin) : std::string(", ");
-            text_.insert(node.children.back().end, gap + element);
+                multiline ? ",\n" + IndentOfLine(_text, node.children.back().begin) : std::string(", ");
+            _text.insert(node.children.back().end, gap + element);
         }
     } else {
-        text_.replace(node.begin, node.end - node.begin, Inline(value));
+        _text.replace(node.begin, node.end - node.begin, Inline(value));
     }
     if (!Parse(error)) {
-        text_ = before;
+        _text = before;
         Parse(error);
         return fail("the edit did not give JSON (a fault of the editor)");
     }

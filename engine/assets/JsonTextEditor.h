@@ -29,7 +29,7 @@ class JsonTextEditor {
 public:
     // Takes the file's text; false with a message (naming line and column) when it is not JSON.
     bool Load(std::string text, std::string& error);
-    const std::string& Text() const { return text_; }
+    const std::string& Text() const { return _text; }
 
     // Replaces the value at path, adding missing object members on the way; false (text
     // unchanged) with a message when a step leads through a value of another kind or past the
@@ -52,8 +52,8 @@ private:
     bool Insert(const std::vector<JsonStep>& path, size_t depth, const nlohmann::ordered_json& value,
                 bool append, std::string& error);
 
-    std::string text_;
-    nlohmann::ordered_json doc_;
+    std::string _text;
+    nlohmann::ordered_json _doc;
 };
 
 }  // namespace engine

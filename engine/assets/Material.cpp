@@ -4,75 +4,75 @@
 
 namespace engine {
 namespace {
-const std::string kColor = "_Color";
-const std::string kMainTex = "_MainTex";
+const std::string COLOR = "_Color";
+const std::string MAIN_TEX = "_MainTex";
 }  // namespace
 
 void Material::SetFloat(const std::string& name, float value) {
-    floats_[name] = value;
-    ++version_;
+    _floats[name] = value;
+    ++_version;
 }
 
 float Material::GetFloat(const std::string& name, float fallback) const {
-    auto it = floats_.find(name);
-    return it == floats_.end() ? fallback : it->second;
+    auto it = _floats.find(name);
+    return it == _floats.end() ? fallback : it->second;
 }
 
 void Material::SetInt(const std::string& name, int value) {
-    ints_[name] = value;
-    ++version_;
+    _ints[name] = value;
+    ++_version;
 }
 
 int Material::GetInt(const std::string& name, int fallback) const {
-    auto it = ints_.find(name);
-    return it == ints_.end() ? fallback : it->second;
+    auto it = _ints.find(name);
+    return it == _ints.end() ? fallback : it->second;
 }
 
 void Material::SetColor(const std::string& name, const Color& value) {
-    if (name == kColor)
+    if (name == COLOR)
         color = value;
     else
-        colors_[name] = value;
-    ++version_;
+        _colors[name] = value;
+    ++_version;
 }
 
 Color Material::GetColor(const std::string& name, const Color& fallback) const {
-    if (name == kColor) return color;
-    auto it = colors_.find(name);
-    return it == colors_.end() ? fallback : it->second;
+    if (name == COLOR) return color;
+    auto it = _colors.find(name);
+    return it == _colors.end() ? fallback : it->second;
 }
 
 void Material::SetTexture(const std::string& name, Texture* texture) {
-    if (name == kMainTex)
+    if (name == MAIN_TEX)
         mainTexture = texture;
     else
-        textures_[name] = texture;
-    ++version_;
+        _textures[name] = texture;
+    ++_version;
 }
 
 Texture* Material::GetTexture(const std::string& name) const {
-    if (name == kMainTex) return mainTexture.Get();
-    auto it = textures_.find(name);
-    return it == textures_.end() ? nullptr : it->second.Get();
+    if (name == MAIN_TEX) return mainTexture.Get();
+    auto it = _textures.find(name);
+    return it == _textures.end() ? nullptr : it->second.Get();
 }
 
 bool Material::HasProperty(const std::string& name) const {
-    return name == kColor || name == kMainTex || floats_.count(name) || ints_.count(name) ||
-           colors_.count(name) || textures_.count(name);
+    return name == COLOR || name == MAIN_TEX || _floats.count(name) || _ints.count(name) ||
+           _colors.count(name) || _textures.count(name);
 }
 
 void Material::EnableKeyword(const std::string& keyword) {
-    if (!IsKeywordEnabled(keyword)) keywords_.push_back(keyword);
-    ++version_;
+    if (!IsKeywordEnabled(keyword)) _keywords.push_back(keyword);
+    ++_version;
 }
 
 void Material::DisableKeyword(const std::string& keyword) {
-    std::erase(keywords_, keyword);
-    ++version_;
+    std::erase(_keywords, keyword);
+    ++_version;
 }
 
 bool Material::IsKeywordEnabled(const std::string& keyword) const {
-    return std::find(keywords_.begin(), keywords_.end(), keyword) != keywords_.end();
+    return std::find(_keywords.begin(), _keywords.end(), keyword) != _keywords.end();
 }
 
 std::unique_ptr<Material> Material::Clone() const {
@@ -82,11 +82,11 @@ std::unique_ptr<Material> Material::Clone() const {
     copy->mainTextureScale = mainTextureScale;
     copy->mainTextureOffset = mainTextureOffset;
     copy->renderQueue = renderQueue;
-    copy->floats_ = floats_;
-    copy->ints_ = ints_;
-    copy->colors_ = colors_;
-    copy->textures_ = textures_;
-    copy->keywords_ = keywords_;
+    copy->_floats = _floats;
+    copy->_ints = _ints;
+    copy->_colors = _colors;
+    copy->_textures = _textures;
+    copy->_keywords = _keywords;
     return copy;
 }
 

@@ -24,11 +24,11 @@ namespace engine {
 class Material : public Asset {
 public:
     // Render queues: lower draws first.
-    static constexpr int kQueueBackground = 1000;
-    static constexpr int kQueueGeometry = 2000;
-    static constexpr int kQueueAlphaTest = 2450;
-    static constexpr int kQueueTransparent = 3000;
-    static constexpr int kQueueOverlay = 4000;
+    static constexpr int QUEUE_BACKGROUND = 1000;
+    static constexpr int QUEUE_GEOMETRY = 2000;
+    static constexpr int QUEUE_ALPHA_TEST = 2450;
+    static constexpr int QUEUE_TRANSPARENT = 3000;
+    static constexpr int QUEUE_OVERLAY = 4000;
 
     Material() = default;
     explicit Material(std::string shaderName) : shader(std::move(shaderName)) {}
@@ -38,7 +38,7 @@ public:
     Ref<Texture> mainTexture;
     glm::vec2 mainTextureScale{1.0f, 1.0f};
     glm::vec2 mainTextureOffset{0.0f, 0.0f};
-    int renderQueue = kQueueGeometry;
+    int renderQueue = QUEUE_GEOMETRY;
 
     // Named properties. Getters return the fallback when the property is not set.
     void SetFloat(const std::string& name, float value);
@@ -52,29 +52,29 @@ public:
     // True when a float, int, colour or texture property of that name is set.
     bool HasProperty(const std::string& name) const;
 
-    const std::map<std::string, float>& Floats() const { return floats_; }
-    const std::map<std::string, int>& Ints() const { return ints_; }
-    const std::map<std::string, Color>& Colors() const { return colors_; }
-    const std::map<std::string, Ref<Texture>>& Textures() const { return textures_; }
+    const std::map<std::string, float>& Floats() const { return _floats; }
+    const std::map<std::string, int>& Ints() const { return _ints; }
+    const std::map<std::string, Color>& Colors() const { return _colors; }
+    const std::map<std::string, Ref<Texture>>& Textures() const { return _textures; }
 
     // Shader keywords.
     void EnableKeyword(const std::string& keyword);
     void DisableKeyword(const std::string& keyword);
     bool IsKeywordEnabled(const std::string& keyword) const;
-    const std::vector<std::string>& Keywords() const { return keywords_; }
+    const std::vector<std::string>& Keywords() const { return _keywords; }
 
     // A copy with the same values and no path (per-renderer instances, runtime tints).
     std::unique_ptr<Material> Clone() const;
     // Grows by one on every change through the calls above (public fields excepted).
-    uint64_t Version() const { return version_; }
+    uint64_t Version() const { return _version; }
 
 private:
-    std::map<std::string, float> floats_;
-    std::map<std::string, int> ints_;
-    std::map<std::string, Color> colors_;
-    std::map<std::string, Ref<Texture>> textures_;
-    std::vector<std::string> keywords_;
-    uint64_t version_ = 0;
+    std::map<std::string, float> _floats;
+    std::map<std::string, int> _ints;
+    std::map<std::string, Color> _colors;
+    std::map<std::string, Ref<Texture>> _textures;
+    std::vector<std::string> _keywords;
+    uint64_t _version = 0;
 };
 
 }  // namespace engine

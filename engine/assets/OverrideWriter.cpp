@@ -65,7 +65,7 @@ int CountOfType(const GameObject& go, const TypeInfo& type) {
 class SaveRefCodec : public RefCodec {
 public:
     SaveRefCodec(AssetDatabase& db, JsonTextEditor& file, std::string fileName)
-        : db_(db), file_(file), fileName_(std::move(fileName)) {}
+        : _db(db), _file(file), _fileName(std::move(fileName)) {}
 
     std::string error;
 
@@ -92,17 +92,17 @@ public:
         const GameObject* go = comp ? comp->gameObject() : dynamic_cast<const GameObject*>(target);
         if (!go) return nullptr;
         json out = json::object();
-        if (Template* tmpl = db_.TemplateOf(*go); tmpl && go == tmpl->BuiltRoot() && !comp) {
+        if (Template* tmpl = _db.TemplateOf(*go); tmpl && go == tmpl->BuiltRoot() && !comp) {
             out["template"] = tmpl->Path();
             return out;
         }
-        const ObjectOrigin* origin = db_.OriginOf(*go);
-        if (!origin || origin->file != fileName_) {
-            error = fmt::format("'{}' is not an object of {}, so the file cannot refer to it", go->Name(), fileName_);
+        const ObjectOrigin* origin = _db.OriginOf(*go);
+        if (!origin || origin->file != _fileName) {
+            error = fmt::format("'{}' is not an object of {}, so the file cannot refer to it", go->Name(), _fileName);
             return nullptr;
         }
         const std::vector<JsonStep> entry = Steps(origin->entry);
-        json id = file_.Get(Join(entry, {std::string("id")}));
+        json id = _file.Get(Join(entry, {std::string("id")}));
         if (id.is_null()) {
             // The entry gets an id of its name (made unique in the file).
             std::string base = go->Name();
@@ -113,10 +113,10 @@ public:
                 base = root->Name();
             }
             std::string candidate = base;
-            for (int k = 2; file_.Text().find("\"id\": " + json(candidate).dump()) != std::string::npos; ++k)
+            for (int k = 2; _file.Text().find("\"id\": " + json(candidate).dump()) != std::string::npos; ++k)
                 candidate = base + std::to_string(k);
             std::string e;
-            if (!file_.Set(Join(entry, {std::string("id")}), candidate, e)) {
+            if (!_file.Set(Join(entry, {std::string("id")}), candidate, e)) {
                 error = e;
                 return nullptr;
             }
@@ -134,9 +134,9 @@ public:
     }
 
 private:
-    AssetDatabase& db_;
-    JsonTextEditor& file_;
-    std::string fileName_;
+    AssetDatabase& _db;
+    JsonTextEditor& _file;
+    std::string _fileName;
 };
 
 // The value of a change as the file writes it; null with error set when it cannot be.
@@ -272,7 +272,7 @@ SaveResult OverrideWriter::Preview(const std::vector<FieldChange>& changes,
             result.errors.push_back(fmt::format("'{}': the object is gone", change.field));
             continue;
         }
-        const ObjectOrigin* origin = db_.OriginOf(*c->gameObject());
+        const ObjectOrigin* origin = _db.OriginOf(*c->gameObject());
         if (!origin) {
             result.errors.push_back(
                 fmt::format("'{}' was made by the game's code, not read from a file: nothing to save it in",
@@ -282,7 +282,7 @@ SaveResult OverrideWriter::Preview(const std::vector<FieldChange>& changes,
         auto it = files.find(origin->file);
         if (it == files.end()) {
             std::string text, error;
-            if (!ReadFileText(db_.AbsolutePath(origin->file), text, error)) {
+            if (!ReadFileText(_db.AbsolutePath(origin->file), text, error)) {
                 result.errors.push_back(fmt::format("{}: {}", origin->file, error));
                 continue;
             }
@@ -295,7 +295,7 @@ SaveResult OverrideWriter::Preview(const std::vector<FieldChange>& changes,
             order.push_back(origin->file);
         }
         std::string error;
-        if (!WriteChange(db_, it->second, *origin, change, error))
+        if (!WriteChange(_db, it->second, *origin, change, error))
             result.errors.push_back(fmt::format("{}: '{}' {}.{}: {}", origin->file, c->gameObject()->Name(),
                                                 c->TypeName(), change.field, error));
     }
@@ -308,7 +308,7 @@ SaveResult OverrideWriter::Save(const std::vector<FieldChange>& changes) {
     SaveResult result = Preview(changes, texts);
     for (const auto& [file, text] : texts) {
         std::string error;
-        if (WriteWhole(db_.AbsolutePath(file), text, error))
+        if (WriteWhole(_db.AbsolutePath(file), text, error))
             result.files.push_back(file);
         else
             result.errors.push_back(error);

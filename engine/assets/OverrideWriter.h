@@ -40,7 +40,7 @@ struct SaveResult {
 
 class OverrideWriter {
 public:
-    explicit OverrideWriter(AssetDatabase& db) : db_(db) {}
+    explicit OverrideWriter(AssetDatabase& db) : _db(db) {}
     // Writes the current values of every change; changes of one file are written together.
     // Changes that cannot be written are skipped with their message; the others are written.
     SaveResult Save(const std::vector<FieldChange>& changes);
@@ -49,7 +49,7 @@ public:
     SaveResult Preview(const std::vector<FieldChange>& changes, std::vector<std::pair<std::string, std::string>>& texts);
 
 private:
-    AssetDatabase& db_;
+    AssetDatabase& _db;
 };
 
 }  // namespace engine

@@ -35,10 +35,10 @@ std::string Join(const std::string& path, const std::string& name) {
 }  // namespace
 
 SceneReader::SceneReader(AssetDatabase& db, std::string file)
-    : db_(db), file_(std::move(file)), codec_(&db) {}
+    : _db(db), _file(std::move(file)), _codec(&db) {}
 
 bool SceneReader::Fail(std::string object, std::string component, std::string field, std::string message) {
-    error_ = LoadError{file_, std::move(object), std::move(component), std::move(field), std::move(message)};
+    _error = LoadError{_file, std::move(object), std::move(component), std::move(field), std::move(message)};
     return false;
 }
 
@@ -72,11 +72,11 @@ bool SceneReader::ReadScene(const json& doc, Scene& scene, LoadError& error) {
     }
     if (!ok) {
         DestroyBuilt();
-        error = error_;
+        error = _error;
         return false;
     }
     std::vector<GameObject*> wake;
-    for (const Root& r : roots_)
+    for (const Root& r : _roots)
         if (r.object && r.active) wake.push_back(r.object);
     if (!wake.empty()) wake.front()->Engine().ActivateTogether(wake);
     return true;
@@ -94,30 +94,30 @@ GameObject* SceneReader::ReadTemplate(const json& doc, Scene& scene, bool& rootA
     }
     if (!ok) {
         DestroyBuilt();
-        error = error_;
+        error = _error;
         return nullptr;
     }
-    rootActive = roots_.front().active;
+    rootActive = _roots.front().active;
     return root;
 }
 
 void SceneReader::DestroyBuilt() {
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+    for (auto it = _roots.rbegin(); it != _roots.rend(); ++it)
         if (it->object) it->object->Engine().DestroyImmediate(it->object);
-    roots_.clear();
-    fields_.clear();
-    overrides_.clear();
+    _roots.clear();
+    _fields.clear();
+    _overrides.clear();
 }
 
 void SceneReader::NoteOrigins(GameObject& go, bool instance, const std::string& pointer) {
-    if (!db_.TracksFiles()) return;
+    if (!_db.TracksFiles()) return;
     if (!instance) {
-        db_.SetOrigin(go, ObjectOrigin{file_, pointer, ""});
+        _db.SetOrigin(go, ObjectOrigin{_file, pointer, ""});
         return;
     }
     // The template's objects, by their names below the instance's root (as overrides name them).
     go.VisitHierarchy(true, [&](GameObject& inner) {
-        db_.SetOrigin(inner, ObjectOrigin{file_, pointer, &inner == &go ? "" : ObjectPath(inner, &go)});
+        _db.SetOrigin(inner, ObjectOrigin{_file, pointer, &inner == &go ? "" : ObjectPath(inner, &go)});
         return true;
     });
 }
@@ -159,7 +159,7 @@ GameObject* SceneReader::BuildObject(const json& j, Scene& scene, GameObject* pa
             return nullptr;
         }
         std::string message;
-        Template* tmpl = db_.Load<Template>(t->get<std::string>(), &message);
+        Template* tmpl = _db.Load<Template>(t->get<std::string>(), &message);
         if (!tmpl || !tmpl->Root()) {
             Fail(path, "", "template", tmpl ? "the template has no root" : message);
             return nullptr;
@@ -179,14 +179,14 @@ GameObject* SceneReader::BuildObject(const json& j, Scene& scene, GameObject* pa
         go->SetActive(false);  // staged: nothing wakes until the whole file is read
     }
     const std::string path = Join(parentPath, name);
-    if (!parent) roots_.push_back(Root{go, true});
+    if (!parent) _roots.push_back(Root{go, true});
     NoteOrigins(*go, j.contains("template"), pointer);
 
     if (!ReadObjectProperties(j, *go, path, active)) return nullptr;
     if (parent)
         go->SetActive(active);  // inactive in the hierarchy: no lifecycle call yet
     else
-        roots_.back().active = active;
+        _roots.back().active = active;
 
     if (auto c = j.find("components"); c != j.end())
         if (!AddComponents(*c, *go, path)) return nullptr;
@@ -195,7 +195,7 @@ GameObject* SceneReader::BuildObject(const json& j, Scene& scene, GameObject* pa
             Fail(path, "", "overrides", fmt::format("expected an array of overrides, got {}", o->dump()));
             return nullptr;
         }
-        overrides_.push_back(PendingOverrides{go, &*o, path});
+        _overrides.push_back(PendingOverrides{go, &*o, path});
     }
     if (auto ch = j.find("children"); ch != j.end()) {
         if (!ch->is_array()) {
@@ -212,7 +212,7 @@ GameObject* SceneReader::BuildObject(const json& j, Scene& scene, GameObject* pa
 bool SceneReader::ReadObjectProperties(const json& j, GameObject& go, const std::string& path, bool& active) {
     if (auto id = j.find("id"); id != j.end()) {
         std::string message;
-        if (!codec_.DeclareId(*id, &go, message)) return Fail(path, "", "id", message);
+        if (!_codec.DeclareId(*id, &go, message)) return Fail(path, "", "id", message);
     }
     if (auto n = j.find("name"); n != j.end()) {
         if (!n->is_string())
@@ -250,19 +250,19 @@ bool SceneReader::ReadTransform(const json& j, GameObject& go, const std::string
     ValueError error;
     if (auto p = j.find("position"); p != j.end()) {
         glm::vec3 v = t->LocalPosition();
-        if (!ReadValue(ValueTypeOf<glm::vec3>(), &v, *p, codec_, error))
+        if (!ReadValue(ValueTypeOf<glm::vec3>(), &v, *p, _codec, error))
             return Fail(path, "", "transform.position", error.message);
         t->SetLocalPosition(v);
     }
     if (auto r = j.find("rotation"); r != j.end()) {
         glm::quat q = t->LocalRotation();
-        if (!ReadValue(ValueTypeOf<glm::quat>(), &q, *r, codec_, error))
+        if (!ReadValue(ValueTypeOf<glm::quat>(), &q, *r, _codec, error))
             return Fail(path, "", "transform.rotation", error.message);
         t->SetLocalRotation(q);
     }
     if (auto s = j.find("scale"); s != j.end()) {
         glm::vec3 v = t->LocalScale();
-        if (!ReadValue(ValueTypeOf<glm::vec3>(), &v, *s, codec_, error))
+        if (!ReadValue(ValueTypeOf<glm::vec3>(), &v, *s, _codec, error))
             return Fail(path, "", "transform.scale", error.message);
         t->SetLocalScale(v);
     }
@@ -290,7 +290,7 @@ bool SceneReader::AddComponents(const json& list, GameObject& go, const std::str
                         "the transform is not a listed component: write \"transform\": {...} on the object");
         if (type->Category() != TypeCategory::Component)
             return Fail(path, typeName, "", fmt::format("'{}' is not a component type", typeName));
-        if (!type->newComponent_)
+        if (!type->_newComponent)
             return Fail(
                 path, typeName, "",
                 fmt::format("'{}' cannot be created from a file (abstract or not default-constructible)",
@@ -307,9 +307,9 @@ bool SceneReader::AddComponents(const json& list, GameObject& go, const std::str
         go.AddComponentInstance(std::unique_ptr<Component>(made));
         if (auto id = c.find("id"); id != c.end()) {
             std::string message;
-            if (!codec_.DeclareId(*id, made, message)) return Fail(path, typeName, "id", message);
+            if (!_codec.DeclareId(*id, made, message)) return Fail(path, typeName, "id", message);
         }
-        if (auto f = c.find("fields"); f != c.end()) fields_.push_back(PendingFields{made, type, &*f, path});
+        if (auto f = c.find("fields"); f != c.end()) _fields.push_back(PendingFields{made, type, &*f, path});
     }
     return true;
 }
@@ -319,7 +319,7 @@ bool SceneReader::ReadPendingFields(const PendingFields& p) {
     if (!p.fields->is_object())
         return Fail(p.object, p.type->Name(), "fields",
                     fmt::format("expected an object of field values, got {}", p.fields->dump()));
-    if (!ReadFields(*p.type, p.type->InstanceOf(*p.component), *p.fields, codec_, error))
+    if (!ReadFields(*p.type, p.type->InstanceOf(*p.component), *p.fields, _codec, error))
         return Fail(p.object, p.type->Name(), error.field, error.message);
     return true;
 }
@@ -352,14 +352,14 @@ bool SceneReader::ApplyOverrides(const PendingOverrides& p) {
         bool active = target->ActiveSelf();
         const bool isRoot = target == p.root;
         if (isRoot)
-            for (Root& r : roots_)
+            for (Root& r : _roots)
                 if (r.object == target) active = r.active;
         json props = json::object();
         for (const char* k : {"name", "tag", "layer", "active", "transform"})
             if (o.contains(k)) props[k] = o[k];
         if (!ReadObjectProperties(props, *target, objectPath, active)) return false;
         bool staged = false;
-        for (Root& r : roots_)
+        for (Root& r : _roots)
             if (r.object == target) {
                 r.active = active;
                 staged = true;
@@ -405,9 +405,9 @@ bool SceneReader::ApplyOverrides(const PendingOverrides& p) {
 }
 
 bool SceneReader::ReadAll() {
-    for (const PendingFields& p : fields_)
+    for (const PendingFields& p : _fields)
         if (!ReadPendingFields(p)) return false;
-    for (const PendingOverrides& p : overrides_)
+    for (const PendingOverrides& p : _overrides)
         if (!ApplyOverrides(p)) return false;
     return true;
 }

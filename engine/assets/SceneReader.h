@@ -65,13 +65,13 @@ private:
     void DestroyBuilt();
     bool Fail(std::string object, std::string component, std::string field, std::string message);
 
-    AssetDatabase& db_;
-    std::string file_;
-    FileRefCodec codec_;
-    LoadError error_;
-    std::vector<Root> roots_;
-    std::vector<PendingFields> fields_;
-    std::vector<PendingOverrides> overrides_;
+    AssetDatabase& _db;
+    std::string _file;
+    FileRefCodec _codec;
+    LoadError _error;
+    std::vector<Root> _roots;
+    std::vector<PendingFields> _fields;
+    std::vector<PendingOverrides> _overrides;
 };
 
 }  // namespace engine

@@ -17,8 +17,8 @@ namespace engine {
 namespace {
 
 // Chunks looked at before the data chunk; real files have a handful (fmt, LIST, fact, cue ...).
-constexpr int kMaxWavChunks = 1000;
-constexpr uint32_t kUnknownDataSize = 0xFFFFFFFFu;
+constexpr int MAX_WAV_CHUNKS = 1000;
+constexpr uint32_t UNKNOWN_DATA_SIZE = 0xFFFFFFFFu;
 
 uint32_t U32(const uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
@@ -31,18 +31,18 @@ uint16_t U16(const uint8_t* p) {
 using ReadAt = std::function<bool(uint64_t offset, size_t n, uint8_t* out)>;
 
 bool CheckFormat(const SoundInfo& info, std::string& error) {
-    if (info.channels < 1 || info.channels > kMaxSoundChannels) {
-        error = fmt::format("{} channels (a clip has 1 to {})", info.channels, kMaxSoundChannels);
+    if (info.channels < 1 || info.channels > MAX_SOUND_CHANNELS) {
+        error = fmt::format("{} channels (a clip has 1 to {})", info.channels, MAX_SOUND_CHANNELS);
         return false;
     }
-    if (info.frequency < kMinSoundFrequency || info.frequency > kMaxSoundFrequency) {
+    if (info.frequency < MIN_SOUND_FREQUENCY || info.frequency > MAX_SOUND_FREQUENCY) {
         error = fmt::format("a sample rate of {} Hz (a clip has {} to {} Hz)", info.frequency,
-                            kMinSoundFrequency, kMaxSoundFrequency);
+                            MIN_SOUND_FREQUENCY, MAX_SOUND_FREQUENCY);
         return false;
     }
-    if (info.samples < 0 || info.samples > kMaxClipSeconds * info.frequency) {
+    if (info.samples < 0 || info.samples > MAX_CLIP_SECONDS * info.frequency) {
         error = fmt::format("{} s long (a clip lasts at most {} s)", info.samples / info.frequency,
-                            kMaxClipSeconds);
+                            MAX_CLIP_SECONDS);
         return false;
     }
     return true;
@@ -58,7 +58,7 @@ bool ParseWav(uint64_t fileSize, const ReadAt& read, SoundInfo& out, std::string
     int blockAlign = 0;
     bool haveFormat = false;
     uint64_t at = 12;
-    for (int chunk = 0; chunk < kMaxWavChunks; ++chunk) {
+    for (int chunk = 0; chunk < MAX_WAV_CHUNKS; ++chunk) {
         uint8_t header[8];
         if (!read(at, 8, header)) break;
         const uint32_t size = U32(header + 4);
@@ -77,10 +77,10 @@ bool ParseWav(uint64_t fileSize, const ReadAt& read, SoundInfo& out, std::string
             blockAlign = U16(f + 12);
             // Extensible: the real format is the first two bytes of the sub-format GUID
             // (PCM is {00000001-0000-0010-8000-00AA00389B71}).
-            static const uint8_t kPcmGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+            static const uint8_t PCM_GUID_TAIL[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                                      0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
             const bool pcm = tag == 1 || (tag == 0xFFFE && size >= 40 && U16(f + 24) == 1 &&
-                                          std::memcmp(f + 26, kPcmGuidTail, 14) == 0);
+                                          std::memcmp(f + 26, PCM_GUID_TAIL, 14) == 0);
             if (!pcm) {
                 error = fmt::format(
                     "a WAV file of format {:#06x}; only integer PCM WAV files are read (save it "
@@ -108,7 +108,7 @@ bool ParseWav(uint64_t fileSize, const ReadAt& read, SoundInfo& out, std::string
                 return false;
             }
             uint64_t bytes = size;
-            if (size == kUnknownDataSize) bytes = left;  // never filled in: the data runs to the end
+            if (size == UNKNOWN_DATA_SIZE) bytes = left;  // never filled in: the data runs to the end
             if (bytes > left) {
                 error = fmt::format("a damaged WAV file: it declares {} bytes of sound but holds {}", bytes,
                                     left);
@@ -257,7 +257,7 @@ bool ReadOggInfo(const uint8_t* data, size_t size, SoundInfo& out, std::string& 
                 !CheckFormat(info, error)) {
                 error = "an OGG file of " + error;
                 ok = false;
-            } else if (total / kMaxOggSamplesPerByte > static_cast<ogg_int64_t>(size) / info.channels) {
+            } else if (total / MAX_OGG_SAMPLES_PER_BYTE > static_cast<ogg_int64_t>(size) / info.channels) {
                 error = fmt::format("a damaged OGG file: {} bytes cannot hold the {} samples it claims", size,
                                     total);
                 ok = false;

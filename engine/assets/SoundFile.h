@@ -7,9 +7,9 @@
 //        "to the end of the file"). Only the headers are read, so long files cost nothing.
 //   OGG  Ogg Vorbis through libvorbisfile; every chained stream must share one format, and the
 //        length the stream claims must be one the file's size can hold (Vorbis packs at most
-//        kMaxOggSamplesPerByte samples into a byte, even of silence).
+//        MAX_OGG_SAMPLES_PER_BYTE samples into a byte, even of silence).
 //
-// Both refuse clips longer than kMaxClipSeconds. The mixer later decodes only files that passed.
+// Both refuse clips longer than MAX_CLIP_SECONDS. The mixer later decodes only files that passed.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,12 +22,12 @@ struct SoundInfo {
     int frequency = 0;  // frames per second
 };
 
-inline constexpr int kMaxSoundChannels = 8;
-inline constexpr int kMinSoundFrequency = 1000;
-inline constexpr int kMaxSoundFrequency = 384000;
+inline constexpr int MAX_SOUND_CHANNELS = 8;
+inline constexpr int MIN_SOUND_FREQUENCY = 1000;
+inline constexpr int MAX_SOUND_FREQUENCY = 384000;
 // Longest clip: 20 minutes (decoded by the mixer at 44.1 kHz stereo, about 200 MB).
-inline constexpr int64_t kMaxClipSeconds = 20 * 60;
-inline constexpr int64_t kMaxOggSamplesPerByte = 2000;
+inline constexpr int64_t MAX_CLIP_SECONDS = 20 * 60;
+inline constexpr int64_t MAX_OGG_SAMPLES_PER_BYTE = 2000;
 
 // The WAV file at `path` (headers only) or in memory. False with a message naming what is wrong.
 bool ReadWavInfo(const std::string& path, SoundInfo& out, std::string& error);

@@ -8,13 +8,13 @@ namespace engine {
 Template::~Template() = default;
 
 GameObject* Template::Root() const {
-    if (deferredBy_) deferredBy_->BuildDeferred(const_cast<Template&>(*this));
-    return root_.Get();
+    if (_deferredBy) _deferredBy->BuildDeferred(const_cast<Template&>(*this));
+    return _root.Get();
 }
 
 bool Template::RootActive() const {
-    if (deferredBy_) deferredBy_->BuildDeferred(const_cast<Template&>(*this));
-    return rootActive_;
+    if (_deferredBy) _deferredBy->BuildDeferred(const_cast<Template&>(*this));
+    return _rootActive;
 }
 
 }  // namespace engine

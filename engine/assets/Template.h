@@ -29,31 +29,31 @@ public:
     // The active flag the file gives the root (copies take it).
     bool RootActive() const;
     // The root if the prototype is made, without building a deferred one (nullptr otherwise).
-    GameObject* BuiltRoot() const { return root_.Get(); }
+    GameObject* BuiltRoot() const { return _root.Get(); }
     // True while the file's text waits to be built on first use.
-    bool IsDeferred() const { return deferredBy_ != nullptr; }
+    bool IsDeferred() const { return _deferredBy != nullptr; }
 
     // Set by the loader.
     void SetPrototype(GameObject* root, bool rootActive) {
-        root_ = root;
-        rootActive_ = rootActive;
+        _root = root;
+        _rootActive = rootActive;
     }
     // Set by the database: the file's text (read and checked already) is built when the prototype
     // is first wanted. TakeDeferred hands it back and ends the deferral.
     void SetDeferred(AssetDatabase* db, std::string text) {
-        deferredBy_ = db;
-        deferredText_ = std::move(text);
+        _deferredBy = db;
+        _deferredText = std::move(text);
     }
     std::string TakeDeferred() {
-        deferredBy_ = nullptr;
-        return std::move(deferredText_);
+        _deferredBy = nullptr;
+        return std::move(_deferredText);
     }
 
 private:
-    Ref<GameObject> root_;
-    bool rootActive_ = true;
-    AssetDatabase* deferredBy_ = nullptr;
-    std::string deferredText_;
+    Ref<GameObject> _root;
+    bool _rootActive = true;
+    AssetDatabase* _deferredBy = nullptr;
+    std::string _deferredText;
 };
 
 }  // namespace engine

@@ -17,40 +17,40 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba) {
 }
 
 Texture::~Texture() {
-    MemoryTally::Add(MemoryOwner::TexturesCpu, -static_cast<int64_t>(pixels_.capacity()));
+    MemoryTally::Add(MemoryOwner::TexturesCpu, -static_cast<int64_t>(_pixels.capacity()));
 }
 
 void Texture::Account(size_t oldBytes) const {
     MemoryTally::Add(MemoryOwner::TexturesCpu,
-                     static_cast<int64_t>(pixels_.capacity()) - static_cast<int64_t>(oldBytes));
+                     static_cast<int64_t>(_pixels.capacity()) - static_cast<int64_t>(oldBytes));
 }
 
 const std::vector<uint8_t>& Texture::Pixels() const {
-    if (pixels_.empty() && width_ > 0 && height_ > 0 && source_) {
+    if (_pixels.empty() && _width > 0 && _height > 0 && _source) {
         std::vector<uint8_t> made;
         std::string error;
-        const size_t want = static_cast<size_t>(width_) * height_ * BytesPerPixel();
-        if (!source_(made, error) || made.size() != want) {
+        const size_t want = static_cast<size_t>(_width) * _height * BytesPerPixel();
+        if (!_source(made, error) || made.size() != want) {
             if (error.empty()) error = fmt::format("{} bytes instead of {}", made.size(), want);
             Log::Error(fmt::format("Texture '{}': its pixels cannot be made again ({}); it draws white",
                                    Path(), error));
-            const_cast<Texture*>(this)->source_ = nullptr;  // logged once; nothing to retry
-            return pixels_;
+            const_cast<Texture*>(this)->_source = nullptr;  // logged once; nothing to retry
+            return _pixels;
         }
-        const size_t old = pixels_.capacity();
-        pixels_ = std::move(made);
+        const size_t old = _pixels.capacity();
+        _pixels = std::move(made);
         Account(old);
     }
-    return pixels_;
+    return _pixels;
 }
 
 Color Texture::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return Color::Clear();
     const std::vector<uint8_t>& pixels = Pixels();
-    const size_t at = (static_cast<size_t>(y) * width_ + x) * BytesPerPixel();
+    const size_t at = (static_cast<size_t>(y) * _width + x) * BytesPerPixel();
     if (at + BytesPerPixel() > pixels.size()) return Color::Clear();
     const uint8_t* p = &pixels[at];
-    if (format_ == TextureFormat::Alpha8) return Color::FromBytes(255, 255, 255, p[0]);
+    if (_format == TextureFormat::Alpha8) return Color::FromBytes(255, 255, 255, p[0]);
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
 
@@ -66,21 +66,21 @@ bool Texture::Replace(int width, int height, TextureFormat format, std::vector<u
     const size_t perPixel = format == TextureFormat::Alpha8 ? 1 : 4;
     if (width < 0 || height < 0 || bytes.size() != static_cast<size_t>(width) * height * perPixel)
         return false;
-    const size_t old = pixels_.capacity();
-    width_ = width;
-    height_ = height;
-    format_ = format;
-    pixels_ = std::move(bytes);
-    source_ = nullptr;
+    const size_t old = _pixels.capacity();
+    _width = width;
+    _height = height;
+    _format = format;
+    _pixels = std::move(bytes);
+    _source = nullptr;
     Account(old);
-    ++version_;
+    ++_version;
     return true;
 }
 
 bool Texture::ReleasePixels() const {
-    if (!source_) return false;
-    const size_t old = pixels_.capacity();
-    std::vector<uint8_t>().swap(pixels_);
+    if (!_source) return false;
+    const size_t old = _pixels.capacity();
+    std::vector<uint8_t>().swap(_pixels);
     Account(old);
     return true;
 }
@@ -103,7 +103,7 @@ bool Texture::LoadFromFile(const std::string& absolutePath, std::string& error) 
 }
 
 void Texture::UseFileAsSource(const std::string& absolutePath) {
-    source_ = [absolutePath](std::vector<uint8_t>& pixels, std::string& message) {
+    _source = [absolutePath](std::vector<uint8_t>& pixels, std::string& message) {
         std::vector<uint8_t> file;
         if (!ReadFileBytes(absolutePath, file, message)) return false;
         DecodedImage image;
@@ -116,7 +116,7 @@ void Texture::UseFileAsSource(const std::string& absolutePath) {
 bool Texture::LoadSizeFromFile(const std::string& absolutePath, std::string& error) {
     // A PNG opens with its 8-byte signature and then its IHDR chunk: length 13, the type, then
     // the width and the height as big-endian 32-bit numbers.
-    static constexpr uint8_t kPngStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+    static constexpr uint8_t PNG_START[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
                                               0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     std::vector<uint8_t> head;
     std::string why;
@@ -124,23 +124,23 @@ bool Texture::LoadSizeFromFile(const std::string& absolutePath, std::string& err
         error = fmt::format("cannot read image: {}", why);
         return false;
     }
-    if (head.size() < 24 || !std::equal(std::begin(kPngStart), std::end(kPngStart), head.begin()))
+    if (head.size() < 24 || !std::equal(std::begin(PNG_START), std::end(PNG_START), head.begin()))
         return LoadFromFile(absolutePath, error);
     auto be32 = [&](size_t at) {
         return uint64_t(head[at]) << 24 | uint64_t(head[at + 1]) << 16 | uint64_t(head[at + 2]) << 8 |
                head[at + 3];
     };
     const uint64_t width = be32(16), height = be32(20);
-    if (width == 0 || height == 0 || width > uint64_t(kMaxImageSide) || height > uint64_t(kMaxImageSide) ||
-        width * height > uint64_t(kMaxImagePixels))
+    if (width == 0 || height == 0 || width > uint64_t(MAX_IMAGE_SIDE) || height > uint64_t(MAX_IMAGE_SIDE) ||
+        width * height > uint64_t(MAX_IMAGE_PIXELS))
         return LoadFromFile(absolutePath, error);  // refused there, with the full message
-    const size_t old = pixels_.capacity();
-    std::vector<uint8_t>().swap(pixels_);
+    const size_t old = _pixels.capacity();
+    std::vector<uint8_t>().swap(_pixels);
     Account(old);
-    width_ = static_cast<int>(width);
-    height_ = static_cast<int>(height);
-    format_ = TextureFormat::RGBA8;
-    ++version_;
+    _width = static_cast<int>(width);
+    _height = static_cast<int>(height);
+    _format = TextureFormat::RGBA8;
+    ++_version;
     UseFileAsSource(absolutePath);
     return true;
 }

@@ -34,11 +34,11 @@ public:
     Texture(int width, int height, std::vector<uint8_t> rgba);
     ~Texture() override;
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    TextureFormat Format() const { return format_; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    TextureFormat Format() const { return _format; }
     // 4 for RGBA8, 1 for Alpha8.
-    int BytesPerPixel() const { return format_ == TextureFormat::Alpha8 ? 1 : 4; }
+    int BytesPerPixel() const { return _format == TextureFormat::Alpha8 ? 1 : 4; }
     // The pixels, top row first, Width()*Height()*BytesPerPixel() bytes; made again from the pixel
     // source after ReleasePixels (empty, with the error logged once, when that fails).
     const std::vector<uint8_t>& Pixels() const;
@@ -50,16 +50,16 @@ public:
     // Replaces the image with Alpha8 data (w*h bytes); false (unchanged) when the size does not match.
     bool SetAlpha(int width, int height, std::vector<uint8_t> alpha);
     // Grows by one every time the pixels change (not when they are released or made again).
-    uint64_t Version() const { return version_; }
+    uint64_t Version() const { return _version; }
 
     // Sets where released pixels come back from (nullptr: nowhere; the pixels are then kept).
-    void SetPixelSource(PixelSource source) { source_ = std::move(source); }
-    bool HasPixelSource() const { return static_cast<bool>(source_); }
+    void SetPixelSource(PixelSource source) { _source = std::move(source); }
+    bool HasPixelSource() const { return static_cast<bool>(_source); }
     // Frees the CPU copy when a pixel source can make it again; false (kept) otherwise. The image
     // does not change (no new Version()).
     bool ReleasePixels() const;
     // True while the pixels are in memory.
-    bool PixelsInMemory() const { return !pixels_.empty() || width_ == 0 || height_ == 0; }
+    bool PixelsInMemory() const { return !_pixels.empty() || _width == 0 || _height == 0; }
 
     TextureFilter filter = TextureFilter::Bilinear;
     TextureWrap wrap = TextureWrap::Clamp;
@@ -81,12 +81,12 @@ private:
     void Account(size_t oldBytes) const;
     void UseFileAsSource(const std::string& absolutePath);
 
-    int width_ = 0;
-    int height_ = 0;
-    TextureFormat format_ = TextureFormat::RGBA8;
-    mutable std::vector<uint8_t> pixels_;
-    PixelSource source_;
-    uint64_t version_ = 0;
+    int _width = 0;
+    int _height = 0;
+    TextureFormat _format = TextureFormat::RGBA8;
+    mutable std::vector<uint8_t> _pixels;
+    PixelSource _source;
+    uint64_t _version = 0;
 };
 
 }  // namespace engine

@@ -15,13 +15,13 @@ namespace engine {
 
 namespace {
 
-constexpr int kChannels = 32;
-constexpr int kMusicSlot = 63;  // the low six bits of a streamed sound's token
+constexpr int CHANNELS = 32;
+constexpr int MUSIC_SLOT = 63;  // the low six bits of a streamed sound's token
 
 // SDL2_mixer is opened with the first device, not linked: its decoders bring some forty libraries
 // (FluidSynth, GLib, JACK, PulseAudio, libsndfile ...) whose loading would cost every run about
 // 6 ms before main(), and most runs (headless play, tests, tools) never open a device.
-constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+constexpr const char* MIXER_LIBRARY = "libSDL2_mixer-2.0.so.0";
 
 struct MixerApi {
     decltype(&Mix_OpenAudio) OpenAudio = nullptr;
@@ -50,7 +50,7 @@ struct MixerApi {
 template <class F>
 void Find(void* library, const char* name, F& out, std::string& error) {
     out = reinterpret_cast<F>(::dlsym(library, name));
-    if (!out && error.empty()) error = fmt::format("{} has no {}", kMixerLibrary, name);
+    if (!out && error.empty()) error = fmt::format("{} has no {}", MIXER_LIBRARY, name);
 }
 
 // ALSA prints its own errors to stderr (eight lines when a machine has no sound card) before SDL
@@ -73,10 +73,10 @@ void SilenceAlsa() {
 MixerApi OpenMixer() {
     MixerApi api;
     // Kept open for the life of the process, as a linked library would be.
-    void* library = ::dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
+    void* library = ::dlopen(MIXER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* why = ::dlerror();
-        api.error = fmt::format("cannot load {} ({})", kMixerLibrary, why ? why : "unknown error");
+        api.error = fmt::format("cannot load {} ({})", MIXER_LIBRARY, why ? why : "unknown error");
         return api;
     }
     Find(library, "Mix_OpenAudio", api.OpenAudio, api.error);
@@ -142,8 +142,8 @@ AudioDevice::AudioDevice() {
         return;
     }
     Mixer().Init(MIX_INIT_OGG);
-    Mixer().AllocateChannels(kChannels);
-    _tokens.assign(kChannels, 0);
+    Mixer().AllocateChannels(CHANNELS);
+    _tokens.assign(CHANNELS, 0);
     _ok = true;
 }
 
@@ -179,7 +179,7 @@ int AudioDevice::Stream(const std::string& filePath, float volume) {
     Mixer().VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     _music = std::move(music);
     _nextToken = _nextToken % (1 << 24) + 1;
-    _musicToken = (_nextToken << 6) | kMusicSlot;
+    _musicToken = (_nextToken << 6) | MUSIC_SLOT;
     return _musicToken;
 }
 
@@ -188,13 +188,13 @@ int AudioDevice::Play(const std::string& filePath, bool loop, float volume) {
     if (loop && !_chunks.count(filePath)) {
         std::error_code ec;
         const auto size = std::filesystem::file_size(filePath, ec);
-        if (!ec && static_cast<long long>(size) > kStreamFileBytes)
+        if (!ec && static_cast<long long>(size) > STREAM_FILE_BYTES)
             if (const int token = Stream(filePath, volume)) return token;
     }
     Chunk* c = Load(filePath);
     if (!c->chunk) return 0;
     const int channel = Mixer().PlayChannelTimed(-1, c->chunk, loop ? -1 : 0, -1);
-    if (channel < 0 || channel >= kChannels) return 0;
+    if (channel < 0 || channel >= CHANNELS) return 0;
     Mixer().Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     _nextToken = _nextToken % (1 << 24) + 1;
     const int token = (_nextToken << 6) | channel;
@@ -205,7 +205,7 @@ int AudioDevice::Play(const std::string& filePath, bool loop, float volume) {
 int AudioDevice::ChannelOf(int token) const {
     if (token <= 0) return -1;
     const int channel = token & 63;
-    return channel < kChannels && _tokens[channel] == token ? channel : -1;
+    return channel < CHANNELS && _tokens[channel] == token ? channel : -1;
 }
 
 void AudioDevice::Stop(int token) {

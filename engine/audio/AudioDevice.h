@@ -4,7 +4,7 @@
 // finished sound never stops the sound that reused its channel.
 //
 // Memory: a sound is decoded whole when it first plays (44.1 kHz stereo, 176 KB a second) and kept
-// for the next play; looping sounds whose file is over kStreamFileBytes (music, ambience: a
+// for the next play; looping sounds whose file is over STREAM_FILE_BYTES (music, ambience: a
 // 17-second loop would take 3 MB decoded) are streamed from their file instead, through the
 // mixer's music stream, one at a time: while it is busy, another such sound is decoded as usual.
 // The browser build (engine/audio/web, OpenAL) keeps every sound as one buffer.
@@ -18,7 +18,7 @@ namespace engine {
 
 class AudioDevice {
 public:
-    static constexpr long long kStreamFileBytes = 128 * 1024;
+    static constexpr long long STREAM_FILE_BYTES = 128 * 1024;
 
     // Opens the mixer; Ok() tells whether it worked (error() says why not).
     AudioDevice();

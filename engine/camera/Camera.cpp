@@ -22,7 +22,7 @@ CameraRegistry* RegistryOrNull() {
 }
 
 // GL view space has the camera looking down -Z; the transform's frame looks down +Z.
-const glm::mat4 kFlipZ = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+const glm::mat4 FLIP_Z = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
 
 }  // namespace
 
@@ -66,7 +66,7 @@ glm::mat4 Camera::ViewMatrix() const {
     const Transform* t = transform();
     const glm::mat4 placement =
         glm::translate(glm::mat4(1.0f), t->Position()) * glm::mat4_cast(t->Rotation());
-    return kFlipZ * glm::inverse(placement);
+    return FLIP_Z * glm::inverse(placement);
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {

@@ -15,8 +15,8 @@ float CameraBrain::EaseInOut(float t) {
 }
 
 float CameraBrain::BlendProgress() const {
-    if (!blending_ || blendDuration_ <= 0.0f) return 1.0f;
-    return std::clamp(blendElapsed_ / blendDuration_, 0.0f, 1.0f);
+    if (!_blending || _blendDuration <= 0.0f) return 1.0f;
+    return std::clamp(_blendElapsed / _blendDuration, 0.0f, 1.0f);
 }
 
 VirtualCamera* CameraBrain::ChooseLive() const {
@@ -32,49 +32,49 @@ VirtualCamera* CameraBrain::ChooseLive() const {
 
 void CameraBrain::ManualUpdate(float deltaTime) {
     Camera* camera = GetComponent<Camera>();
-    if (!hasBase_) {
-        baseFieldOfView_ = camera ? camera->fieldOfView : 60.0f;
-        hasBase_ = true;
+    if (!_hasBase) {
+        _baseFieldOfView = camera ? camera->fieldOfView : 60.0f;
+        _hasBase = true;
     }
     VirtualCamera* best = ChooseLive();
-    if (best != live_.Get()) {
-        const bool firstLive = !everLive_;
-        if (best && !firstLive && defaultBlend > 0.0f && !cutPending_) {
+    if (best != _live.Get()) {
+        const bool firstLive = !_everLive;
+        if (best && !firstLive && defaultBlend > 0.0f && !_cutPending) {
             // Blend from what the camera shows now, which may itself be a blend in progress.
             const Transform* t = transform();
-            blendFrom_ =
-                CameraPose{t->Position(), t->Rotation(), camera ? camera->fieldOfView : baseFieldOfView_};
-            blending_ = true;
-            blendElapsed_ = 0.0f;
-            blendDuration_ = defaultBlend;
+            _blendFrom =
+                CameraPose{t->Position(), t->Rotation(), camera ? camera->fieldOfView : _baseFieldOfView};
+            _blending = true;
+            _blendElapsed = 0.0f;
+            _blendDuration = defaultBlend;
         } else {
-            blending_ = false;
+            _blending = false;
         }
-        if (best) everLive_ = true;
-        live_ = best;
-    } else if (blending_) {
-        blendElapsed_ += deltaTime;
-        if (blendElapsed_ >= blendDuration_) blending_ = false;
+        if (best) _everLive = true;
+        _live = best;
+    } else if (_blending) {
+        _blendElapsed += deltaTime;
+        if (_blendElapsed >= _blendDuration) _blending = false;
     }
     if (best) {
-        if (cutPending_) blending_ = false;
-        cutPending_ = false;
+        if (_cutPending) _blending = false;
+        _cutPending = false;
     }
     if (!best) return;  // nothing live: the camera stays where it is
 
-    const CameraPose target = best->Pose(baseFieldOfView_);
+    const CameraPose target = best->Pose(_baseFieldOfView);
     CameraPose out = target;
-    if (blending_) {
-        const float w = EaseInOut(blendElapsed_ / blendDuration_);
-        out.position = glm::mix(blendFrom_.position, target.position, w);
-        out.rotation = glm::normalize(glm::slerp(blendFrom_.rotation, target.rotation, w));
-        out.fieldOfView = blendFrom_.fieldOfView + (target.fieldOfView - blendFrom_.fieldOfView) * w;
+    if (_blending) {
+        const float w = EaseInOut(_blendElapsed / _blendDuration);
+        out.position = glm::mix(_blendFrom.position, target.position, w);
+        out.rotation = glm::normalize(glm::slerp(_blendFrom.rotation, target.rotation, w));
+        out.fieldOfView = _blendFrom.fieldOfView + (target.fieldOfView - _blendFrom.fieldOfView) * w;
     }
     Apply(out);
 }
 
 void CameraBrain::Apply(const CameraPose& pose) {
-    output_ = pose;
+    _output = pose;
     transform()->SetPositionAndRotation(pose.position, pose.rotation);
     if (Camera* camera = GetComponent<Camera>()) camera->fieldOfView = pose.fieldOfView;
 }

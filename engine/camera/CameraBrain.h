@@ -26,17 +26,17 @@ public:
     bool ignoreTimeScale = false;  // blend in real (unscaled) time
 
     // The live virtual camera, or nullptr when none has been chosen.
-    VirtualCamera* ActiveVirtualCamera() const { return live_.Get(); }
+    VirtualCamera* ActiveVirtualCamera() const { return _live.Get(); }
     // True while a blend towards the live camera is in progress.
-    bool IsBlending() const { return blending_; }
+    bool IsBlending() const { return _blending; }
     // Progress of the current blend in 0..1 (1 when not blending).
     float BlendProgress() const;
     // The pose the brain wrote last.
-    const CameraPose& OutputPose() const { return output_; }
+    const CameraPose& OutputPose() const { return _output; }
 
     // The next brain step shows the live camera as it is: a running blend ends, and a change of
     // live camera made before that step is cut to instead of blended (a new level behind a cover).
-    void CutToLive() { cutPending_ = true; }
+    void CutToLive() { _cutPending = true; }
 
     // One brain step with this frame's delta (the camera system calls it every Late phase).
     void ManualUpdate(float deltaTime);
@@ -54,16 +54,16 @@ private:
     VirtualCamera* ChooseLive() const;
     void Apply(const CameraPose& pose);
 
-    Ref<VirtualCamera> live_;
-    bool hasBase_ = false;
-    bool everLive_ = false;          // some virtual camera has been live (later changes blend)
-    float baseFieldOfView_ = 60.0f;  // the camera's own field of view when the brain took over
-    bool blending_ = false;
-    bool cutPending_ = false;  // CutToLive() was asked for
-    float blendElapsed_ = 0.0f;
-    float blendDuration_ = 0.0f;
-    CameraPose blendFrom_;
-    CameraPose output_;
+    Ref<VirtualCamera> _live;
+    bool _hasBase = false;
+    bool _everLive = false;          // some virtual camera has been live (later changes blend)
+    float _baseFieldOfView = 60.0f;  // the camera's own field of view when the brain took over
+    bool _blending = false;
+    bool _cutPending = false;  // CutToLive() was asked for
+    float _blendElapsed = 0.0f;
+    float _blendDuration = 0.0f;
+    CameraPose _blendFrom;
+    CameraPose _output;
 };
 
 }  // namespace engine

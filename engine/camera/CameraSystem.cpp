@@ -7,39 +7,39 @@
 
 namespace engine {
 
-CameraSystem::CameraSystem(engine::Engine& engine) : engine_(engine) {}
+CameraSystem::CameraSystem(engine::Engine& engine) : _engine(engine) {}
 
 void CameraSystem::Late() {
     // Copies: placement and brains may enable or disable cameras through transforms' owners.
-    std::vector<VirtualCamera*>& cameras = camerasCopy_;
-    cameras.assign(virtualCameras_.begin(), virtualCameras_.end());
+    std::vector<VirtualCamera*>& cameras = _camerasCopy;
+    cameras.assign(_virtualCameras.begin(), _virtualCameras.end());
     for (VirtualCamera* c : cameras)
-        if (std::find(virtualCameras_.begin(), virtualCameras_.end(), c) != virtualCameras_.end())
+        if (std::find(_virtualCameras.begin(), _virtualCameras.end(), c) != _virtualCameras.end())
             c->UpdatePlacement();
-    std::vector<CameraBrain*>& brains = brainsCopy_;
-    brains.assign(brains_.begin(), brains_.end());
-    const engine::Time& time = engine_.Time();
+    std::vector<CameraBrain*>& brains = _brainsCopy;
+    brains.assign(_brains.begin(), _brains.end());
+    const engine::Time& time = _engine.Time();
     for (CameraBrain* b : brains)
-        if (std::find(brains_.begin(), brains_.end(), b) != brains_.end())
+        if (std::find(_brains.begin(), _brains.end(), b) != _brains.end())
             b->ManualUpdate(b->ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime);
 }
 
 uint64_t CameraSystem::AddVirtualCamera(VirtualCamera* camera) {
-    if (std::find(virtualCameras_.begin(), virtualCameras_.end(), camera) == virtualCameras_.end())
-        virtualCameras_.push_back(camera);
-    return nextSerial_++;
+    if (std::find(_virtualCameras.begin(), _virtualCameras.end(), camera) == _virtualCameras.end())
+        _virtualCameras.push_back(camera);
+    return _nextSerial++;
 }
 
 void CameraSystem::RemoveVirtualCamera(VirtualCamera* camera) {
-    std::erase(virtualCameras_, camera);
+    std::erase(_virtualCameras, camera);
 }
 
 void CameraSystem::AddBrain(CameraBrain* brain) {
-    if (std::find(brains_.begin(), brains_.end(), brain) == brains_.end()) brains_.push_back(brain);
+    if (std::find(_brains.begin(), _brains.end(), brain) == _brains.end()) _brains.push_back(brain);
 }
 
 void CameraSystem::RemoveBrain(CameraBrain* brain) {
-    std::erase(brains_, brain);
+    std::erase(_brains, brain);
 }
 
 }  // namespace engine

@@ -22,7 +22,7 @@ public:
     void Late() override;
 
     // Enabled virtual cameras on active objects, in enable order.
-    const std::vector<VirtualCamera*>& VirtualCameras() const { return virtualCameras_; }
+    const std::vector<VirtualCamera*>& VirtualCameras() const { return _virtualCameras; }
 
     // Registration, called by the components; Add returns the enable serial of the camera.
     uint64_t AddVirtualCamera(VirtualCamera* camera);
@@ -31,12 +31,12 @@ public:
     void RemoveBrain(CameraBrain* brain);
 
 private:
-    engine::Engine& engine_;
-    std::vector<VirtualCamera*> virtualCameras_;
-    std::vector<CameraBrain*> brains_;
-    std::vector<VirtualCamera*> camerasCopy_;  // Late's copies, storage kept between frames
-    std::vector<CameraBrain*> brainsCopy_;
-    uint64_t nextSerial_ = 1;
+    engine::Engine& _engine;
+    std::vector<VirtualCamera*> _virtualCameras;
+    std::vector<CameraBrain*> _brains;
+    std::vector<VirtualCamera*> _camerasCopy;  // Late's copies, storage kept between frames
+    std::vector<CameraBrain*> _brainsCopy;
+    uint64_t _nextSerial = 1;
 };
 
 }  // namespace engine

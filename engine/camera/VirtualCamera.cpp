@@ -77,7 +77,7 @@ CameraPose VirtualCamera::FitPose(CameraPose pose, float aspect, glm::vec4 inset
 }
 
 void VirtualCamera::OnEnable() {
-    enableSerial_ = Engine().GetSystem<CameraSystem>().AddVirtualCamera(this);
+    _enableSerial = Engine().GetSystem<CameraSystem>().AddVirtualCamera(this);
 }
 
 void VirtualCamera::OnDisable() {

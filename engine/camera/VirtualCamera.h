@@ -113,7 +113,7 @@ public:
     CameraPose FitPose(CameraPose pose, float aspect, glm::vec4 insets = glm::vec4(0.0f)) const;
 
     // Order of the latest enable (larger: more recent); 0 before the first enable.
-    uint64_t EnableSerial() const { return enableSerial_; }
+    uint64_t EnableSerial() const { return _enableSerial; }
 
     static void Describe(TypeBuilder<VirtualCamera>& t);
 
@@ -122,7 +122,7 @@ protected:
     void OnDisable() override;
 
 private:
-    uint64_t enableSerial_ = 0;
+    uint64_t _enableSerial = 0;
 };
 
 }  // namespace engine

@@ -11,18 +11,18 @@ namespace engine {
 Component::~Component() = default;
 
 Transform* Component::transform() const {
-    return gameObject_->transform();
+    return _gameObject->transform();
 }
 
 engine::Engine& Component::Engine() const {
-    return gameObject_->Engine();
+    return _gameObject->Engine();
 }
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    enabled_ = enabled;
-    if (gameObject_) Engine().NoteStructureChange();
-    if (!awoken_ || destroyed_ || !gameObject_->ActiveInHierarchy()) return;
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (_gameObject) Engine().NoteStructureChange();
+    if (!_awoken || _destroyed || !_gameObject->ActiveInHierarchy()) return;
     if (enabled)
         Engine().EnableComponent(*this);
     else
@@ -30,7 +30,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && gameObject_ && gameObject_->ActiveInHierarchy();
+    return _enabled && !_destroyed && _gameObject && _gameObject->ActiveInHierarchy();
 }
 
 std::string detail::DemangledName(const std::type_info& type) {
@@ -51,9 +51,9 @@ std::string Component::TypeName() const {
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
-    if (!gameObject_->ActiveInHierarchy() || destroyed_) {
+    if (!_gameObject->ActiveInHierarchy() || _destroyed) {
         Log::Error(fmt::format("Routine couldn't be started because the game object '{}' is inactive",
-                               gameObject_->Name()));
+                               _gameObject->Name()));
         return 0;
     }
     return Engine().Routines().Start(*this, std::move(routine));

@@ -40,12 +40,12 @@ public:
     ~Component() override;
 
     // Object this component is attached to; valid for the component's whole life.
-    GameObject* gameObject() const { return gameObject_; }
+    GameObject* gameObject() const { return _gameObject; }
     Transform* transform() const;
     engine::Engine& Engine() const;
 
     // The enabled flag; changing it on an awake component calls OnEnable / OnDisable.
-    bool IsEnabled() const { return enabled_; }
+    bool IsEnabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     // True when enabled and the object is active in the hierarchy.
     bool IsActiveAndEnabled() const;
@@ -70,8 +70,8 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
-    bool HasAwoken() const { return awoken_; }
-    bool HasStarted() const { return started_; }
+    bool HasAwoken() const { return _awoken; }
+    bool HasStarted() const { return _started; }
 
 protected:
     virtual void Awake() {}
@@ -97,16 +97,16 @@ private:
     friend class GameObject;
     friend struct detail::ComponentHooks;
 
-    GameObject* gameObject_ = nullptr;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
-    bool destroyed_ = false;      // OnDestroy ran or is running
-    bool pendingDestroy_ = false;
-    bool objectActive_ = false;  // mirror of gameObject_->ActiveInHierarchy() for the dispatch loops
-    int32_t hookSlots_[4] = {-1, -1, -1, -1};          // index in each of the engine's dispatch lists
-    uint8_t hookMask_ = detail::ComponentHooks::kAll;  // the hooks its class overrides (ComponentHooks)
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
+    bool _destroyed = false;      // OnDestroy ran or is running
+    bool _pendingDestroy = false;
+    bool _objectActive = false;  // mirror of _gameObject->ActiveInHierarchy() for the dispatch loops
+    int32_t _hookSlots[4] = {-1, -1, -1, -1};          // index in each of the engine's dispatch lists
+    uint8_t _hookMask = detail::ComponentHooks::ALL;  // the hooks its class overrides (ComponentHooks)
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 namespace engine::detail {
 
 void ComponentHooks::SetMask(Component& component, uint8_t mask) {
-    component.hookMask_ = mask;
+    component._hookMask = mask;
 }
 
 }  // namespace engine::detail

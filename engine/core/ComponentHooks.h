@@ -24,17 +24,17 @@ namespace detail {
 
 struct ComponentHooks {
     // Bit n: the hook of the engine's dispatch list n.
-    static constexpr int kFixedUpdate = 0, kUpdate = 1, kLateUpdate = 2, kOnGUI = 3, kCount = 4;
-    static constexpr uint8_t kAll = 0xF;
+    static constexpr int FIXED_UPDATE = 0, kUpdate = 1, kLateUpdate = 2, kOnGUI = 3, kCount = 4;
+    static constexpr uint8_t ALL = 0xF;
 
     // The hooks class T overrides, as bits.
     template <class T>
     static constexpr uint8_t Of() {
         uint8_t mask = 0;
         if constexpr (requires { &T::FixedUpdate; }) {
-            if (Differs<decltype(&T::FixedUpdate)>()) mask |= 1u << kFixedUpdate;
+            if (Differs<decltype(&T::FixedUpdate)>()) mask |= 1u << FIXED_UPDATE;
         } else {
-            mask |= 1u << kFixedUpdate;
+            mask |= 1u << FIXED_UPDATE;
         }
         if constexpr (requires { &T::Update; }) {
             if (Differs<decltype(&T::Update)>()) mask |= 1u << kUpdate;

@@ -24,18 +24,18 @@ struct CurrentScope {
 };
 }  // namespace
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
-    previous_ = g_current;
+Engine::Engine(EngineOptions options) : _options(std::move(options)) {
+    _previous = g_current;
     g_current = this;
     std::random_device rd;
-    seed_ = options_.seed != 0 ? options_.seed : static_cast<uint32_t>(rd());
-    if (seed_ == 0) seed_ = 1;  // 0 means "draw one": a drawn 0 could not be replayed
-    rng_.seed(seed_);
-    application_.isEditor = options_.developmentMode;
-    application_.persistentDataPath =
-        options_.dataFolder.empty() ? Preferences::DefaultDataFolder() : options_.dataFolder;
-    routines_ = std::make_unique<RoutineScheduler>(*this);
-    sceneManager_ = std::make_unique<engine::SceneManager>(*this);
+    _seed = _options.seed != 0 ? _options.seed : static_cast<uint32_t>(rd());
+    if (_seed == 0) _seed = 1;  // 0 means "draw one": a drawn 0 could not be replayed
+    _rng.seed(_seed);
+    _application.isEditor = _options.developmentMode;
+    _application.persistentDataPath =
+        _options.dataFolder.empty() ? Preferences::DefaultDataFolder() : _options.dataFolder;
+    _routines = std::make_unique<RoutineScheduler>(*this);
+    _sceneManager = std::make_unique<engine::SceneManager>(*this);
 }
 
 Engine::~Engine() {
@@ -44,18 +44,18 @@ Engine::~Engine() {
         // or it would restore this (dying) engine as the current one.
         CurrentScope scope(this);
         // Tear the scenes down with their lifecycle while every system still exists.
-        for (Scene* s : sceneManager_->LoadedScenes()) {
+        for (Scene* s : _sceneManager->LoadedScenes()) {
             std::vector<GameObject*> roots = s->RootObjects();
             for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyImmediate(*it);
         }
-        routines_.reset();
-        sceneManager_.reset();
-        systemOrder_.clear();
-        systems_.clear();
-        storage_.clear();
-        prefs_.reset();
+        _routines.reset();
+        _sceneManager.reset();
+        _systemOrder.clear();
+        _systems.clear();
+        _storage.clear();
+        _prefs.reset();
     }
-    g_current = previous_ == this ? nullptr : previous_;
+    g_current = _previous == this ? nullptr : _previous;
 }
 
 engine::Engine& Engine::Current() {
@@ -71,52 +71,52 @@ engine::Engine* Engine::CurrentOrNull() {
 }
 
 Scene& Engine::ActiveScene() {
-    return sceneManager_->ActiveScene();
+    return _sceneManager->ActiveScene();
 }
 
 Preferences& Engine::Prefs() {
-    if (!prefs_)
-        prefs_ = std::make_unique<Preferences>(application_.persistentDataPath, options_.saveDurability);
-    return *prefs_;
+    if (!_prefs)
+        _prefs = std::make_unique<Preferences>(_application.persistentDataPath, _options.saveDurability);
+    return *_prefs;
 }
 
 void Engine::InsertSystem(std::type_index type, std::unique_ptr<System> system) {
     System* raw = system.get();
-    systems_.emplace(type, std::move(system));
-    auto it = std::upper_bound(systemOrder_.begin(), systemOrder_.end(), raw,
+    _systems.emplace(type, std::move(system));
+    auto it = std::upper_bound(_systemOrder.begin(), _systemOrder.end(), raw,
                                [](System* a, System* b) { return a->Priority() < b->Priority(); });
-    systemOrder_.insert(it, raw);
-    systemsChanged_ = true;
+    _systemOrder.insert(it, raw);
+    _systemsChanged = true;
 }
 
 template <class F>
 void Engine::ForEachSystem(F&& f) {
     const std::vector<System*>& list = Systems();
-    ++systemLoops_;
+    ++_systemLoops;
     for (System* s : list) f(*s);
-    --systemLoops_;
+    --_systemLoops;
 }
 
 const std::vector<System*>& Engine::Systems() {
     // Phases loop over a snapshot, so a system created during a phase (first use from a
     // callback) joins at the next phase instead of invalidating the running loop.
-    if (systemsChanged_ && systemLoops_ == 0) {
-        systemSnapshot_ = systemOrder_;
-        systemsChanged_ = false;
+    if (_systemsChanged && _systemLoops == 0) {
+        _systemSnapshot = _systemOrder;
+        _systemsChanged = false;
     }
-    return systemSnapshot_;
+    return _systemSnapshot;
 }
 
 template <class F>
 void Engine::ForEachUpdatable(int hook, F&& f) {
-    ++updateIterating_;
-    std::vector<Component*>& list = hookLists_[hook];
+    ++_updateIterating;
+    std::vector<Component*>& list = _hookLists[hook];
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c && c->started_ & c->enabled_ & c->objectActive_ & !c->destroyed_) f(*c);
+        if (c && c->_started & c->_enabled & c->_objectActive & !c->_destroyed) f(*c);
     }
-    --updateIterating_;
+    --_updateIterating;
 }
 
 void Engine::StepFrames(int n, float dt) {
@@ -125,11 +125,11 @@ void Engine::StepFrames(int n, float dt) {
 
 void Engine::Step(float dt) {
     CurrentScope scope(this);
-    if (QuitSignalled()) application_.quitRequested = true;  // SIGTERM / SIGINT (QuitSignal.h)
+    if (QuitSignalled()) _application.quitRequested = true;  // SIGTERM / SIGINT (QuitSignal.h)
     // The frame profile: one clock read at the start and one at the end of each step.
     using Clock = std::chrono::steady_clock;
-    std::array<double, FrameProfile::kStepCount> stepSeconds{};
-    const bool profiling = options_.frameProfile;
+    std::array<double, FrameProfile::STEP_COUNT> stepSeconds{};
+    const bool profiling = _options.frameProfile;
     Clock::time_point lap = profiling ? Clock::now() : Clock::time_point();
     auto done = [&](FrameStep step) {
         if (!profiling) return;
@@ -137,15 +137,15 @@ void Engine::Step(float dt) {
         stepSeconds[static_cast<int>(step)] = std::chrono::duration<double>(now - lap).count();
         lap = now;
     };
-    time_.inFrame = true;
+    _time.inFrame = true;
     // 1. Time.
-    const float delta = time_.captureFramerate > 0 ? 1.0f / static_cast<float>(time_.captureFramerate) : dt;
-    time_.unscaledDeltaTime = delta;
-    time_.deltaTime = std::min(delta, time_.maximumDeltaTime) * time_.timeScale;
-    time_.time += time_.deltaTime;
-    time_.unscaledTime += delta;
-    time_.realtimeSinceStartup += delta;
-    const float frameDelta = time_.deltaTime;
+    const float delta = _time.captureFramerate > 0 ? 1.0f / static_cast<float>(_time.captureFramerate) : dt;
+    _time.unscaledDeltaTime = delta;
+    _time.deltaTime = std::min(delta, _time.maximumDeltaTime) * _time.timeScale;
+    _time.time += _time.deltaTime;
+    _time.unscaledTime += delta;
+    _time.realtimeSinceStartup += delta;
+    const float frameDelta = _time.deltaTime;
     done(FrameStep::Time);
 
     // 2. Input.
@@ -155,13 +155,13 @@ void Engine::Step(float dt) {
     RunStartPass();
     done(FrameStep::Start);
     // 4. Fixed steps.
-    fixedAccumulator_ += frameDelta;
-    const double fixedDt = time_.fixedDeltaTime;
-    while (fixedDt > 0 && fixedAccumulator_ + 1e-9 >= fixedDt) {
-        fixedAccumulator_ -= fixedDt;
+    _fixedAccumulator += frameDelta;
+    const double fixedDt = _time.fixedDeltaTime;
+    while (fixedDt > 0 && _fixedAccumulator + 1e-9 >= fixedDt) {
+        _fixedAccumulator -= fixedDt;
         RunFixedStep(static_cast<float>(fixedDt));
     }
-    time_.deltaTime = frameDelta;
+    _time.deltaTime = frameDelta;
     done(FrameStep::FixedSteps);
     // 5. Touch dispatch.
     ForEachSystem([&](System& s) { s.TouchDispatch(); });
@@ -170,10 +170,10 @@ void Engine::Step(float dt) {
     ForEachUpdatable(kUpdateHook, [](Component& c) { c.Update(); });
     done(FrameStep::Update);
     // 7. Routines waiting for a frame or for time.
-    routines_->ResumeFrameWaits();
+    _routines->ResumeFrameWaits();
     done(FrameStep::Routines);
     // 8. Tweens.
-    ForEachSystem([&](System& s) { s.Tweens(time_.deltaTime, time_.unscaledDeltaTime); });
+    ForEachSystem([&](System& s) { s.Tweens(_time.deltaTime, _time.unscaledDeltaTime); });
     done(FrameStep::Tweens);
     // 9. Late update and late systems.
     ForEachUpdatable(kLateHook, [](Component& c) { c.LateUpdate(); });
@@ -185,80 +185,80 @@ void Engine::Step(float dt) {
     ForEachSystem([&](System& s) { s.Overlay(); });
     done(FrameStep::RenderAndGUI);
     // 11. End of frame.
-    routines_->ResumeEndOfFrame();
+    _routines->ResumeEndOfFrame();
     ForEachSystem([&](System& s) { s.EndOfFrame(); });
     done(FrameStep::EndOfFrame);
     // 12. Destruction, then a queued scene load.
     FlushDestroyed();
-    sceneManager_->ProcessPendingLoad();
+    _sceneManager->ProcessPendingLoad();
     FlushDestroyed();
     done(FrameStep::Destruction);
-    if (profiling) profile_.Add(stepSeconds);
-    time_.inFrame = false;
-    ++time_.frameCount;
+    if (profiling) _profile.Add(stepSeconds);
+    _time.inFrame = false;
+    ++_time.frameCount;
 }
 
 void Engine::RunStartPass() {
     // The queue's storage moves back and forth between the two lists: no allocation per frame.
-    std::vector<Ref<Component>>& queue = startPassQueue_;
+    std::vector<Ref<Component>>& queue = _startPassQueue;
     queue.clear();
-    queue.swap(startQueue_);
+    queue.swap(_startQueue);
     for (Ref<Component>& ref : queue) {
         Component* c = ref.Get();
-        if (!c || c->destroyed_ || c->started_) continue;
+        if (!c || c->_destroyed || c->_started) continue;
         if (c->IsActiveAndEnabled()) {
-            c->started_ = true;
+            c->_started = true;
             c->Start();
         } else {
-            startQueue_.push_back(ref);  // starts when it is first enabled on an active object
+            _startQueue.push_back(ref);  // starts when it is first enabled on an active object
         }
     }
 }
 
 void Engine::RunFixedStep(float fixedDt) {
-    time_.inFixedTimeStep = true;
-    time_.deltaTime = fixedDt;
-    time_.fixedTime += fixedDt;
-    routines_->NotifyFixedStep();
-    ForEachUpdatable(kFixedHook, [](Component& c) { c.FixedUpdate(); });
-    routines_->ResumeFixedUpdate();
+    _time.inFixedTimeStep = true;
+    _time.deltaTime = fixedDt;
+    _time.fixedTime += fixedDt;
+    _routines->NotifyFixedStep();
+    ForEachUpdatable(FIXED_HOOK, [](Component& c) { c.FixedUpdate(); });
+    _routines->ResumeFixedUpdate();
     ForEachSystem([&](System& s) { s.FixedStep(fixedDt); });
-    time_.inFixedTimeStep = false;
+    _time.inFixedTimeStep = false;
 }
 
 void Engine::AwakeComponent(Component& c) {
-    if (c.awoken_ || c.destroyed_) return;
+    if (c._awoken || c._destroyed) return;
     if (dynamic_cast<Transform*>(&c)) return;
-    c.awoken_ = true;
-    c.objectActive_ = c.gameObject_->activeInHierarchy_;
+    c._awoken = true;
+    c._objectActive = c._gameObject->_activeInHierarchy;
     RegisterHooks(c);
-    startQueue_.push_back(Ref<Component>(&c));
+    _startQueue.push_back(Ref<Component>(&c));
     c.Awake();
-    if (!c.destroyed_ && c.enabled_ && c.gameObject_->activeInHierarchy_) EnableComponent(c);
+    if (!c._destroyed && c._enabled && c._gameObject->_activeInHierarchy) EnableComponent(c);
 }
 
 void Engine::RegisterHooks(Component& c) {
     // The dispatch lists are numbered as the hook bits.
-    static_assert(kFixedHook == detail::ComponentHooks::kFixedUpdate &&
+    static_assert(FIXED_HOOK == detail::ComponentHooks::FIXED_UPDATE &&
                   kUpdateHook == detail::ComponentHooks::kUpdate &&
                   kLateHook == detail::ComponentHooks::kLateUpdate &&
                   kGuiHook == detail::ComponentHooks::kOnGUI);
     for (int hook = 0; hook < 4; ++hook) {
-        if (!(c.hookMask_ & (1u << hook))) continue;
-        c.hookSlots_[hook] = static_cast<int32_t>(hookLists_[hook].size());
-        hookLists_[hook].push_back(&c);
+        if (!(c._hookMask & (1u << hook))) continue;
+        c._hookSlots[hook] = static_cast<int32_t>(_hookLists[hook].size());
+        _hookLists[hook].push_back(&c);
     }
 }
 
 void Engine::EnableComponent(Component& c) {
-    if (c.enabledCalled_ || c.destroyed_) return;
-    c.enabledCalled_ = true;
+    if (c._enabledCalled || c._destroyed) return;
+    c._enabledCalled = true;
     c.OnEnable();
 }
 
 void Engine::DisableComponent(Component& c) {
-    if (!c.enabledCalled_) return;
-    c.enabledCalled_ = false;
+    if (!c._enabledCalled) return;
+    c._enabledCalled = false;
     c.OnDisable();
 }
 
@@ -266,35 +266,35 @@ void Engine::ActivateTogether(const std::vector<GameObject*>& objects) {
     NoteStructureChange();
     std::vector<Ref<GameObject>> woken;
     std::function<void(GameObject&)> mark = [&](GameObject& go) {
-        if (!go.activeSelf_ || go.activeInHierarchy_) return;
-        go.activeInHierarchy_ = true;
+        if (!go._activeSelf || go._activeInHierarchy) return;
+        go._activeInHierarchy = true;
         woken.emplace_back(&go);
         for (Transform* child : go.transform()->Children()) mark(*child->gameObject());
     };
     for (GameObject* go : objects) {
-        if (!go || go->activeSelf_) continue;
-        go->activeSelf_ = true;
+        if (!go || go->_activeSelf) continue;
+        go->_activeSelf = true;
         GameObject* parent = go->Parent();
-        if (!parent || parent->activeInHierarchy_) mark(*go);
+        if (!parent || parent->_activeInHierarchy) mark(*go);
     }
     for (Ref<GameObject>& ref : woken)
-        if (GameObject* go = ref.Get(); go && go->activeInHierarchy_) NotifyActiveChanged(*go, true);
+        if (GameObject* go = ref.Get(); go && go->_activeInHierarchy) NotifyActiveChanged(*go, true);
 }
 
 void Engine::NotifyActiveChanged(GameObject& object, bool nowActive) {
     // By index: Awake may add components to this very object.
-    for (size_t i = 0; i < object.components_.size(); ++i) {
-        Component* c = object.components_[i].get();
-        if (c->destroyed_) continue;
-        c->objectActive_ = nowActive;
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component* c = object._components[i].get();
+        if (c->_destroyed) continue;
+        c->_objectActive = nowActive;
         if (nowActive) {
-            if (!object.activeInHierarchy_) return;  // a callback deactivated it again
-            if (!c->awoken_)
+            if (!object._activeInHierarchy) return;  // a callback deactivated it again
+            if (!c->_awoken)
                 AwakeComponent(*c);
-            else if (c->enabled_)
+            else if (c->_enabled)
                 EnableComponent(*c);
         } else {
-            routines_->StopAllOf(*c);
+            _routines->StopAllOf(*c);
             DisableComponent(*c);
         }
     }
@@ -302,8 +302,8 @@ void Engine::NotifyActiveChanged(GameObject& object, bool nowActive) {
 
 void Engine::Destroy(GameObject* object, float delaySeconds) {
     if (!object) return;
-    if (delaySeconds <= 0.0f) object->pendingDestroy_ = true;
-    pendingObjects_.push_back(PendingObject{Ref<GameObject>(object), time_.time + delaySeconds});
+    if (delaySeconds <= 0.0f) object->_pendingDestroy = true;
+    _pendingObjects.push_back(PendingObject{Ref<GameObject>(object), _time.time + delaySeconds});
 }
 
 void Engine::Destroy(Component* component) {
@@ -312,8 +312,8 @@ void Engine::Destroy(Component* component) {
         Log::Error("Destroying the transform component is not permitted: destroy the game object instead");
         return;
     }
-    component->pendingDestroy_ = true;
-    pendingComponents_.push_back(Ref<Component>(component));
+    component->_pendingDestroy = true;
+    _pendingComponents.push_back(Ref<Component>(component));
 }
 
 void Engine::DestroyImmediate(GameObject* object) {
@@ -331,36 +331,36 @@ void Engine::DestroyImmediate(Component* component) {
 
 void Engine::FlushDestroyed() {
     // Loop: OnDestroy callbacks may destroy more.
-    for (int guard = 0; guard < 64 && (!pendingObjects_.empty() || !pendingComponents_.empty()); ++guard) {
+    for (int guard = 0; guard < 64 && (!_pendingObjects.empty() || !_pendingComponents.empty()); ++guard) {
         std::vector<Ref<Component>> comps;
-        comps.swap(pendingComponents_);
+        comps.swap(_pendingComponents);
         for (auto& ref : comps)
             if (Component* c = ref.Get()) DestroyComponentNow(c);
         std::vector<PendingObject> objs;
-        objs.swap(pendingObjects_);
+        objs.swap(_pendingObjects);
         bool destroyedAny = !comps.empty();
         for (auto& p : objs) {
             GameObject* go = p.object.Get();
             if (!go) continue;
-            if (p.atTime <= time_.time + 1e-9) {
+            if (p.atTime <= _time.time + 1e-9) {
                 DestroyObjectNow(go);
                 destroyedAny = true;
             } else {
-                pendingObjects_.push_back(p);
+                _pendingObjects.push_back(p);
             }
         }
         if (!destroyedAny) break;
     }
-    if (updateIterating_ == 0 && listsHaveHoles_) {
-        listsHaveHoles_ = false;
+    if (_updateIterating == 0 && _listsHaveHoles) {
+        _listsHaveHoles = false;
         // Compact the dispatch lists, keeping creation order.
         for (int hook = 0; hook < 4; ++hook) {
-            std::vector<Component*>& list = hookLists_[hook];
+            std::vector<Component*>& list = _hookLists[hook];
             size_t w = 0;
             for (size_t r = 0; r < list.size(); ++r) {
                 Component* c = list[r];
                 if (!c) continue;
-                c->hookSlots_[hook] = static_cast<int32_t>(w);
+                c->_hookSlots[hook] = static_cast<int32_t>(w);
                 list[w++] = c;
             }
             list.resize(w);
@@ -370,13 +370,13 @@ void Engine::FlushDestroyed() {
 
 void Engine::RemoveFromUpdateList(Component& c) {
     for (int hook = 0; hook < 4; ++hook) {
-        int32_t slot = c.hookSlots_[hook];
-        std::vector<Component*>& list = hookLists_[hook];
+        int32_t slot = c._hookSlots[hook];
+        std::vector<Component*>& list = _hookLists[hook];
         if (slot >= 0 && slot < static_cast<int32_t>(list.size()) && list[slot] == &c) {
             list[slot] = nullptr;
-            listsHaveHoles_ = true;
+            _listsHaveHoles = true;
         }
-        c.hookSlots_[hook] = -1;
+        c._hookSlots[hook] = -1;
     }
 }
 
@@ -390,12 +390,12 @@ void Engine::DestroyObjectNow(GameObject* object) {
     }
     if (!alive) return;
     NoteStructureChange();
-    object->pendingDestroy_ = true;
+    object->_pendingDestroy = true;
     ForEachSystem([&](System& s) { s.OnObjectDestroyed(*object); });
-    for (size_t i = object->components_.size(); i-- > 0;) {
-        if (i >= object->components_.size()) continue;
-        Component* c = object->components_[i].get();
-        if (!c->destroyed_) TearDownComponent(*c);
+    for (size_t i = object->_components.size(); i-- > 0;) {
+        if (i >= object->_components.size()) continue;
+        Component* c = object->_components[i].get();
+        if (!c->_destroyed) TearDownComponent(*c);
     }
     if (!alive) return;
     object->transform()->DetachFromParent();
@@ -406,32 +406,32 @@ void Engine::DestroyObjectNow(GameObject* object) {
 
 void Engine::TearDownComponent(Component& c) {
     NoteStructureChange();
-    routines_->StopAllOf(c);
-    if (c.awoken_) {
+    _routines->StopAllOf(c);
+    if (c._awoken) {
         DisableComponent(c);
-        c.destroyed_ = true;
+        c._destroyed = true;
         c.OnDestroy();
     } else {
-        c.destroyed_ = true;
+        c._destroyed = true;
     }
     ForEachSystem([&](System& s) { s.OnComponentDestroyed(c); });
     RemoveFromUpdateList(c);
 }
 
 void Engine::DestroyComponentNow(Component* component) {
-    if (component->destroyed_) return;
+    if (component->_destroyed) return;
     TearDownComponent(*component);
-    auto& comps = component->gameObject_->components_;
+    auto& comps = component->_gameObject->_components;
     auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == component; });
     if (it != comps.end()) comps.erase(it);
 }
 
 void Engine::ForEachComponent(bool includeInactive, const std::function<bool(Component&)>& visit) {
-    for (Scene* scene : sceneManager_->LoadedScenes()) {
+    for (Scene* scene : _sceneManager->LoadedScenes()) {
         for (GameObject* root : scene->RootObjects()) {
             bool go_on = root->VisitHierarchy(includeInactive, [&](GameObject& go) {
                 for (auto& c : go.Components())
-                    if (!c->destroyed_ && !visit(*c)) return false;
+                    if (!c->_destroyed && !visit(*c)) return false;
                 return true;
             });
             if (!go_on) return;
@@ -441,7 +441,7 @@ void Engine::ForEachComponent(bool includeInactive, const std::function<bool(Com
 
 GameObject* Engine::FindObject(const std::string& name) {
     GameObject* found = nullptr;
-    for (Scene* scene : sceneManager_->LoadedScenes()) {
+    for (Scene* scene : _sceneManager->LoadedScenes()) {
         for (GameObject* root : scene->RootObjects()) {
             root->VisitHierarchy(false, [&](GameObject& go) {
                 if (go.Name() == name) found = &go;
@@ -455,7 +455,7 @@ GameObject* Engine::FindObject(const std::string& name) {
 
 std::vector<GameObject*> Engine::FindObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
-    for (Scene* scene : sceneManager_->LoadedScenes())
+    for (Scene* scene : _sceneManager->LoadedScenes())
         for (GameObject* root : scene->RootObjects())
             root->VisitHierarchy(false, [&](GameObject& go) {
                 if (go.Tag() == tag) out.push_back(&go);

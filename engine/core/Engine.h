@@ -98,28 +98,28 @@ public:
     // Steps n frames of dt seconds each.
     void StepFrames(int n, float dt = 1.0f / 60.0f);
 
-    engine::Time& Time() { return time_; }
-    engine::Application& Application() { return application_; }
-    engine::Screen& Screen() { return screen_; }
-    engine::SceneManager& SceneManager() { return *sceneManager_; }
+    engine::Time& Time() { return _time; }
+    engine::Application& Application() { return _application; }
+    engine::Screen& Screen() { return _screen; }
+    engine::SceneManager& SceneManager() { return *_sceneManager; }
     Scene& ActiveScene();
-    LogBook& LogRecords() { return log_; }
-    const EngineOptions& Options() const { return options_; }
-    std::mt19937& Rng() { return rng_; }
+    LogBook& LogRecords() { return _log; }
+    const EngineOptions& Options() const { return _options; }
+    std::mt19937& Rng() { return _rng; }
     // The seed the random generator started from: EngineOptions::seed, or the random one drawn
     // when that was 0 (what a recording keeps so that a replay draws the same numbers).
-    uint32_t Seed() const { return seed_; }
+    uint32_t Seed() const { return _seed; }
     // The preferences store of this run, opened on first use in the data folder
     // (EngineOptions::dataFolder, else the user's data folder).
     Preferences& Prefs();
     // The folder of saved data of this run (created on first use of the store).
-    const std::string& DataFolder() const { return application_.persistentDataPath; }
+    const std::string& DataFolder() const { return _application.persistentDataPath; }
 
     // The system of type T, created on first use.
     template <class T>
     T& GetSystem() {
-        auto it = systems_.find(std::type_index(typeid(T)));
-        if (it != systems_.end()) return static_cast<T&>(*it->second);
+        auto it = _systems.find(std::type_index(typeid(T)));
+        if (it != _systems.end()) return static_cast<T&>(*it->second);
         auto sys = std::make_unique<T>(*this);
         T& ref = *sys;
         InsertSystem(std::type_index(typeid(T)), std::move(sys));
@@ -127,14 +127,14 @@ public:
     }
     template <class T>
     T* FindSystem() {
-        auto it = systems_.find(std::type_index(typeid(T)));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+        auto it = _systems.find(std::type_index(typeid(T)));
+        return it == _systems.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
     // Per-run storage for class-wide state of game classes: one T per run, made on first use.
     template <class T>
     T& Storage() {
-        auto& slot = storage_[StorageKey<T>()];
+        auto& slot = _storage[StorageKey<T>()];
         if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
         return *static_cast<T*>(slot.get());
     }
@@ -175,16 +175,16 @@ public:
     GameObject* FindObject(const std::string& name);
     std::vector<GameObject*> FindObjectsWithTag(const std::string& tag);
 
-    RoutineScheduler& Routines() { return *routines_; }
+    RoutineScheduler& Routines() { return *_routines; }
 
     // How long each step of the frame took: the last frame and a running average (FrameProfile.h).
-    const FrameProfile& Profile() const { return profile_; }
+    const FrameProfile& Profile() const { return _profile; }
 
     // Number of components that get per-frame updates (for diagnostics and benchmarks).
-    size_t UpdateListSize() const { return hookLists_[kUpdateHook].size(); }
+    size_t UpdateListSize() const { return _hookLists[kUpdateHook].size(); }
     // Sizes of the FixedUpdate, Update, LateUpdate and OnGUI dispatch lists (0..3, as numbered in
     // detail::ComponentHooks): the components whose class overrides that hook.
-    size_t DispatchListSize(int hook) const { return hookLists_[hook].size(); }
+    size_t DispatchListSize(int hook) const { return _hookLists[hook].size(); }
 
     // Activates several inactive objects as one step (scene loads): every object of their
     // subtrees is active in the hierarchy before the first Awake runs, so an Awake can find
@@ -192,20 +192,20 @@ public:
     void ActivateTogether(const std::vector<GameObject*>& objects);
 
     // Scaled seconds carried over to the next frame's fixed steps (part of the state snapshot).
-    double FixedTimeAccumulated() const { return fixedAccumulator_; }
+    double FixedTimeAccumulated() const { return _fixedAccumulator; }
     // Visits the systems that hash a part of the state (System::StateName not null), by priority.
     void ForEachSystemState(const std::function<void(const System&)>& visit) const {
-        for (const System* s : systemOrder_)
+        for (const System* s : _systemOrder)
             if (s->StateName()) visit(*s);
     }
 
     // A number that changes whenever the structure of the scenes changes: an object made,
     // destroyed, re-parented, moved among its siblings, activated or deactivated, or a component
     // added, destroyed, enabled or disabled. Caches of derived state (the UI layout) compare it.
-    uint64_t StructureVersion() const { return structureVersion_; }
+    uint64_t StructureVersion() const { return _structureVersion; }
 
     // Called by GameObject and Component; not for game code.
-    void NoteStructureChange() { ++structureVersion_; }
+    void NoteStructureChange() { ++_structureVersion; }
     void AwakeComponent(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
@@ -228,23 +228,23 @@ private:
     void RegisterHooks(Component& c);
     template <class F>
     void ForEachUpdatable(int hook, F&& f);
-    static constexpr int kFixedHook = 0, kUpdateHook = 1, kLateHook = 2, kGuiHook = 3;
+    static constexpr int FIXED_HOOK = 0, kUpdateHook = 1, kLateHook = 2, kGuiHook = 3;
 
-    EngineOptions options_;
-    engine::Time time_;
-    engine::Application application_;
-    engine::Screen screen_;
-    LogBook log_;
-    std::mt19937 rng_;
-    uint32_t seed_ = 0;
-    std::unique_ptr<RoutineScheduler> routines_;
-    std::unique_ptr<engine::SceneManager> sceneManager_;
-    std::unique_ptr<Preferences> prefs_;
-    std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
-    std::vector<System*> systemOrder_;
-    std::vector<System*> systemSnapshot_;
-    bool systemsChanged_ = false;
-    int systemLoops_ = 0;
+    EngineOptions _options;
+    engine::Time _time;
+    engine::Application _application;
+    engine::Screen _screen;
+    LogBook _log;
+    std::mt19937 _rng;
+    uint32_t _seed = 0;
+    std::unique_ptr<RoutineScheduler> _routines;
+    std::unique_ptr<engine::SceneManager> _sceneManager;
+    std::unique_ptr<Preferences> _prefs;
+    std::unordered_map<std::type_index, std::unique_ptr<System>> _systems;
+    std::vector<System*> _systemOrder;
+    std::vector<System*> _systemSnapshot;
+    bool _systemsChanged = false;
+    int _systemLoops = 0;
     // Keyed by an address unique to each type, not by typeid: the state types are often structs
     // in an anonymous namespace, and two of the same name in different files (each file's
     // "Registration") are different types whose type_info compares equal under clang with
@@ -254,25 +254,25 @@ private:
         static constexpr char key = 0;
         return &key;
     }
-    std::unordered_map<const void*, std::shared_ptr<void>> storage_;
+    std::unordered_map<const void*, std::shared_ptr<void>> _storage;
     // Awoken components that override FixedUpdate / Update / LateUpdate / OnGUI, each list in
     // creation order (nullptr: gone, compacted at the end of the frame).
-    std::vector<Component*> hookLists_[4];
-    FrameProfile profile_;
-    uint64_t structureVersion_ = 1;
-    std::vector<Ref<Component>> startQueue_;
-    std::vector<Ref<Component>> startPassQueue_;  // the start pass's copy, storage kept between frames
+    std::vector<Component*> _hookLists[4];
+    FrameProfile _profile;
+    uint64_t _structureVersion = 1;
+    std::vector<Ref<Component>> _startQueue;
+    std::vector<Ref<Component>> _startPassQueue;  // the start pass's copy, storage kept between frames
     struct PendingObject {
         Ref<GameObject> object;
         double atTime;
     };
-    std::vector<PendingObject> pendingObjects_;
-    std::vector<Ref<Component>> pendingComponents_;
-    double fixedAccumulator_ = 0.0;
-    int updateIterating_ = 0;
-    bool listsHaveHoles_ = false;
-    engine::Engine* previous_ = nullptr;
-    double startWallClock_ = 0.0;
+    std::vector<PendingObject> _pendingObjects;
+    std::vector<Ref<Component>> _pendingComponents;
+    double _fixedAccumulator = 0.0;
+    int _updateIterating = 0;
+    bool _listsHaveHoles = false;
+    engine::Engine* _previous = nullptr;
+    double _startWallClock = 0.0;
 };
 
 // Shortcuts for game code, through Engine::Current().

@@ -11,14 +11,14 @@
 namespace engine {
 
 // Largest file any asset reader takes by default (a font or a long music file fits).
-inline constexpr size_t kMaxAssetFileBytes = 64u << 20;
+inline constexpr size_t MAX_ASSET_FILE_BYTES = 64u << 20;
 
 // The whole file at `path` in `out`. False with a message naming the file when it is missing,
 // not a regular file, larger than maxBytes or cannot be read.
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error,
-                   size_t maxBytes = kMaxAssetFileBytes);
+                   size_t maxBytes = MAX_ASSET_FILE_BYTES);
 bool ReadFileText(const std::string& path, std::string& out, std::string& error,
-                  size_t maxBytes = kMaxAssetFileBytes);
+                  size_t maxBytes = MAX_ASSET_FILE_BYTES);
 // True when `path` names a regular file (following links); false for folders, FIFOs, devices
 // and missing paths. Never blocks.
 bool IsRegularFile(const std::string& path);

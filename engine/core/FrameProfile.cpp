@@ -7,7 +7,7 @@ struct StepNames {
     std::string_view name, key;
 };
 
-constexpr std::array<StepNames, FrameProfile::kStepCount> kNames{{
+constexpr std::array<StepNames, FrameProfile::STEP_COUNT> NAMES{{
     {"Time", "time"},
     {"Input", "input"},
     {"Start", "start"},
@@ -26,18 +26,18 @@ constexpr std::array<StepNames, FrameProfile::kStepCount> kNames{{
 
 std::string_view FrameProfile::StepName(FrameStep step) {
     const int i = static_cast<int>(step);
-    return i >= 0 && i < kStepCount ? kNames[i].name : std::string_view("?");
+    return i >= 0 && i < STEP_COUNT ? NAMES[i].name : std::string_view("?");
 }
 
 std::string_view FrameProfile::StepKey(FrameStep step) {
     const int i = static_cast<int>(step);
-    return i >= 0 && i < kStepCount ? kNames[i].key : std::string_view("unknown");
+    return i >= 0 && i < STEP_COUNT ? NAMES[i].key : std::string_view("unknown");
 }
 
-void FrameProfile::Add(const std::array<double, kStepCount>& stepSeconds) {
-    const double weight = frames == 0 ? 1.0 : kAverageWeight;
+void FrameProfile::Add(const std::array<double, STEP_COUNT>& stepSeconds) {
+    const double weight = frames == 0 ? 1.0 : AVERAGE_WEIGHT;
     double frame = 0.0;
-    for (int i = 0; i < kStepCount; ++i) {
+    for (int i = 0; i < STEP_COUNT; ++i) {
         lastSeconds[i] = stepSeconds[i];
         averageSeconds[i] += (stepSeconds[i] - averageSeconds[i]) * weight;
         frame += stepSeconds[i];

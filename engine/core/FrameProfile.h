@@ -3,7 +3,7 @@
 // engine every frame with a steady clock (thirteen clock reads per frame).
 //
 // Kept: the last frame's durations, and a running average of each (exponential, each frame
-// weighing kAverageWeight, so it follows about the last half second at 60 frames a second; the
+// weighing AVERAGE_WEIGHT, so it follows about the last half second at 60 frames a second; the
 // first frame sets it). The frame time is the sum of the twelve steps: Engine::Step from its start
 // to its end, without what the caller does between frames (swapping buffers, waiting for vsync).
 #include <array>
@@ -29,8 +29,8 @@ enum class FrameStep : int {
 };
 
 struct FrameProfile {
-    static constexpr int kStepCount = 12;
-    static constexpr double kAverageWeight = 1.0 / 32.0;
+    static constexpr int STEP_COUNT = 12;
+    static constexpr double AVERAGE_WEIGHT = 1.0 / 32.0;
 
     // The step's name as shown to people ("Fixed steps").
     static std::string_view StepName(FrameStep step);
@@ -41,14 +41,14 @@ struct FrameProfile {
     double Last(FrameStep step) const { return lastSeconds[static_cast<int>(step)]; }
     double Average(FrameStep step) const { return averageSeconds[static_cast<int>(step)]; }
 
-    std::array<double, kStepCount> lastSeconds{};
-    std::array<double, kStepCount> averageSeconds{};
+    std::array<double, STEP_COUNT> lastSeconds{};
+    std::array<double, STEP_COUNT> averageSeconds{};
     double lastFrameSeconds = 0.0;     // the last frame, all steps
     double averageFrameSeconds = 0.0;  // running average of the frame time
     int64_t frames = 0;                // frames measured
 
     // Adds a frame's step durations (seconds). Called by the engine at the end of each frame.
-    void Add(const std::array<double, kStepCount>& stepSeconds);
+    void Add(const std::array<double, STEP_COUNT>& stepSeconds);
 };
 
 }  // namespace engine

@@ -7,11 +7,11 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene* scene, std::string name) : name_(std::move(name)), scene_(scene) {
+GameObject::GameObject(Scene* scene, std::string name) : _name(std::move(name)), _scene(scene) {
     auto t = std::make_unique<Transform>();
-    t->gameObject_ = this;
-    transform_ = t.get();
-    components_.push_back(std::move(t));
+    t->_gameObject = this;
+    _transform = t.get();
+    _components.push_back(std::move(t));
 }
 
 GameObject::~GameObject() = default;
@@ -21,24 +21,24 @@ GameObject* GameObject::Create(const std::string& name) {
 }
 
 engine::Engine& GameObject::Engine() const {
-    return scene_->Engine();
+    return _scene->Engine();
 }
 
 bool GameObject::IsDead(const Component* c) {
-    return c->destroyed_;
+    return c->_destroyed;
 }
 
 GameObject* GameObject::Parent() const {
-    Transform* p = transform_->Parent();
+    Transform* p = _transform->Parent();
     return p ? p->gameObject() : nullptr;
 }
 
 int GameObject::ChildCount() const {
-    return transform_->ChildCount();
+    return _transform->ChildCount();
 }
 
 GameObject* GameObject::Child(int index) const {
-    return transform_->GetChild(index)->gameObject();
+    return _transform->GetChild(index)->gameObject();
 }
 
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component) {
@@ -51,42 +51,42 @@ void GameObject::AttachRaw(Component* component) {
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
-    raw->gameObject_ = this;
-    components_.push_back(std::move(component));
+    raw->_gameObject = this;
+    _components.push_back(std::move(component));
     Engine().NoteStructureChange();
-    if (activeInHierarchy_) Engine().AwakeComponent(*raw);
+    if (_activeInHierarchy) Engine().AwakeComponent(*raw);
     return raw;
 }
 
 void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
-    activeSelf_ = active;
+    if (_activeSelf == active) return;
+    _activeSelf = active;
     Engine().NoteStructureChange();
     GameObject* parent = Parent();
     UpdateActiveInHierarchy(parent ? parent->ActiveInHierarchy() : true);
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
-    const bool now = parentActive && activeSelf_;
-    if (now == activeInHierarchy_) return;
+    const bool now = parentActive && _activeSelf;
+    if (now == _activeInHierarchy) return;
     if (now) {
         // The whole subtree is active before any component wakes, so a parent's Awake / OnEnable
         // already finds its active children; then components wake parents first.
         std::vector<Ref<GameObject>> order;
         auto mark = [&order](auto& self, GameObject* go) -> void {
-            if (!go->activeSelf_ || go->activeInHierarchy_) return;
-            go->activeInHierarchy_ = true;
+            if (!go->_activeSelf || go->_activeInHierarchy) return;
+            go->_activeInHierarchy = true;
             order.emplace_back(go);
-            for (Transform* child : go->transform_->Children()) self(self, child->gameObject());
+            for (Transform* child : go->_transform->Children()) self(self, child->gameObject());
         };
         mark(mark, this);
         for (const Ref<GameObject>& go : order)
-            if (GameObject* live = go.Get(); live && live->activeInHierarchy_)
+            if (GameObject* live = go.Get(); live && live->_activeInHierarchy)
                 Engine().NotifyActiveChanged(*live, true);
     } else {
-        for (Transform* child : std::vector<Transform*>(transform_->Children()))
+        for (Transform* child : std::vector<Transform*>(_transform->Children()))
             child->gameObject()->UpdateActiveInHierarchy(false);
-        activeInHierarchy_ = false;
+        _activeInHierarchy = false;
         Engine().NotifyActiveChanged(*this, false);
     }
 }
@@ -97,8 +97,8 @@ void GameObject::DontDestroyOnLoad() {
         return;
     }
     Scene& persistent = Engine().SceneManager().PersistentScene();
-    if (scene_ == &persistent) return;
-    scene_->MoveHierarchy(this, persistent);
+    if (_scene == &persistent) return;
+    _scene->MoveHierarchy(this, persistent);
 }
 
 }  // namespace engine

@@ -27,29 +27,29 @@ public:
     // Creates an empty object at the root of the engine's active scene.
     static GameObject* Create(const std::string& name = "GameObject");
 
-    const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
-    int Layer() const { return layer_; }
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    const std::string& Tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return _tag == tag; }
+    int Layer() const { return _layer; }
     void SetLayer(int layer) {
-        if (layer == layer_) return;
-        layer_ = layer;
-        ++layerRevision_;
+        if (layer == _layer) return;
+        _layer = layer;
+        ++_layerRevision;
     }
     // A number that changes whenever the layer of any object changes (caches of layers compare it).
-    static uint64_t LayerRevision() { return layerRevision_; }
+    static uint64_t LayerRevision() { return _layerRevision; }
 
     // Own active flag, and whether this object and all its parents are active.
-    bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
     // Activates or deactivates; components of objects that change activity in the hierarchy get
     // Awake / OnEnable or OnDisable (parents first).
     void SetActive(bool active);
 
-    Transform* transform() const { return transform_; }
-    Scene* scene() const { return scene_; }
+    Transform* transform() const { return _transform; }
+    Scene* scene() const { return _scene; }
     engine::Engine& Engine() const;
 
     // Adds a component; it is awoken and enabled at once when the object is active.
@@ -65,14 +65,14 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
+        for (auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
+        for (auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(c.get())) out.push_back(t);
         return out;
     }
@@ -99,11 +99,11 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
     // Keeps the object (a root object) alive across scene loads.
     void DontDestroyOnLoad();
-    bool IsPendingDestroy() const { return pendingDestroy_; }
+    bool IsPendingDestroy() const { return _pendingDestroy; }
 
     // Hierarchy shortcuts through the transform.
     GameObject* Parent() const;
@@ -125,17 +125,17 @@ private:
     static bool IsDead(const Component* c);
     void UpdateActiveInHierarchy(bool parentActive);
 
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
-    static inline uint64_t layerRevision_ = 0;  // main thread only, like the rest
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool pendingDestroy_ = false;
-    Scene* scene_ = nullptr;
-    size_t sceneSlot_ = 0;  // index in the scene's object list
-    Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::string _name;
+    std::string _tag = "Untagged";
+    int _layer = 0;
+    static inline uint64_t _layerRevision = 0;  // main thread only, like the rest
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _pendingDestroy = false;
+    Scene* _scene = nullptr;
+    size_t _sceneSlot = 0;  // index in the scene's object list
+    Transform* _transform = nullptr;
+    std::vector<std::unique_ptr<Component>> _components;
 };
 
 }  // namespace engine
@@ -143,7 +143,7 @@ private:
 namespace engine {
 template <class F>
 bool GameObject::VisitHierarchy(bool includeInactive, F&& visit) const {
-    if (!includeInactive && !activeInHierarchy_) return true;
+    if (!includeInactive && !_activeInHierarchy) return true;
     if (!visit(const_cast<GameObject&>(*this))) return false;
     const int n = ChildCount();
     for (int i = 0; i < n; ++i)
@@ -161,18 +161,18 @@ T* GameObject::GetComponentInParent() const {
 namespace engine {
 template <class T>
 T* Component::GetComponent() const {
-    return gameObject_->GetComponent<T>();
+    return _gameObject->GetComponent<T>();
 }
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
-    return gameObject_->GetComponentInChildren<T>(includeInactive);
+    return _gameObject->GetComponentInChildren<T>(includeInactive);
 }
 template <class T>
 T* Component::GetComponentInParent() const {
-    return gameObject_->GetComponentInParent<T>();
+    return _gameObject->GetComponentInParent<T>();
 }
 template <class T>
 std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
-    return gameObject_->GetComponentsInChildren<T>(includeInactive);
+    return _gameObject->GetComponentsInChildren<T>(includeInactive);
 }
 }  // namespace engine

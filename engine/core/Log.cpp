@@ -61,14 +61,14 @@ bool LogBook::Contains(LogLevel level, std::string_view text) const {
 
 int LogBook::Count(LogLevel level, std::string_view text) const {
     int n = 0;
-    for (const LogRecord& r : records_)
+    for (const LogRecord& r : _records)
         if (r.level == level && r.text.find(text) != std::string::npos) ++n;
     return n;
 }
 
 size_t LogBook::Bytes() const {
-    size_t bytes = records_.capacity() * sizeof(LogRecord);
-    for (const LogRecord& r : records_)
+    size_t bytes = _records.capacity() * sizeof(LogRecord);
+    for (const LogRecord& r : _records)
         if (r.text.capacity() > 15) bytes += r.text.capacity() + 1;  // past the string's own buffer
     return bytes;
 }

@@ -41,18 +41,18 @@ public:
 };
 
 // Records kept by one engine; reachable through Engine::LogRecords(). Only the latest are kept, so
-// a long session does not grow with its log: once 2 x kKeep records are held, the oldest kKeep go.
+// a long session does not grow with its log: once 2 x KEEP records are held, the oldest KEEP go.
 class LogBook {
 public:
-    static constexpr size_t kKeep = 1000;
+    static constexpr size_t KEEP = 1000;
 
-    // The records kept, oldest first (at least the last kKeep, at most 2 x kKeep).
-    const std::vector<LogRecord>& Records() const { return records_; }
+    // The records kept, oldest first (at least the last KEEP, at most 2 x KEEP).
+    const std::vector<LogRecord>& Records() const { return _records; }
     void Add(LogRecord record) {
-        if (records_.size() >= 2 * kKeep) records_.erase(records_.begin(), records_.begin() + kKeep);
-        records_.push_back(std::move(record));
+        if (_records.size() >= 2 * KEEP) _records.erase(_records.begin(), _records.begin() + KEEP);
+        _records.push_back(std::move(record));
     }
-    void Clear() { records_.clear(); }
+    void Clear() { _records.clear(); }
     // True when some record at `level` contains `text`.
     bool Contains(LogLevel level, std::string_view text) const;
     // Number of records at `level` containing `text`.
@@ -61,7 +61,7 @@ public:
     size_t Bytes() const;
 
 private:
-    std::vector<LogRecord> records_;
+    std::vector<LogRecord> _records;
 };
 
 }  // namespace engine

@@ -9,12 +9,12 @@
 namespace engine {
 namespace {
 
-std::atomic<int64_t> g_bytes[MemoryTally::kOwnerCount];
+std::atomic<int64_t> g_bytes[MemoryTally::OWNER_COUNT];
 std::atomic<bool> g_driverTracking{false};
 
 int Index(MemoryOwner owner) {
     const int i = static_cast<int>(owner);
-    return i >= 0 && i < MemoryTally::kOwnerCount ? i : 0;
+    return i >= 0 && i < MemoryTally::OWNER_COUNT ? i : 0;
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ bool MemoryTally::DriverTracking() {
 
 int64_t MemoryTally::OwnedBytes() {
     int64_t sum = 0;
-    for (int i = 0; i < kOwnerCount; ++i)
+    for (int i = 0; i < OWNER_COUNT; ++i)
         if (i != static_cast<int>(MemoryOwner::GlDriver)) sum += g_bytes[i].load(std::memory_order_relaxed);
     return sum;
 }

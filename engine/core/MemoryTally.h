@@ -35,7 +35,7 @@ enum class MemoryOwner : int {
 
 class MemoryTally {
 public:
-    static constexpr int kOwnerCount = 9;
+    static constexpr int OWNER_COUNT = 9;
 
     // Adds bytes (negative: released) to owner's total.
     static void Add(MemoryOwner owner, int64_t bytes);

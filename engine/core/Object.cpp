@@ -26,23 +26,23 @@ HandleTable& Table() {
 Object::Object() {
     HandleTable& t = Table();
     if (!t.freeList.empty()) {
-        handleIndex_ = t.freeList.back();
+        _handleIndex = t.freeList.back();
         t.freeList.pop_back();
     } else {
-        handleIndex_ = static_cast<uint32_t>(t.slots.size());
+        _handleIndex = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back(HandleSlot{});
     }
-    HandleSlot& slot = t.slots[handleIndex_];
+    HandleSlot& slot = t.slots[_handleIndex];
     slot.object = this;
-    handleGeneration_ = slot.generation;
+    _handleGeneration = slot.generation;
 }
 
 Object::~Object() {
     HandleTable& t = Table();
-    HandleSlot& slot = t.slots[handleIndex_];
+    HandleSlot& slot = t.slots[_handleIndex];
     slot.object = nullptr;
     ++slot.generation;
-    t.freeList.push_back(handleIndex_);
+    t.freeList.push_back(_handleIndex);
 }
 
 Object* Object::Resolve(uint32_t index, uint32_t generation) {
@@ -56,10 +56,10 @@ Object* Object::Resolve(uint32_t index, uint32_t generation) {
 void Object::SwapHandles(Object& a, Object& b) {
     if (&a == &b) return;
     HandleTable& t = Table();
-    t.slots[a.handleIndex_].object = &b;
-    t.slots[b.handleIndex_].object = &a;
-    std::swap(a.handleIndex_, b.handleIndex_);
-    std::swap(a.handleGeneration_, b.handleGeneration_);
+    t.slots[a._handleIndex].object = &b;
+    t.slots[b._handleIndex].object = &a;
+    std::swap(a._handleIndex, b._handleIndex);
+    std::swap(a._handleGeneration, b._handleGeneration);
 }
 
 }  // namespace engine

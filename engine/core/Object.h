@@ -19,8 +19,8 @@ public:
     Object& operator=(const Object&) = delete;
 
     // The object's handle; stays unique for the life of the process.
-    uint32_t HandleIndex() const { return handleIndex_; }
-    uint32_t HandleGeneration() const { return handleGeneration_; }
+    uint32_t HandleIndex() const { return _handleIndex; }
+    uint32_t HandleGeneration() const { return _handleGeneration; }
 
     // Looks a handle up; nullptr when the object has been destroyed or the handle is none.
     static Object* Resolve(uint32_t index, uint32_t generation);
@@ -29,8 +29,8 @@ public:
     static void SwapHandles(Object& a, Object& b);
 
 private:
-    uint32_t handleIndex_ = 0;
-    uint32_t handleGeneration_ = 0;
+    uint32_t _handleIndex = 0;
+    uint32_t _handleGeneration = 0;
 };
 
 // A reference to an Object of type T that becomes none when the object is destroyed.
@@ -43,8 +43,8 @@ public:
     Ref(T* target) {  // NOLINT: implicit from a pointer, like the engine's object fields
         if (target) {
             const Object* o = static_cast<const Object*>(target);
-            index_ = o->HandleIndex();
-            generation_ = o->HandleGeneration();
+            _index = o->HandleIndex();
+            _generation = o->HandleGeneration();
         }
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
@@ -52,33 +52,33 @@ public:
 
     // The target, or nullptr once it has been destroyed.
     T* Get() const {
-        Object* o = Object::Resolve(index_, generation_);
+        Object* o = Object::Resolve(_index, _generation);
         return o ? static_cast<T*>(o) : nullptr;
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& other) const {
-        return index_ == other.index_ && generation_ == other.generation_;
+        return _index == other._index && _generation == other._generation;
     }
     bool operator==(const T* other) const { return Get() == other; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
-    void Reset() { index_ = generation_ = 0; }
+    void Reset() { _index = _generation = 0; }
 
-    uint32_t Index() const { return index_; }
-    uint32_t Generation() const { return generation_; }
+    uint32_t Index() const { return _index; }
+    uint32_t Generation() const { return _generation; }
 
     // Builds a reference to an object known to be a T (used by loaders after a type check).
     static Ref FromHandle(uint32_t index, uint32_t generation) {
         Ref r;
-        r.index_ = index;
-        r.generation_ = generation;
+        r._index = index;
+        r._generation = generation;
         return r;
     }
 
 private:
-    uint32_t index_ = 0;
-    uint32_t generation_ = 0;
+    uint32_t _index = 0;
+    uint32_t _generation = 0;
 };
 
 }  // namespace engine

@@ -9,34 +9,34 @@
 namespace engine {
 
 Scene::Scene(engine::Engine& engine, std::string name, int buildIndex)
-    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+    : _engine(engine), _name(std::move(name)), _buildIndex(buildIndex) {}
 
 Scene::~Scene() {
     // Objects still here at teardown go without lifecycle calls (the engine destroys scenes
     // properly before this when it can).
-    roots_.clear();
-    objects_.clear();
+    _roots.clear();
+    _objects.clear();
 }
 
 GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
     auto go = std::unique_ptr<GameObject>(new GameObject(this, name));
     GameObject* raw = go.get();
     Adopt(std::move(go));
-    engine_.NoteStructureChange();
+    _engine.NoteStructureChange();
     if (parent) {
         Scene* target = parent->scene();
         if (target != this) target->Adopt(Release(raw));  // children live in their parent's scene
-        raw->transform()->parent_ = parent->transform();
-        parent->transform()->children_.push_back(raw->transform());
-        raw->activeInHierarchy_ = parent->ActiveInHierarchy();
+        raw->transform()->_parent = parent->transform();
+        parent->transform()->_children.push_back(raw->transform());
+        raw->_activeInHierarchy = parent->ActiveInHierarchy();
     } else {
-        roots_.push_back(raw);
+        _roots.push_back(raw);
     }
     return raw;
 }
 
 void Scene::ForEachObject(const std::function<void(GameObject&)>& visit) const {
-    for (GameObject* root : std::vector<GameObject*>(roots_))
+    for (GameObject* root : std::vector<GameObject*>(_roots))
         root->VisitHierarchy(true, [&](GameObject& go) {
             visit(go);
             return true;
@@ -45,7 +45,7 @@ void Scene::ForEachObject(const std::function<void(GameObject&)>& visit) const {
 
 GameObject* Scene::Find(const std::string& name) const {
     GameObject* found = nullptr;
-    for (GameObject* root : roots_) {
+    for (GameObject* root : _roots) {
         root->VisitHierarchy(true, [&](GameObject& go) {
             if (go.Name() == name) found = &go;
             return found == nullptr;
@@ -56,37 +56,37 @@ GameObject* Scene::Find(const std::string& name) const {
 }
 
 void Scene::AddRoot(GameObject* go, int index) {
-    if (std::find(roots_.begin(), roots_.end(), go) != roots_.end()) return;
-    if (index < 0 || index >= static_cast<int>(roots_.size()))
-        roots_.push_back(go);
+    if (std::find(_roots.begin(), _roots.end(), go) != _roots.end()) return;
+    if (index < 0 || index >= static_cast<int>(_roots.size()))
+        _roots.push_back(go);
     else
-        roots_.insert(roots_.begin() + index, go);
+        _roots.insert(_roots.begin() + index, go);
 }
 
 void Scene::RemoveRoot(GameObject* go) {
     // From the back: teardown removes the last roots first.
-    auto it = std::find(roots_.rbegin(), roots_.rend(), go);
-    if (it != roots_.rend()) roots_.erase(std::next(it).base());
+    auto it = std::find(_roots.rbegin(), _roots.rend(), go);
+    if (it != _roots.rend()) _roots.erase(std::next(it).base());
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* go) {
-    const size_t slot = go->sceneSlot_;
-    if (slot >= objects_.size() || objects_[slot].get() != go) return nullptr;
-    std::unique_ptr<GameObject> out = std::move(objects_[slot]);
-    // Swap-remove: the object list has no order of its own (roots_ and children keep order).
-    if (slot + 1 != objects_.size()) {
-        objects_[slot] = std::move(objects_.back());
-        objects_[slot]->sceneSlot_ = slot;
+    const size_t slot = go->_sceneSlot;
+    if (slot >= _objects.size() || _objects[slot].get() != go) return nullptr;
+    std::unique_ptr<GameObject> out = std::move(_objects[slot]);
+    // Swap-remove: the object list has no order of its own (_roots and children keep order).
+    if (slot + 1 != _objects.size()) {
+        _objects[slot] = std::move(_objects.back());
+        _objects[slot]->_sceneSlot = slot;
     }
-    objects_.pop_back();
+    _objects.pop_back();
     RemoveRoot(go);
     return out;
 }
 
 void Scene::Adopt(std::unique_ptr<GameObject> go) {
-    go->scene_ = this;
-    go->sceneSlot_ = objects_.size();
-    objects_.push_back(std::move(go));
+    go->_scene = this;
+    go->_sceneSlot = _objects.size();
+    _objects.push_back(std::move(go));
 }
 
 void Scene::MoveHierarchy(GameObject* root, Scene& target) {

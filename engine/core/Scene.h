@@ -15,18 +15,18 @@ public:
     Scene(engine::Engine& engine, std::string name, int buildIndex);
     ~Scene();
 
-    const std::string& Name() const { return name_; }
-    const std::string& Path() const { return path_; }
-    void SetPath(std::string path) { path_ = std::move(path); }
-    int BuildIndex() const { return buildIndex_; }
-    engine::Engine& Engine() const { return engine_; }
+    const std::string& Name() const { return _name; }
+    const std::string& Path() const { return _path; }
+    void SetPath(std::string path) { _path = std::move(path); }
+    int BuildIndex() const { return _buildIndex; }
+    engine::Engine& Engine() const { return _engine; }
 
     // Creates an object under parent (nullptr: a root of this scene), active, at the parent's origin.
     GameObject* CreateObject(const std::string& name = "GameObject", GameObject* parent = nullptr);
 
     // Root objects in order (objects marked for destruction included until the end of frame).
-    const std::vector<GameObject*>& RootObjects() const { return roots_; }
-    int ObjectCount() const { return static_cast<int>(objects_.size()); }
+    const std::vector<GameObject*>& RootObjects() const { return _roots; }
+    int ObjectCount() const { return static_cast<int>(_objects.size()); }
     // Every object of the scene, roots first, depth first.
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
     // First object with this name (depth first), or nullptr.
@@ -43,12 +43,12 @@ private:
     // Moves a root object and its descendants to another scene.
     void MoveHierarchy(GameObject* root, Scene& target);
 
-    engine::Engine& engine_;
-    std::string name_;
-    std::string path_;
-    int buildIndex_;
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<GameObject*> roots_;
+    engine::Engine& _engine;
+    std::string _name;
+    std::string _path;
+    int _buildIndex;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<GameObject*> _roots;
 };
 
 }  // namespace engine

@@ -8,37 +8,37 @@
 
 namespace engine {
 
-SceneManager::SceneManager(engine::Engine& engine) : engine_(engine) {
-    active_ = std::make_unique<Scene>(engine, "Untitled", -1);
-    persistent_ = std::make_unique<Scene>(engine, "DontDestroyOnLoad", -1);
+SceneManager::SceneManager(engine::Engine& engine) : _engine(engine) {
+    _active = std::make_unique<Scene>(engine, "Untitled", -1);
+    _persistent = std::make_unique<Scene>(engine, "DontDestroyOnLoad", -1);
 }
 
 SceneManager::~SceneManager() = default;
 
 int SceneManager::AddToBuildList(const std::string& name, SceneBuilder builder) {
-    build_.push_back(Entry{name, "", std::move(builder)});
-    return static_cast<int>(build_.size()) - 1;
+    _build.push_back(Entry{name, "", std::move(builder)});
+    return static_cast<int>(_build.size()) - 1;
 }
 
 int SceneManager::AddPathToBuildList(const std::string& path) {
     std::string name = path;
     if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
     if (auto dot = name.find('.'); dot != std::string::npos) name = name.substr(0, dot);
-    build_.push_back(Entry{name, path, nullptr});
-    return static_cast<int>(build_.size()) - 1;
+    _build.push_back(Entry{name, path, nullptr});
+    return static_cast<int>(_build.size()) - 1;
 }
 
 void SceneManager::ClearBuildList() {
-    build_.clear();
+    _build.clear();
 }
 
 const std::string& SceneManager::BuildSceneName(int index) const {
     static const std::string none;
-    return index >= 0 && index < SceneCountInBuildSettings() ? build_[index].name : none;
+    return index >= 0 && index < SceneCountInBuildSettings() ? _build[index].name : none;
 }
 
 int SceneManager::ActiveBuildIndex() const {
-    return active_->BuildIndex();
+    return _active->BuildIndex();
 }
 
 bool SceneManager::LoadScene(int buildIndex) {
@@ -49,14 +49,14 @@ bool SceneManager::LoadScene(int buildIndex) {
                         buildIndex, SceneCountInBuildSettings()));
         return false;
     }
-    pendingLoad_ = buildIndex;
+    _pendingLoad = buildIndex;
     return true;
 }
 
 void SceneManager::ProcessPendingLoad() {
-    if (pendingLoad_ < 0) return;
-    int index = pendingLoad_;
-    pendingLoad_ = -1;
+    if (_pendingLoad < 0) return;
+    int index = _pendingLoad;
+    _pendingLoad = -1;
     std::string error;
     if (!LoadSceneNow(index, &error)) Log::Error(error);
 }
@@ -67,18 +67,18 @@ bool SceneManager::LoadSceneNow(int buildIndex, std::string* error) {
         return false;
     }
     // A copy: OnDestroy callbacks of the old scene and the builder may add to the build list.
-    const Entry entry = build_[buildIndex];
+    const Entry entry = _build[buildIndex];
     // Destroy the old scene's objects with their lifecycle, then build the new one.
-    std::vector<GameObject*> roots = active_->RootObjects();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) engine_.DestroyImmediate(*it);
-    active_ = std::make_unique<Scene>(engine_, entry.name, buildIndex);
-    active_->SetPath(entry.path);
+    std::vector<GameObject*> roots = _active->RootObjects();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) _engine.DestroyImmediate(*it);
+    _active = std::make_unique<Scene>(_engine, entry.name, buildIndex);
+    _active->SetPath(entry.path);
     std::string message;
     bool ok = true;
     if (entry.builder)
-        ok = entry.builder(*active_, message);
-    else if (pathLoader_)
-        ok = pathLoader_(*active_, entry.path, message);
+        ok = entry.builder(*_active, message);
+    else if (_pathLoader)
+        ok = _pathLoader(*_active, entry.path, message);
     else {
         ok = false;
         message = fmt::format("No loader is installed for scene file '{}'", entry.path);
@@ -92,7 +92,7 @@ bool SceneManager::LoadSceneNow(int buildIndex, std::string* error) {
 }
 
 std::vector<Scene*> SceneManager::LoadedScenes() const {
-    return {active_.get(), persistent_.get()};
+    return {_active.get(), _persistent.get()};
 }
 
 }  // namespace engine

@@ -30,21 +30,21 @@ public:
     int AddToBuildList(const std::string& name, SceneBuilder builder);
     int AddPathToBuildList(const std::string& path);
     void ClearBuildList();
-    int SceneCountInBuildSettings() const { return static_cast<int>(build_.size()); }
+    int SceneCountInBuildSettings() const { return static_cast<int>(_build.size()); }
     const std::string& BuildSceneName(int index) const;
-    void SetPathLoader(PathLoader loader) { pathLoader_ = std::move(loader); }
+    void SetPathLoader(PathLoader loader) { _pathLoader = std::move(loader); }
 
-    Scene& ActiveScene() { return *active_; }
+    Scene& ActiveScene() { return *_active; }
     int ActiveBuildIndex() const;
     // Scene of objects that survive loads.
-    Scene& PersistentScene() { return *persistent_; }
+    Scene& PersistentScene() { return *_persistent; }
 
     // Queues a load of the build-list scene (replaces the active scene at the end of the frame).
     // Returns false, logging an error, when the index is outside the build list.
     bool LoadScene(int buildIndex);
     // Loads the build-list scene now (used at start-up, outside a frame). False on failure.
     bool LoadSceneNow(int buildIndex, std::string* error = nullptr);
-    bool HasPendingLoad() const { return pendingLoad_ >= 0; }
+    bool HasPendingLoad() const { return _pendingLoad >= 0; }
 
     // Raised after a load has filled the new active scene (argument: its build index).
     Notification<int> OnSceneLoaded;
@@ -60,12 +60,12 @@ private:
         std::string path;
         SceneBuilder builder;
     };
-    engine::Engine& engine_;
-    std::vector<Entry> build_;
-    PathLoader pathLoader_;
-    std::unique_ptr<Scene> active_;
-    std::unique_ptr<Scene> persistent_;
-    int pendingLoad_ = -1;
+    engine::Engine& _engine;
+    std::vector<Entry> _build;
+    PathLoader _pathLoader;
+    std::unique_ptr<Scene> _active;
+    std::unique_ptr<Scene> _persistent;
+    int _pendingLoad = -1;
 };
 
 }  // namespace engine

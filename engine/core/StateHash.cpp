@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 
-constexpr uint64_t kFnvPrime = 1099511628211ull;
+constexpr uint64_t FNV_PRIME = 1099511628211ull;
 
 uint64_t ObjectHash(const GameObject& object) {
     StateHasher h;
@@ -51,8 +51,8 @@ void AddObject(const GameObject& object, const std::string& path, StateSnapshot&
 void StateHasher::AddBytes(const void* data, size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < size; ++i) {
-        hash_ ^= p[i];
-        hash_ *= kFnvPrime;
+        _hash ^= p[i];
+        _hash *= FNV_PRIME;
     }
 }
 

@@ -42,10 +42,10 @@ public:
     void AddString(std::string_view text);
     void AddVec3(const glm::vec3& v);
     void AddQuat(const glm::quat& q);
-    uint64_t Value() const { return hash_; }
+    uint64_t Value() const { return _hash; }
 
 private:
-    uint64_t hash_ = 14695981039346656037ull;
+    uint64_t _hash = 14695981039346656037ull;
 };
 
 struct StateSnapshot {

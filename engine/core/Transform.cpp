@@ -51,20 +51,20 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
 }
 
 void Transform::MarkDirty() {
-    if (dirty_) return;  // its children are dirty too
-    dirty_ = true;
-    ++revision_;
-    for (Transform* c : children_) c->MarkDirty();
+    if (_dirty) return;  // its children are dirty too
+    _dirty = true;
+    ++_revision;
+    for (Transform* c : _children) c->MarkDirty();
 }
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
-    if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
-        world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
-        dirty_ = false;
+    if (_dirty) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                          glm::scale(glm::mat4(1.0f), _localScale);
+        _world = _parent ? _parent->LocalToWorldMatrix() * local : local;
+        _dirty = false;
     }
-    return world_;
+    return _world;
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {
@@ -76,15 +76,15 @@ glm::vec3 Transform::Position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
 }
 
 glm::quat Transform::Rotation() const {
-    return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+    return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
-    SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * rotation) : rotation);
+    SetLocalRotation(_parent ? glm::normalize(glm::inverse(_parent->Rotation()) * rotation) : rotation);
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -95,44 +95,44 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::vec3 Transform::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    return _parent ? _parent->LossyScale() * _localScale : _localScale;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
-    localPosition_ = p;
+    _localPosition = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    _localRotation = glm::normalize(q);
     MarkDirty();
 }
 
 glm::vec3 Transform::LocalEulerAngles() const {
-    return QuatToEuler(localRotation_);
+    return QuatToEuler(_localRotation);
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     SetLocalRotation(EulerToQuat(degrees));
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
-    localScale_ = s;
+    _localScale = s;
     MarkDirty();
 }
 
 void Transform::DetachFromParent() {
-    if (parent_) {
-        auto& siblings = parent_->children_;
+    if (_parent) {
+        auto& siblings = _parent->_children;
         auto it = std::find(siblings.rbegin(), siblings.rend(), this);
         if (it != siblings.rend()) siblings.erase(std::next(it).base());
-        parent_ = nullptr;
+        _parent = nullptr;
     } else if (gameObject()->scene()) {
         gameObject()->scene()->RemoveRoot(gameObject());
     }
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
+    if (parent == _parent) return;
     if (parent == this || (parent && parent->IsChildOf(this))) {
         Log::Error(
             fmt::format("Cannot make '{}' a child of itself or of its own descendant", gameObject()->Name()));
@@ -148,9 +148,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         oldScene->MoveHierarchy(gameObject(), *newScene);
         newScene->RemoveRoot(gameObject());
     }
-    parent_ = parent;
+    _parent = parent;
     if (parent)
-        parent->children_.push_back(this);
+        parent->_children.push_back(this);
     else
         newScene->AddRoot(gameObject());
     newScene->Engine().NoteStructureChange();
@@ -168,7 +168,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::Root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->_parent) t = t->_parent;
     return t;
 }
 
@@ -178,7 +178,7 @@ Transform* Transform::GetChild(int index) const {
                                gameObject()->Name()));
         return nullptr;
     }
-    return children_[index];
+    return _children[index];
 }
 
 Transform* Transform::Find(const std::string& path) const {
@@ -188,7 +188,7 @@ Transform* Transform::Find(const std::string& path) const {
         size_t slash = path.find('/', start);
         std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const Transform* next = nullptr;
-        for (Transform* c : at->children_)
+        for (Transform* c : at->_children)
             if (c->gameObject()->Name() == part) {
                 next = c;
                 break;
@@ -201,9 +201,9 @@ Transform* Transform::Find(const std::string& path) const {
 }
 
 int Transform::SiblingIndex() const {
-    if (parent_) {
-        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-        return static_cast<int>(it - parent_->children_.begin());
+    if (_parent) {
+        auto it = std::find(_parent->_children.begin(), _parent->_children.end(), this);
+        return static_cast<int>(it - _parent->_children.begin());
     }
     const auto& roots = gameObject()->scene()->RootObjects();
     auto it = std::find(roots.begin(), roots.end(), gameObject());
@@ -212,8 +212,8 @@ int Transform::SiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (Scene* s = gameObject()->scene()) s->Engine().NoteStructureChange();
-    if (parent_) {
-        auto& v = parent_->children_;
+    if (_parent) {
+        auto& v = _parent->_children;
         std::erase(v, this);
         index = std::clamp(index, 0, static_cast<int>(v.size()));
         v.insert(v.begin() + index, this);
@@ -229,7 +229,7 @@ void Transform::SetAsLastSibling() {
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
-    for (const Transform* t = this; t; t = t->parent_)
+    for (const Transform* t = this; t; t = t->_parent)
         if (t == ancestor) return true;
     return false;
 }
@@ -289,7 +289,7 @@ void Transform::LookAt(const Transform& target, const glm::vec3& worldUp) {
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
     const glm::quat q = EulerToQuat(eulerDegrees);
     if (space == Space::Self)
-        SetLocalRotation(localRotation_ * q);
+        SetLocalRotation(_localRotation * q);
     else
         SetRotation(q * Rotation());
 }
@@ -297,7 +297,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
 void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
     const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (space == Space::Self)
-        SetLocalRotation(localRotation_ * q);
+        SetLocalRotation(_localRotation * q);
     else
         SetRotation(q * Rotation());
 }

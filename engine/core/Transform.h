@@ -32,21 +32,21 @@ public:
     glm::vec3 LossyScale() const;  // world scale, ignoring shear
 
     // Local placement (relative to the parent).
-    const glm::vec3& LocalPosition() const { return localPosition_; }
+    const glm::vec3& LocalPosition() const { return _localPosition; }
     void SetLocalPosition(const glm::vec3& p);
-    const glm::quat& LocalRotation() const { return localRotation_; }
+    const glm::quat& LocalRotation() const { return _localRotation; }
     void SetLocalRotation(const glm::quat& q);
     glm::vec3 LocalEulerAngles() const;  // degrees
     void SetLocalEulerAngles(const glm::vec3& degrees);
-    const glm::vec3& LocalScale() const { return localScale_; }
+    const glm::vec3& LocalScale() const { return _localScale; }
     void SetLocalScale(const glm::vec3& s);
 
     // Hierarchy. SetParent keeps the world placement when worldPositionStays, else the local one.
-    Transform* Parent() const { return parent_; }
+    Transform* Parent() const { return _parent; }
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* Root();
-    const std::vector<Transform*>& Children() const { return children_; }
-    int ChildCount() const { return static_cast<int>(children_.size()); }
+    const std::vector<Transform*>& Children() const { return _children; }
+    int ChildCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const;
     // First direct child with this name, or nullptr; "a/b" walks down by names.
     Transform* Find(const std::string& path) const;
@@ -74,7 +74,7 @@ public:
     // A number that changes whenever the world placement may have changed (this transform or a
     // parent moved, turned, scaled or re-parented). Caches read it after reading the placement;
     // the same number later means the same placement.
-    uint32_t Revision() const { return revision_; }
+    uint32_t Revision() const { return _revision; }
 
     // Turns so that forward points at the target (world point), with up as the hint.
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
@@ -96,14 +96,14 @@ private:
     void MarkDirty();
     void DetachFromParent();
 
-    glm::vec3 localPosition_{0.0f};
-    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale_{1.0f};
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    mutable glm::mat4 world_{1.0f};
-    uint32_t revision_ = 0;  // counts the changes from clean to dirty
-    mutable bool dirty_ = true;
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    mutable glm::mat4 _world{1.0f};
+    uint32_t _revision = 0;  // counts the changes from clean to dirty
+    mutable bool _dirty = true;
 };
 
 }  // namespace engine

@@ -12,9 +12,9 @@ namespace {
 
 // Widest row: a step name and a time, as characters; an overlay glyph is at most about 0.6 of
 // the font size wide.
-constexpr int kRowChars = 26;
-constexpr float kGlyphWidth = 0.62f;
-constexpr int kRows = FrameProfile::kStepCount + 2;  // the frame (average, last), then the steps
+constexpr int ROW_CHARS = 26;
+constexpr float GLYPH_WIDTH = 0.62f;
+constexpr int ROWS = FrameProfile::STEP_COUNT + 2;  // the frame (average, last), then the steps
 
 struct Metrics {
     int fontSize;
@@ -36,13 +36,13 @@ Rect FrameProfilePanel::PanelRect(int screenWidth, int screenHeight) {
     const Metrics m = MetricsFor(screenHeight);
     const float width =
         std::min(static_cast<float>(screenWidth) - 2.0f * m.margin,
-                 std::ceil(kRowChars * kGlyphWidth * static_cast<float>(m.fontSize)) + 2.0f * m.pad);
+                 std::ceil(ROW_CHARS * GLYPH_WIDTH * static_cast<float>(m.fontSize)) + 2.0f * m.pad);
     // At the right edge, below the top sixth of the screen (the game's title, counters and
     // progress bar; the debug panel is at the left).
     const float top = std::round(0.18f * static_cast<float>(screenHeight));
     const float clamped = std::max(0.0f, width);
     return Rect(static_cast<float>(screenWidth) - m.margin - clamped, top, clamped,
-                kRows * m.line + 2.0f * m.pad);
+                ROWS * m.line + 2.0f * m.pad);
 }
 
 std::string FrameProfilePanel::Milliseconds(double seconds) {
@@ -54,12 +54,12 @@ void FrameProfilePanel::Record(GuiSystem& gui, const FrameProfile& profile, int 
     const Metrics m = MetricsFor(screenHeight);
     const Rect panel = PanelRect(screenWidth, screenHeight);
     GUIStyle back;
-    back.background = kBackground;
+    back.background = BACKGROUND;
     gui.RecordLabel(panel, "", back);
 
     GUIStyle left;
     left.fontSize = m.fontSize;
-    left.textColor = kTextColor;
+    left.textColor = TEXT_COLOR;
     GUIStyle right = left;
     right.alignment = TextAnchor::UpperRight;
     const float x = panel.x + m.pad;
@@ -67,15 +67,15 @@ void FrameProfilePanel::Record(GuiSystem& gui, const FrameProfile& profile, int 
     float y = panel.y + m.pad;
 
     GUIStyle title = left;
-    title.textColor = kTitleColor;
+    title.textColor = TITLE_COLOR;
     GUIStyle titleRight = right;
-    titleRight.textColor = kTitleColor;
+    titleRight.textColor = TITLE_COLOR;
     gui.RecordLabel(Rect(x, y, width, m.line), "Frame", title);
     gui.RecordLabel(Rect(x, y, width, m.line), Milliseconds(profile.averageFrameSeconds), titleRight);
     y += m.line;
     gui.RecordLabel(Rect(x, y, width, m.line), "Last frame", title);
     gui.RecordLabel(Rect(x, y, width, m.line), Milliseconds(profile.lastFrameSeconds), titleRight);
-    for (int i = 0; i < FrameProfile::kStepCount; ++i) {
+    for (int i = 0; i < FrameProfile::STEP_COUNT; ++i) {
         y += m.line;
         const auto step = static_cast<FrameStep>(i);
         gui.RecordLabel(Rect(x, y, width, m.line), std::string(FrameProfile::StepName(step)), left);

@@ -18,9 +18,9 @@ class GuiSystem;
 
 class FrameProfilePanel {
 public:
-    static constexpr Color kTextColor{0.93f, 0.93f, 0.93f, 1.0f};
-    static constexpr Color kTitleColor{1.0f, 0.86f, 0.45f, 1.0f};
-    static constexpr Color kBackground{0.04f, 0.04f, 0.07f, 0.82f};
+    static constexpr Color TEXT_COLOR{0.93f, 0.93f, 0.93f, 1.0f};
+    static constexpr Color TITLE_COLOR{1.0f, 0.86f, 0.45f, 1.0f};
+    static constexpr Color BACKGROUND{0.04f, 0.04f, 0.07f, 0.82f};
 
     // Records the panel for a screen of this size (pixels) into the GUI's current frame.
     static void Record(GuiSystem& gui, const FrameProfile& profile, int screenWidth, int screenHeight);

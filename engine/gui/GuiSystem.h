@@ -45,14 +45,14 @@ public:
     void Overlay() override;
 
     // The last published overlay frame (empty before the first pass).
-    const GuiFrame& LastFrame() const { return last_; }
+    const GuiFrame& LastFrame() const { return _last; }
     // The frame being recorded.
-    const GuiFrame& CurrentFrame() const { return current_; }
+    const GuiFrame& CurrentFrame() const { return _current; }
 
     // The frame profile panel (FrameProfilePanel) is added to each overlay frame; on in
     // development mode.
-    bool ShowsProfile() const { return showsProfile_; }
-    void SetShowsProfile(bool shown) { showsProfile_ = shown; }
+    bool ShowsProfile() const { return _showsProfile; }
+    void SetShowsProfile(bool shown) { _showsProfile = shown; }
 
     // The next overlay pass's first GUI::Button with this text returns true.
     void InjectClick(const std::string& buttonText);
@@ -71,11 +71,11 @@ private:
         glm::vec2 point{0.0f};
     };
 
-    engine::Engine& engine_;
-    GuiFrame current_;
-    GuiFrame last_;
-    std::vector<Click> pending_;  // injected for the coming pass
-    bool showsProfile_ = false;
+    engine::Engine& _engine;
+    GuiFrame _current;
+    GuiFrame _last;
+    std::vector<Click> _pending;  // injected for the coming pass
+    bool _showsProfile = false;
 };
 
 }  // namespace engine

@@ -35,7 +35,7 @@ bool IsTransformField(const std::string& field) {
 
 }  // namespace
 
-Inspector::Inspector(engine::Engine& engine) : engine_(engine) {}
+Inspector::Inspector(engine::Engine& engine) : _engine(engine) {}
 
 json Inspector::RefHandle(const Object* target) {
     if (!target) return nullptr;
@@ -43,21 +43,21 @@ json Inspector::RefHandle(const Object* target) {
 }
 
 void Inspector::FollowSelection() {
-    if (GameObject* go = selected_.Get()) {
-        selectedPath_ = ObjectPath(*go);
+    if (GameObject* go = _selected.Get()) {
+        _selectedPath = ObjectPath(*go);
         return;
     }
-    if (selectedPath_.empty()) return;
+    if (_selectedPath.empty()) return;
     // Rebuilt (hot reload): the object now at that place, if any.
-    for (GameObject* root : engine_.ActiveScene().RootObjects()) {
+    for (GameObject* root : _engine.ActiveScene().RootObjects()) {
         const std::string name = root->Name();
-        if (selectedPath_ == name) {
-            selected_ = root;
+        if (_selectedPath == name) {
+            _selected = root;
             return;
         }
-        if (selectedPath_.rfind(name + "/", 0) == 0)
-            if (Transform* t = root->transform()->Find(selectedPath_.substr(name.size() + 1))) {
-                selected_ = t->gameObject();
+        if (_selectedPath.rfind(name + "/", 0) == 0)
+            if (Transform* t = root->transform()->Find(_selectedPath.substr(name.size() + 1))) {
+                _selected = t->gameObject();
                 return;
             }
     }
@@ -66,7 +66,7 @@ void Inspector::FollowSelection() {
 GameObject* Inspector::PickAt(glm::vec2 screenPixels) {
     // The topmost UI element that shows something there (an invisible catcher of taps, such as
     // a screen's "tap to start" area, would hide the whole scene).
-    if (auto* ui = engine_.FindSystem<ui::UISystem>())
+    if (auto* ui = _engine.FindSystem<ui::UISystem>())
         for (ui::Graphic* g : ui->RaycastAll(screenPixels))
             if (g->DrawColor().a > 0.01f) return g->gameObject();
     std::vector<Camera*> cameras = Camera::AllCameras();
@@ -75,7 +75,7 @@ GameObject* Inspector::PickAt(glm::vec2 screenPixels) {
         std::erase(cameras, main);
         cameras.insert(cameras.begin(), main);
     }
-    InputSystem& input = engine_.GetSystem<InputSystem>();
+    InputSystem& input = _engine.GetSystem<InputSystem>();
     for (Camera* cam : cameras) {
         PickHit hit;
         if (!input.Pick(cam->ScreenPointToRay(screenPixels), cam->farClipPlane, -1, hit) || !hit.object) continue;
@@ -86,7 +86,7 @@ GameObject* Inspector::PickAt(glm::vec2 screenPixels) {
 }
 
 json Inspector::GetField(const Component& component, const std::string& field) const {
-    LiveCodec codec(engine_.GetSystem<AssetDatabase>());
+    LiveCodec codec(_engine.GetSystem<AssetDatabase>());
     if (const auto* t = dynamic_cast<const Transform*>(&component)) {
         if (field == "position") return WriteValue(ValueTypeOf<glm::vec3>(), &t->LocalPosition(), codec);
         if (field == "scale") return WriteValue(ValueTypeOf<glm::vec3>(), &t->LocalScale(), codec);
@@ -103,7 +103,7 @@ json Inspector::GetField(const Component& component, const std::string& field) c
 }
 
 bool Inspector::Apply(Component& component, const std::string& field, const json& value, std::string& error) {
-    LiveCodec codec(engine_.GetSystem<AssetDatabase>());
+    LiveCodec codec(_engine.GetSystem<AssetDatabase>());
     ValueError ve;
     if (auto* t = dynamic_cast<Transform*>(&component)) {
         if (field == "rotation") {
@@ -155,23 +155,23 @@ bool Inspector::SetField(Component& component, const std::string& field, const j
     const json before = GetField(component, field);
     if (!Apply(component, field, value, error)) return false;
     const Ref<Component> ref(&component);
-    const bool merged = mergeWithLast && !undo_.empty() && undo_.back().component == ref && undo_.back().field == field;
-    if (!merged) undo_.push_back(Edit{ref, field, before});
+    const bool merged = mergeWithLast && !_undo.empty() && _undo.back().component == ref && _undo.back().field == field;
+    if (!merged) _undo.push_back(Edit{ref, field, before});
     MarkUnsaved(component, field);
     return true;
 }
 
 void Inspector::MarkUnsaved(Component& component, const std::string& field) {
     const Ref<Component> ref(&component);
-    for (const FieldChange& c : unsaved_)
+    for (const FieldChange& c : _unsaved)
         if (c.component == ref && c.field == field) return;
-    unsaved_.push_back(FieldChange{ref, field});
+    _unsaved.push_back(FieldChange{ref, field});
 }
 
 bool Inspector::Undo() {
-    while (!undo_.empty()) {
-        Edit edit = std::move(undo_.back());
-        undo_.pop_back();
+    while (!_undo.empty()) {
+        Edit edit = std::move(_undo.back());
+        _undo.pop_back();
         Component* c = edit.component.Get();
         if (!c) continue;  // its object is gone (a rebuilt level): nothing to undo there
         std::string error;
@@ -185,13 +185,13 @@ bool Inspector::Undo() {
 }
 
 SaveResult Inspector::Save() {
-    OverrideWriter writer(engine_.GetSystem<AssetDatabase>());
-    std::erase_if(unsaved_, [](const FieldChange& c) { return !c.component; });
-    lastSave_ = writer.Save(unsaved_);
-    for (const std::string& e : lastSave_.errors) Log::Error(fmt::format("Inspector: not saved: {}", e));
-    for (const std::string& f : lastSave_.files) Log::Info(fmt::format("Inspector: saved {}", f));
-    if (lastSave_.errors.empty()) unsaved_.clear();
-    return lastSave_;
+    OverrideWriter writer(_engine.GetSystem<AssetDatabase>());
+    std::erase_if(_unsaved, [](const FieldChange& c) { return !c.component; });
+    _lastSave = writer.Save(_unsaved);
+    for (const std::string& e : _lastSave.errors) Log::Error(fmt::format("Inspector: not saved: {}", e));
+    for (const std::string& f : _lastSave.files) Log::Info(fmt::format("Inspector: saved {}", f));
+    if (_lastSave.errors.empty()) _unsaved.clear();
+    return _lastSave;
 }
 
 }  // namespace engine

@@ -34,8 +34,8 @@ public:
     explicit Inspector(engine::Engine& engine);
 
     // The selected object (nullptr: none, or it was destroyed).
-    GameObject* Selected() const { return selected_.Get(); }
-    void Select(GameObject* object) { selected_ = object; }
+    GameObject* Selected() const { return _selected.Get(); }
+    void Select(GameObject* object) { _selected = object; }
     // Another object with the selection's place when the selection is gone: after a hot reload
     // rebuilt it, the object at the same path of the same scene. Call once a frame.
     void FollowSelection();
@@ -59,14 +59,14 @@ public:
 
     // Undoes the last edit still undoable (its component alive); false when there is none.
     bool Undo();
-    size_t UndoCount() const { return undo_.size(); }
+    size_t UndoCount() const { return _undo.size(); }
 
     // The fields changed since the last Save (each once, in order of first change).
-    const std::vector<FieldChange>& Unsaved() const { return unsaved_; }
+    const std::vector<FieldChange>& Unsaved() const { return _unsaved; }
     // Writes the unsaved changes into their files; the written ones are no longer unsaved.
     SaveResult Save();
     // The last Save's result, for the panel.
-    const SaveResult& LastSave() const { return lastSave_; }
+    const SaveResult& LastSave() const { return _lastSave; }
 
 private:
     struct Edit {
@@ -78,12 +78,12 @@ private:
                std::string& error);
     void MarkUnsaved(Component& component, const std::string& field);
 
-    engine::Engine& engine_;
-    Ref<GameObject> selected_;
-    std::string selectedPath_;  // "Root/Child", to find the selection again after a rebuild
-    std::vector<Edit> undo_;
-    std::vector<FieldChange> unsaved_;
-    SaveResult lastSave_;
+    engine::Engine& _engine;
+    Ref<GameObject> _selected;
+    std::string _selectedPath;  // "Root/Child", to find the selection again after a rebuild
+    std::vector<Edit> _undo;
+    std::vector<FieldChange> _unsaved;
+    SaveResult _lastSave;
 };
 
 }  // namespace engine

@@ -13,14 +13,14 @@ namespace engine {
 
 // The finger may have moved while this was off: take up from where it is now.
 void DragTranslateAlongPlane::OnEnable() {
-    hasLast_ = false;
+    _hasLast = false;
 }
 
 void DragTranslateAlongPlane::Start() {
     if (!selectable) selectable = GetComponentInParent<Selectable>();
     if (Selectable* s = selectable.Get()) {
         s->OnSelected.AddListener(this, &DragTranslateAlongPlane::HandleSelected);
-        listening_ = s;
+        _listening = s;
         if (Finger* f = s->SelectingFinger()) HandleSelected(f);
     } else {
         Log::Warning(
@@ -31,26 +31,26 @@ void DragTranslateAlongPlane::Start() {
 }
 
 void DragTranslateAlongPlane::OnDestroy() {
-    if (Selectable* s = listening_.Get())
+    if (Selectable* s = _listening.Get())
         s->OnSelected.RemoveListener(this, &DragTranslateAlongPlane::HandleSelected);
 }
 
 void DragTranslateAlongPlane::HandleSelected(Finger* finger) {
-    hasLast_ = finger && PlanePointUnder(finger->ScreenPosition(), lastPoint_);
+    _hasLast = finger && PlanePointUnder(finger->ScreenPosition(), _lastPoint);
 }
 
 void DragTranslateAlongPlane::Update() {
     Selectable* s = selectable.Get();
     Finger* finger = s && s->IsSelected() ? s->SelectingFinger() : nullptr;
     if (!finger || !finger->IsSet()) {
-        hasLast_ = false;
+        _hasLast = false;
         return;
     }
     glm::vec3 point;
     if (!PlanePointUnder(finger->ScreenPosition(), point)) return;
-    if (hasLast_) transform()->SetPosition(transform()->Position() + (point - lastPoint_));
-    lastPoint_ = point;
-    hasLast_ = true;
+    if (_hasLast) transform()->SetPosition(transform()->Position() + (point - _lastPoint));
+    _lastPoint = point;
+    _hasLast = true;
 }
 
 bool DragTranslateAlongPlane::PlanePointUnder(glm::vec2 screen, glm::vec3& point) const {

@@ -44,9 +44,9 @@ private:
     void HandleSelected(Finger* finger);
     bool PlanePointUnder(glm::vec2 screen, glm::vec3& point) const;
 
-    Ref<Selectable> listening_;
-    bool hasLast_ = false;
-    glm::vec3 lastPoint_{0.0f};
+    Ref<Selectable> _listening;
+    bool _hasLast = false;
+    glm::vec3 _lastPoint{0.0f};
 };
 
 }  // namespace engine

@@ -17,32 +17,32 @@ class InputSystem;
 
 class Finger {
 public:
-    int Index() const { return index_; }
-    glm::vec2 ScreenPosition() const { return screen_; }
-    glm::vec2 StartScreenPosition() const { return start_; }
-    glm::vec2 LastScreenPosition() const { return last_; }
+    int Index() const { return _index; }
+    glm::vec2 ScreenPosition() const { return _screen; }
+    glm::vec2 StartScreenPosition() const { return _start; }
+    glm::vec2 LastScreenPosition() const { return _last; }
     // Pixels moved since the last frame (ScreenPosition - LastScreenPosition).
-    glm::vec2 ScreenDelta() const { return screen_ - last_; }
+    glm::vec2 ScreenDelta() const { return _screen - _last; }
     // Pixels moved since touching down.
-    glm::vec2 SwipeScreenDelta() const { return screen_ - start_; }
-    bool IsDown() const { return down_; }                    // touched down this frame
-    bool IsUp() const { return up_; }                        // lifted this frame
-    bool IsSet() const { return active_ && !up_; }           // touching (not lifted this frame)
-    bool IsActive() const { return active_; }                // touching or lifted this frame
-    float Age() const { return age_; }                       // seconds (unscaled) since touching down
-    bool StartedOverGui() const { return startedOverGui_; }  // the UI hook said so at the press
+    glm::vec2 SwipeScreenDelta() const { return _screen - _start; }
+    bool IsDown() const { return _down; }                    // touched down this frame
+    bool IsUp() const { return _up; }                        // lifted this frame
+    bool IsSet() const { return _active && !_up; }           // touching (not lifted this frame)
+    bool IsActive() const { return _active; }                // touching or lifted this frame
+    float Age() const { return _age; }                       // seconds (unscaled) since touching down
+    bool StartedOverGui() const { return _startedOverGui; }  // the UI hook said so at the press
 
 private:
     friend class InputSystem;
-    int index_ = 0;
-    glm::vec2 screen_{0.0f};
-    glm::vec2 start_{0.0f};
-    glm::vec2 last_{0.0f};
-    bool down_ = false;
-    bool up_ = false;
-    bool active_ = false;
-    bool startedOverGui_ = false;
-    float age_ = 0.0f;
+    int _index = 0;
+    glm::vec2 _screen{0.0f};
+    glm::vec2 _start{0.0f};
+    glm::vec2 _last{0.0f};
+    bool _down = false;
+    bool _up = false;
+    bool _active = false;
+    bool _startedOverGui = false;
+    float _age = 0.0f;
 };
 
 }  // namespace engine

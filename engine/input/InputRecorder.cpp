@@ -11,29 +11,29 @@
 
 namespace engine {
 
-InputRecorder::InputRecorder(engine::Engine& engine) : engine_(engine) {}
+InputRecorder::InputRecorder(engine::Engine& engine) : _engine(engine) {}
 
 // Systems go together with their engine, in no set order: the input system's listener is left
 // alone here (no event is posted while an engine is being torn down).
 InputRecorder::~InputRecorder() = default;
 
 void InputRecorder::Begin(int hashEvery) {
-    if (active_ || finished_) {
+    if (_active || _finished) {
         Log::Error("InputRecorder::Begin: this run is already recorded; one recording per engine");
         return;
     }
-    if (engine_.Time().frameCount != 0)
+    if (_engine.Time().frameCount != 0)
         Log::Error(fmt::format(
             "InputRecorder::Begin after {} frames: a replay starts from a fresh engine and will not match; "
             "begin recording before the first Step",
-            engine_.Time().frameCount));
-    recording_.hashEvery = std::max(1, hashEvery);
-    nlohmann::json& h = recording_.header;
-    h["seed"] = engine_.Seed();
-    h["version"] = engine_.Application().version;
-    h["screen"] = {engine_.Screen().width, engine_.Screen().height};
+            _engine.Time().frameCount));
+    _recording.hashEvery = std::max(1, hashEvery);
+    nlohmann::json& h = _recording.header;
+    h["seed"] = _engine.Seed();
+    h["version"] = _engine.Application().version;
+    h["screen"] = {_engine.Screen().width, _engine.Screen().height};
     nlohmann::json prefs = nlohmann::json::array();
-    Preferences& store = engine_.Prefs();
+    Preferences& store = _engine.Prefs();
     for (const auto& [key, type] : store.Keys()) {
         switch (type) {
             case Preferences::ValueType::Int:
@@ -48,60 +48,60 @@ void InputRecorder::Begin(int hashEvery) {
         }
     }
     h["preferences"] = std::move(prefs);
-    engine_.GetSystem<InputSystem>().SetOutsideEventListener([this](const InputEvent& event) {
-        recording_.events.push_back(RecordedEvent{engine_.Time().frameCount, event});
+    _engine.GetSystem<InputSystem>().SetOutsideEventListener([this](const InputEvent& event) {
+        _recording.events.push_back(RecordedEvent{_engine.Time().frameCount, event});
     });
-    active_ = true;
+    _active = true;
 }
 
 void InputRecorder::Input() {
-    if (!active_) return;
-    const int64_t frame = engine_.Time().frameCount;
+    if (!_active) return;
+    const int64_t frame = _engine.Time().frameCount;
     // The frame's step as Step received it (a capture frame rate replaces it alike in a replay).
-    recording_.frameDeltas.push_back(engine_.Time().unscaledDeltaTime);
-    const glm::ivec2 screen(engine_.Screen().width, engine_.Screen().height);
-    if (recording_.screens.empty() || recording_.screens.back().second != screen)
-        recording_.screens.emplace_back(frame, screen);
+    _recording.frameDeltas.push_back(_engine.Time().unscaledDeltaTime);
+    const glm::ivec2 screen(_engine.Screen().width, _engine.Screen().height);
+    if (_recording.screens.empty() || _recording.screens.back().second != screen)
+        _recording.screens.emplace_back(frame, screen);
 }
 
 void InputRecorder::EndOfFrame() {
-    if (!active_) return;
-    const int64_t frame = engine_.Time().frameCount;
-    if ((frame + 1) % recording_.hashEvery != 0) return;
+    if (!_active) return;
+    const int64_t frame = _engine.Time().frameCount;
+    if ((frame + 1) % _recording.hashEvery != 0) return;
     RecordedCheck check;
     check.frame = frame;
     Check(check);
-    recording_.checks.push_back(std::move(check));
+    _recording.checks.push_back(std::move(check));
 }
 
 void InputRecorder::Check(RecordedCheck& into) {
-    StateSnapshot s = SnapshotState(engine_);
+    StateSnapshot s = SnapshotState(_engine);
     into.total = s.total;
     into.parts = std::move(s.parts);
     std::unordered_map<std::string, uint64_t> now;
     now.reserve(s.objects.size());
     for (auto& [path, hash] : s.objects) {
-        const auto it = lastObjects_.find(path);
-        if (it == lastObjects_.end() || it->second != hash) into.changed.emplace_back(path, hash);
+        const auto it = _lastObjects.find(path);
+        if (it == _lastObjects.end() || it->second != hash) into.changed.emplace_back(path, hash);
         now.emplace(std::move(path), hash);
     }
-    for (const auto& [path, hash] : lastObjects_)
+    for (const auto& [path, hash] : _lastObjects)
         if (!now.count(path)) into.gone.push_back(path);
     std::sort(into.gone.begin(), into.gone.end());
-    lastObjects_ = std::move(now);
+    _lastObjects = std::move(now);
 }
 
 const InputRecording& InputRecorder::Finish() {
-    if (!active_) return recording_;
-    active_ = false;
-    finished_ = true;
-    if (auto* input = engine_.FindSystem<InputSystem>()) input->SetOutsideEventListener({});
+    if (!_active) return _recording;
+    _active = false;
+    _finished = true;
+    if (auto* input = _engine.FindSystem<InputSystem>()) input->SetOutsideEventListener({});
     // Events posted after the last frame (a window's quit key) never took effect.
-    std::erase_if(recording_.events, [&](const RecordedEvent& e) { return e.frame >= recording_.Frames(); });
-    recording_.finalCheck.frame = recording_.Frames() - 1;
-    Check(recording_.finalCheck);
-    recording_.hasFinalCheck = true;
-    return recording_;
+    std::erase_if(_recording.events, [&](const RecordedEvent& e) { return e.frame >= _recording.Frames(); });
+    _recording.finalCheck.frame = _recording.Frames() - 1;
+    Check(_recording.finalCheck);
+    _recording.hasFinalCheck = true;
+    return _recording;
 }
 
 }  // namespace engine

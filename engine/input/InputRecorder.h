@@ -37,10 +37,10 @@ public:
     // Starts recording with a check every `hashEvery` frames (1: every frame). Keeps the seed,
     // the build version, the screen size and every saved preference in the header. Call once,
     // before the first frame and before the scene loads (its loading may save preferences).
-    void Begin(int hashEvery = InputRecording::kDefaultHashEvery);
-    bool IsRecording() const { return active_; }
+    void Begin(int hashEvery = InputRecording::DEFAULT_HASH_EVERY);
+    bool IsRecording() const { return _active; }
     // The header, for the app to add what it needs to start the same run again.
-    nlohmann::json& Header() { return recording_.header; }
+    nlohmann::json& Header() { return _recording.header; }
 
     // Frame phases: the frame's step and screen (Input); the check when one is due (EndOfFrame).
     void Input() override;
@@ -50,16 +50,16 @@ public:
     // later calls return the same. Frames stepped afterwards are not recorded.
     const InputRecording& Finish();
     // The recording so far (without its final check until Finish).
-    const InputRecording& Recording() const { return recording_; }
+    const InputRecording& Recording() const { return _recording; }
 
 private:
     void Check(RecordedCheck& into);
 
-    engine::Engine& engine_;
-    InputRecording recording_;
-    bool active_ = false;
-    bool finished_ = false;
-    std::unordered_map<std::string, uint64_t> lastObjects_;  // object hashes of the last check
+    engine::Engine& _engine;
+    InputRecording _recording;
+    bool _active = false;
+    bool _finished = false;
+    std::unordered_map<std::string, uint64_t> _lastObjects;  // object hashes of the last check
 };
 
 }  // namespace engine

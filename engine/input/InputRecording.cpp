@@ -180,7 +180,7 @@ bool InputRecording::Save(const std::string& path, std::string& error) const {
             error = fmt::format("cannot write {} ({})", temporary, std::strerror(errno));
             return false;
         }
-        json head = {{"nestworkReplay", kFormat}, {"header", header}, {"hashEvery", hashEvery}};
+        json head = {{"nestworkReplay", FORMAT}, {"header", header}, {"hashEvery", hashEvery}};
         out << head.dump() << '\n';
         size_t event = 0, check = 0, screen = 0;
         float lastDt = std::nanf("");
@@ -249,10 +249,10 @@ bool InputRecording::Load(const std::string& path, InputRecording& out, std::str
             }
             if (!line.is_object()) throw BadLine{"not a JSON object"};
             if (number == 1) {
-                if (line.value("nestworkReplay", 0) != kFormat)
-                    throw BadLine{fmt::format("not a nestwork recording of format {} (\"nestworkReplay\")", kFormat)};
+                if (line.value("nestworkReplay", 0) != FORMAT)
+                    throw BadLine{fmt::format("not a nestwork recording of format {} (\"nestworkReplay\")", FORMAT)};
                 out.header = line.value("header", json::object());
-                out.hashEvery = line.value("hashEvery", kDefaultHashEvery);
+                out.hashEvery = line.value("hashEvery", DEFAULT_HASH_EVERY);
                 if (out.hashEvery < 1) throw BadLine{"\"hashEvery\" is below 1"};
                 continue;
             }

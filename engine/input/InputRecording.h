@@ -48,11 +48,11 @@ struct RecordedCheck {
 };
 
 struct InputRecording {
-    static constexpr int kFormat = 1;
-    static constexpr int kDefaultHashEvery = 60;
+    static constexpr int FORMAT = 1;
+    static constexpr int DEFAULT_HASH_EVERY = 60;
 
     nlohmann::json header = nlohmann::json::object();  // seed, version, the app's options ...
-    int hashEvery = kDefaultHashEvery;
+    int hashEvery = DEFAULT_HASH_EVERY;
     std::vector<float> frameDeltas;                      // seconds, one per frame
     std::vector<std::pair<int64_t, glm::ivec2>> screens;  // screen size from that frame on
     std::vector<RecordedEvent> events;                   // in frame order, then posting order

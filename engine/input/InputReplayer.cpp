@@ -23,27 +23,27 @@ std::string Describe(const GameObject& object) {
 
 }  // namespace
 
-InputReplayer::InputReplayer(engine::Engine& engine) : engine_(engine) {}
+InputReplayer::InputReplayer(engine::Engine& engine) : _engine(engine) {}
 
 // Systems go together with their engine, in no set order: the input system is left alone here.
 InputReplayer::~InputReplayer() = default;
 
 void InputReplayer::Begin(InputRecording recording) {
-    if (active_ || next_ > 0) {
+    if (_active || _next > 0) {
         Log::Error("InputReplayer::Begin: this engine already replays a recording; one per engine");
         return;
     }
-    if (engine_.Time().frameCount != 0)
+    if (_engine.Time().frameCount != 0)
         Log::Error(fmt::format("InputReplayer::Begin after {} frames: a replay must start from a fresh engine",
-                               engine_.Time().frameCount));
-    recording_ = std::move(recording);
-    const nlohmann::json& h = recording_.header;
+                               _engine.Time().frameCount));
+    _recording = std::move(recording);
+    const nlohmann::json& h = _recording.header;
     if (const auto it = h.find("version"); it != h.end() && it->is_string() &&
-                                            it->get<std::string>() != engine_.Application().version)
+                                            it->get<std::string>() != _engine.Application().version)
         Log::Warning(fmt::format("Replay: recorded with version {}, replayed with {}; it may not match",
-                                 it->get<std::string>(), engine_.Application().version));
+                                 it->get<std::string>(), _engine.Application().version));
     if (const auto it = h.find("preferences"); it != h.end() && it->is_array()) {
-        Preferences& store = engine_.Prefs();
+        Preferences& store = _engine.Prefs();
         for (const auto& entry : *it) {
             if (!entry.is_array() || entry.size() != 3 || !entry[0].is_string() || !entry[1].is_string()) {
                 Log::Error(fmt::format("Replay: a saved preference of the recording is not [key, type, value]: {}",
@@ -65,56 +65,56 @@ void InputReplayer::Begin(InputRecording recording) {
                 Log::Error(fmt::format("Replay: the saved preference '{}' of the recording is not a {}", key, type));
         }
     }
-    engine_.GetSystem<InputSystem>().SetOutsideEventsBlocked(true);
-    active_ = true;
+    _engine.GetSystem<InputSystem>().SetOutsideEventsBlocked(true);
+    _active = true;
 }
 
 float InputReplayer::BeginFrame() {
-    if (!active_ || Finished()) return 1.0f / 60.0f;
-    const int64_t frame = next_++;
-    while (nextScreen_ < recording_.screens.size() && recording_.screens[nextScreen_].first <= frame) {
-        engine_.Screen().width = recording_.screens[nextScreen_].second.x;
-        engine_.Screen().height = recording_.screens[nextScreen_].second.y;
-        ++nextScreen_;
+    if (!_active || Finished()) return 1.0f / 60.0f;
+    const int64_t frame = _next++;
+    while (_nextScreen < _recording.screens.size() && _recording.screens[_nextScreen].first <= frame) {
+        _engine.Screen().width = _recording.screens[_nextScreen].second.x;
+        _engine.Screen().height = _recording.screens[_nextScreen].second.y;
+        ++_nextScreen;
     }
     // A window of another size sets its own between frames: the recording's size holds.
-    if (nextScreen_ > 0) {
-        engine_.Screen().width = recording_.screens[nextScreen_ - 1].second.x;
-        engine_.Screen().height = recording_.screens[nextScreen_ - 1].second.y;
+    if (_nextScreen > 0) {
+        _engine.Screen().width = _recording.screens[_nextScreen - 1].second.x;
+        _engine.Screen().height = _recording.screens[_nextScreen - 1].second.y;
     }
-    InputSystem& input = engine_.GetSystem<InputSystem>();
-    while (nextEvent_ < recording_.events.size() && recording_.events[nextEvent_].frame <= frame)
-        input.PostReplayed(recording_.events[nextEvent_++].event);
-    return recording_.frameDeltas[static_cast<size_t>(frame)];
+    InputSystem& input = _engine.GetSystem<InputSystem>();
+    while (_nextEvent < _recording.events.size() && _recording.events[_nextEvent].frame <= frame)
+        input.PostReplayed(_recording.events[_nextEvent++].event);
+    return _recording.frameDeltas[static_cast<size_t>(frame)];
 }
 
 void InputReplayer::EndOfFrame() {
-    if (!active_) return;
-    const int64_t frame = engine_.Time().frameCount;
-    while (nextCheck_ < recording_.checks.size() && recording_.checks[nextCheck_].frame <= frame) {
-        const RecordedCheck& check = recording_.checks[nextCheck_++];
+    if (!_active) return;
+    const int64_t frame = _engine.Time().frameCount;
+    while (_nextCheck < _recording.checks.size() && _recording.checks[_nextCheck].frame <= frame) {
+        const RecordedCheck& check = _recording.checks[_nextCheck++];
         if (check.frame == frame) Compare(check, frame);
     }
 }
 
 void InputReplayer::Compare(const RecordedCheck& check, int64_t frame) {
-    for (const std::string& path : check.gone) recordedObjects_.erase(path);
-    for (const auto& [path, hash] : check.changed) recordedObjects_[path] = hash;
-    if (result_.diverged) return;
-    const StateSnapshot live = SnapshotState(engine_);
-    ++result_.checksCompared;
+    for (const std::string& path : check.gone) _recordedObjects.erase(path);
+    for (const auto& [path, hash] : check.changed) _recordedObjects[path] = hash;
+    if (_result.diverged) return;
+    const StateSnapshot live = SnapshotState(_engine);
+    ++_result.checksCompared;
     if (live.total == check.total) {
-        result_.lastMatch = frame;
+        _result.lastMatch = frame;
         return;
     }
-    result_.diverged = true;
-    result_.frame = frame;
-    result_.what = FirstDifference(live, check);
-    result_.message = fmt::format(
+    _result.diverged = true;
+    _result.frame = frame;
+    _result.what = FirstDifference(live, check);
+    _result.message = fmt::format(
         "replay differs from the recording at frame {} ({}): {}", frame,
-        result_.lastMatch >= 0 ? fmt::format("the check at frame {} matched", result_.lastMatch)
+        _result.lastMatch >= 0 ? fmt::format("the check at frame {} matched", _result.lastMatch)
                                : std::string("the first check"),
-        result_.what);
+        _result.what);
 }
 
 std::string InputReplayer::FirstDifference(const StateSnapshot& live, const RecordedCheck& check) const {
@@ -122,15 +122,15 @@ std::string InputReplayer::FirstDifference(const StateSnapshot& live, const Reco
     for (size_t i = 0; i < live.objects.size(); ++i) {
         const auto& [path, hash] = live.objects[i];
         seen.insert(path);
-        const auto it = recordedObjects_.find(path);
-        if (it == recordedObjects_.end())
+        const auto it = _recordedObjects.find(path);
+        if (it == _recordedObjects.end())
             return fmt::format("object '{}' is not in the recording ({})", path, Describe(*live.objectPointers[i]));
         if (it->second != hash)
             return fmt::format("object '{}' differs ({})", path, Describe(*live.objectPointers[i]));
     }
     // The recording's objects that the replay lacks, the first by path.
     std::string missing;
-    for (const auto& [path, hash] : recordedObjects_)
+    for (const auto& [path, hash] : _recordedObjects)
         if (!seen.count(path) && (missing.empty() || path < missing)) missing = path;
     if (!missing.empty()) return fmt::format("object '{}' of the recording is missing in the replay", missing);
     std::string parts;  // every part that differs: one cause shows in several (a step: time and input)
@@ -149,16 +149,16 @@ std::string InputReplayer::FirstDifference(const StateSnapshot& live, const Reco
 }
 
 const ReplayResult& InputReplayer::Finish() {
-    if (!active_) return result_;
-    active_ = false;
-    if (auto* input = engine_.FindSystem<InputSystem>()) input->SetOutsideEventsBlocked(false);
-    result_.frames = next_;
-    const StateSnapshot live = SnapshotState(engine_);
-    result_.finalHash = live.total;
-    if (recording_.hasFinalCheck && Finished()) {
-        Compare(recording_.finalCheck, recording_.finalCheck.frame);
+    if (!_active) return _result;
+    _active = false;
+    if (auto* input = _engine.FindSystem<InputSystem>()) input->SetOutsideEventsBlocked(false);
+    _result.frames = _next;
+    const StateSnapshot live = SnapshotState(_engine);
+    _result.finalHash = live.total;
+    if (_recording.hasFinalCheck && Finished()) {
+        Compare(_recording.finalCheck, _recording.finalCheck.frame);
     }
-    return result_;
+    return _result;
 }
 
 }  // namespace engine

@@ -51,11 +51,11 @@ public:
     // Takes the recording: writes its saved preferences into this run's store (which should be
     // fresh) and blocks input from outside. Call once, before the first frame and the scene load.
     void Begin(InputRecording recording);
-    const InputRecording& Recording() const { return recording_; }
+    const InputRecording& Recording() const { return _recording; }
 
     // True once every recorded frame has been stepped.
-    bool Finished() const { return next_ >= recording_.Frames(); }
-    bool Diverged() const { return result_.diverged; }
+    bool Finished() const { return _next >= _recording.Frames(); }
+    bool Diverged() const { return _result.diverged; }
     // Call before each Step: sets the screen size, posts the frame's events; returns the frame's
     // time step in seconds (1/60 once the recording is over).
     float BeginFrame();
@@ -65,19 +65,19 @@ public:
     // Compares the state now with the recording's final check (when the recording has one and
     // every frame was stepped) and returns the result. Outside input flows again.
     const ReplayResult& Finish();
-    const ReplayResult& Result() const { return result_; }
+    const ReplayResult& Result() const { return _result; }
 
 private:
     void Compare(const RecordedCheck& check, int64_t frame);
     std::string FirstDifference(const StateSnapshot& live, const RecordedCheck& check) const;
 
-    engine::Engine& engine_;
-    InputRecording recording_;
-    bool active_ = false;
-    int64_t next_ = 0;  // the frame BeginFrame prepares next
-    size_t nextEvent_ = 0, nextCheck_ = 0, nextScreen_ = 0;
-    std::unordered_map<std::string, uint64_t> recordedObjects_;  // as of the last check compared
-    ReplayResult result_;
+    engine::Engine& _engine;
+    InputRecording _recording;
+    bool _active = false;
+    int64_t _next = 0;  // the frame BeginFrame prepares next
+    size_t _nextEvent = 0, _nextCheck = 0, _nextScreen = 0;
+    std::unordered_map<std::string, uint64_t> _recordedObjects;  // as of the last check compared
+    ReplayResult _result;
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 // Scale of the "Mouse X" / "Mouse Y" axes: axis units per pixel of mouse movement.
-constexpr float kMouseAxisSensitivity = 0.1f;
+constexpr float MOUSE_AXIS_SENSITIVITY = 0.1f;
 
 // The physics world's closest hit, triggers included (a selectable may be picked by its trigger).
 PickFunction PhysicsPicker(engine::Engine& engine) {
@@ -29,7 +29,7 @@ PickFunction PhysicsPicker(engine::Engine& engine) {
 
 }  // namespace
 
-InputSystem::InputSystem(engine::Engine& engine) : engine_(engine), picker_(PhysicsPicker(engine)) {}
+InputSystem::InputSystem(engine::Engine& engine) : _engine(engine), _picker(PhysicsPicker(engine)) {}
 
 InputSystem::~InputSystem() = default;
 
@@ -47,39 +47,39 @@ void InputSystem::Post(const InputEvent& event) {
     }
     const bool button =
         event.kind == InputEventKind::MouseButtonDown || event.kind == InputEventKind::MouseButtonUp;
-    if (button && (event.button < 0 || event.button >= static_cast<int>(buttonHeld_.size()))) {
+    if (button && (event.button < 0 || event.button >= static_cast<int>(_buttonHeld.size()))) {
         Log::Error(fmt::format("Input: mouse button {} is out of range 0..{}", event.button,
-                               buttonHeld_.size() - 1));
+                               _buttonHeld.size() - 1));
         return;
     }
-    if (!engine_.Time().inFrame && !replaying_) {
-        if (outsideBlocked_) return;
-        if (outsideListener_) outsideListener_(event);
+    if (!_engine.Time().inFrame && !_replaying) {
+        if (_outsideBlocked) return;
+        if (_outsideListener) _outsideListener(event);
     }
-    pending_.push_back(event);
+    _pending.push_back(event);
 }
 
 void InputSystem::PostReplayed(const InputEvent& event) {
-    replaying_ = true;
+    _replaying = true;
     Post(event);
-    replaying_ = false;
+    _replaying = false;
 }
 
 void InputSystem::HashState(StateHasher& hasher) const {
-    for (const auto& [index, finger] : fingers_) {
+    for (const auto& [index, finger] : _fingers) {
         const Finger& f = *finger;
         hasher.AddInt(index);
-        hasher.AddFloat(f.screen_.x);
-        hasher.AddFloat(f.screen_.y);
-        hasher.AddFloat(f.start_.x);
-        hasher.AddFloat(f.start_.y);
-        hasher.AddInt(f.down_ | f.up_ << 1 | f.active_ << 2 | f.startedOverGui_ << 3);
-        hasher.AddFloat(f.age_);
+        hasher.AddFloat(f._screen.x);
+        hasher.AddFloat(f._screen.y);
+        hasher.AddFloat(f._start.x);
+        hasher.AddFloat(f._start.y);
+        hasher.AddInt(f._down | f._up << 1 | f._active << 2 | f._startedOverGui << 3);
+        hasher.AddFloat(f._age);
     }
-    hasher.AddFloat(mouse_.x);
-    hasher.AddFloat(mouse_.y);
-    for (const int key : keysHeld_) hasher.AddInt(key);
-    for (size_t i = 0; i < buttonHeld_.size(); ++i) hasher.Add(buttonHeld_[i]);
+    hasher.AddFloat(_mouse.x);
+    hasher.AddFloat(_mouse.y);
+    for (const int key : _keysHeld) hasher.AddInt(key);
+    for (size_t i = 0; i < _buttonHeld.size(); ++i) hasher.Add(_buttonHeld[i]);
     // Events still pending are not state yet: a window posts the events of a frame it never steps
     // (the key that quits it) after the last one.
 }
@@ -118,42 +118,42 @@ void InputSystem::InjectKey(KeyCode key, bool down) {
 // Input phase
 
 Finger& InputSystem::FingerAt(int index) {
-    auto& slot = fingers_[index];
+    auto& slot = _fingers[index];
     if (!slot) {
         slot = std::make_unique<Finger>();
-        slot->index_ = index;
+        slot->_index = index;
     }
     return *slot;
 }
 
 Finger* InputSystem::GetFinger(int index) const {
-    auto it = fingers_.find(index);
-    return it == fingers_.end() ? nullptr : it->second.get();
+    auto it = _fingers.find(index);
+    return it == _fingers.end() ? nullptr : it->second.get();
 }
 
 void InputSystem::Input() {
-    const float dt = engine_.Time().unscaledDeltaTime;
+    const float dt = _engine.Time().unscaledDeltaTime;
     // Fingers lifted last frame leave; the others begin a new frame.
-    for (auto& [index, f] : fingers_) {
-        if (!f->active_) continue;
-        if (f->up_) {
-            f->active_ = f->up_ = f->down_ = false;
+    for (auto& [index, f] : _fingers) {
+        if (!f->_active) continue;
+        if (f->_up) {
+            f->_active = f->_up = f->_down = false;
             continue;
         }
-        f->down_ = false;
-        f->last_ = f->screen_;
-        f->age_ += dt;
+        f->_down = false;
+        f->_last = f->_screen;
+        f->_age += dt;
     }
-    keysDown_.clear();
-    keysUp_.clear();
-    buttonDown_.fill(false);
-    buttonUp_.fill(false);
-    mouseLast_ = mouse_;
+    _keysDown.clear();
+    _keysUp.clear();
+    _buttonDown.fill(false);
+    _buttonUp.fill(false);
+    _mouseLast = _mouse;
 
     // Events in order. An event that cannot take effect this frame waits for the next one, and
     // so does every later event of the same finger, key or button (their order is kept).
     std::vector<InputEvent> events;
-    events.swap(pending_);
+    events.swap(_pending);
     std::set<int> blockedFingers, blockedKeys, blockedButtons;
     for (const InputEvent& e : events) {
         std::set<int>* blocked = nullptr;
@@ -176,76 +176,76 @@ void InputSystem::Input() {
         }
         if (blocked->count(id) || ApplyEvent(e) == Apply::Defer) {
             blocked->insert(id);
-            pending_.push_back(e);
+            _pending.push_back(e);
         }
     }
 
-    active_.clear();
-    for (auto& [index, f] : fingers_)
-        if (f->active_) active_.push_back(f.get());
-    if (Finger* f0 = GetFinger(0); f0 && f0->active_) hover_ = f0->screen_;
-    mouse_ = hover_;
+    _active.clear();
+    for (auto& [index, f] : _fingers)
+        if (f->_active) _active.push_back(f.get());
+    if (Finger* f0 = GetFinger(0); f0 && f0->_active) _hover = f0->_screen;
+    _mouse = _hover;
 }
 
 InputSystem::Apply InputSystem::ApplyEvent(const InputEvent& e) {
     switch (e.kind) {
         case InputEventKind::PointerDown: {
             Finger& f = FingerAt(e.finger);
-            if (f.up_) return Apply::Defer;  // lifted this frame: the new touch starts next frame
-            if (f.active_) {
+            if (f._up) return Apply::Defer;  // lifted this frame: the new touch starts next frame
+            if (f._active) {
                 Log::Warning(
                     fmt::format("Input: finger {} pressed while already down; release it first "
                                 "(treated as a move)",
                                 e.finger));
-                f.screen_ = e.position;
+                f._screen = e.position;
                 return Apply::Done;
             }
-            f.active_ = f.down_ = true;
-            f.up_ = false;
-            f.screen_ = f.start_ = f.last_ = e.position;
-            f.age_ = 0.0f;
-            f.startedOverGui_ = IsPointerOverUI(e.position);
+            f._active = f._down = true;
+            f._up = false;
+            f._screen = f._start = f._last = e.position;
+            f._age = 0.0f;
+            f._startedOverGui = IsPointerOverUI(e.position);
             return Apply::Done;
         }
         case InputEventKind::PointerMove: {
             Finger* f = GetFinger(e.finger);
-            if (f && f->active_) {
-                if (f->up_) return Apply::Defer;  // a move after the release belongs to the next frame
-                f->screen_ = e.position;
+            if (f && f->_active) {
+                if (f->_up) return Apply::Defer;  // a move after the release belongs to the next frame
+                f->_screen = e.position;
             } else if (e.finger == 0) {
-                hover_ = e.position;  // the mouse moves without its button
+                _hover = e.position;  // the mouse moves without its button
             }
             return Apply::Done;
         }
         case InputEventKind::PointerUp: {
             Finger* f = GetFinger(e.finger);
-            if (!f || !f->active_ || f->up_) {
+            if (!f || !f->_active || f->_up) {
                 Log::Warning(fmt::format("Input: finger {} released while not down; ignored", e.finger));
                 return Apply::Done;
             }
-            if (f->down_) return Apply::Defer;  // pressed this frame: lifts next frame
-            if (e.hasPosition) f->screen_ = e.position;
-            f->up_ = true;
+            if (f->_down) return Apply::Defer;  // pressed this frame: lifts next frame
+            if (e.hasPosition) f->_screen = e.position;
+            f->_up = true;
             return Apply::Done;
         }
         case InputEventKind::MouseButtonDown:
         case InputEventKind::MouseButtonUp: {
             const bool down = e.kind == InputEventKind::MouseButtonDown;
             if (e.button == 0) {
-                InputEvent pointer{down ? InputEventKind::PointerDown : InputEventKind::PointerUp, 0, hover_};
+                InputEvent pointer{down ? InputEventKind::PointerDown : InputEventKind::PointerUp, 0, _hover};
                 pointer.hasPosition = false;
                 return ApplyEvent(pointer);
             }
             const size_t b = static_cast<size_t>(e.button);
             if (down) {
-                if (buttonHeld_[b]) return Apply::Done;
-                if (buttonUp_[b]) return Apply::Defer;
-                buttonHeld_[b] = buttonDown_[b] = true;
+                if (_buttonHeld[b]) return Apply::Done;
+                if (_buttonUp[b]) return Apply::Defer;
+                _buttonHeld[b] = _buttonDown[b] = true;
             } else {
-                if (!buttonHeld_[b]) return Apply::Done;
-                if (buttonDown_[b]) return Apply::Defer;
-                buttonHeld_[b] = false;
-                buttonUp_[b] = true;
+                if (!_buttonHeld[b]) return Apply::Done;
+                if (_buttonDown[b]) return Apply::Defer;
+                _buttonHeld[b] = false;
+                _buttonUp[b] = true;
             }
             return Apply::Done;
         }
@@ -259,15 +259,15 @@ InputSystem::Apply InputSystem::ApplyEvent(const InputEvent& e) {
                 return ApplyEvent(button);
             }
             if (e.kind == InputEventKind::KeyDown) {
-                if (keysHeld_.count(k)) return Apply::Done;  // key repeat
-                if (keysUp_.count(k)) return Apply::Defer;
-                keysHeld_.insert(k);
-                keysDown_.insert(k);
+                if (_keysHeld.count(k)) return Apply::Done;  // key repeat
+                if (_keysUp.count(k)) return Apply::Defer;
+                _keysHeld.insert(k);
+                _keysDown.insert(k);
             } else {
-                if (!keysHeld_.count(k)) return Apply::Done;
-                if (keysDown_.count(k)) return Apply::Defer;
-                keysHeld_.erase(k);
-                keysUp_.insert(k);
+                if (!_keysHeld.count(k)) return Apply::Done;
+                if (_keysDown.count(k)) return Apply::Defer;
+                _keysHeld.erase(k);
+                _keysUp.insert(k);
             }
             return Apply::Done;
         }
@@ -279,12 +279,12 @@ InputSystem::Apply InputSystem::ApplyEvent(const InputEvent& e) {
 // Touch dispatch
 
 void InputSystem::TouchDispatch() {
-    const std::vector<Finger*> fingers = active_;
+    const std::vector<Finger*> fingers = _active;
     for (Finger* f : fingers) {
         const bool open = IsTouchEnabled();  // a listener may close the gate
-        if (open && f->down_) onFingerDown.Raise(f);
+        if (open && f->_down) onFingerDown.Raise(f);
         if (IsTouchEnabled()) onFingerUpdate.Raise(f);
-        if (f->up_) {
+        if (f->_up) {
             if (IsTouchEnabled()) onFingerUp.Raise(f);
             ReleaseSelections(f);
         }
@@ -292,20 +292,20 @@ void InputSystem::TouchDispatch() {
 }
 
 void InputSystem::ReleaseSelections(Finger* finger) {
-    const std::vector<Ref<Selectable>> selections = selections_;
+    const std::vector<Ref<Selectable>> selections = _selections;
     for (const Ref<Selectable>& ref : selections)
         if (Selectable* s = ref.Get(); s && s->SelectingFinger() == finger) s->ReleaseFinger(finger);
 }
 
 void InputSystem::RegisterTouchInput() {
-    ++touchInputs_;
+    ++_touchInputs;
 }
 
 void InputSystem::UnregisterTouchInput() {
-    if (touchInputs_ == 0) return;
-    if (--touchInputs_ > 0) return;
+    if (_touchInputs == 0) return;
+    if (--_touchInputs > 0) return;
     // The gate closed: touch gameplay stops, so what fingers selected is let go now.
-    const std::vector<Ref<Selectable>> selections = selections_;
+    const std::vector<Ref<Selectable>> selections = _selections;
     for (const Ref<Selectable>& ref : selections)
         if (Selectable* s = ref.Get(); s && s->SelectingFinger()) s->Deselect();
     onTouchClosed.Raise();
@@ -321,15 +321,15 @@ Touch InputSystem::GetTouch(int index) const {
                         index, TouchCount()));
         return Touch{};
     }
-    const Finger* f = active_[static_cast<size_t>(index)];
+    const Finger* f = _active[static_cast<size_t>(index)];
     Touch t;
-    t.fingerId = f->index_;
-    t.position = f->screen_;
+    t.fingerId = f->_index;
+    t.position = f->_screen;
     t.deltaPosition = f->ScreenDelta();
-    t.deltaTime = engine_.Time().unscaledDeltaTime;
-    if (f->down_)
+    t.deltaTime = _engine.Time().unscaledDeltaTime;
+    if (f->_down)
         t.phase = TouchPhase::Began;
-    else if (f->up_)
+    else if (f->_up)
         t.phase = TouchPhase::Ended;
     else
         t.phase = t.deltaPosition != glm::vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
@@ -341,26 +341,26 @@ bool InputSystem::GetMouseButton(int button) const {
         const Finger* f = GetFinger(0);
         return f && f->IsSet();
     }
-    return button > 0 && button < static_cast<int>(buttonHeld_.size()) &&
-           buttonHeld_[static_cast<size_t>(button)];
+    return button > 0 && button < static_cast<int>(_buttonHeld.size()) &&
+           _buttonHeld[static_cast<size_t>(button)];
 }
 
 bool InputSystem::GetMouseButtonDown(int button) const {
     if (button == 0) {
         const Finger* f = GetFinger(0);
-        return f && f->down_;
+        return f && f->_down;
     }
-    return button > 0 && button < static_cast<int>(buttonDown_.size()) &&
-           buttonDown_[static_cast<size_t>(button)];
+    return button > 0 && button < static_cast<int>(_buttonDown.size()) &&
+           _buttonDown[static_cast<size_t>(button)];
 }
 
 bool InputSystem::GetMouseButtonUp(int button) const {
     if (button == 0) {
         const Finger* f = GetFinger(0);
-        return f && f->up_;
+        return f && f->_up;
     }
-    return button > 0 && button < static_cast<int>(buttonUp_.size()) &&
-           buttonUp_[static_cast<size_t>(button)];
+    return button > 0 && button < static_cast<int>(_buttonUp.size()) &&
+           _buttonUp[static_cast<size_t>(button)];
 }
 
 namespace {
@@ -373,29 +373,29 @@ int MouseButtonOf(KeyCode key) {
 
 bool InputSystem::GetKey(KeyCode key) const {
     if (int b = MouseButtonOf(key); b >= 0) return GetMouseButton(b);
-    return keysHeld_.count(static_cast<int>(key)) > 0;
+    return _keysHeld.count(static_cast<int>(key)) > 0;
 }
 
 bool InputSystem::GetKeyDown(KeyCode key) const {
     if (int b = MouseButtonOf(key); b >= 0) return GetMouseButtonDown(b);
-    return keysDown_.count(static_cast<int>(key)) > 0;
+    return _keysDown.count(static_cast<int>(key)) > 0;
 }
 
 bool InputSystem::GetKeyUp(KeyCode key) const {
     if (int b = MouseButtonOf(key); b >= 0) return GetMouseButtonUp(b);
-    return keysUp_.count(static_cast<int>(key)) > 0;
+    return _keysUp.count(static_cast<int>(key)) > 0;
 }
 
 float InputSystem::GetAxis(const std::string& name) {
-    if (name == "Mouse X") return MouseDelta().x * kMouseAxisSensitivity;
-    if (name == "Mouse Y") return MouseDelta().y * kMouseAxisSensitivity;
+    if (name == "Mouse X") return MouseDelta().x * MOUSE_AXIS_SENSITIVITY;
+    if (name == "Mouse Y") return MouseDelta().y * MOUSE_AXIS_SENSITIVITY;
     if (name == "Horizontal")
         return static_cast<float>((GetKey(KeyCode::RightArrow) || GetKey(KeyCode::D)) -
                                   (GetKey(KeyCode::LeftArrow) || GetKey(KeyCode::A)));
     if (name == "Vertical")
         return static_cast<float>((GetKey(KeyCode::UpArrow) || GetKey(KeyCode::W)) -
                                   (GetKey(KeyCode::DownArrow) || GetKey(KeyCode::S)));
-    if (unknownAxes_.insert(name).second)
+    if (_unknownAxes.insert(name).second)
         Log::Error(
             fmt::format("Input axis \"{}\" is not set up; the axes are \"Mouse X\", \"Mouse Y\", "
                         "\"Horizontal\" and \"Vertical\"",
@@ -407,26 +407,26 @@ float InputSystem::GetAxis(const std::string& name) {
 // Hooks and selections
 
 void InputSystem::SetPicker(PickFunction picker) {
-    picker_ = picker ? std::move(picker) : PhysicsPicker(engine_);
+    _picker = picker ? std::move(picker) : PhysicsPicker(_engine);
 }
 
 bool InputSystem::Pick(const Ray& ray, float maxDistance, int layerMask, PickHit& hit) const {
-    return picker_ && picker_(ray, maxDistance, layerMask, hit);
+    return _picker && _picker(ray, maxDistance, layerMask, hit);
 }
 
 void InputSystem::AddSelection(Selectable* selectable) {
-    for (const Ref<Selectable>& r : selections_)
+    for (const Ref<Selectable>& r : _selections)
         if (r.Get() == selectable) return;
-    selections_.push_back(Ref<Selectable>(selectable));
+    _selections.push_back(Ref<Selectable>(selectable));
 }
 
 void InputSystem::RemoveSelection(Selectable* selectable) {
-    std::erase_if(selections_, [&](const Ref<Selectable>& r) { return r.Get() == selectable || !r; });
+    std::erase_if(_selections, [&](const Ref<Selectable>& r) { return r.Get() == selectable || !r; });
 }
 
 std::vector<Selectable*> InputSystem::Selections() const {
     std::vector<Selectable*> out;
-    for (const Ref<Selectable>& r : selections_)
+    for (const Ref<Selectable>& r : _selections)
         if (Selectable* s = r.Get()) out.push_back(s);
     return out;
 }

@@ -68,16 +68,16 @@ public:
 
     // --- Fingers.
     // Active fingers (touching, or lifted this frame) in index order; valid until the next Input phase.
-    const std::vector<Finger*>& ActiveFingers() const { return active_; }
+    const std::vector<Finger*>& ActiveFingers() const { return _active; }
     // The finger of an index, or nullptr when that index never touched.
     Finger* GetFinger(int index) const;
 
     // --- Legacy-style queries (see Input).
-    int TouchCount() const { return static_cast<int>(active_.size()); }
+    int TouchCount() const { return static_cast<int>(_active.size()); }
     // Touch i (0 ≤ i < TouchCount(), fingers in index order); out of range: logged, a default touch.
     Touch GetTouch(int index) const;
-    glm::vec2 MousePosition() const { return mouse_; }
-    glm::vec2 MouseDelta() const { return mouse_ - mouseLast_; }
+    glm::vec2 MousePosition() const { return _mouse; }
+    glm::vec2 MouseDelta() const { return _mouse - _mouseLast; }
     bool GetMouseButton(int button) const;
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
@@ -96,14 +96,14 @@ public:
     Notification<> onTouchClosed;
 
     // --- The gate: open while at least one TouchInput component is enabled on an active object.
-    bool IsTouchEnabled() const { return touchInputs_ > 0; }
+    bool IsTouchEnabled() const { return _touchInputs > 0; }
     void RegisterTouchInput();
     void UnregisterTouchInput();
 
     // --- Hooks.
     // "Is this screen point over the UI?" (set by the UI); evaluated when a finger touches down.
-    void SetPointerOverUIQuery(std::function<bool(glm::vec2)> query) { overUi_ = std::move(query); }
-    bool IsPointerOverUI(glm::vec2 pixels) const { return overUi_ && overUi_(pixels); }
+    void SetPointerOverUIQuery(std::function<bool(glm::vec2)> query) { _overUi = std::move(query); }
+    bool IsPointerOverUI(glm::vec2 pixels) const { return _overUi && _overUi(pixels); }
     // The ray cast of finger picking (default: the physics world's closest hit, triggers included);
     // an empty function restores the default.
     void SetPicker(PickFunction picker);
@@ -115,11 +115,11 @@ public:
     // the run's input: `listener` hears each as it is posted. Events posted inside a frame come
     // from the game itself (a replay makes them again) and are not heard. Empty: none.
     void SetOutsideEventListener(std::function<void(const InputEvent&)> listener) {
-        outsideListener_ = std::move(listener);
+        _outsideListener = std::move(listener);
     }
     // While blocked, events posted from outside a frame are dropped: a replay owns the input,
     // and feeds it through PostReplayed.
-    void SetOutsideEventsBlocked(bool blocked) { outsideBlocked_ = blocked; }
+    void SetOutsideEventsBlocked(bool blocked) { _outsideBlocked = blocked; }
     void PostReplayed(const InputEvent& event);
 
     // Part of the state snapshot (engine/core/StateHash.h): fingers, mouse, keys and buttons.
@@ -138,23 +138,23 @@ private:
     Finger& FingerAt(int index);
     void ReleaseSelections(Finger* finger);
 
-    engine::Engine& engine_;
-    std::map<int, std::unique_ptr<Finger>> fingers_;  // by index, made on first touch
-    std::vector<Finger*> active_;
-    std::vector<InputEvent> pending_;
-    std::set<int> keysHeld_, keysDown_, keysUp_;
-    std::array<bool, 8> buttonHeld_{}, buttonDown_{}, buttonUp_{};  // buttons 1..7 (0 is finger 0)
-    glm::vec2 hover_{0.0f};  // mouse position while finger 0 is not touching
-    glm::vec2 mouse_{0.0f};
-    glm::vec2 mouseLast_{0.0f};
-    int touchInputs_ = 0;
-    std::function<bool(glm::vec2)> overUi_;
-    PickFunction picker_;
-    std::vector<Ref<Selectable>> selections_;
-    std::set<std::string> unknownAxes_;
-    std::function<void(const InputEvent&)> outsideListener_;
-    bool outsideBlocked_ = false;
-    bool replaying_ = false;  // inside PostReplayed
+    engine::Engine& _engine;
+    std::map<int, std::unique_ptr<Finger>> _fingers;  // by index, made on first touch
+    std::vector<Finger*> _active;
+    std::vector<InputEvent> _pending;
+    std::set<int> _keysHeld, _keysDown, _keysUp;
+    std::array<bool, 8> _buttonHeld{}, _buttonDown{}, _buttonUp{};  // buttons 1..7 (0 is finger 0)
+    glm::vec2 _hover{0.0f};  // mouse position while finger 0 is not touching
+    glm::vec2 _mouse{0.0f};
+    glm::vec2 _mouseLast{0.0f};
+    int _touchInputs = 0;
+    std::function<bool(glm::vec2)> _overUi;
+    PickFunction _picker;
+    std::vector<Ref<Selectable>> _selections;
+    std::set<std::string> _unknownAxes;
+    std::function<void(const InputEvent&)> _outsideListener;
+    bool _outsideBlocked = false;
+    bool _replaying = false;  // inside PostReplayed
 };
 
 }  // namespace engine

@@ -26,15 +26,15 @@ void SelectByFinger::HandleFingerDown(Finger* finger) {
 Selectable* SelectByFinger::PickSelectable(glm::vec2 screen) {
     Camera* cam = camera ? camera.Get() : Camera::Main();
     if (!cam) {
-        if (!warnedNoCamera_)
+        if (!_warnedNoCamera)
             Log::Warning(
                 fmt::format("SelectByFinger on \"{}\": no camera to pick with; tag a camera \"MainCamera\" "
                             "or set the rule's camera",
                             gameObject()->Name()));
-        warnedNoCamera_ = true;
+        _warnedNoCamera = true;
         return nullptr;
     }
-    warnedNoCamera_ = false;
+    _warnedNoCamera = false;
     InputSystem& input = Engine().GetSystem<InputSystem>();
     PickHit hit;
     if (!input.Pick(cam->ScreenPointToRay(screen), maxDistance, layerMask, hit) || !hit.object)
@@ -51,13 +51,13 @@ void SelectByFinger::SelectUnder(Finger* finger) {
     }
     if (picked->IsSelected()) return;
     if (deselectOthersOnSelect) DeselectAll();
-    std::erase_if(selected_, [](const Ref<Selectable>& r) { return !r || !r->IsSelected(); });
-    if (picked->Select(finger)) selected_.push_back(Ref<Selectable>(picked));
+    std::erase_if(_selected, [](const Ref<Selectable>& r) { return !r || !r->IsSelected(); });
+    if (picked->Select(finger)) _selected.push_back(Ref<Selectable>(picked));
 }
 
 void SelectByFinger::DeselectAll() {
-    const std::vector<Ref<Selectable>> selected = std::move(selected_);
-    selected_.clear();
+    const std::vector<Ref<Selectable>> selected = std::move(_selected);
+    _selected.clear();
     for (const Ref<Selectable>& r : selected)
         if (Selectable* s = r.Get()) s->Deselect();
 }

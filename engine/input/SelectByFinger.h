@@ -43,8 +43,8 @@ protected:
 private:
     void HandleFingerDown(Finger* finger);
 
-    std::vector<Ref<Selectable>> selected_;
-    bool warnedNoCamera_ = false;
+    std::vector<Ref<Selectable>> _selected;
+    bool _warnedNoCamera = false;
 };
 
 }  // namespace engine

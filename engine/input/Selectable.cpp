@@ -6,28 +6,28 @@
 namespace engine {
 
 bool Selectable::Select(Finger* finger) {
-    if (selected_ || !IsActiveAndEnabled()) return false;
-    selected_ = true;
-    finger_ = finger && finger->IsSet() ? finger : nullptr;
+    if (_selected || !IsActiveAndEnabled()) return false;
+    _selected = true;
+    _finger = finger && finger->IsSet() ? finger : nullptr;
     Engine().GetSystem<InputSystem>().AddSelection(this);
     OnSelected.Invoke(finger);
     return true;
 }
 
 void Selectable::Deselect() {
-    if (!selected_) return;
-    selected_ = false;
-    finger_ = nullptr;
+    if (!_selected) return;
+    _selected = false;
+    _finger = nullptr;
     Engine().GetSystem<InputSystem>().RemoveSelection(this);
     OnDeselected.Invoke();
 }
 
 void Selectable::ReleaseFinger(Finger* finger) {
-    if (!selected_ || finger_ != finger) return;
-    finger_ = nullptr;
+    if (!_selected || _finger != finger) return;
+    _finger = nullptr;
     OnSelectUp.Invoke(finger);
     // A select-up listener may have deselected, or deselected and selected again.
-    if (deselectOnUp && selected_ && finger_ == nullptr) Deselect();
+    if (deselectOnUp && _selected && _finger == nullptr) Deselect();
 }
 
 void Selectable::OnDisable() {

@@ -25,9 +25,9 @@ public:
     BindableEvent<Finger*> OnSelectUp;
     BindableEvent<> OnDeselected;
 
-    bool IsSelected() const { return selected_; }
+    bool IsSelected() const { return _selected; }
     // The finger that selected this object and is still down; nullptr otherwise.
-    Finger* SelectingFinger() const { return finger_; }
+    Finger* SelectingFinger() const { return _finger; }
 
     // Selects with `finger` (nullptr: from code). False, and nothing happens, when already
     // selected or not enabled on an active object.
@@ -45,8 +45,8 @@ protected:
     void OnDisable() override;
 
 private:
-    bool selected_ = false;
-    Finger* finger_ = nullptr;
+    bool _selected = false;
+    Finger* _finger = nullptr;
 };
 
 }  // namespace engine

@@ -38,8 +38,8 @@ btDefaultCollisionConstructionInfo BulletMemory::ConstructionInfo() {
     static std::once_flag installed;
     std::call_once(installed, [] { btAlignedAllocSetCustom(&CountedAlloc, &CountedFree); });
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
+    info.m_defaultMaxPersistentManifoldPoolSize = POOL_SIZE;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = POOL_SIZE;
     return info;
 }
 

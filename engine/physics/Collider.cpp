@@ -14,7 +14,7 @@ namespace engine {
 
 Collider::~Collider() {
     // Normally gone through OnDisable already; this covers a collider deleted while registered.
-    if (world_) world_->ForgetCollider(*this);
+    if (_world) _world->ForgetCollider(*this);
 }
 
 void Collider::OnEnable() {
@@ -22,13 +22,13 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (world_) world_->RemoveCollider(*this);
+    if (_world) _world->RemoveCollider(*this);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
     // Every enabled Rigidbody is registered with the run's world (creating it), so no world
     // means no body.
-    PhysicsWorld* world = world_ ? world_ : Engine().FindSystem<PhysicsWorld>();
+    PhysicsWorld* world = _world ? _world : Engine().FindSystem<PhysicsWorld>();
     return world ? world->FindRigidbody(gameObject()) : nullptr;
 }
 

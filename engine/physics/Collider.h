@@ -59,10 +59,10 @@ public:
     WorldShape ComputeWorldShape() const;
 
     // True while registered with the physics world (enabled on an active object).
-    bool IsInWorld() const { return proxy_ != nullptr; }
+    bool IsInWorld() const { return _proxy != nullptr; }
     // Registration serial: unique per registration of the run, 0 while not in the world. Contact
     // ordering uses it; game code has no use for it.
-    uint64_t PhysicsSerial() const { return serial_; }
+    uint64_t PhysicsSerial() const { return _serial; }
 
 protected:
     void OnEnable() override;
@@ -70,9 +70,9 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    detail::ColliderProxy* proxy_ = nullptr;
-    PhysicsWorld* world_ = nullptr;
-    uint64_t serial_ = 0;
+    detail::ColliderProxy* _proxy = nullptr;
+    PhysicsWorld* _world = nullptr;
+    uint64_t _serial = 0;
 };
 
 }  // namespace engine

@@ -38,20 +38,20 @@ Collision ExitCollision(Collider& other) {
 }  // namespace
 
 Collision& ContactTracker::TakeCollision() {
-    if (collisionsInUse_ == collisions_.size()) collisions_.push_back(std::make_unique<Collision>());
-    return *collisions_[collisionsInUse_++];
+    if (_collisionsInUse == _collisions.size()) _collisions.push_back(std::make_unique<Collision>());
+    return *_collisions[_collisionsInUse++];
 }
 
 ContactTracker::Pair* ContactTracker::Find(const Key& key) {
-    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+    auto it = std::lower_bound(_pairs.begin(), _pairs.end(), key,
                                [](const Pair& p, const Key& k) { return p.key < k; });
-    return it != pairs_.end() && it->key == key ? &*it : nullptr;
+    return it != _pairs.end() && it->key == key ? &*it : nullptr;
 }
 
 void ContactTracker::Publish(std::span<ContactOverlap> overlaps, std::span<ContactPoint> points) {
     CollectSeen(overlaps, points);
     MergeWithLive(overlaps);
-    for (size_t i = 0; i < ended_.size(); ++i) DeliverExit(ended_[i]);
+    for (size_t i = 0; i < _ended.size(); ++i) DeliverExit(_ended[i]);
     DeliverEnters(overlaps, points);
     DeliverStays();
 }
@@ -59,7 +59,7 @@ void ContactTracker::Publish(std::span<ContactOverlap> overlaps, std::span<Conta
 void ContactTracker::CollectSeen(std::span<ContactOverlap> overlaps, std::span<ContactPoint> points) {
     // This step's overlaps by key, each oriented with the lower serial as side a; the same pair
     // twice in one step keeps the first.
-    seen_.clear();
+    _seen.clear();
     for (size_t i = 0; i < overlaps.size(); ++i) {
         ContactOverlap& o = overlaps[i];
         if (!o.a || !o.b || o.a->PhysicsSerial() == 0 || o.b->PhysicsSerial() == 0) continue;
@@ -68,55 +68,55 @@ void ContactTracker::CollectSeen(std::span<ContactOverlap> overlaps, std::span<C
             std::swap(o.velocityA, o.velocityB);
             for (ContactPoint& p : points.subspan(o.firstPoint, o.pointCount)) p.normal = -p.normal;
         }
-        seen_.push_back(
+        _seen.push_back(
             {Key{o.a->PhysicsSerial(), o.b->PhysicsSerial(), o.trigger}, static_cast<uint32_t>(i)});
     }
-    std::sort(seen_.begin(), seen_.end(), [](const Seen& x, const Seen& y) {
+    std::sort(_seen.begin(), _seen.end(), [](const Seen& x, const Seen& y) {
         if (!(x.key == y.key)) return x.key < y.key;
         return x.overlap < y.overlap;
     });
-    seen_.erase(
-        std::unique(seen_.begin(), seen_.end(), [](const Seen& x, const Seen& y) { return x.key == y.key; }),
-        seen_.end());
+    _seen.erase(
+        std::unique(_seen.begin(), _seen.end(), [](const Seen& x, const Seen& y) { return x.key == y.key; }),
+        _seen.end());
 }
 
 void ContactTracker::MergeWithLive(std::span<const ContactOverlap> overlaps) {
     // One merge of the live contacts with the overlaps (both sorted by key): live ones not seen
     // end, seen ones not live begin (their ages given in key order), the rest go on.
-    nextPairs_.clear();
-    ended_.clear();
-    added_.clear();
+    _nextPairs.clear();
+    _ended.clear();
+    _added.clear();
     size_t live = 0, next = 0;
-    while (live < pairs_.size() || next < seen_.size()) {
-        if (next == seen_.size() || (live < pairs_.size() && pairs_[live].key < seen_[next].key)) {
-            ended_.push_back(pairs_[live++]);
-        } else if (live == pairs_.size() || seen_[next].key < pairs_[live].key) {
-            const Seen& s = seen_[next++];
+    while (live < _pairs.size() || next < _seen.size()) {
+        if (next == _seen.size() || (live < _pairs.size() && _pairs[live].key < _seen[next].key)) {
+            _ended.push_back(_pairs[live++]);
+        } else if (live == _pairs.size() || _seen[next].key < _pairs[live].key) {
+            const Seen& s = _seen[next++];
             const ContactOverlap& o = overlaps[s.overlap];
             Pair p;
             p.key = s.key;
             p.a = o.a;
             p.b = o.b;
-            p.order = nextOrder_++;
-            nextPairs_.push_back(p);
-            added_.push_back(s);
+            p.order = _nextOrder++;
+            _nextPairs.push_back(p);
+            _added.push_back(s);
         } else {
-            nextPairs_.push_back(pairs_[live++]);
+            _nextPairs.push_back(_pairs[live++]);
             ++next;
         }
     }
-    pairs_.swap(nextPairs_);
+    _pairs.swap(_nextPairs);
     // Exits go out in the order the contacts began; so do the stays of trigger contacts.
-    std::sort(ended_.begin(), ended_.end(), [](const Pair& x, const Pair& y) { return x.order < y.order; });
-    stays_.clear();
-    for (const Pair& p : pairs_)
-        if (p.key.trigger) stays_.emplace_back(p.order, p.key);
-    std::sort(stays_.begin(), stays_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::sort(_ended.begin(), _ended.end(), [](const Pair& x, const Pair& y) { return x.order < y.order; });
+    _stays.clear();
+    for (const Pair& p : _pairs)
+        if (p.key.trigger) _stays.emplace_back(p.order, p.key);
+    std::sort(_stays.begin(), _stays.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
 }
 
 void ContactTracker::DeliverEnters(std::span<const ContactOverlap> overlaps, std::span<const ContactPoint> points) {
     // The pair is looked up again before each side: a callback may have ended it.
-    for (const Seen& n : added_) {
+    for (const Seen& n : _added) {
         const ContactOverlap& o = overlaps[n.overlap];
         for (const bool sideA : {true, false}) {
             Pair* pair = Find(n.key);
@@ -132,14 +132,14 @@ void ContactTracker::DeliverEnters(std::span<const ContactOverlap> overlaps, std
                 Collision& seen = TakeCollision();
                 FillCollision(seen, other, o, points, sideA);
                 Send(own, other, Event::Enter, false, &seen);
-                --collisionsInUse_;
+                --_collisionsInUse;
             }
         }
     }
 }
 
 void ContactTracker::DeliverStays() {
-    for (const auto& [order, key] : stays_) {
+    for (const auto& [order, key] : _stays) {
         Pair* pair = Find(key);
         if (!pair) continue;
         Ref<Collider> a = pair->a, b = pair->b;
@@ -155,20 +155,20 @@ void ContactTracker::EndContactsOf(uint64_t serial) {
     if (serial == 0) return;
     // Callbacks of these exits may end further contacts: each call works on its own top of the
     // stack, read by index (the storage may move).
-    const size_t base = endings_.size();
-    auto kept = pairs_.begin();
-    for (auto it = pairs_.begin(); it != pairs_.end(); ++it) {
+    const size_t base = _endings.size();
+    auto kept = _pairs.begin();
+    for (auto it = _pairs.begin(); it != _pairs.end(); ++it) {
         if (it->key.a == serial || it->key.b == serial)
-            endings_.push_back({*it, it->key.a == serial});
+            _endings.push_back({*it, it->key.a == serial});
         else
             *kept++ = *it;
     }
-    pairs_.erase(kept, pairs_.end());
-    const size_t end = endings_.size();
-    std::sort(endings_.begin() + static_cast<std::ptrdiff_t>(base), endings_.end(),
+    _pairs.erase(kept, _pairs.end());
+    const size_t end = _endings.size();
+    std::sort(_endings.begin() + static_cast<std::ptrdiff_t>(base), _endings.end(),
               [](const Ending& x, const Ending& y) { return x.pair.order < y.pair.order; });
     for (size_t i = base; i < end; ++i) {
-        Ending ending = endings_[i];
+        Ending ending = _endings[i];
         // The surviving side first.
         if (ending.departingIsA) {
             std::swap(ending.pair.a, ending.pair.b);
@@ -176,7 +176,7 @@ void ContactTracker::EndContactsOf(uint64_t serial) {
         }
         DeliverExit(ending.pair);
     }
-    endings_.resize(base);
+    _endings.resize(base);
 }
 
 void ContactTracker::DeliverExit(const Pair& pair) {
@@ -206,18 +206,18 @@ void ContactTracker::Send(Collider& own, Collider& other, Event event, bool trig
     if (Rigidbody* body = own.AttachedRigidbody(); body && body->gameObject() != receivers[0])
         receivers[1] = body->gameObject();
     // Snapshot first: callbacks may add or destroy components and objects. The snapshot sits on
-    // top of targets_ (callbacks may send events of their own); read by index.
-    const size_t base = targets_.size();
+    // top of _targets (callbacks may send events of their own); read by index.
+    const size_t base = _targets.size();
     for (GameObject* go : receivers) {
         if (!go || !go->ActiveInHierarchy() || go->IsPendingDestroy()) continue;
         const Component* transform = go->transform();  // the one Transform: it has no contact hooks
         for (const auto& c : go->Components())
-            if (c.get() != transform) targets_.emplace_back(c.get());
+            if (c.get() != transform) _targets.emplace_back(c.get());
     }
-    const size_t end = targets_.size();
+    const size_t end = _targets.size();
     Ref<Collider> otherRef(&other);
     for (size_t i = base; i < end; ++i) {
-        Component* c = targets_[i].Get();
+        Component* c = _targets[i].Get();
         if (!c) continue;
         Collider* o = otherRef.Get();
         if (!o) break;
@@ -235,7 +235,7 @@ void ContactTracker::Send(Collider& own, Collider& other, Event event, bool trig
                 c->OnCollisionExit(*collision);
         }
     }
-    targets_.resize(base);
+    _targets.resize(base);
 }
 
 }  // namespace engine

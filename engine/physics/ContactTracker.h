@@ -53,9 +53,9 @@ public:
     // (the other side first). Called while the collider leaves the world.
     void EndContactsOf(uint64_t serial);
     // Forgets every contact without callbacks (world teardown).
-    void Clear() { pairs_.clear(); }
+    void Clear() { _pairs.clear(); }
     // Number of live contacts.
-    size_t Count() const { return pairs_.size(); }
+    size_t Count() const { return _pairs.size(); }
 
 private:
     struct Key {
@@ -86,7 +86,7 @@ private:
     enum class Event { Enter, Stay, Exit };
 
     // A payload for an enter, its point storage kept from earlier enters; give it back by
-    // decrementing collisionsInUse_ (a stack: an enter's callback may deliver enters of its own).
+    // decrementing _collisionsInUse (a stack: an enter's callback may deliver enters of its own).
     Collision& TakeCollision();
     // The live pair under `key`, or nullptr (callbacks may have ended it).
     Pair* Find(const Key& key);
@@ -101,20 +101,20 @@ private:
     // from `own` (collisions only).
     void Send(Collider& own, Collider& other, Event event, bool trigger, const Collision* collision);
 
-    std::vector<Pair> pairs_;  // live contacts, sorted by key
-    uint64_t nextOrder_ = 1;
+    std::vector<Pair> _pairs;  // live contacts, sorted by key
+    uint64_t _nextOrder = 1;
     // Storage kept from step to step. Publish's lists are its own (it is not re-entered); the
     // ended contacts of EndContactsOf and the receivers of Send are stacks, since callbacks may
     // end contacts or receive events of their own while one is delivered.
-    std::vector<Seen> seen_;
-    std::vector<Pair> nextPairs_;
-    std::vector<Pair> ended_;
-    std::vector<Seen> added_;
-    std::vector<std::pair<uint64_t, Key>> stays_;  // (order, key) of trigger pairs
-    std::vector<Ending> endings_;
-    std::vector<Ref<Component>> targets_;
-    std::vector<std::unique_ptr<Collision>> collisions_;
-    size_t collisionsInUse_ = 0;
+    std::vector<Seen> _seen;
+    std::vector<Pair> _nextPairs;
+    std::vector<Pair> _ended;
+    std::vector<Seen> _added;
+    std::vector<std::pair<uint64_t, Key>> _stays;  // (order, key) of trigger pairs
+    std::vector<Ending> _endings;
+    std::vector<Ref<Component>> _targets;
+    std::vector<std::unique_ptr<Collision>> _collisions;
+    size_t _collisionsInUse = 0;
 };
 
 }  // namespace engine

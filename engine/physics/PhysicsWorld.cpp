@@ -34,11 +34,11 @@ namespace engine {
 
 namespace {
 
-constexpr float kMinExtent = 1e-4f;            // smallest half extent / radius given to Bullet
-constexpr float kBoxMargin = 0.04f;            // Bullet's usual margin, shrunk for thin boxes
-constexpr float kTouchTolerance = 1e-5f;       // faces this far into each other only touch
-constexpr float kRestingSlop = 0.005f;         // a dynamic body this close still touches
-constexpr float kQueryTouchTolerance = 1e-5f;  // queries count touching shapes
+constexpr float MIN_EXTENT = 1e-4f;            // smallest half extent / radius given to Bullet
+constexpr float BOX_MARGIN = 0.04f;            // Bullet's usual margin, shrunk for thin boxes
+constexpr float TOUCH_TOLERANCE = 1e-5f;       // faces this far into each other only touch
+constexpr float RESTING_SLOP = 0.005f;         // a dynamic body this close still touches
+constexpr float QUERY_TOUCH_TOLERANCE = 1e-5f;  // queries count touching shapes
 
 btVector3 ToBt(const glm::vec3& v) {
     return btVector3(v.x, v.y, v.z);
@@ -68,7 +68,7 @@ bool LayerInMask(int layer, int mask) {
 
 // An object's layer as the world uses it: layers outside 0..31 count as layer 0.
 int LayerOrZero(int layer) {
-    return layer >= 0 && layer < PhysicsWorld::kLayerCount ? layer : 0;
+    return layer >= 0 && layer < PhysicsWorld::LAYER_COUNT ? layer : 0;
 }
 
 }  // namespace
@@ -169,7 +169,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::unordered_map<const GameObject*, BodyProxy*> bodyOfObject;  // first registered body per object
     ContactTracker contacts;
-    uint32_t ignore[PhysicsWorld::kLayerCount];  // bit b of ignore[a]: layers a and b ignore each other
+    uint32_t ignore[PhysicsWorld::LAYER_COUNT];  // bit b of ignore[a]: layers a and b ignore each other
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     uint64_t nextSerial = 1;
     uint64_t bodiesVersion = 1;  // changes whenever a rigid body joins or leaves
@@ -233,15 +233,15 @@ PhysicsWorld::Impl::~Impl() {
     contacts.Clear();
     for (auto& b : bodies) {
         if (b->inWorld) dynWorld.removeRigidBody(b->body.get());
-        b->rigidbody->proxy_ = nullptr;
-        b->rigidbody->world_ = nullptr;
+        b->rigidbody->_proxy = nullptr;
+        b->rigidbody->_world = nullptr;
     }
     for (auto& p : colliders) {
         detectWorld.removeCollisionObject(&p->detect);
         if (p->inDynamics) dynWorld.removeCollisionObject(&p->blocker);
-        p->collider->proxy_ = nullptr;
-        p->collider->world_ = nullptr;
-        p->collider->serial_ = 0;
+        p->collider->_proxy = nullptr;
+        p->collider->_world = nullptr;
+        p->collider->_serial = 0;
     }
     bodies.clear();
     colliders.clear();
@@ -349,15 +349,15 @@ void PhysicsWorld::Impl::SyncShapeAndPose(ColliderProxy& p, bool resized) {
     p.lossyScale = scale;
     const Collider::WorldShape s = p.collider->ComputeWorldShape();
     glm::vec3 dims = s.kind == Collider::ShapeKind::Box
-                         ? glm::max(s.halfExtents, glm::vec3(kMinExtent))
-                         : glm::vec3(std::max(s.radius, kMinExtent), 0.0f, 0.0f);
+                         ? glm::max(s.halfExtents, glm::vec3(MIN_EXTENT))
+                         : glm::vec3(std::max(s.radius, MIN_EXTENT), 0.0f, 0.0f);
     if (!std::isfinite(dims.x) || !std::isfinite(dims.y) || !std::isfinite(dims.z))
-        dims = glm::vec3(kMinExtent, 0, 0);
+        dims = glm::vec3(MIN_EXTENT, 0, 0);
     bool shapeChanged = false;
     if (dims != p.dims) {
         if (p.kind == Collider::ShapeKind::Box) {
             auto* box = static_cast<btBoxShape*>(p.shape.get());
-            const float margin = std::min(kBoxMargin, 0.2f * std::min({dims.x, dims.y, dims.z}));
+            const float margin = std::min(BOX_MARGIN, 0.2f * std::min({dims.x, dims.y, dims.z}));
             box->setMargin(margin);
             box->setImplicitShapeDimensions(ToBt(dims) - btVector3(margin, margin, margin));
         } else {
@@ -412,9 +412,9 @@ void PhysicsWorld::Impl::ApplyMoves() {
     for (auto& b : bodies) {
         Rigidbody& rb = *b->rigidbody;
         Transform& t = *rb.transform();
-        if (rb.hasMovePosition_) t.SetPosition(rb.movePosition_);
-        if (rb.hasMoveRotation_) t.SetRotation(rb.moveRotation_);
-        rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
+        if (rb._hasMovePosition) t.SetPosition(rb._movePosition);
+        if (rb._hasMoveRotation) t.SetRotation(rb._moveRotation);
+        rb._hasMovePosition = rb._hasMoveRotation = false;
     }
 }
 
@@ -493,7 +493,7 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
             b.fromPosition = b.position;
             b.fromRotation = b.rotation;
             b.childrenMoved = !rebuild && !b.children.empty();
-            rb.pendingForce_ = rb.pendingVelocityChange_ = glm::vec3(0.0f);
+            rb._pendingForce = rb._pendingVelocityChange = glm::vec3(0.0f);
         } else {
             body.setUserIndex(LayerOrZero(rb.gameObject()->Layer()));
             const btTransform pose = ToBt(position, rotation);
@@ -502,18 +502,18 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
                 body.setWorldTransform(pose);  // teleported by game code (or first placement)
                 body.setInterpolationWorldTransform(pose);
             }
-            body.setLinearVelocity(ToBt(rb.velocity + rb.pendingVelocityChange_));
+            body.setLinearVelocity(ToBt(rb.velocity + rb._pendingVelocityChange));
             body.setAngularVelocity(ToBt(rb.angularVelocity));
             body.setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
             body.setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
             const int k = rb.constraints;
-            body.setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1,
-                                           k & kFreezePositionZ ? 0 : 1));
-            body.setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1,
-                                            k & kFreezeRotationZ ? 0 : 1));
+            body.setLinearFactor(btVector3(k & FREEZE_POSITION_X ? 0 : 1, k & FREEZE_POSITION_Y ? 0 : 1,
+                                           k & FREEZE_POSITION_Z ? 0 : 1));
+            body.setAngularFactor(btVector3(k & FREEZE_ROTATION_X ? 0 : 1, k & FREEZE_ROTATION_Y ? 0 : 1,
+                                            k & FREEZE_ROTATION_Z ? 0 : 1));
             body.clearForces();
-            body.applyCentralForce(ToBt(rb.pendingForce_));
-            rb.pendingForce_ = rb.pendingVelocityChange_ = glm::vec3(0.0f);
+            body.applyCentralForce(ToBt(rb._pendingForce));
+            rb._pendingForce = rb._pendingVelocityChange = glm::vec3(0.0f);
         }
         b.position = position;
         b.rotation = rotation;
@@ -591,7 +591,7 @@ void PhysicsWorld::Impl::Detect() {
         const bool trigger = a->trigger || b->trigger;
         const bool resting =
             !trigger && ((a->body && a->body->IsDynamic()) || (b->body && b->body->IsDynamic()));
-        const float limit = resting ? kRestingSlop : -kTouchTolerance;
+        const float limit = resting ? RESTING_SLOP : -TOUCH_TOLERANCE;
         const size_t first = points.size();
         bool overlapping = false;
         for (int k = 0; k < m->getNumContacts(); ++k) {
@@ -621,7 +621,7 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlap(btConvexShape& shape, const b
                                                    QueryTriggerInteraction triggers) {
     struct Callback : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* query = nullptr;
-        int mask = kAllLayers;
+        int mask = ALL_LAYERS;
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide;
         std::vector<ColliderProxy*> hits;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -631,7 +631,7 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlap(btConvexShape& shape, const b
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                                  const btCollisionObjectWrapper* w1, int, int) override {
-            if (cp.getDistance() > kQueryTouchTolerance) return 0;
+            if (cp.getDistance() > QUERY_TOUCH_TOLERANCE) return 0;
             const btCollisionObject* other =
                 w0->getCollisionObject() == query ? w1->getCollisionObject() : w0->getCollisionObject();
             if (auto* p = static_cast<ColliderProxy*>(other->getUserPointer())) hits.push_back(p);
@@ -661,7 +661,7 @@ int PhysicsWorld::Impl::OverlapInto(btConvexShape& shape, const btTransform& pos
     struct Callback : btCollisionWorld::ContactResultCallback {
         explicit Callback(std::vector<ColliderProxy*>& out) : hits(out) {}
         const btCollisionObject* query = nullptr;
-        int mask = kAllLayers;
+        int mask = ALL_LAYERS;
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide;
         std::vector<ColliderProxy*>& hits;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -671,7 +671,7 @@ int PhysicsWorld::Impl::OverlapInto(btConvexShape& shape, const btTransform& pos
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                                  const btCollisionObjectWrapper* w1, int, int) override {
-            if (cp.getDistance() > kQueryTouchTolerance) return 0;
+            if (cp.getDistance() > QUERY_TOUCH_TOLERANCE) return 0;
             const btCollisionObject* other =
                 w0->getCollisionObject() == query ? w1->getCollisionObject() : w0->getCollisionObject();
             if (auto* p = static_cast<ColliderProxy*>(other->getUserPointer())) hits.push_back(p);
@@ -718,12 +718,12 @@ void PhysicsWorld::Impl::DropFromCompounds(ColliderProxy& p) {
 
 // ---------------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(engine::Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::PhysicsWorld(engine::Engine& engine) : _impl(std::make_unique<Impl>(engine)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(float fixedDeltaTime) {
-    Impl& w = *impl_;
+    Impl& w = *_impl;
     w.ApplyMoves();
     w.SyncColliders(Impl::SyncMode::Step);
     w.SyncBodies(fixedDeltaTime);
@@ -736,7 +736,7 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    impl_->SyncColliders(Impl::SyncMode::Query);
+    _impl->SyncColliders(Impl::SyncMode::Query);
 }
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -745,13 +745,13 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f)) return false;
     SyncTransforms();
-    const float distance = std::min(maxDistance, kMaxRayDistance);
+    const float distance = std::min(maxDistance, MAX_RAY_DISTANCE);
     const glm::vec3 dir = direction / length;
     const glm::vec3 end = origin + dir * distance;
 
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
         Callback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
-        int mask = kAllLayers;
+        int mask = ALL_LAYERS;
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* p = static_cast<ColliderProxy*>(
@@ -762,7 +762,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     Callback cb(ToBt(origin), ToBt(end));
     cb.mask = layerMask;
     cb.triggers = triggers;
-    impl_->detectWorld.rayTest(ToBt(origin), ToBt(end), cb);
+    _impl->detectWorld.rayTest(ToBt(origin), ToBt(end), cb);
     if (!cb.hasHit()) return false;
     auto* p = static_cast<ColliderProxy*>(cb.m_collisionObject->getUserPointer());
     if (!p) return false;
@@ -780,105 +780,105 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
                                                    QueryTriggerInteraction triggers) {
     if (!(radius >= 0.0f) || !std::isfinite(radius)) return {};
     SyncTransforms();
-    btSphereShape sphere(std::max(radius, kMinExtent));
-    return impl_->Overlap(sphere, ToBt(center, glm::quat(1, 0, 0, 0)), layerMask, triggers);
+    btSphereShape sphere(std::max(radius, MIN_EXTENT));
+    return _impl->Overlap(sphere, ToBt(center, glm::quat(1, 0, 0, 0)), layerMask, triggers);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                                 const glm::quat& rotation, int layerMask,
                                                 QueryTriggerInteraction triggers) {
-    const glm::vec3 h = glm::max(glm::abs(halfExtents), glm::vec3(kMinExtent));
+    const glm::vec3 h = glm::max(glm::abs(halfExtents), glm::vec3(MIN_EXTENT));
     if (!std::isfinite(h.x) || !std::isfinite(h.y) || !std::isfinite(h.z)) return {};
     SyncTransforms();
     btBoxShape box(ToBt(h));
-    const float margin = std::min(kBoxMargin, 0.2f * std::min({h.x, h.y, h.z}));
+    const float margin = std::min(BOX_MARGIN, 0.2f * std::min({h.x, h.y, h.z}));
     box.setMargin(margin);
     box.setImplicitShapeDimensions(ToBt(h) - btVector3(margin, margin, margin));
-    return impl_->Overlap(box, ToBt(center, rotation), layerMask, triggers);
+    return _impl->Overlap(box, ToBt(center, rotation), layerMask, triggers);
 }
 
 int PhysicsWorld::OverlapSphereNonAlloc(const glm::vec3& center, float radius, std::span<Collider*> results,
                                         int layerMask, QueryTriggerInteraction triggers) {
     if (!(radius >= 0.0f) || !std::isfinite(radius) || results.empty()) return 0;
     SyncTransforms();
-    btSphereShape sphere(std::max(radius, kMinExtent));
-    return impl_->OverlapInto(sphere, ToBt(center, glm::quat(1, 0, 0, 0)), layerMask, triggers, results);
+    btSphereShape sphere(std::max(radius, MIN_EXTENT));
+    return _impl->OverlapInto(sphere, ToBt(center, glm::quat(1, 0, 0, 0)), layerMask, triggers, results);
 }
 
 int PhysicsWorld::OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents,
                                      const glm::quat& rotation, std::span<Collider*> results, int layerMask,
                                      QueryTriggerInteraction triggers) {
-    const glm::vec3 h = glm::max(glm::abs(halfExtents), glm::vec3(kMinExtent));
+    const glm::vec3 h = glm::max(glm::abs(halfExtents), glm::vec3(MIN_EXTENT));
     if (!std::isfinite(h.x) || !std::isfinite(h.y) || !std::isfinite(h.z) || results.empty()) return 0;
     SyncTransforms();
     btBoxShape box(ToBt(h));
-    const float margin = std::min(kBoxMargin, 0.2f * std::min({h.x, h.y, h.z}));
+    const float margin = std::min(BOX_MARGIN, 0.2f * std::min({h.x, h.y, h.z}));
     box.setMargin(margin);
     box.setImplicitShapeDimensions(ToBt(h) - btVector3(margin, margin, margin));
-    return impl_->OverlapInto(box, ToBt(center, rotation), layerMask, triggers, results);
+    return _impl->OverlapInto(box, ToBt(center, rotation), layerMask, triggers, results);
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+    if (a < 0 || a >= LAYER_COUNT || b < 0 || b >= LAYER_COUNT) {
         Log::Error(fmt::format("IgnoreLayerCollision({}, {}): layer numbers must be between 0 and 31", a, b));
         return;
     }
     if (ignore) {
-        impl_->ignore[a] |= 1u << b;
-        impl_->ignore[b] |= 1u << a;
+        _impl->ignore[a] |= 1u << b;
+        _impl->ignore[b] |= 1u << a;
     } else {
-        impl_->ignore[a] &= ~(1u << b);
-        impl_->ignore[b] &= ~(1u << a);
+        _impl->ignore[a] &= ~(1u << b);
+        _impl->ignore[b] &= ~(1u << a);
     }
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
-    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
-    return !impl_->LayersCollide(a, b);
+    if (a < 0 || a >= LAYER_COUNT || b < 0 || b >= LAYER_COUNT) return false;
+    return !_impl->LayersCollide(a, b);
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
-    impl_->gravity = gravity;
-    impl_->dynWorld.setGravity(ToBt(gravity));
+    _impl->gravity = gravity;
+    _impl->dynWorld.setGravity(ToBt(gravity));
 }
 
 glm::vec3 PhysicsWorld::Gravity() const {
-    return impl_->gravity;
+    return _impl->gravity;
 }
 
 Rigidbody* PhysicsWorld::FindRigidbody(const GameObject* object) const {
-    BodyProxy* b = impl_->FindBody(object);
+    BodyProxy* b = _impl->FindBody(object);
     return b ? b->rigidbody : nullptr;
 }
 
 void PhysicsWorld::NoteMove() {
-    ++impl_->pendingMoves;
+    ++_impl->pendingMoves;
 }
 
 size_t PhysicsWorld::ColliderCount() const {
-    return impl_->colliders.size();
+    return _impl->colliders.size();
 }
 size_t PhysicsWorld::RigidbodyCount() const {
-    return impl_->bodies.size();
+    return _impl->bodies.size();
 }
 void PhysicsWorld::HashState(StateHasher& hasher) const {
-    hasher.AddInt(static_cast<int64_t>(impl_->bodies.size()));
-    for (const auto& body : impl_->bodies) {
+    hasher.AddInt(static_cast<int64_t>(_impl->bodies.size()));
+    for (const auto& body : _impl->bodies) {
         if (!body->rigidbody) continue;
         hasher.AddVec3(body->rigidbody->velocity);
         hasher.AddVec3(body->rigidbody->angularVelocity);
     }
-    hasher.AddInt(static_cast<int64_t>(impl_->colliders.size()));
-    hasher.AddInt(static_cast<int64_t>(impl_->contacts.Count()));
+    hasher.AddInt(static_cast<int64_t>(_impl->colliders.size()));
+    hasher.AddInt(static_cast<int64_t>(_impl->contacts.Count()));
 }
 
 size_t PhysicsWorld::ContactCount() const {
-    return impl_->contacts.Count();
+    return _impl->contacts.Count();
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
-    if (collider.proxy_) return;
-    Impl& w = *impl_;
+    if (collider._proxy) return;
+    Impl& w = *_impl;
     auto proxy = std::make_unique<ColliderProxy>();
     ColliderProxy& p = *proxy;
     p.collider = &collider;
@@ -895,9 +895,9 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     p.blocker.setCollisionShape(p.shape.get());
     p.blocker.setUserPointer(&p);
     p.index = w.colliders.size();
-    collider.proxy_ = &p;
-    collider.world_ = this;
-    collider.serial_ = w.nextSerial++;
+    collider._proxy = &p;
+    collider._world = this;
+    collider._serial = w.nextSerial++;
     w.colliders.push_back(std::move(proxy));
     p.layer = -1;  // read now, whatever the layers seen so far
     // Shape and pose first, so the broad phase takes the collider in where it is: inserted at the
@@ -910,24 +910,24 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
-    ColliderProxy* p = collider.proxy_;
+    ColliderProxy* p = collider._proxy;
     if (!p) return;
-    const uint64_t serial = collider.serial_;
+    const uint64_t serial = collider._serial;
     ForgetCollider(collider);
     // After the collider left the world: the callbacks may query or change it.
-    impl_->contacts.EndContactsOf(serial);
+    _impl->contacts.EndContactsOf(serial);
 }
 
 void PhysicsWorld::ForgetCollider(Collider& collider) {
-    ColliderProxy* p = collider.proxy_;
+    ColliderProxy* p = collider._proxy;
     if (!p) return;
-    Impl& w = *impl_;
+    Impl& w = *_impl;
     w.detectWorld.removeCollisionObject(&p->detect);
     if (p->inDynamics) w.dynWorld.removeCollisionObject(&p->blocker);
     w.DropFromCompounds(*p);
-    collider.proxy_ = nullptr;
-    collider.world_ = nullptr;
-    collider.serial_ = 0;
+    collider._proxy = nullptr;
+    collider._world = nullptr;
+    collider._serial = 0;
     const size_t index = p->index;
     if (index + 1 != w.colliders.size()) {
         std::swap(w.colliders[index], w.colliders.back());
@@ -937,16 +937,16 @@ void PhysicsWorld::ForgetCollider(Collider& collider) {
 }
 
 void PhysicsWorld::AddRigidbody(Rigidbody& body) {
-    if (body.proxy_) return;
-    Impl& w = *impl_;
+    if (body._proxy) return;
+    Impl& w = *_impl;
     auto proxy = std::make_unique<BodyProxy>();
     proxy->rigidbody = &body;
     proxy->index = w.bodies.size();
-    body.proxy_ = proxy.get();
-    body.world_ = this;
+    body._proxy = proxy.get();
+    body._world = this;
     ++w.bodiesVersion;
     proxy->token = w.nextBodyToken++;
-    if (body.hasMovePosition_ || body.hasMoveRotation_) ++w.pendingMoves;
+    if (body._hasMovePosition || body._hasMoveRotation) ++w.pendingMoves;
     w.bodyOfObject.try_emplace(body.gameObject(), proxy.get());
     w.bodies.push_back(std::move(proxy));
 }
@@ -956,9 +956,9 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& body) {
 }
 
 void PhysicsWorld::ForgetRigidbody(Rigidbody& body) {
-    BodyProxy* b = body.proxy_;
+    BodyProxy* b = body._proxy;
     if (!b) return;
-    Impl& w = *impl_;
+    Impl& w = *_impl;
     if (b->inWorld) w.dynWorld.removeRigidBody(b->body.get());
     ++w.bodiesVersion;
     for (auto& p : w.colliders)
@@ -974,8 +974,8 @@ void PhysicsWorld::ForgetRigidbody(Rigidbody& body) {
                 break;
             }
     }
-    body.proxy_ = nullptr;
-    body.world_ = nullptr;
+    body._proxy = nullptr;
+    body._world = nullptr;
     const size_t index = b->index;
     if (index + 1 != w.bodies.size()) {
         std::swap(w.bodies[index], w.bodies.back());

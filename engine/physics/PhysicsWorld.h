@@ -3,7 +3,7 @@
 //
 //   PhysicsWorld& world = engine.GetSystem<PhysicsWorld>();   // or the static engine::Physics
 //   RaycastHit hit;
-//   if (world.Raycast(origin, dir, 100.0f, PhysicsWorld::kAllLayers, hit)) ...
+//   if (world.Raycast(origin, dir, 100.0f, PhysicsWorld::ALL_LAYERS, hit)) ...
 //
 // The fixed step (phase 4 of the frame, after every FixedUpdate), in this order:
 //   1. pending MovePosition / MoveRotation of rigid bodies are applied to their transforms;
@@ -38,7 +38,7 @@
 // Queries (Raycast, OverlapSphere, OverlapBox) first bring every collider up to its transform,
 // so they see the scene as it is at the call (a check per collider, about 10 ns for one that did
 // not move on a desktop core; see bench_physics). They hit triggers unless told
-// otherwise, and take a layer mask (bit n: layer n; kAllLayers: every layer). Results are ordered by collider
+// otherwise, and take a layer mask (bit n: layer n; ALL_LAYERS: every layer). Results are ordered by collider
 // registration (deterministic).
 //
 // Rigid body dynamics are deliberately simple (centre of mass at the object's origin, inertia
@@ -65,10 +65,10 @@ enum class QueryTriggerInteraction { Collide, Ignore };
 
 class PhysicsWorld : public System {
 public:
-    static constexpr int kLayerCount = 32;
-    static constexpr int kAllLayers = -1;  // every bit set
+    static constexpr int LAYER_COUNT = 32;
+    static constexpr int ALL_LAYERS = -1;  // every bit set
     // Longest ray distance honoured; longer (or infinite) rays are cut to it.
-    static constexpr float kMaxRayDistance = 10000.0f;
+    static constexpr float MAX_RAY_DISTANCE = 10000.0f;
 
     explicit PhysicsWorld(engine::Engine& engine);
     ~PhysicsWorld() override;
@@ -81,12 +81,12 @@ public:
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
                  RaycastHit& hit, QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
     // Colliders whose shapes overlap or touch the sphere (world centre and radius).
-    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask = kAllLayers,
+    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask = ALL_LAYERS,
                                          QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
     // Colliders whose shapes overlap or touch the box (world centre, half extents, rotation).
     std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                       const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-                                      int layerMask = kAllLayers,
+                                      int layerMask = ALL_LAYERS,
                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
     // The same queries without allocating: the colliders found are written into `results`, in
@@ -94,10 +94,10 @@ public:
     // written. A buffer the caller keeps serves every call; the world keeps its own scratch
     // storage, which only grows the first times a query finds more than ever before.
     int OverlapSphereNonAlloc(const glm::vec3& center, float radius, std::span<Collider*> results,
-                              int layerMask = kAllLayers,
+                              int layerMask = ALL_LAYERS,
                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
     int OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
-                           std::span<Collider*> results, int layerMask = kAllLayers,
+                           std::span<Collider*> results, int layerMask = ALL_LAYERS,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
     // Makes colliders of layers a and b (0-31; a may equal b) ignore each other, or meet again.
@@ -142,7 +142,7 @@ public:
     struct Impl;  // Bullet objects; defined in PhysicsWorld.cpp
 
 private:
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> _impl;
 };
 
 }  // namespace engine

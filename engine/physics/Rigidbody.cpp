@@ -10,7 +10,7 @@
 namespace engine {
 
 Rigidbody::~Rigidbody() {
-    if (world_) world_->ForgetRigidbody(*this);
+    if (_world) _world->ForgetRigidbody(*this);
 }
 
 void Rigidbody::OnEnable() {
@@ -18,37 +18,37 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    if (world_) world_->RemoveRigidbody(*this);
+    if (_world) _world->RemoveRigidbody(*this);
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     const float m = std::max(mass, 1e-4f);
     switch (mode) {
         case ForceMode::Force:
-            pendingForce_ += force;
+            _pendingForce += force;
             break;
         case ForceMode::Acceleration:
-            pendingForce_ += force * m;
+            _pendingForce += force * m;
             break;
         case ForceMode::Impulse:
-            pendingVelocityChange_ += force / m;
+            _pendingVelocityChange += force / m;
             break;
         case ForceMode::VelocityChange:
-            pendingVelocityChange_ += force;
+            _pendingVelocityChange += force;
             break;
     }
 }
 
 void Rigidbody::MovePosition(const glm::vec3& position) {
-    movePosition_ = position;
-    hasMovePosition_ = true;
-    if (world_) world_->NoteMove();
+    _movePosition = position;
+    _hasMovePosition = true;
+    if (_world) _world->NoteMove();
 }
 
 void Rigidbody::MoveRotation(const glm::quat& rotation) {
-    moveRotation_ = glm::normalize(rotation);
-    hasMoveRotation_ = true;
-    if (world_) world_->NoteMove();
+    _moveRotation = glm::normalize(rotation);
+    _hasMoveRotation = true;
+    if (_world) _world->NoteMove();
 }
 
 glm::vec3 Rigidbody::Position() const {

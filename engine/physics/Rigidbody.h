@@ -37,16 +37,16 @@ enum class ForceMode {
 
 // Axes a dynamic body may not move or turn along (combine with |).
 enum RigidbodyConstraints : int {
-    kFreezeNone = 0,
-    kFreezePositionX = 2,
-    kFreezePositionY = 4,
-    kFreezePositionZ = 8,
-    kFreezeRotationX = 16,
-    kFreezeRotationY = 32,
-    kFreezeRotationZ = 64,
-    kFreezePosition = 14,
-    kFreezeRotation = 112,
-    kFreezeAll = 126,
+    FREEZE_NONE = 0,
+    FREEZE_POSITION_X = 2,
+    FREEZE_POSITION_Y = 4,
+    FREEZE_POSITION_Z = 8,
+    FREEZE_ROTATION_X = 16,
+    FREEZE_ROTATION_Y = 32,
+    FREEZE_ROTATION_Z = 64,
+    FREEZE_POSITION = 14,
+    FREEZE_ROTATION = 112,
+    FREEZE_ALL = 126,
 };
 
 class Rigidbody : public Component {
@@ -58,7 +58,7 @@ public:
     float mass = 1.0f;                // kilograms, > 0 (smaller values are raised to 1e-4)
     float drag = 0.0f;                // linear damping per second, 0..1
     float angularDrag = 0.05f;        // angular damping per second, 0..1
-    int constraints = kFreezeNone;    // RigidbodyConstraints bits
+    int constraints = FREEZE_NONE;    // RigidbodyConstraints bits
     glm::vec3 velocity{0.0f};         // world units per second (dynamic bodies)
     glm::vec3 angularVelocity{0.0f};  // radians per second about world axes (dynamic bodies)
 
@@ -73,7 +73,7 @@ public:
     glm::quat Rotation() const;
 
     // True while registered with the physics world (enabled on an active object).
-    bool IsInWorld() const { return proxy_ != nullptr; }
+    bool IsInWorld() const { return _proxy != nullptr; }
 
     static void Describe(TypeBuilder<Rigidbody>& t);
 
@@ -83,14 +83,14 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    detail::BodyProxy* proxy_ = nullptr;
-    PhysicsWorld* world_ = nullptr;
-    glm::vec3 pendingForce_{0.0f};           // newtons, cleared at each step
-    glm::vec3 pendingVelocityChange_{0.0f};  // units/s, cleared at each step
-    bool hasMovePosition_ = false;
-    bool hasMoveRotation_ = false;
-    glm::vec3 movePosition_{0.0f};
-    glm::quat moveRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    detail::BodyProxy* _proxy = nullptr;
+    PhysicsWorld* _world = nullptr;
+    glm::vec3 _pendingForce{0.0f};           // newtons, cleared at each step
+    glm::vec3 _pendingVelocityChange{0.0f};  // units/s, cleared at each step
+    bool _hasMovePosition = false;
+    bool _hasMoveRotation = false;
+    glm::vec3 _movePosition{0.0f};
+    glm::quat _moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

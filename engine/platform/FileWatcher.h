@@ -30,9 +30,9 @@ public:
     FileWatcher& operator=(const FileWatcher&) = delete;
 
     // True when inotify is up.
-    bool Ok() const { return fd_ >= 0; }
+    bool Ok() const { return _fd >= 0; }
     // Why the watcher did not start, or why the last Watch failed ("" when fine).
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const { return _error; }
 
     // Watches an absolute file path (it need not exist yet; its folder must). Watching a file
     // twice is fine. False with a message when the folder cannot be watched.
@@ -47,8 +47,8 @@ public:
     std::vector<std::string> Poll();
 
     // How long a file's changes must have been quiet before it is reported (default 0.1 s).
-    double SettleSeconds() const { return settleSeconds_; }
-    void SetSettleSeconds(double seconds) { settleSeconds_ = seconds; }
+    double SettleSeconds() const { return _settleSeconds; }
+    void SetSettleSeconds(double seconds) { _settleSeconds = seconds; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -64,12 +64,12 @@ private:
     void ReadEvents();
     void Touch(const std::string& file, Clock::time_point now);
 
-    int fd_ = -1;
-    std::string error_;
-    std::unordered_map<int, Folder> folders_;           // by watch descriptor
-    std::unordered_map<std::string, int> folderWatch_;  // folder path -> watch descriptor
-    std::vector<Pending> pending_;                      // in order of first change
-    double settleSeconds_ = 0.1;
+    int _fd = -1;
+    std::string _error;
+    std::unordered_map<int, Folder> _folders;           // by watch descriptor
+    std::unordered_map<std::string, int> _folderWatch;  // folder path -> watch descriptor
+    std::vector<Pending> _pending;                      // in order of first change
+    double _settleSeconds = 0.1;
 };
 
 }  // namespace engine::platform

@@ -15,28 +15,28 @@ ImU32 ToImColor(const Color& c) {
 }
 }  // namespace
 
-GuiOverlay::GuiOverlay(engine::Engine& engine) : engine_(engine) {
+GuiOverlay::GuiOverlay(engine::Engine& engine) : _engine(engine) {
     // Development mode always has an overlay (the frame profile), even without OnGUI callers.
-    if (engine_.Options().developmentMode) engine_.GetSystem<GuiSystem>();
-    passId_ = engine_.GetSystem<RenderSystem>().AddImGuiPass(
+    if (_engine.Options().developmentMode) _engine.GetSystem<GuiSystem>();
+    _passId = _engine.GetSystem<RenderSystem>().AddImGuiPass(
         0, [this] { Draw(); },
         [this] {
-            const GuiSystem* gui = engine_.FindSystem<GuiSystem>();
+            const GuiSystem* gui = _engine.FindSystem<GuiSystem>();
             return gui && !gui->LastFrame().items.empty();
         });
 }
 
 GuiOverlay::~GuiOverlay() {
-    if (auto* rs = engine_.FindSystem<RenderSystem>()) rs->RemovePass(passId_);
+    if (auto* rs = _engine.FindSystem<RenderSystem>()) rs->RemovePass(_passId);
 }
 
 void GuiOverlay::Click(float x, float yFromTop) {
     // Only a run that records an overlay GUI has buttons to click.
-    if (auto* gui = engine_.FindSystem<GuiSystem>()) gui->InjectClickAt({x, yFromTop});
+    if (auto* gui = _engine.FindSystem<GuiSystem>()) gui->InjectClickAt({x, yFromTop});
 }
 
 void GuiOverlay::Draw() {
-    const GuiSystem* gui = engine_.FindSystem<GuiSystem>();
+    const GuiSystem* gui = _engine.FindSystem<GuiSystem>();
     if (!gui) return;
     ImDrawList* draw = ImGui::GetForegroundDrawList();
     ImFont* font = ImGui::GetFont();
@@ -51,7 +51,7 @@ void GuiOverlay::Draw() {
         }
         if (item.text.empty()) continue;
         const float size =
-            item.style.fontSize > 0 ? static_cast<float>(item.style.fontSize) : kDefaultFontSize;
+            item.style.fontSize > 0 ? static_cast<float>(item.style.fontSize) : DEFAULT_FONT_SIZE;
         // Buttons centre their text, as the overlay GUI's buttons do.
         const TextAnchor anchor =
             item.kind == GuiItemKind::Button ? TextAnchor::MiddleCenter : item.style.alignment;

@@ -24,13 +24,13 @@ public:
     // A left click at window pixels (origin top-left): offered to the overlay's buttons.
     void Click(float x, float yFromTop);
 
-    static constexpr float kDefaultFontSize = 18.0f;
+    static constexpr float DEFAULT_FONT_SIZE = 18.0f;
 
 private:
     void Draw();
 
-    engine::Engine& engine_;
-    int passId_ = 0;
+    engine::Engine& _engine;
+    int _passId = 0;
 };
 
 }  // namespace engine::platform

@@ -37,22 +37,22 @@ public:
     void ReloadNow(const std::vector<std::string>& paths);
 
     // The load errors shown, one per file that failed its last reload, by asset path.
-    const std::unordered_map<std::string, std::string>& Errors() const { return errors_; }
+    const std::unordered_map<std::string, std::string>& Errors() const { return _errors; }
     // The text of the overlay label ("" when there is no error).
     std::string OverlayText() const;
     // Number of reloads that replaced something, since the start.
-    int ReloadCount() const { return reloadCount_; }
+    int ReloadCount() const { return _reloadCount; }
 
-    FileWatcher& Watcher() { return watcher_; }
+    FileWatcher& Watcher() { return _watcher; }
 
 private:
     void WatchFile(const std::string& path);
 
-    engine::Engine& engine_;
-    FileWatcher watcher_;
-    std::unordered_map<std::string, std::string> byFile_;  // absolute file -> asset path
-    std::unordered_map<std::string, std::string> errors_;  // asset path -> message
-    int reloadCount_ = 0;
+    engine::Engine& _engine;
+    FileWatcher _watcher;
+    std::unordered_map<std::string, std::string> _byFile;  // absolute file -> asset path
+    std::unordered_map<std::string, std::string> _errors;  // asset path -> message
+    int _reloadCount = 0;
 };
 
 }  // namespace engine::platform

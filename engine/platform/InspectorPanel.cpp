@@ -23,7 +23,7 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-constexpr size_t kMaxCandidates = 400;  // objects listed in a reference's menu
+constexpr size_t MAX_CANDIDATES = 400;  // objects listed in a reference's menu
 
 std::string ObjectLabel(const Object* o) {
     if (!o) return "(none)";
@@ -42,7 +42,7 @@ Object* FromHandle(const json& v) {
 void Candidates(Scene& scene, const ValueType& type, std::vector<Object*>& out) {
     for (GameObject* root : scene.RootObjects())
         root->VisitHierarchy(true, [&](GameObject& go) {
-            if (out.size() >= kMaxCandidates) return false;
+            if (out.size() >= MAX_CANDIDATES) return false;
             if (type.accepts && type.accepts(&go)) out.push_back(&go);
             for (const auto& c : go.Components())
                 if (type.accepts && type.accepts(c.get())) out.push_back(c.get());
@@ -53,7 +53,7 @@ void Candidates(Scene& scene, const ValueType& type, std::vector<Object*>& out) 
 // Edits a value in its file form with the widget of its kind; true when it changed.
 class ValueWidgets {
 public:
-    explicit ValueWidgets(Scene& scene) : scene_(scene) {}
+    explicit ValueWidgets(Scene& scene) : _scene(scene) {}
 
     bool Draw(const char* label, const ValueType& type, json& v) {
         switch (type.kind) {
@@ -161,7 +161,7 @@ private:
                 changed = true;
             }
             std::vector<Object*> candidates;
-            Candidates(scene_, type, candidates);
+            Candidates(_scene, type, candidates);
             for (Object* o : candidates) {
                 ImGui::PushID(o);
                 if (ImGui::Selectable(ObjectLabel(o).c_str(), o == now)) {
@@ -214,31 +214,31 @@ private:
         return changed;
     }
 
-    Scene& scene_;
+    Scene& _scene;
 };
 
 }  // namespace
 
-InspectorPanel::InspectorPanel(engine::Engine& engine) : engine_(engine) {
-    engine_.GetSystem<Inspector>();
-    passId_ = engine_.GetSystem<RenderSystem>().AddImGuiPass(10, [this] { Draw(); }, [] { return true; });
+InspectorPanel::InspectorPanel(engine::Engine& engine) : _engine(engine) {
+    _engine.GetSystem<Inspector>();
+    _passId = _engine.GetSystem<RenderSystem>().AddImGuiPass(10, [this] { Draw(); }, [] { return true; });
 }
 
 InspectorPanel::~InspectorPanel() {
-    if (auto* rs = engine_.FindSystem<RenderSystem>()) rs->RemovePass(passId_);
+    if (auto* rs = _engine.FindSystem<RenderSystem>()) rs->RemovePass(_passId);
 }
 
 bool InspectorPanel::TakesClick(glm::vec2 screenPixels) {
-    if (!picking_) return false;
-    Inspector& inspector = engine_.GetSystem<Inspector>();
+    if (!_picking) return false;
+    Inspector& inspector = _engine.GetSystem<Inspector>();
     GameObject* picked = inspector.PickAt(screenPixels);
     inspector.Select(picked);
-    message_ = picked ? "picked " + picked->Name() : "nothing there to pick";
+    _message = picked ? "picked " + picked->Name() : "nothing there to pick";
     return true;
 }
 
 void InspectorPanel::DrawTree(GameObject& object) {
-    Inspector& inspector = engine_.GetSystem<Inspector>();
+    Inspector& inspector = _engine.GetSystem<Inspector>();
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (object.ChildCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
     if (inspector.Selected() == &object) flags |= ImGuiTreeNodeFlags_Selected;
@@ -255,14 +255,14 @@ void InspectorPanel::DrawTree(GameObject& object) {
 }
 
 void InspectorPanel::DrawSelection() {
-    Inspector& inspector = engine_.GetSystem<Inspector>();
+    Inspector& inspector = _engine.GetSystem<Inspector>();
     GameObject* go = inspector.Selected();
     if (!go) {
         ImGui::TextDisabled("Nothing selected: pick in the tree, or tick \"Pick in view\" and click");
         return;
     }
     ImGui::Text("%s", go->Name().c_str());
-    const AssetDatabase& db = engine_.GetSystem<AssetDatabase>();
+    const AssetDatabase& db = _engine.GetSystem<AssetDatabase>();
     if (const ObjectOrigin* origin = db.OriginOf(*go))
         ImGui::TextDisabled("from %s%s%s", origin->file.c_str(), origin->path.empty() ? "" : ", template part ",
                             origin->path.c_str());
@@ -306,7 +306,7 @@ void InspectorPanel::DrawSelection() {
                     // One undo step for a whole drag: the first change of an activation starts it.
                     const bool merge = !ImGui::IsItemActivated();
                     if (!inspector.SetField(c, name, value, error, merge))
-                        message_ = fmt::format("{}.{}: {}", c.TypeName(), name, error);
+                        _message = fmt::format("{}.{}: {}", c.TypeName(), name, error);
                 }
             }
         }
@@ -315,38 +315,38 @@ void InspectorPanel::DrawSelection() {
 }
 
 void InspectorPanel::Draw() {
-    Inspector& inspector = engine_.GetSystem<Inspector>();
+    Inspector& inspector = _engine.GetSystem<Inspector>();
     inspector.FollowSelection();
     ImGui::SetNextWindowPos(ImVec2(8, 40), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(330, 510), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowCollapsed(false, ImGuiCond_FirstUseEver);
-    drawn_ = false;
-    if (!open_) return;
+    _drawn = false;
+    if (!_open) return;
     const bool expanded = ImGui::Begin("Inspector");  // folds to its title bar; never closed
     const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
-    panelMin_ = {at.x, at.y};
-    panelMax_ = {at.x + size.x, at.y + size.y};
-    drawn_ = true;
+    _panelMin = {at.x, at.y};
+    _panelMax = {at.x + size.x, at.y + size.y};
+    _drawn = true;
     if (!expanded) {
         ImGui::End();
         return;
     }
-    ImGui::Checkbox("Pick in view", &picking_);
+    ImGui::Checkbox("Pick in view", &_picking);
     ImGui::SameLine();
-    if (ImGui::Button("Undo")) message_ = inspector.Undo() ? "undone" : "nothing to undo";
+    if (ImGui::Button("Undo")) _message = inspector.Undo() ? "undone" : "nothing to undo";
     ImGui::SameLine();
     const std::string save = fmt::format("Save ({})", inspector.Unsaved().size());
     if (ImGui::Button(save.c_str())) {
         const SaveResult r = inspector.Save();
-        message_.clear();
-        for (const std::string& f : r.files) message_ += (message_.empty() ? "saved " : ", ") + f;
-        for (const std::string& e : r.errors) message_ += (message_.empty() ? "" : "\n") + e;
-        if (message_.empty()) message_ = "nothing to save";
+        _message.clear();
+        for (const std::string& f : r.files) _message += (_message.empty() ? "saved " : ", ") + f;
+        for (const std::string& e : r.errors) _message += (_message.empty() ? "" : "\n") + e;
+        if (_message.empty()) _message = "nothing to save";
     }
-    if (!message_.empty()) ImGui::TextWrapped("%s", message_.c_str());
+    if (!_message.empty()) ImGui::TextWrapped("%s", _message.c_str());
     if (ImGui::CollapsingHeader("Hierarchy", ImGuiTreeNodeFlags_DefaultOpen)) {
         ImGui::BeginChild("tree", ImVec2(0, 130), true);
-        for (GameObject* root : engine_.ActiveScene().RootObjects()) DrawTree(*root);
+        for (GameObject* root : _engine.ActiveScene().RootObjects()) DrawTree(*root);
         ImGui::EndChild();
     }
     DrawSelection();

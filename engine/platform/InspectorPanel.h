@@ -29,11 +29,11 @@ public:
     // A left press at screen pixels (origin lower-left): true when the panel takes it (picking
     // is on), having selected what lies under it.
     bool TakesClick(glm::vec2 screenPixels);
-    bool Picking() const { return picking_; }
+    bool Picking() const { return _picking; }
     // True when a window point (SDL window coordinates, origin top-left) lies on the panel as it
     // was last drawn.
     bool Covers(float x, float yFromTop) const {
-        return drawn_ && x >= panelMin_.x && x < panelMax_.x && yFromTop >= panelMin_.y && yFromTop < panelMax_.y;
+        return _drawn && x >= _panelMin.x && x < _panelMax.x && yFromTop >= _panelMin.y && yFromTop < _panelMax.y;
     }
 
 private:
@@ -41,13 +41,13 @@ private:
     void DrawTree(engine::GameObject& object);
     void DrawSelection();
 
-    engine::Engine& engine_;
-    int passId_ = 0;
-    bool picking_ = false;
-    bool open_ = true;
-    std::string message_;  // the last edit's or save's outcome
-    bool drawn_ = false;
-    glm::vec2 panelMin_{0.0f}, panelMax_{0.0f};  // the panel's rectangle when last drawn (ImGui pixels)
+    engine::Engine& _engine;
+    int _passId = 0;
+    bool _picking = false;
+    bool _open = true;
+    std::string _message;  // the last edit's or save's outcome
+    bool _drawn = false;
+    glm::vec2 _panelMin{0.0f}, _panelMax{0.0f};  // the panel's rectangle when last drawn (ImGui pixels)
 };
 
 }  // namespace engine::platform

@@ -13,49 +13,49 @@ namespace engine::platform {
 
 OffscreenCapture::OffscreenCapture(engine::Engine& engine, ScreenshotOptions options,
                                    std::unique_ptr<WindowOpening> opening)
-    : engine_(engine), options_(std::move(options)) {
-    const int frames = std::max(options_.frames, 1);
-    capture_ =
-        options_.captureFrame < 0 || options_.captureFrame >= frames ? frames - 1 : options_.captureFrame;
+    : _engine(engine), _options(std::move(options)) {
+    const int frames = std::max(_options.frames, 1);
+    _capture =
+        _options.captureFrame < 0 || _options.captureFrame >= frames ? frames - 1 : _options.captureFrame;
     UseOffscreenVideoDriver();
-    window_ = std::make_unique<Window>(engine_, OffscreenWindowOptions(options_.width, options_.height),
+    _window = std::make_unique<Window>(_engine, OffscreenWindowOptions(_options.width, _options.height),
                                        std::move(opening));
-    if (!window_->IsOpen()) {
+    if (!_window->IsOpen()) {
         Log::Error(fmt::format("Screenshot: no offscreen OpenGL ({}); nothing written to {}",
-                               window_->Error(), options_.path));
-        done_ = true;
+                               _window->Error(), _options.path));
+        _done = true;
     }
 }
 
 OffscreenCapture::~OffscreenCapture() = default;
 
 bool OffscreenCapture::IsOpen() const {
-    return window_->IsOpen();
+    return _window->IsOpen();
 }
 
 void OffscreenCapture::StepFrame(float dt) {
-    if (!window_->IsOpen()) {
-        engine_.Step(dt);
-        ++stepped_;
+    if (!_window->IsOpen()) {
+        _engine.Step(dt);
+        ++_stepped;
         return;
     }
-    window_->PollEvents();
-    engine_.Step(dt);
-    const int frame = stepped_++;
-    if (frame == capture_ && !done_) {
+    _window->PollEvents();
+    _engine.Step(dt);
+    const int frame = _stepped++;
+    if (frame == _capture && !_done) {
         int w = 0, h = 0;
         std::vector<uint8_t> pixels;
         std::string error;
-        if (window_->ReadPixels(w, h, pixels) && WritePng(options_.path, w, h, pixels, error)) {
+        if (_window->ReadPixels(w, h, pixels) && WritePng(_options.path, w, h, pixels, error)) {
             Log::Info(
-                fmt::format("Screenshot: frame {} written to {} ({} x {})", frame, options_.path, w, h));
-            written_ = true;
+                fmt::format("Screenshot: frame {} written to {} ({} x {})", frame, _options.path, w, h));
+            _written = true;
         } else {
             Log::Error(fmt::format("Screenshot: {}", error.empty() ? "cannot read the frame" : error));
         }
-        done_ = true;
+        _done = true;
     }
-    window_->Present();
+    _window->Present();
 }
 
 }  // namespace engine::platform

@@ -39,22 +39,22 @@ public:
     // One frame of dt seconds (see the header comment).
     void StepFrame(float dt);
     // 0-based index of the frame written: options.captureFrame, or frames - 1 when it is -1.
-    int CaptureFrame() const { return capture_; }
+    int CaptureFrame() const { return _capture; }
     // Frames stepped so far.
-    int FramesStepped() const { return stepped_; }
+    int FramesStepped() const { return _stepped; }
     // True once the picture was written, or writing it failed, or the window never opened.
-    bool Done() const { return done_; }
+    bool Done() const { return _done; }
     // True when the PNG was written.
-    bool Written() const { return written_; }
+    bool Written() const { return _written; }
 
 private:
-    engine::Engine& engine_;
-    ScreenshotOptions options_;
-    std::unique_ptr<Window> window_;
-    int capture_ = 0;
-    int stepped_ = 0;
-    bool done_ = false;
-    bool written_ = false;
+    engine::Engine& _engine;
+    ScreenshotOptions _options;
+    std::unique_ptr<Window> _window;
+    int _capture = 0;
+    int _stepped = 0;
+    bool _done = false;
+    bool _written = false;
 };
 
 }  // namespace engine::platform

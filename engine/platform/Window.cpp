@@ -100,118 +100,118 @@ struct Window::Impl {
 Window::Window(engine::Engine& engine, WindowOptions options) : Window(engine, std::move(options), nullptr) {}
 
 Window::Window(engine::Engine& engine, WindowOptions options, std::unique_ptr<WindowOpening> opening)
-    : engine_(engine), options_(std::move(options)), impl_(std::make_unique<Impl>()) {
+    : _engine(engine), _options(std::move(options)), _impl(std::make_unique<Impl>()) {
     // What needs no window is done first, while the opening (if any) finishes on its thread: the
     // UI's pass and its fonts, ImGui's context (its font file is read by its first frame).
-    impl_->uiPass = std::make_unique<UIDrawPass>(engine_);
-    if (opening) impl_->uiPass->Prepare();
-    if (options_.imgui) {
+    _impl->uiPass = std::make_unique<UIDrawPass>(_engine);
+    if (opening) _impl->uiPass->Prepare();
+    if (_options.imgui) {
         IMGUI_CHECKVERSION();
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;  // no imgui.ini in the working folder
     }
-    WindowOpening::Result made = opening ? opening->Take() : WindowOpening::OpenNow(options_);
+    WindowOpening::Result made = opening ? opening->Take() : WindowOpening::OpenNow(_options);
     opening.reset();
     for (const std::string& warning : made.warnings) Log::Warning(fmt::format("Window: {}", warning));
-    impl_->videoInit = made.videoInit;
-    impl_->window = static_cast<SDL_Window*>(made.window);
-    impl_->context = made.context;
-    if (!impl_->context) {
-        error_ = made.error;
-        Log::Warning(fmt::format("Window: {}", error_));
-        impl_->uiPass.reset();
+    _impl->videoInit = made.videoInit;
+    _impl->window = static_cast<SDL_Window*>(made.window);
+    _impl->context = made.context;
+    if (!_impl->context) {
+        _error = made.error;
+        Log::Warning(fmt::format("Window: {}", _error));
+        _impl->uiPass.reset();
         if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
         return;
     }
-    SDL_GL_MakeCurrent(impl_->window, impl_->context);
-    impl_->finishOnPresent = VideoDriver() == "offscreen";
+    SDL_GL_MakeCurrent(_impl->window, _impl->context);
+    _impl->finishOnPresent = VideoDriver() == "offscreen";
     UpdateDrawableSize();
 
-    auto renderer = std::make_unique<GlRenderer>(engine_, drawableWidth_, drawableHeight_);
+    auto renderer = std::make_unique<GlRenderer>(_engine, _drawableWidth, _drawableHeight);
     if (!renderer->Ok()) {
-        error_ = "the renderer's shaders did not build (see the log)";
+        _error = "the renderer's shaders did not build (see the log)";
         return;
     }
-    Log::Info(fmt::format("Window: {} x {} pixels, {} on {}", drawableWidth_, drawableHeight_,
+    Log::Info(fmt::format("Window: {} x {} pixels, {} on {}", _drawableWidth, _drawableHeight,
                           renderer->VersionString(), VideoDriver()));
-    if (options_.imgui) {
-        impl_->imgui = ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->context);
-        if (impl_->imgui) renderer->EnableImGui([] { ImGui_ImplSDL2_NewFrame(); });
+    if (_options.imgui) {
+        _impl->imgui = ImGui_ImplSDL2_InitForOpenGL(_impl->window, _impl->context);
+        if (_impl->imgui) renderer->EnableImGui([] { ImGui_ImplSDL2_NewFrame(); });
     }
-    engine_.GetSystem<RenderSystem>().AttachRenderer(std::move(renderer));
-    if (impl_->imgui) impl_->overlay = std::make_unique<GuiOverlay>(engine_);
-    if (impl_->imgui && engine_.Options().developmentMode && !options_.hidden)
-        impl_->inspector = std::make_unique<InspectorPanel>(engine_);
-    if (options_.audio) engine_.GetSystem<AudioSystem>().OpenDevice(std::move(made.audio));
-    open_ = true;
+    _engine.GetSystem<RenderSystem>().AttachRenderer(std::move(renderer));
+    if (_impl->imgui) _impl->overlay = std::make_unique<GuiOverlay>(_engine);
+    if (_impl->imgui && _engine.Options().developmentMode && !_options.hidden)
+        _impl->inspector = std::make_unique<InspectorPanel>(_engine);
+    if (_options.audio) _engine.GetSystem<AudioSystem>().OpenDevice(std::move(made.audio));
+    _open = true;
 }
 
 Window::~Window() {
     SavePlacement();
-    if (impl_->context) {
-        SDL_GL_MakeCurrent(impl_->window, impl_->context);
-        impl_->inspector.reset();
-        impl_->overlay.reset();
-        impl_->uiPass.reset();
+    if (_impl->context) {
+        SDL_GL_MakeCurrent(_impl->window, _impl->context);
+        _impl->inspector.reset();
+        _impl->overlay.reset();
+        _impl->uiPass.reset();
         // The renderer's GL objects go while their context is current.
-        if (auto* rs = engine_.FindSystem<RenderSystem>()) rs->DetachRenderer().reset();
-        if (impl_->imgui) ImGui_ImplSDL2_Shutdown();
+        if (auto* rs = _engine.FindSystem<RenderSystem>()) rs->DetachRenderer().reset();
+        if (_impl->imgui) ImGui_ImplSDL2_Shutdown();
         if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
-        SDL_GL_DeleteContext(impl_->context);
+        SDL_GL_DeleteContext(_impl->context);
     }
-    if (impl_->window) SDL_DestroyWindow(impl_->window);
-    if (options_.audio && open_)
-        if (auto* audio = engine_.FindSystem<AudioSystem>()) audio->CloseDevice();
-    if (impl_->videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (_impl->window) SDL_DestroyWindow(_impl->window);
+    if (_options.audio && _open)
+        if (auto* audio = _engine.FindSystem<AudioSystem>()) audio->CloseDevice();
+    if (_impl->videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void Window::SavePlacement() {
-    if (!open_ || options_.hidden || options_.placementFile.empty() || !impl_->window) return;
-    const Uint32 state = SDL_GetWindowFlags(impl_->window);
+    if (!_open || _options.hidden || _options.placementFile.empty() || !_impl->window) return;
+    const Uint32 state = SDL_GetWindowFlags(_impl->window);
     if (state & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
     WindowPlacement placement;
-    SDL_GetWindowPosition(impl_->window, &placement.x, &placement.y);
-    SDL_GetWindowSize(impl_->window, &placement.width, &placement.height);
+    SDL_GetWindowPosition(_impl->window, &placement.x, &placement.y);
+    SDL_GetWindowSize(_impl->window, &placement.width, &placement.height);
     std::string why;
-    if (!placement.Save(options_.placementFile, why))
+    if (!placement.Save(_options.placementFile, why))
         Log::Warning(fmt::format("Window: the size and position are not remembered ({})", why));
 }
 
 std::string Window::VideoDriver() const {
-    const char* d = impl_->videoInit ? SDL_GetCurrentVideoDriver() : nullptr;
+    const char* d = _impl->videoInit ? SDL_GetCurrentVideoDriver() : nullptr;
     return d ? d : "";
 }
 
 void Window::UpdateDrawableSize() {
-    SDL_GL_GetDrawableSize(impl_->window, &drawableWidth_, &drawableHeight_);
-    engine_.Screen().width = drawableWidth_;
-    engine_.Screen().height = drawableHeight_;
-    if (auto* rs = engine_.FindSystem<RenderSystem>())
-        if (GlRenderer* r = rs->Renderer()) r->Resize(drawableWidth_, drawableHeight_);
+    SDL_GL_GetDrawableSize(_impl->window, &_drawableWidth, &_drawableHeight);
+    _engine.Screen().width = _drawableWidth;
+    _engine.Screen().height = _drawableHeight;
+    if (auto* rs = _engine.FindSystem<RenderSystem>())
+        if (GlRenderer* r = rs->Renderer()) r->Resize(_drawableWidth, _drawableHeight);
 }
 
 void Window::PollEvents() {
-    if (!open_) return;
-    InputSystem& input = engine_.GetSystem<InputSystem>();
+    if (!_open) return;
+    InputSystem& input = _engine.GetSystem<InputSystem>();
     PointerMapping map;
-    SDL_GetWindowSize(impl_->window, &map.windowWidth, &map.windowHeight);
-    map.drawableWidth = drawableWidth_;
-    map.drawableHeight = drawableHeight_;
+    SDL_GetWindowSize(_impl->window, &map.windowWidth, &map.windowHeight);
+    map.drawableWidth = _drawableWidth;
+    map.drawableHeight = _drawableHeight;
     auto pixels = [&](int x, int y) {
         return map.FromWindowPoint(static_cast<float>(x), static_cast<float>(y));
     };
     auto touch = [&](const SDL_TouchFingerEvent& t) { return map.FromNormalised(t.x, t.y); };
-    const bool imguiMouse = impl_->imgui && ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse;
+    const bool imguiMouse = _impl->imgui && ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (impl_->imgui) ImGui_ImplSDL2_ProcessEvent(&e);
+        if (_impl->imgui) ImGui_ImplSDL2_ProcessEvent(&e);
         switch (e.type) {
             case SDL_QUIT:
-                engine_.Application().quitRequested = true;
+                _engine.Application().quitRequested = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine_.Application().quitRequested = true;
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) _engine.Application().quitRequested = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
                 break;
             case SDL_MOUSEMOTION:
@@ -225,26 +225,26 @@ void Window::PollEvents() {
                 // A click on the overlay is not a touch: neither its press nor its release plays.
                 // The inspector's panel is tested by its rectangle: ImGui learns where the mouse is
                 // one frame late (and, without keyboard focus, not at all until a button goes down).
-                const bool overPanel = impl_->inspector &&
-                                       impl_->inspector->Covers(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                const bool overPanel = _impl->inspector &&
+                                       _impl->inspector->Covers(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 // With the inspector, its panel is the only ImGui window: its rectangle decides.
-                const bool overOverlay = impl_->inspector ? overPanel : imguiMouse;
+                const bool overOverlay = _impl->inspector ? overPanel : imguiMouse;
                 if (down && overOverlay) {
-                    impl_->overlayPress = true;
+                    _impl->overlayPress = true;
                     break;
                 }
-                if (!down && e.button.button == SDL_BUTTON_LEFT && impl_->overlayPress) {
-                    impl_->overlayPress = false;
+                if (!down && e.button.button == SDL_BUTTON_LEFT && _impl->overlayPress) {
+                    _impl->overlayPress = false;
                     break;
                 }
-                if (e.button.button == SDL_BUTTON_LEFT && impl_->inspector) {
+                if (e.button.button == SDL_BUTTON_LEFT && _impl->inspector) {
                     // Picking in the view: the press selects, and neither it nor its release plays.
-                    if (down && impl_->inspector->TakesClick(pixels(e.button.x, e.button.y))) {
-                        impl_->pickPress = true;
+                    if (down && _impl->inspector->TakesClick(pixels(e.button.x, e.button.y))) {
+                        _impl->pickPress = true;
                         break;
                     }
-                    if (!down && impl_->pickPress) {
-                        impl_->pickPress = false;
+                    if (!down && _impl->pickPress) {
+                        _impl->pickPress = false;
                         break;
                     }
                 }
@@ -255,9 +255,9 @@ void Window::PollEvents() {
                 if (button < 0) break;
                 input.InjectMouseMove(pixels(e.button.x, e.button.y));
                 input.InjectMouseButton(button, down);
-                if (down && button == 0 && impl_->overlay) {
+                if (down && button == 0 && _impl->overlay) {
                     const glm::vec2 p = pixels(e.button.x, e.button.y);
-                    impl_->overlay->Click(p.x, static_cast<float>(drawableHeight_) - p.y);
+                    _impl->overlay->Click(p.x, static_cast<float>(_drawableHeight) - p.y);
                 }
                 break;
             }
@@ -265,24 +265,24 @@ void Window::PollEvents() {
                 int index = 1;
                 for (bool taken = true; taken;) {
                     taken = false;
-                    for (auto& [id, i] : impl_->fingers)
+                    for (auto& [id, i] : _impl->fingers)
                         if (i == index) taken = true;
                     if (taken) ++index;
                 }
-                impl_->fingers[e.tfinger.fingerId] = index;
+                _impl->fingers[e.tfinger.fingerId] = index;
                 input.InjectPress(index, touch(e.tfinger));
                 break;
             }
             case SDL_FINGERMOTION: {
-                auto it = impl_->fingers.find(e.tfinger.fingerId);
-                if (it != impl_->fingers.end()) input.InjectMove(it->second, touch(e.tfinger));
+                auto it = _impl->fingers.find(e.tfinger.fingerId);
+                if (it != _impl->fingers.end()) input.InjectMove(it->second, touch(e.tfinger));
                 break;
             }
             case SDL_FINGERUP: {
-                auto it = impl_->fingers.find(e.tfinger.fingerId);
-                if (it != impl_->fingers.end()) {
+                auto it = _impl->fingers.find(e.tfinger.fingerId);
+                if (it != _impl->fingers.end()) {
                     input.InjectRelease(it->second, touch(e.tfinger));
-                    impl_->fingers.erase(it);
+                    _impl->fingers.erase(it);
                 }
                 break;
             }
@@ -295,7 +295,7 @@ void Window::PollEvents() {
                     // Escape is also the back key: it closes the topmost open panel first and
                     // quits only when none is open. Ctrl+Q always quits.
                     const bool back = k == KeyCode::Escape && !control;
-                    if (!back || !BackNavigation::Back()) engine_.Application().quitRequested = true;
+                    if (!back || !BackNavigation::Back()) _engine.Application().quitRequested = true;
                 }
                 if (k != KeyCode::None) input.InjectKey(k, e.type == SDL_KEYDOWN);
                 break;
@@ -307,20 +307,20 @@ void Window::PollEvents() {
 }
 
 void Window::Present() {
-    if (!open_) return;
-    const int wanted = engine_.Application().vSyncCount > 0 ? 1 : 0;
-    if (wanted != impl_->swapInterval) {
+    if (!_open) return;
+    const int wanted = _engine.Application().vSyncCount > 0 ? 1 : 0;
+    if (wanted != _impl->swapInterval) {
         // Offscreen surfaces may refuse a swap interval; that is fine.
         SDL_GL_SetSwapInterval(wanted);
-        impl_->swapInterval = wanted;
+        _impl->swapInterval = wanted;
     }
-    if (impl_->finishOnPresent) glFinish();
-    SDL_GL_SwapWindow(impl_->window);
+    if (_impl->finishOnPresent) glFinish();
+    SDL_GL_SwapWindow(_impl->window);
 }
 
 bool Window::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
-    if (!open_) return false;
-    GlRenderer* r = engine_.GetSystem<RenderSystem>().Renderer();
+    if (!_open) return false;
+    GlRenderer* r = _engine.GetSystem<RenderSystem>().Renderer();
     return r && r->ReadPixels(width, height, rgba);
 }
 

@@ -50,9 +50,9 @@ public:
     Window& operator=(const Window&) = delete;
 
     // True when the window, the GL context and the renderer are up.
-    bool IsOpen() const { return open_; }
+    bool IsOpen() const { return _open; }
     // Why the window did not open ("" when it did).
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const { return _error; }
     // SDL's video driver in use ("x11", "wayland", "offscreen").
     std::string VideoDriver() const;
 
@@ -63,20 +63,20 @@ public:
     // The back buffer as RGBA8, top row first (call after Step, before Present).
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba);
 
-    int DrawableWidth() const { return drawableWidth_; }
-    int DrawableHeight() const { return drawableHeight_; }
+    int DrawableWidth() const { return _drawableWidth; }
+    int DrawableHeight() const { return _drawableHeight; }
 
 private:
     struct Impl;
     void UpdateDrawableSize();
     void SavePlacement();
 
-    engine::Engine& engine_;
-    WindowOptions options_;
-    std::unique_ptr<Impl> impl_;
-    bool open_ = false;
-    std::string error_;
-    int drawableWidth_ = 0, drawableHeight_ = 0;
+    engine::Engine& _engine;
+    WindowOptions _options;
+    std::unique_ptr<Impl> _impl;
+    bool _open = false;
+    std::string _error;
+    int _drawableWidth = 0, _drawableHeight = 0;
 };
 
 }  // namespace engine::platform

@@ -34,14 +34,14 @@ bool ReadInt(const nlohmann::json& doc, const char* key, int min, int max, int& 
 bool WindowPlacement::Load(const std::string& path, WindowPlacement& out, std::string& error) {
     // Read without blocking and only when a small regular file: a FIFO or a link to a device
     // placed there is refused instead of hanging or filling memory.
-    constexpr size_t kMaxFileBytes = 4096;
+    constexpr size_t MAX_FILE_BYTES = 4096;
     std::string text;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         error = fmt::format("{}: no such file", path);
         return false;
     }
-    if (!ReadFileText(path, text, error, kMaxFileBytes)) return false;
+    if (!ReadFileText(path, text, error, MAX_FILE_BYTES)) return false;
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = fmt::format("{}: not a JSON object {{\"x\", \"y\", \"width\", \"height\"}}", path);
@@ -49,10 +49,10 @@ bool WindowPlacement::Load(const std::string& path, WindowPlacement& out, std::s
     }
     WindowPlacement p;
     std::string why;
-    if (!ReadInt(doc, "x", -kMaxOffset, kMaxOffset, p.x, why) ||
-        !ReadInt(doc, "y", -kMaxOffset, kMaxOffset, p.y, why) ||
-        !ReadInt(doc, "width", kMinSize, kMaxSize, p.width, why) ||
-        !ReadInt(doc, "height", kMinSize, kMaxSize, p.height, why)) {
+    if (!ReadInt(doc, "x", -MAX_OFFSET, MAX_OFFSET, p.x, why) ||
+        !ReadInt(doc, "y", -MAX_OFFSET, MAX_OFFSET, p.y, why) ||
+        !ReadInt(doc, "width", MIN_SIZE, MAX_SIZE, p.width, why) ||
+        !ReadInt(doc, "height", MIN_SIZE, MAX_SIZE, p.height, why)) {
         error = fmt::format("{}: {}", path, why);
         return false;
     }
@@ -63,8 +63,8 @@ bool WindowPlacement::Load(const std::string& path, WindowPlacement& out, std::s
 WindowPlacement WindowPlacement::ClampedTo(int areaX, int areaY, int areaWidth, int areaHeight) const {
     WindowPlacement p = *this;
     if (areaWidth <= 0 || areaHeight <= 0) return p;
-    p.width = std::clamp(p.width, std::min(kMinSize, areaWidth), areaWidth);
-    p.height = std::clamp(p.height, std::min(kMinSize, areaHeight), areaHeight);
+    p.width = std::clamp(p.width, std::min(MIN_SIZE, areaWidth), areaWidth);
+    p.height = std::clamp(p.height, std::min(MIN_SIZE, areaHeight), areaHeight);
     p.x = std::clamp(p.x, areaX, areaX + areaWidth - p.width);
     p.y = std::clamp(p.y, areaY, areaY + areaHeight - p.height);
     return p;
@@ -72,10 +72,10 @@ WindowPlacement WindowPlacement::ClampedTo(int areaX, int areaY, int areaWidth, 
 
 bool WindowPlacement::Save(const std::string& path, std::string& error) const {
     // Kept within what Load accepts, so that a tiny window still comes back.
-    const nlohmann::json doc = {{"x", std::clamp(x, -kMaxOffset, kMaxOffset)},
-                                {"y", std::clamp(y, -kMaxOffset, kMaxOffset)},
-                                {"width", std::clamp(width, kMinSize, kMaxSize)},
-                                {"height", std::clamp(height, kMinSize, kMaxSize)}};
+    const nlohmann::json doc = {{"x", std::clamp(x, -MAX_OFFSET, MAX_OFFSET)},
+                                {"y", std::clamp(y, -MAX_OFFSET, MAX_OFFSET)},
+                                {"width", std::clamp(width, MIN_SIZE, MAX_SIZE)},
+                                {"height", std::clamp(height, MIN_SIZE, MAX_SIZE)}};
     return WriteFileWhole(path, doc.dump() + "\n", error);
 }
 

@@ -5,16 +5,16 @@
 //     {"x": 120, "y": 40, "width": 540, "height": 960}
 //
 // Sizes and positions are in screen points (SDL's window coordinates). A file that is missing,
-// unreadable, not this shape, or holds a size outside kMinSize .. kMaxSize is not used: Load
+// unreadable, not this shape, or holds a size outside MIN_SIZE .. MAX_SIZE is not used: Load
 // says why and the window opens at its default size, centred.
 #include <string>
 
 namespace engine::platform {
 
 struct WindowPlacement {
-    static constexpr int kMinSize = 120;    // points; smaller windows are not restored
-    static constexpr int kMaxSize = 16384;  // points
-    static constexpr int kMaxOffset = 1 << 20;
+    static constexpr int MIN_SIZE = 120;    // points; smaller windows are not restored
+    static constexpr int MAX_SIZE = 16384;  // points
+    static constexpr int MAX_OFFSET = 1 << 20;
 
     int x = 0, y = 0;  // top-left corner, points
     int width = 540, height = 960;

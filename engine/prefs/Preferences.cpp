@@ -18,7 +18,7 @@ namespace {
 
 // WITHOUT ROWID: the key is the only lookup path, so the table is the key's b-tree.
 // `value` has no declared type, so each value keeps the storage class it was bound with.
-constexpr std::string_view kSchema =
+constexpr std::string_view SCHEMA =
     "CREATE TABLE IF NOT EXISTS preferences ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " type INTEGER NOT NULL,"
@@ -49,14 +49,14 @@ struct Preferences::Stored {
 };
 
 Preferences::Preferences(const std::string& dataFolder, SaveDurability durability)
-    : db_(std::make_unique<SqliteDatabase>(dataFolder, kFileName, kSchema, "preferences", durability)),
-      upsert_(std::make_unique<SqliteStatement>(
-          *db_,
+    : _db(std::make_unique<SqliteDatabase>(dataFolder, FILE_NAME, SCHEMA, "preferences", durability)),
+      _upsert(std::make_unique<SqliteStatement>(
+          *_db,
           "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3)"
           " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value")),
-      select_(std::make_unique<SqliteStatement>(*db_, "SELECT type, value FROM preferences WHERE key = ?1")),
-      delete_(std::make_unique<SqliteStatement>(*db_, "DELETE FROM preferences WHERE key = ?1")),
-      deleteAll_(std::make_unique<SqliteStatement>(*db_, "DELETE FROM preferences")) {}
+      _select(std::make_unique<SqliteStatement>(*_db, "SELECT type, value FROM preferences WHERE key = ?1")),
+      _delete(std::make_unique<SqliteStatement>(*_db, "DELETE FROM preferences WHERE key = ?1")),
+      _deleteAll(std::make_unique<SqliteStatement>(*_db, "DELETE FROM preferences")) {}
 
 Preferences::~Preferences() = default;
 
@@ -71,23 +71,23 @@ std::string Preferences::DefaultDataFolder() {
 }
 
 bool Preferences::Write(std::string_view key, const Stored& stored) {
-    SqliteStatement::Use use(*upsert_);
-    upsert_->BindText(1, key);
-    upsert_->BindInt(2, static_cast<int64_t>(stored.type));
+    SqliteStatement::Use use(*_upsert);
+    _upsert->BindText(1, key);
+    _upsert->BindInt(2, static_cast<int64_t>(stored.type));
     switch (stored.type) {
         case Type::Int:
-            upsert_->BindInt(3, stored.i);
+            _upsert->BindInt(3, stored.i);
             break;
         // SQLite stores a NaN as NULL; Read() turns a NULL float back into NaN.
         case Type::Float:
-            upsert_->BindDouble(3, stored.d);
+            _upsert->BindDouble(3, stored.d);
             break;
         case Type::String:
-            upsert_->BindText(3, stored.s);
+            _upsert->BindText(3, stored.s);
             break;
     }
-    const bool ok = upsert_->Run("Saving preference", key);
-    if (!ok && transactionDepth_ > 0) transactionFailed_ = true;
+    const bool ok = _upsert->Run("Saving preference", key);
+    if (!ok && _transactionDepth > 0) _transactionFailed = true;
     return ok;
 }
 
@@ -112,16 +112,16 @@ bool Preferences::SetString(std::string_view key, std::string_view value) {
 }
 
 bool Preferences::Read(std::string_view key, Type type, Stored& out) const {
-    SqliteStatement::Use use(*select_);
-    select_->BindText(1, key);
-    if (!select_->Next("Reading preference", key)) return false;
+    SqliteStatement::Use use(*_select);
+    _select->BindText(1, key);
+    if (!_select->Next("Reading preference", key)) return false;
 
-    const int64_t savedType = select_->ColumnInt(0);
-    const int storage = select_->ColumnType(1);
+    const int64_t savedType = _select->ColumnInt(0);
+    const int storage = _select->ColumnType(1);
     bool valid = false;
     switch (savedType) {
         case static_cast<int64_t>(Type::Int): {
-            const int64_t v = select_->ColumnInt(1);
+            const int64_t v = _select->ColumnInt(1);
             valid = storage == SQLITE_INTEGER && v >= std::numeric_limits<int32_t>::min() &&
                     v <= std::numeric_limits<int32_t>::max();
             out.i = v;
@@ -130,11 +130,11 @@ bool Preferences::Read(std::string_view key, Type type, Stored& out) const {
         case static_cast<int64_t>(Type::Float):
             valid = storage == SQLITE_FLOAT || storage == SQLITE_INTEGER || storage == SQLITE_NULL;
             out.d =
-                storage == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : select_->ColumnDouble(1);
+                storage == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : _select->ColumnDouble(1);
             break;
         case static_cast<int64_t>(Type::String):
             valid = storage == SQLITE_TEXT;
-            if (valid) out.s = select_->ColumnText(1);
+            if (valid) out.s = _select->ColumnText(1);
             break;
         default:
             break;
@@ -143,7 +143,7 @@ bool Preferences::Read(std::string_view key, Type type, Stored& out) const {
         Log::Error(
             fmt::format("Saved preference '{}' in {} is damaged (type {}, value stored as {}); using the "
                         "default. Setting the key again repairs it.",
-                        key, db_->Path(), savedType, StorageName(storage)));
+                        key, _db->Path(), savedType, StorageName(storage)));
         return false;
     }
     out.type = static_cast<Type>(savedType);
@@ -167,7 +167,7 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
 
 std::vector<std::pair<std::string, Preferences::ValueType>> Preferences::Keys() const {
     std::vector<std::pair<std::string, ValueType>> keys;
-    SqliteStatement list(*db_, "SELECT key, type FROM preferences ORDER BY key");
+    SqliteStatement list(*_db, "SELECT key, type FROM preferences ORDER BY key");
     SqliteStatement::Use use(list);
     while (list.Next("Listing preferences")) {
         const int64_t type = list.ColumnInt(1);
@@ -182,65 +182,65 @@ std::vector<std::pair<std::string, Preferences::ValueType>> Preferences::Keys() 
 }
 
 bool Preferences::HasKey(std::string_view key) const {
-    SqliteStatement::Use use(*select_);
-    select_->BindText(1, key);
-    return select_->Next("Reading preference", key);
+    SqliteStatement::Use use(*_select);
+    _select->BindText(1, key);
+    return _select->Next("Reading preference", key);
 }
 
 bool Preferences::DeleteKey(std::string_view key) {
-    SqliteStatement::Use use(*delete_);
-    delete_->BindText(1, key);
-    const bool ok = delete_->Run("Deleting preference", key);
-    if (!ok && transactionDepth_ > 0) transactionFailed_ = true;
+    SqliteStatement::Use use(*_delete);
+    _delete->BindText(1, key);
+    const bool ok = _delete->Run("Deleting preference", key);
+    if (!ok && _transactionDepth > 0) _transactionFailed = true;
     return ok;
 }
 
 bool Preferences::DeleteAll() {
     // One statement in autocommit mode is one transaction: all rows go, or none.
-    SqliteStatement::Use use(*deleteAll_);
-    const bool ok = deleteAll_->Run("Deleting all preferences");
-    if (!ok && transactionDepth_ > 0) transactionFailed_ = true;
+    SqliteStatement::Use use(*_deleteAll);
+    const bool ok = _deleteAll->Run("Deleting all preferences");
+    if (!ok && _transactionDepth > 0) _transactionFailed = true;
     return ok;
 }
 
 Preferences::Transaction::Transaction(Preferences& prefs, std::string_view what)
-    : prefs_(prefs), what_(what) {
-    if (prefs_.transactionDepth_++ == 0) {
-        prefs_.transactionFailed_ = false;
-        began_ = prefs_.db_->Begin(what_);
+    : _prefs(prefs), _what(what) {
+    if (_prefs._transactionDepth++ == 0) {
+        _prefs._transactionFailed = false;
+        _began = _prefs._db->Begin(_what);
         // Without an open transaction the writes still go one by one (each durable on its own);
         // Commit() then reports the failure to begin.
-        if (!began_) prefs_.transactionFailed_ = true;
+        if (!_began) _prefs._transactionFailed = true;
     }
 }
 
 Preferences::Transaction::~Transaction() {
-    if (!done_) {
-        prefs_.transactionFailed_ = true;
-        if (prefs_.transactionDepth_ == 1 && began_) prefs_.db_->Rollback();
+    if (!_done) {
+        _prefs._transactionFailed = true;
+        if (_prefs._transactionDepth == 1 && _began) _prefs._db->Rollback();
     }
-    --prefs_.transactionDepth_;
+    --_prefs._transactionDepth;
 }
 
 bool Preferences::Transaction::Commit() {
-    if (done_) return !prefs_.transactionFailed_;
-    done_ = true;
-    if (prefs_.transactionDepth_ > 1) return !prefs_.transactionFailed_;
-    if (!began_) return false;
-    if (prefs_.transactionFailed_) {
-        Log::Error(fmt::format("{}: an inner step failed; nothing of it was saved", what_));
-        prefs_.db_->Rollback();
+    if (_done) return !_prefs._transactionFailed;
+    _done = true;
+    if (_prefs._transactionDepth > 1) return !_prefs._transactionFailed;
+    if (!_began) return false;
+    if (_prefs._transactionFailed) {
+        Log::Error(fmt::format("{}: an inner step failed; nothing of it was saved", _what));
+        _prefs._db->Rollback();
         return false;
     }
-    return prefs_.db_->Commit(what_);
+    return _prefs._db->Commit(_what);
 }
 
 bool Preferences::IsPersistent() const {
-    return db_->IsPersistent();
+    return _db->IsPersistent();
 }
 
 const std::string& Preferences::Path() const {
-    return db_->Path();
+    return _db->Path();
 }
 
 }  // namespace engine

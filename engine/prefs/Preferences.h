@@ -44,7 +44,7 @@ public:
     // (./nestwork-data when HOME is unset too).
     static std::string DefaultDataFolder();
     // File name of the store inside the data folder.
-    static constexpr const char* kFileName = "prefs.sqlite";
+    static constexpr const char* FILE_NAME = "prefs.sqlite";
 
     // Store `value` under `key` (replacing any value of any type). False, with an error logged,
     // when the write failed; the previous value then stays.
@@ -97,10 +97,10 @@ public:
         bool Commit();
 
     private:
-        Preferences& prefs_;
-        std::string what_;
-        bool began_ = false;  // this one opened the database transaction
-        bool done_ = false;
+        Preferences& _prefs;
+        std::string _what;
+        bool _began = false;  // this one opened the database transaction
+        bool _done = false;
     };
 
     // True when values are saved to the file; false when running in memory after a failed open.
@@ -117,13 +117,13 @@ private:
     // The row under `key` when it holds a valid value of `type`; logs a damaged row.
     bool Read(std::string_view key, Type type, Stored& out) const;
 
-    std::unique_ptr<SqliteDatabase> db_;
-    std::unique_ptr<SqliteStatement> upsert_;
-    std::unique_ptr<SqliteStatement> select_;
-    std::unique_ptr<SqliteStatement> delete_;
-    std::unique_ptr<SqliteStatement> deleteAll_;
-    int transactionDepth_ = 0;        // open Transaction objects
-    bool transactionFailed_ = false;  // an inner one failed or was abandoned: roll back at the end
+    std::unique_ptr<SqliteDatabase> _db;
+    std::unique_ptr<SqliteStatement> _upsert;
+    std::unique_ptr<SqliteStatement> _select;
+    std::unique_ptr<SqliteStatement> _delete;
+    std::unique_ptr<SqliteStatement> _deleteAll;
+    int _transactionDepth = 0;        // open Transaction objects
+    bool _transactionFailed = false;  // an inner one failed or was abandoned: roll back at the end
 };
 
 }  // namespace engine

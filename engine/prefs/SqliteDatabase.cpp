@@ -25,7 +25,7 @@ namespace engine {
 namespace {
 
 // Time another connection to the same file may hold its write lock before a write gives up.
-constexpr int kBusyTimeoutMs = 5000;
+constexpr int BUSY_TIMEOUT_MS = 5000;
 
 // Runs a statement that returns one text row (a PRAGMA) and gives that text; empty on failure.
 bool QueryText(sqlite3* db, const char* sql, std::string& out) {
@@ -97,19 +97,19 @@ uintmax_t SizeOf(const std::string& path) {
 SqliteDatabase::SqliteDatabase(const std::string& folder, const std::string& fileName,
                                std::string_view schemaSql, std::string_view purpose,
                                SaveDurability durability)
-    : path_((std::filesystem::path(folder) / fileName).string()), purpose_(purpose), durability_(durability) {
-    persistent_ = OpenFile(schemaSql);
-    if (!persistent_) OpenMemory(schemaSql);
+    : _path((std::filesystem::path(folder) / fileName).string()), _purpose(purpose), _durability(durability) {
+    _persistent = OpenFile(schemaSql);
+    if (!_persistent) OpenMemory(schemaSql);
 }
 
-SqliteDatabase::SqliteDatabase(std::string_view schemaSql, std::string_view purpose) : purpose_(purpose) {
+SqliteDatabase::SqliteDatabase(std::string_view schemaSql, std::string_view purpose) : _purpose(purpose) {
     OpenMemory(schemaSql);
 }
 
 SqliteDatabase::~SqliteDatabase() {
     Close();
-    if (!reportedFolder_.empty()) {
-        auto it = ReportedFolders().find(reportedFolder_);
+    if (!_reportedFolder.empty()) {
+        auto it = ReportedFolders().find(_reportedFolder);
         if (it != ReportedFolders().end() && --it->second <= 0) ReportedFolders().erase(it);
     }
 }
@@ -122,33 +122,33 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::OpenCopy(const std::string& file
         return nullptr;
     }
     std::unique_ptr<SqliteDatabase> db(new SqliteDatabase());
-    db->path_ = file;
-    db->purpose_ = purpose;
-    db->snapshot_ = std::make_unique<SqliteSnapshot>(file);
-    db->db_ = db->snapshot_->Handle();
-    if (!db->db_) {
-        error = fmt::format("cannot read the {} file {}: {}", purpose, file, db->snapshot_->Error());
+    db->_path = file;
+    db->_purpose = purpose;
+    db->_snapshot = std::make_unique<SqliteSnapshot>(file);
+    db->_db = db->_snapshot->Handle();
+    if (!db->_db) {
+        error = fmt::format("cannot read the {} file {}: {}", purpose, file, db->_snapshot->Error());
         return nullptr;
     }
     std::string check;
-    if (!QueryText(db->db_, "PRAGMA quick_check(1)", check)) {
-        error = fmt::format("cannot read the {} file {}: {}", purpose, file, sqlite3_errmsg(db->db_));
+    if (!QueryText(db->_db, "PRAGMA quick_check(1)", check)) {
+        error = fmt::format("cannot read the {} file {}: {}", purpose, file, sqlite3_errmsg(db->_db));
         return nullptr;
     }
-    db->damaged_ = check != "ok";
+    db->_damaged = check != "ok";
     return db;
 }
 
 void SqliteDatabase::Close() {
-    if (snapshot_) {
-        snapshot_.reset();  // closes the copy's connection and removes the copy
-        db_ = nullptr;
+    if (_snapshot) {
+        _snapshot.reset();  // closes the copy's connection and removes the copy
+        _db = nullptr;
     }
-    if (db_) {
+    if (_db) {
         // sqlite3_close_v2 defers the close until statements still alive are finalised, so the
         // owners may destroy their statements after us without a leak.
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
+        sqlite3_close_v2(_db);
+        _db = nullptr;
     }
 }
 
@@ -164,141 +164,141 @@ std::string SqliteDatabase::FolderProblem(const std::filesystem::path& folder) {
 }
 
 bool SqliteDatabase::OpenFile(std::string_view schemaSql) {
-    const std::filesystem::path file(path_);
+    const std::filesystem::path file(_path);
     const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
     if (const std::string problem = FolderProblem(folder); !problem.empty()) {
         // One message for the folder, however many databases of the run live in it.
-        reportedFolder_ = std::filesystem::absolute(folder).lexically_normal().string();
-        if (ReportedFolders()[reportedFolder_]++ == 0)
+        _reportedFolder = std::filesystem::absolute(folder).lexically_normal().string();
+        if (ReportedFolders()[_reportedFolder]++ == 0)
             Log::Warning(fmt::format(
                 "Cannot save to {}: the data folder {} {}. The game's saved data (preferences, analytics "
                 "reports) is kept in memory for this run and nothing new is saved; what was saved before is "
                 "still read. Make it a writable folder and restart.",
-                path_, folder.string(), problem));
+                _path, folder.string(), problem));
         return false;
     }
-    if (IsRegularFile(path_) && SizeOf(path_) == 0)
+    if (IsRegularFile(_path) && SizeOf(_path) == 0)
         Log::Warning(fmt::format(
             "The {} file {} is empty: whatever it held is gone (a full disk, or a copy cut short); starting "
             "with none.",
-            purpose_, path_));
+            _purpose, _path));
 
     std::string reason;
     bool damaged = false;
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
-        reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        reason = _db ? sqlite3_errmsg(_db) : "out of memory";
     } else {
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        sqlite3_extended_result_codes(_db, 1);
+        sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
         // Every commit is noted, for platforms that sync the file system after the frame.
         sqlite3_commit_hook(
-            db_,
+            _db,
             [](void*) {
                 NoteSavedDataWritten();
                 return 0;
             },
             nullptr);
         // A scratch folder's database never waits for the disk (both set before anything is written).
-        const bool scratch = durability_ == SaveDurability::Scratch;
+        const bool scratch = _durability == SaveDurability::Scratch;
         const char* journalMode = scratch ? "PRAGMA journal_mode=MEMORY" : "PRAGMA journal_mode=WAL";
         const char* synchronous = scratch ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL";
         std::string mode, check;
-        if (sqlite3_db_readonly(db_, "main") == 1) {
+        if (sqlite3_db_readonly(_db, "main") == 1) {
             reason = "the file is read-only";
-        } else if (!QueryText(db_, "PRAGMA quick_check(1)", check)) {
-            reason = sqlite3_errmsg(db_);  // "file is not a database", "database disk image is malformed"
-            const int code = sqlite3_extended_errcode(db_) & 0xff;
+        } else if (!QueryText(_db, "PRAGMA quick_check(1)", check)) {
+            reason = sqlite3_errmsg(_db);  // "file is not a database", "database disk image is malformed"
+            const int code = sqlite3_extended_errcode(_db) & 0xff;
             damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
         } else if (check != "ok") {
             reason = check;  // SQLite's report, one line per fault: kept on one line of the log
             for (size_t at; (at = reason.find('\n')) != std::string::npos;) reason.replace(at, 1, "; ");
             damaged = true;
-        } else if (std::string row = FirstUnreadableRow(db_); !row.empty()) {
+        } else if (std::string row = FirstUnreadableRow(_db); !row.empty()) {
             reason = row;
             damaged = true;
-        } else if (scratch && sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) !=
+        } else if (scratch && sqlite3_exec(_db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) !=
                                   SQLITE_OK) {
             // The run's own folder: one lock for the whole run instead of one per transaction.
-            reason = sqlite3_errmsg(db_);
-        } else if (!QueryText(db_, journalMode, mode)) {
-            reason = sqlite3_errmsg(db_);
-        } else if (sqlite3_exec(db_, synchronous, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            reason = sqlite3_errmsg(db_);
-        } else if (sqlite3_exec(db_, std::string(schemaSql).c_str(), nullptr, nullptr, nullptr) !=
+            reason = sqlite3_errmsg(_db);
+        } else if (!QueryText(_db, journalMode, mode)) {
+            reason = sqlite3_errmsg(_db);
+        } else if (sqlite3_exec(_db, synchronous, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            reason = sqlite3_errmsg(_db);
+        } else if (sqlite3_exec(_db, std::string(schemaSql).c_str(), nullptr, nullptr, nullptr) !=
                    SQLITE_OK) {
-            reason = sqlite3_errmsg(db_);
+            reason = sqlite3_errmsg(_db);
         } else {
             if (!scratch && mode != "wal") {
                 // Still durable: synchronous=FULL fsyncs the rollback journal as well.
                 Log::Warning(fmt::format(
                     "The {} file {} cannot use WAL mode (journal mode is '{}'); writes stay durable "
                     "but are slower. Keep the data folder on a local file system.",
-                    purpose_, path_, mode));
+                    _purpose, _path, mode));
             }
             return true;
         }
     }
     // No room to set the file up (a full disk): nothing of this run will be saved, which is a
     // failed write, said in the words of the disk.
-    const int systemError = db_ ? sqlite3_system_errno(db_) : 0;
-    const bool noRoom = db_ && ((sqlite3_extended_errcode(db_) & 0xff) == SQLITE_FULL || systemError == ENOSPC ||
+    const int systemError = _db ? sqlite3_system_errno(_db) : 0;
+    const bool noRoom = _db && ((sqlite3_extended_errcode(_db) & 0xff) == SQLITE_FULL || systemError == ENOSPC ||
                                 systemError == EDQUOT || systemError == EFBIG);
     if (noRoom) {
         reason += fmt::format(" ({})", WriteErrorText(systemError ? systemError : ENOSPC));
         NoteWriteFailed();
     }
     Close();
-    if (damaged && !recovering_) {
+    if (damaged && !_recovering) {
         // Keep the damaged file aside and go on with every row it still lets us read.
-        recovering_ = true;
-        const SqliteRecovery::Result recovery = SqliteRecovery::Recover(path_, schemaSql);
+        _recovering = true;
+        const SqliteRecovery::Result recovery = SqliteRecovery::Recover(_path, schemaSql);
         if (recovery.ok) {
             Log::Error(fmt::format(
                 "The {} file {} was damaged ({}). It is kept as {}; the {} entries that could still be read "
                 "were saved into a new {}, and the game goes on with it. Some progress may have been reset.",
-                purpose_, path_, reason, recovery.asidePath, recovery.rowsKept, path_));
-            recoveredAside_ = recovery.asidePath;
-            NoteSavedDataReset(purpose_, recovery.asidePath);
+                _purpose, _path, reason, recovery.asidePath, recovery.rowsKept, _path));
+            _recoveredAside = recovery.asidePath;
+            NoteSavedDataReset(_purpose, recovery.asidePath);
             if (OpenFile(schemaSql)) return true;
             damaged = false;  // the new file cannot be opened either: said by the call above
         } else {
             reason += "; it could not be recovered: " + recovery.error;
         }
     }
-    damaged_ = damaged;
+    _damaged = damaged;
     if (damaged)
         Log::Error(fmt::format(
             "The {} file {} is damaged ({}). It is left exactly as it is, for recovery; the {} are kept in "
             "memory for this run, with what can still be read, and will not be saved. Move the file away to "
             "start afresh.",
-            purpose_, path_, reason, purpose_));
+            _purpose, _path, reason, _purpose));
     else if (noRoom)
         Log::Warning(fmt::format(
             "Cannot open the {} file {}: {}. The {} are kept in memory for this run and will not be saved; "
             "free some space on the disk and restart.",
-            purpose_, path_, reason, purpose_));
+            _purpose, _path, reason, _purpose));
     else
         Log::Warning(fmt::format(
             "Cannot open the {} file {}: {}. The {} are kept in memory for this run and will not be saved; "
             "make the folder writable (and the file a valid SQLite database, or move it away) and restart.",
-            purpose_, path_, reason, purpose_));
+            _purpose, _path, reason, _purpose));
     return false;
 }
 
 void SqliteDatabase::OpenMemory(std::string_view schemaSql) {
-    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(":memory:", &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         // Only out-of-memory gets here; every later call then fails and logs.
-        Log::Error(fmt::format("Cannot open an in-memory database for the {}.", purpose_));
+        Log::Error(fmt::format("Cannot open an in-memory database for the {}.", _purpose));
         return;
     }
-    sqlite3_extended_result_codes(db_, 1);
-    if (!path_.empty() && IsRegularFile(path_) && SizeOf(path_) > 0) Seed();
-    if (sqlite3_exec(db_, std::string(schemaSql).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_extended_result_codes(_db, 1);
+    if (!_path.empty() && IsRegularFile(_path) && SizeOf(_path) > 0) Seed();
+    if (sqlite3_exec(_db, std::string(schemaSql).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         // The seeded copy may hold a damaged schema: start empty instead.
         Close();
-        sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        sqlite3_exec(db_, std::string(schemaSql).c_str(), nullptr, nullptr, nullptr);
+        sqlite3_open_v2(":memory:", &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_exec(_db, std::string(schemaSql).c_str(), nullptr, nullptr, nullptr);
     }
 }
 
@@ -306,20 +306,20 @@ void SqliteDatabase::Seed() {
     // Seed the memory copy with what the file still lets us read, so the player keeps seeing
     // saved values for this run. The file is read through a private copy (with its log, which
     // after a killed run holds the latest writes); it is left exactly as it is.
-    SqliteSnapshot snapshot(path_);
+    SqliteSnapshot snapshot(_path);
     sqlite3* source = snapshot.Handle();
     sqlite3* inPlace = nullptr;
     if (!source) {
         // No room for a copy: read the file where it is, without its log (exact when there is none).
-        if (SizeOf(path_ + "-wal") > 0)
+        if (SizeOf(_path + "-wal") > 0)
             Log::Warning(fmt::format("The {} file {} can only be read without its latest changes ({})",
-                                     purpose_, path_, snapshot.Error()));
-        if (sqlite3_open_v2(FileUri(path_, "?immutable=1").c_str(), &inPlace,
+                                     _purpose, _path, snapshot.Error()));
+        if (sqlite3_open_v2(FileUri(_path, "?immutable=1").c_str(), &inPlace,
                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK)
             source = inPlace;
     }
     if (source) {
-        if (sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source, "main")) {
+        if (sqlite3_backup* backup = sqlite3_backup_init(_db, "main", source, "main")) {
             sqlite3_backup_step(backup, -1);
             sqlite3_backup_finish(backup);
         }
@@ -328,7 +328,7 @@ void SqliteDatabase::Seed() {
 }
 
 bool SqliteDatabase::Exec(std::string_view sql, std::string_view what) {
-    if (db_ && sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+    if (_db && sqlite3_exec(_db, std::string(sql).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
     LogError(what);
     return false;
@@ -346,17 +346,17 @@ bool SqliteDatabase::Commit(std::string_view what) {
 }
 
 void SqliteDatabase::Rollback() {
-    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (_db && !sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void SqliteDatabase::LogError(std::string_view what, std::string_view subject) const {
     const std::string quoted = subject.empty() ? std::string() : fmt::format(" '{}'", subject);
     // SQLite says "disk I/O error" for a write the disk had no room for: the system's error says what.
-    const int systemError = db_ ? sqlite3_system_errno(db_) : 0;
+    const int systemError = _db ? sqlite3_system_errno(_db) : 0;
     const std::string cause = systemError ? fmt::format(" ({})", WriteErrorText(systemError)) : std::string();
     Log::Error(fmt::format("{}{} failed in {}: {}{}", what, quoted,
-                           persistent_ || snapshot_ ? path_ : std::string("memory"),
-                           db_ ? sqlite3_errmsg(db_) : "no database", cause));
+                           _persistent || _snapshot ? _path : std::string("memory"),
+                           _db ? sqlite3_errmsg(_db) : "no database", cause));
 }
 
 }  // namespace engine

@@ -55,20 +55,20 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     // True when writes go to the file; false when running in memory.
-    bool IsPersistent() const { return persistent_; }
+    bool IsPersistent() const { return _persistent; }
     // True when the file was found damaged and could not be recovered (the database runs in memory).
-    bool IsDamaged() const { return damaged_; }
+    bool IsDamaged() const { return _damaged; }
     // Where the damaged file was kept when it was recovered on opening; empty otherwise.
-    const std::string& RecoveredAside() const { return recoveredAside_; }
+    const std::string& RecoveredAside() const { return _recoveredAside; }
     // What is wrong with `folder` as a folder for database files: "is a file, not a folder",
     // "is read-only", "cannot be created (...)"; empty when it is usable (it is created when
     // missing).
     static std::string FolderProblem(const std::filesystem::path& folder);
     // Full path of the database file (also after falling back to memory); empty when the
     // database was opened in memory on purpose.
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return _path; }
     // The connection; never null after construction.
-    sqlite3* Handle() const { return db_; }
+    sqlite3* Handle() const { return _db; }
 
     // Runs SQL without parameters. Logs an error naming `what` and returns false on failure.
     bool Exec(std::string_view sql, std::string_view what);
@@ -92,16 +92,16 @@ private:
 
     SqliteDatabase() = default;
 
-    sqlite3* db_ = nullptr;
-    std::unique_ptr<SqliteSnapshot> snapshot_;  // the copy OpenCopy reads, which owns db_
-    std::string path_;
-    std::string purpose_;
-    SaveDurability durability_ = SaveDurability::Durable;
-    bool persistent_ = false;
-    bool damaged_ = false;
-    bool recovering_ = false;     // a recovery was tried: never twice on one opening
-    std::string recoveredAside_;
-    std::string reportedFolder_;  // the folder whose problem this database counted in
+    sqlite3* _db = nullptr;
+    std::unique_ptr<SqliteSnapshot> _snapshot;  // the copy OpenCopy reads, which owns _db
+    std::string _path;
+    std::string _purpose;
+    SaveDurability _durability = SaveDurability::Durable;
+    bool _persistent = false;
+    bool _damaged = false;
+    bool _recovering = false;     // a recovery was tried: never twice on one opening
+    std::string _recoveredAside;
+    std::string _reportedFolder;  // the folder whose problem this database counted in
 };
 
 }  // namespace engine

@@ -26,9 +26,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+constexpr char MAGIC[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 // Probes past a damaged stretch of an integer-keyed table before giving the rest of it up.
-constexpr int kMaxProbes = 4096;
+constexpr int MAX_PROBES = 4096;
 
 std::string Quoted(const std::string& name) {
     std::string out = "\"";
@@ -96,90 +96,90 @@ public:
             error = "cannot make a temporary folder to read the damaged file in";
             return;
         }
-        folder_ = pattern;
-        copy_ = (fs::path(folder_) / "damaged.sqlite").string();
-        fs::copy_file(file, copy_, ec);
-        if (!ec && IsRegularFile(file + "-wal")) fs::copy_file(file + "-wal", copy_ + "-wal", ec);
+        _folder = pattern;
+        _copy = (fs::path(_folder) / "damaged.sqlite").string();
+        fs::copy_file(file, _copy, ec);
+        if (!ec && IsRegularFile(file + "-wal")) fs::copy_file(file + "-wal", _copy + "-wal", ec);
         if (ec) {
             error = fmt::format("cannot copy it to read it ({})", ec.message());
             return;
         }
         std::vector<unsigned char> bytes;
-        if (!ReadAll(copy_, bytes) || bytes.size() < 100) {
+        if (!ReadAll(_copy, bytes) || bytes.size() < 100) {
             error = "too short to hold anything";
             return;
         }
-        pageSize_ = HeaderPageSize(bytes);
+        _pageSize = HeaderPageSize(bytes);
         unsigned char header[24];
         std::memcpy(header, bytes.data(), sizeof header);
-        std::memcpy(header, kMagic, sizeof kMagic);
-        if (pageSize_ == 0) {
-            pageSize_ = 4096;  // what every file of ours is made with
+        std::memcpy(header, MAGIC, sizeof MAGIC);
+        if (_pageSize == 0) {
+            _pageSize = 4096;  // what every file of ours is made with
             header[16] = 0x10;
             header[17] = 0x00;
         }
-        const unsigned char version = IsRegularFile(copy_ + "-wal") ? 2 : 1;
+        const unsigned char version = IsRegularFile(_copy + "-wal") ? 2 : 1;
         if (header[18] < 1 || header[18] > 2) header[18] = version;
         if (header[19] < 1 || header[19] > 2) header[19] = version;
         header[21] = 64;
         header[22] = 32;
         header[23] = 32;
-        if (std::memcmp(header, bytes.data(), sizeof header) != 0 && !WriteAt(copy_, 0, header, sizeof header)) {
+        if (std::memcmp(header, bytes.data(), sizeof header) != 0 && !WriteAt(_copy, 0, header, sizeof header)) {
             error = "cannot mend its header";
             return;
         }
-        pages_ = static_cast<uint32_t>(bytes.size() / pageSize_);
+        _pages = static_cast<uint32_t>(bytes.size() / _pageSize);
         Open();
     }
     ~DamagedCopy() {
-        sqlite3_close_v2(db_);
+        sqlite3_close_v2(_db);
         std::error_code ec;
-        if (!folder_.empty()) fs::remove_all(folder_, ec);
+        if (!_folder.empty()) fs::remove_all(_folder, ec);
     }
-    sqlite3* Handle() const { return db_; }
+    sqlite3* Handle() const { return _db; }
 
     // Puts the first page of a fresh file of `schemaSql` in place of the copy's own (whose table
     // list cannot be read): every file of ours starts as exactly that file, so its tables' roots
     // are where that page says. True when the copy was reopened so.
     bool RebuildFirstPage(std::string_view schemaSql) {
-        const std::string fresh = (fs::path(folder_) / "fresh.sqlite").string();
+        const std::string fresh = (fs::path(_folder) / "fresh.sqlite").string();
         std::vector<unsigned char> page;
-        if (!MakeFresh(fresh, schemaSql, pageSize_) || !ReadAll(fresh, page) || page.size() < pageSize_)
+        if (!MakeFresh(fresh, schemaSql, _pageSize) || !ReadAll(fresh, page) || page.size() < _pageSize)
             return false;
-        page.resize(pageSize_);
-        WriteBigEndian32(&page[28], pages_);                       // the file's own page count...
+        page.resize(_pageSize);
+        WriteBigEndian32(&page[28], _pages);                       // the file's own page count...
         std::memcpy(&page[92], &page[24], 4);                      // ...trusted (valid-for = change counter)
         std::memset(&page[32], 0, 8);                              // no free-page list
-        page[18] = page[19] = IsRegularFile(copy_ + "-wal") ? 2 : 1;
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-        if (!WriteAt(copy_, 0, page.data(), page.size())) return false;
+        page[18] = page[19] = IsRegularFile(_copy + "-wal") ? 2 : 1;
+        sqlite3_close_v2(_db);
+        _db = nullptr;
+        if (!WriteAt(_copy, 0, page.data(), page.size())) return false;
         Open();
-        return db_ != nullptr;
+        return _db != nullptr;
     }
 
 private:
     void Open() {
-        if (sqlite3_open_v2(copy_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-            sqlite3_close_v2(db_);
-            db_ = nullptr;
+        if (sqlite3_open_v2(_copy.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(_db);
+            _db = nullptr;
             return;
         }
-        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_extended_result_codes(_db, 1);
     }
 
-    std::string folder_;
-    std::string copy_;
-    uint32_t pageSize_ = 4096;
-    uint32_t pages_ = 0;
-    sqlite3* db_ = nullptr;
+    std::string _folder;
+    std::string _copy;
+    uint32_t _pageSize = 4096;
+    uint32_t _pages = 0;
+    sqlite3* _db = nullptr;
 };
 
 // One table's rows, copied from the damaged copy into the salvage file.
 class TableSalvage {
 public:
     TableSalvage(sqlite3* from, sqlite3* to, const std::string& table, const std::string& createSql)
-        : from_(from), table_(table) {
+        : _from(from), _table(table) {
         std::string upper = createSql;
         std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
         const bool withoutRowid = upper.find("WITHOUT ROWID") != std::string::npos;
@@ -190,73 +190,73 @@ public:
             SQLITE_OK) {
             while (sqlite3_step(info) == SQLITE_ROW) {
                 const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
-                columns_.push_back(name);
+                _columns.push_back(name);
                 std::string type = sqlite3_column_text(info, 2) ? reinterpret_cast<const char*>(sqlite3_column_text(info, 2)) : "";
                 std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::toupper(c); });
                 // What an unreadable value of a NOT NULL column without a default becomes.
                 stand_ins_.push_back(sqlite3_column_int(info, 3)
                                          ? (type.find("TEXT") != std::string::npos ? "''" : "0")
                                          : "NULL");
-                if (sqlite3_column_int(info, 5) > 0 && type == "INTEGER") aliasCandidate = static_cast<int>(columns_.size()) - 1;
+                if (sqlite3_column_int(info, 5) > 0 && type == "INTEGER") aliasCandidate = static_cast<int>(_columns.size()) - 1;
                 if (sqlite3_column_int(info, 5) > 0) keyColumns.push_back(name);
             }
         }
         sqlite3_finalize(info);
         if (withoutRowid && keyColumns.size() == 1) {
-            key_ = Quoted(keyColumns[0]);
+            _key = Quoted(keyColumns[0]);
         } else if (!withoutRowid) {
-            key_ = "rowid";
-            integerKey_ = true;
-            if (keyColumns.size() == 1) alias_ = aliasCandidate;  // INTEGER PRIMARY KEY: the rowid itself
+            _key = "rowid";
+            _integerKey = true;
+            if (keyColumns.size() == 1) _alias = aliasCandidate;  // INTEGER PRIMARY KEY: the rowid itself
         }  // else: a composite key, read in one walk
         std::string names, marks;
-        for (size_t i = 0; i < columns_.size(); ++i) {
-            names += (i ? ", " : "") + Quoted(columns_[i]);
+        for (size_t i = 0; i < _columns.size(); ++i) {
+            names += (i ? ", " : "") + Quoted(_columns[i]);
             marks += fmt::format("{}?{}", i ? ", " : "", i + 1);
         }
         columns_sql_ = names;
         sqlite3_prepare_v2(to, fmt::format("INSERT OR IGNORE INTO {} ({}) VALUES ({})", Quoted(table), names, marks).c_str(),
-                           -1, &insert_, nullptr);
+                           -1, &_insert, nullptr);
     }
-    ~TableSalvage() { sqlite3_finalize(insert_); }
+    ~TableSalvage() { sqlite3_finalize(_insert); }
 
     // False when not a row of the table can be read.
     bool Run(size_t& rowsKept) {
-        if (!insert_ || columns_.empty()) return false;
-        if (key_.empty()) {
+        if (!_insert || _columns.empty()) return false;
+        if (_key.empty()) {
             Walk(Direction::Up, nullptr, nullptr, rowsKept);
-            return readable_;
+            return _readable;
         }
         // Integer keys of a table of modest size: each key looked up on its own first (a lookup
         // follows the tree's ordering, so it is trusted over a walk when they differ, and a
         // damaged page may still lead a lookup to some of its rows), a row that cannot be read
         // whole read column by column.
-        if (integerKey_) {
+        if (_integerKey) {
             // An AUTOINCREMENT counter (kept on a page of its own) bounds the keys that can exist:
             // then the lookups are the whole salvage, and a damaged page read as rows of
             // nonsense keys adds nothing. Without one, the smallest and largest keys bound them.
-            int64_t first = 1, last = sequenceEnd_;
-            if (sequenceEnd_ <= 0) {
+            int64_t first = 1, last = _sequenceEnd;
+            if (_sequenceEnd <= 0) {
                 if (const std::optional<int64_t> min = Extreme("min")) first = *min;
                 if (const std::optional<int64_t> max = Extreme("max")) last = *max;
             }
-            if (last >= first && static_cast<uint64_t>(last - first) < kMaxPointProbes) {
+            if (last >= first && static_cast<uint64_t>(last - first) < MAX_POINT_PROBES) {
                 for (int64_t k = first; k <= last; ++k) CopyOne(k, rowsKept);
-                if (sequenceEnd_ > 0) return readable_;
+                if (_sequenceEnd > 0) return _readable;
             }
         }
         // From the first row up to the damage, then from the last row down to it.
         Stretch walkUp = Walk(Direction::Up, nullptr, nullptr, rowsKept);
         if (walkUp.complete) return true;
         Stretch walkDown = Walk(Direction::Down, nullptr, walkUp.last ? &*walkUp.last : nullptr, rowsKept);
-        if (walkDown.complete || !integerKey_) return readable_;
+        if (walkDown.complete || !_integerKey) return _readable;
         // Integer keys: probe past the damaged pages, further each time, and read the rows of
         // each readable stretch found (back towards the damage too).
         int64_t low = walkUp.last ? walkUp.last->AsInt() : 0;
         const std::optional<int64_t> high =
             walkDown.last ? std::optional<int64_t>(walkDown.last->AsInt()) : std::nullopt;
         uint64_t step = 1;
-        for (int probes = 0; probes < kMaxProbes; ++probes) {
+        for (int probes = 0; probes < MAX_PROBES; ++probes) {
             if (static_cast<uint64_t>(INT64_MAX) - static_cast<uint64_t>(low) < step) break;
             const int64_t at = low + static_cast<int64_t>(step);
             if (high && at >= *high) break;
@@ -275,21 +275,21 @@ public:
                 step *= 2;
             }
         }
-        return readable_;
+        return _readable;
     }
 
     // The largest key an AUTOINCREMENT counter handed out, when known (a bound for lookups).
-    void SetSequenceEnd(int64_t end) { sequenceEnd_ = end; }
+    void SetSequenceEnd(int64_t end) { _sequenceEnd = end; }
 
 private:
     enum class Direction { Up, Down };
-    static constexpr int64_t kMaxPointProbes = 200000;
+    static constexpr int64_t MAX_POINT_PROBES = 200000;
 
     // min(rowid) or max(rowid) of the table, when it can be read.
     std::optional<int64_t> Extreme(const char* which) {
         sqlite3_stmt* stmt = nullptr;
         std::optional<int64_t> out;
-        if (sqlite3_prepare_v2(from_, fmt::format("SELECT {}(rowid) FROM {}", which, Quoted(table_)).c_str(), -1, &stmt,
+        if (sqlite3_prepare_v2(_from, fmt::format("SELECT {}(rowid) FROM {}", which, Quoted(_table)).c_str(), -1, &stmt,
                                nullptr) == SQLITE_OK &&
             sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER)
             out = sqlite3_column_int64(stmt, 0);
@@ -301,46 +301,46 @@ private:
     // (an unreadable value: NULL, or a zero or empty text for a NOT NULL column).
     void CopyOne(int64_t k, size_t& rowsKept) {
         sqlite3_stmt* select = nullptr;
-        if (sqlite3_prepare_v2(from_, fmt::format("SELECT {} FROM {} WHERE rowid = ?1", columns_sql_, Quoted(table_)).c_str(),
+        if (sqlite3_prepare_v2(_from, fmt::format("SELECT {} FROM {} WHERE rowid = ?1", columns_sql_, Quoted(_table)).c_str(),
                                -1, &select, nullptr) != SQLITE_OK)
             return;
         sqlite3_bind_int64(select, 1, k);
         const int rc = sqlite3_step(select);
-        sqlite3_reset(insert_);
+        sqlite3_reset(_insert);
         bool any = false;
         if (rc == SQLITE_ROW) {
             any = true;
-            for (size_t i = 0; i < columns_.size(); ++i)
-                sqlite3_bind_value(insert_, static_cast<int>(i + 1), sqlite3_column_value(select, static_cast<int>(i)));
+            for (size_t i = 0; i < _columns.size(); ++i)
+                sqlite3_bind_value(_insert, static_cast<int>(i + 1), sqlite3_column_value(select, static_cast<int>(i)));
         } else if (rc != SQLITE_DONE) {
-            for (size_t i = 0; i < columns_.size(); ++i) {
+            for (size_t i = 0; i < _columns.size(); ++i) {
                 sqlite3_stmt* one = nullptr;
-                const std::string sql = fmt::format("SELECT {} FROM {} WHERE rowid = ?1", Quoted(columns_[i]), Quoted(table_));
+                const std::string sql = fmt::format("SELECT {} FROM {} WHERE rowid = ?1", Quoted(_columns[i]), Quoted(_table));
                 bool read = false;
-                if (sqlite3_prepare_v2(from_, sql.c_str(), -1, &one, nullptr) == SQLITE_OK) {
+                if (sqlite3_prepare_v2(_from, sql.c_str(), -1, &one, nullptr) == SQLITE_OK) {
                     sqlite3_bind_int64(one, 1, k);
                     if (sqlite3_step(one) == SQLITE_ROW) {
-                        sqlite3_bind_value(insert_, static_cast<int>(i + 1), sqlite3_column_value(one, 0));
+                        sqlite3_bind_value(_insert, static_cast<int>(i + 1), sqlite3_column_value(one, 0));
                         read = true;
                         // The key column always reads back: a row of nothing else is not kept.
-                        if (static_cast<int>(i) != alias_) any = true;
+                        if (static_cast<int>(i) != _alias) any = true;
                     }
                 }
                 sqlite3_finalize(one);
                 if (!read) {
                     if (stand_ins_[i] == "NULL")
-                        sqlite3_bind_null(insert_, static_cast<int>(i + 1));
+                        sqlite3_bind_null(_insert, static_cast<int>(i + 1));
                     else if (stand_ins_[i] == "0")
-                        sqlite3_bind_int(insert_, static_cast<int>(i + 1), 0);
+                        sqlite3_bind_int(_insert, static_cast<int>(i + 1), 0);
                     else
-                        sqlite3_bind_text(insert_, static_cast<int>(i + 1), "", 0, SQLITE_STATIC);
+                        sqlite3_bind_text(_insert, static_cast<int>(i + 1), "", 0, SQLITE_STATIC);
                 }
             }
         }
         sqlite3_finalize(select);
         if (any) {
-            readable_ = true;
-            if (sqlite3_step(insert_) == SQLITE_DONE && sqlite3_changes(sqlite3_db_handle(insert_)) > 0) ++rowsKept;
+            _readable = true;
+            if (sqlite3_step(_insert) == SQLITE_DONE && sqlite3_changes(sqlite3_db_handle(_insert)) > 0) ++rowsKept;
         }
     }
     // A key value read from (or bound to) a statement.
@@ -388,25 +388,25 @@ private:
         const char* ahead = direction == Direction::Up ? ">" : "<";
         const char* behind = direction == Direction::Up ? "<" : ">";
         std::string where;
-        if (start) where += fmt::format("{} {} ?1", key_, ahead);
-        if (stop) where += fmt::format("{}{} {} ?2", where.empty() ? "" : " AND ", key_, behind);
+        if (start) where += fmt::format("{} {} ?1", _key, ahead);
+        if (stop) where += fmt::format("{}{} {} ?2", where.empty() ? "" : " AND ", _key, behind);
         const std::string sql = fmt::format(
-            "SELECT {}{}{} FROM {}{}{}", key_.empty() ? "" : key_, key_.empty() ? "" : ", ", columns_sql_, Quoted(table_),
+            "SELECT {}{}{} FROM {}{}{}", _key.empty() ? "" : _key, _key.empty() ? "" : ", ", columns_sql_, Quoted(_table),
             where.empty() ? "" : " WHERE " + where,
-            key_.empty() ? "" : fmt::format(" ORDER BY {} {}", key_, direction == Direction::Up ? "ASC" : "DESC"));
+            _key.empty() ? "" : fmt::format(" ORDER BY {} {}", _key, direction == Direction::Up ? "ASC" : "DESC"));
         sqlite3_stmt* select = nullptr;
-        if (sqlite3_prepare_v2(from_, sql.c_str(), -1, &select, nullptr) != SQLITE_OK) return walk;
+        if (sqlite3_prepare_v2(_from, sql.c_str(), -1, &select, nullptr) != SQLITE_OK) return walk;
         if (start) start->Bind(select, 1);
         if (stop) stop->Bind(select, 2);
-        const int first = key_.empty() ? 0 : 1;
+        const int first = _key.empty() ? 0 : 1;
         int rc;
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-            readable_ = true;
+            _readable = true;
             ++walk.rows;
-            sqlite3_reset(insert_);
-            for (size_t i = 0; i < columns_.size(); ++i)
-                sqlite3_bind_value(insert_, static_cast<int>(i + 1), sqlite3_column_value(select, static_cast<int>(i) + first));
-            if (sqlite3_step(insert_) == SQLITE_DONE && sqlite3_changes(sqlite3_db_handle(insert_)) > 0) ++rowsKept;
+            sqlite3_reset(_insert);
+            for (size_t i = 0; i < _columns.size(); ++i)
+                sqlite3_bind_value(_insert, static_cast<int>(i + 1), sqlite3_column_value(select, static_cast<int>(i) + first));
+            if (sqlite3_step(_insert) == SQLITE_DONE && sqlite3_changes(sqlite3_db_handle(_insert)) > 0) ++rowsKept;
             if (first) {
                 Key key;
                 key.value = sqlite3_value_dup(sqlite3_column_value(select, 0));
@@ -414,22 +414,22 @@ private:
             }
         }
         walk.complete = rc == SQLITE_DONE;
-        if (walk.complete) readable_ = true;
+        if (walk.complete) _readable = true;
         sqlite3_finalize(select);
         return walk;
     }
 
-    sqlite3* from_;
-    std::string table_;
-    std::vector<std::string> columns_;
+    sqlite3* _from;
+    std::string _table;
+    std::vector<std::string> _columns;
     std::string columns_sql_;
-    std::string key_;
+    std::string _key;
     std::vector<std::string> stand_ins_;
-    int64_t sequenceEnd_ = 0;
-    int alias_ = -1;  // the column that is the rowid, if any
-    bool integerKey_ = false;
-    bool readable_ = false;
-    sqlite3_stmt* insert_ = nullptr;
+    int64_t _sequenceEnd = 0;
+    int _alias = -1;  // the column that is the rowid, if any
+    bool _integerKey = false;
+    bool _readable = false;
+    sqlite3_stmt* _insert = nullptr;
 };
 
 // The names and CREATE statements of the tables of `db` (sqlite_sequence and friends left out).

@@ -22,13 +22,13 @@ public:
     SqliteSnapshot& operator=(const SqliteSnapshot&) = delete;
 
     // The open copy; nullptr when it could not be made (Error() says why).
-    sqlite3* Handle() const { return db_; }
-    const std::string& Error() const { return error_; }
+    sqlite3* Handle() const { return _db; }
+    const std::string& Error() const { return _error; }
 
 private:
-    sqlite3* db_ = nullptr;
-    std::string folder_;
-    std::string error_;
+    sqlite3* _db = nullptr;
+    std::string _folder;
+    std::string _error;
 };
 
 }  // namespace engine

@@ -8,9 +8,9 @@
 // Typical use, where `Use` resets the statement on entry and exit so it never holds a read
 // transaction open between calls:
 //
-//     SqliteStatement::Use use(select_);
-//     select_.BindText(1, key);
-//     if (select_.Next("reading x")) { ... select_.ColumnInt(0) ... }
+//     SqliteStatement::Use use(_select);
+//     _select.BindText(1, key);
+//     if (_select.Next("reading x")) { ... _select.ColumnInt(0) ... }
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,17 +32,17 @@ public:
     // Resets the statement and its bindings when constructed and when destroyed.
     class Use {
     public:
-        explicit Use(SqliteStatement& statement) : statement_(statement) { statement_.Reset(); }
-        ~Use() { statement_.Reset(); }
+        explicit Use(SqliteStatement& statement) : _statement(statement) { _statement.Reset(); }
+        ~Use() { _statement.Reset(); }
         Use(const Use&) = delete;
         Use& operator=(const Use&) = delete;
 
     private:
-        SqliteStatement& statement_;
+        SqliteStatement& _statement;
     };
 
     // True when the statement was prepared.
-    bool IsValid() const { return stmt_ != nullptr; }
+    bool IsValid() const { return _stmt != nullptr; }
 
     // Bind the 1-based parameter `index`. Text is bound by copy, so temporaries are fine.
     void BindInt(int index, int64_t value);
@@ -56,7 +56,7 @@ public:
     // Steps to completion, for statements without result rows. False (logged) on error.
     bool Run(std::string_view what, std::string_view subject = {});
     // True when the last Next/Run failed.
-    bool Failed() const { return failed_; }
+    bool Failed() const { return _failed; }
     // Clears the last result and all bindings.
     void Reset();
 
@@ -68,9 +68,9 @@ public:
     std::string ColumnText(int column) const;
 
 private:
-    SqliteDatabase& db_;
-    sqlite3_stmt* stmt_ = nullptr;
-    bool failed_ = false;
+    SqliteDatabase& _db;
+    sqlite3_stmt* _stmt = nullptr;
+    bool _failed = false;
 };
 
 }  // namespace engine

@@ -7,23 +7,23 @@ namespace {
 class UpcastAccess final : public detail::FieldAccess {
 public:
     UpcastAccess(std::shared_ptr<const detail::FieldAccess> inner, void* (*upcast)(void*))
-        : inner_(std::move(inner)), upcast_(upcast) {}
-    void* Address(void* instance) const override { return inner_->Address(upcast_(instance)); }
+        : _inner(std::move(inner)), _upcast(upcast) {}
+    void* Address(void* instance) const override { return _inner->Address(_upcast(instance)); }
 
 private:
-    std::shared_ptr<const detail::FieldAccess> inner_;
-    void* (*upcast_)(void*);
+    std::shared_ptr<const detail::FieldAccess> _inner;
+    void* (*_upcast)(void*);
 };
 
 }  // namespace
 
 FieldInfo::FieldInfo(std::string name, const ValueType& type, uint32_t flags,
                      std::shared_ptr<const detail::FieldAccess> access)
-    : name_(std::move(name)), type_(&type), flags_(flags), access_(std::move(access)) {}
+    : _name(std::move(name)), _type(&type), _flags(flags), _access(std::move(access)) {}
 
 FieldInfo FieldInfo::ThroughUpcast(void* (*upcast)(void*)) const {
-    FieldInfo through(name_, *type_, flags_, std::make_shared<UpcastAccess>(access_, upcast));
-    if (hasRange_) through.SetRange(rangeMin_, rangeMax_);
+    FieldInfo through(_name, *_type, _flags, std::make_shared<UpcastAccess>(_access, upcast));
+    if (_hasRange) through.SetRange(_rangeMin, _rangeMax);
     return through;
 }
 

@@ -27,28 +27,28 @@ public:
     FieldInfo(std::string name, const ValueType& type, uint32_t flags,
               std::shared_ptr<const detail::FieldAccess> access);
 
-    const std::string& Name() const { return name_; }
-    FieldKind Kind() const { return type_->kind; }
-    const ValueType& Type() const { return *type_; }
-    uint32_t Flags() const { return flags_; }
-    bool IsPublic() const { return (flags_ & FieldFlags::Public) != 0; }
-    bool IsClassWide() const { return (flags_ & FieldFlags::ClassWide) != 0; }
+    const std::string& Name() const { return _name; }
+    FieldKind Kind() const { return _type->kind; }
+    const ValueType& Type() const { return *_type; }
+    uint32_t Flags() const { return _flags; }
+    bool IsPublic() const { return (_flags & FieldFlags::Public) != 0; }
+    bool IsClassWide() const { return (_flags & FieldFlags::ClassWide) != 0; }
     // True for fields that files write and read (not class-wide, not transient).
-    bool IsSerialized() const { return (flags_ & (FieldFlags::ClassWide | FieldFlags::Transient)) == 0; }
+    bool IsSerialized() const { return (_flags & (FieldFlags::ClassWide | FieldFlags::Transient)) == 0; }
 
     // The field's storage in an instance (class-wide fields ignore the instance).
-    void* Address(void* instance) const { return access_->Address(instance); }
-    const void* Address(const void* instance) const { return access_->Address(const_cast<void*>(instance)); }
+    void* Address(void* instance) const { return _access->Address(instance); }
+    const void* Address(const void* instance) const { return _access->Address(const_cast<void*>(instance)); }
 
     // Typed pointer to the value, or nullptr when the member is not exactly a V.
     template <class V>
     V* As(void* instance) const {
-        return type_->cppType == typeid(V) ? static_cast<V*>(Address(instance)) : nullptr;
+        return _type->cppType == typeid(V) ? static_cast<V*>(Address(instance)) : nullptr;
     }
     // Reads the value into out; false (out unchanged) when the member is not a V.
     template <class V>
     bool Get(const void* instance, V& out) const {
-        if (type_->cppType != typeid(V)) return false;
+        if (_type->cppType != typeid(V)) return false;
         out = *static_cast<const V*>(Address(instance));
         return true;
     }
@@ -64,14 +64,14 @@ public:
     // The sensible range of a numeric field, when one was declared (TypeBuilder::Range). Values
     // from outside the game (remote configuration) outside it are refused; InRange is true for
     // every value of a field without one.
-    bool HasRange() const { return hasRange_; }
-    double RangeMin() const { return rangeMin_; }
-    double RangeMax() const { return rangeMax_; }
-    bool InRange(double value) const { return !hasRange_ || (value >= rangeMin_ && value <= rangeMax_); }
+    bool HasRange() const { return _hasRange; }
+    double RangeMin() const { return _rangeMin; }
+    double RangeMax() const { return _rangeMax; }
+    bool InRange(double value) const { return !_hasRange || (value >= _rangeMin && value <= _rangeMax); }
     void SetRange(double minimum, double maximum) {
-        hasRange_ = true;
-        rangeMin_ = minimum;
-        rangeMax_ = maximum;
+        _hasRange = true;
+        _rangeMin = minimum;
+        _rangeMax = maximum;
     }
 
     // The same field reached through a derived class: upcast turns a derived instance pointer
@@ -79,12 +79,12 @@ public:
     FieldInfo ThroughUpcast(void* (*upcast)(void*)) const;
 
 private:
-    std::string name_;
-    const ValueType* type_;
-    uint32_t flags_;
-    std::shared_ptr<const detail::FieldAccess> access_;
-    bool hasRange_ = false;
-    double rangeMin_ = 0.0, rangeMax_ = 0.0;
+    std::string _name;
+    const ValueType* _type;
+    uint32_t _flags;
+    std::shared_ptr<const detail::FieldAccess> _access;
+    bool _hasRange = false;
+    double _rangeMin = 0.0, _rangeMax = 0.0;
 };
 
 }  // namespace engine

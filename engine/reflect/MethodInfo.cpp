@@ -13,14 +13,14 @@ namespace {
 class UpcastCall final : public detail::MethodCall {
 public:
     UpcastCall(std::shared_ptr<const detail::MethodCall> inner, void* (*upcast)(void*))
-        : inner_(std::move(inner)), upcast_(upcast) {}
+        : _inner(std::move(inner)), _upcast(upcast) {}
     bool Call(void* instance, const CallArgument& argument, std::string& error) const override {
-        return inner_->Call(upcast_(instance), argument, error);
+        return _inner->Call(_upcast(instance), argument, error);
     }
 
 private:
-    std::shared_ptr<const detail::MethodCall> inner_;
-    void* (*upcast_)(void*);
+    std::shared_ptr<const detail::MethodCall> _inner;
+    void* (*_upcast)(void*);
 };
 
 const char* HeldKind(const CallArgument& a) {
@@ -48,10 +48,10 @@ std::string Mismatch(const CallArgument& in, const char* wanted) {
 
 MethodInfo::MethodInfo(std::string name, ArgKind argKind, std::type_index argType,
                        std::shared_ptr<const detail::MethodCall> call)
-    : name_(std::move(name)), argKind_(argKind), argType_(argType), call_(std::move(call)) {}
+    : _name(std::move(name)), _argKind(argKind), _argType(argType), _call(std::move(call)) {}
 
 MethodInfo MethodInfo::ThroughUpcast(void* (*upcast)(void*)) const {
-    return MethodInfo(name_, argKind_, argType_, std::make_shared<UpcastCall>(call_, upcast));
+    return MethodInfo(_name, _argKind, _argType, std::make_shared<UpcastCall>(_call, upcast));
 }
 
 const char* ArgKindName(ArgKind kind) {

@@ -33,25 +33,25 @@ public:
     MethodInfo(std::string name, ArgKind argKind, std::type_index argType,
                std::shared_ptr<const detail::MethodCall> call);
 
-    const std::string& Name() const { return name_; }
-    ArgKind Argument() const { return argKind_; }
+    const std::string& Name() const { return _name; }
+    ArgKind Argument() const { return _argKind; }
     // Object arguments: the class pointed to (GameObject, Object or a component class).
-    std::type_index ArgumentType() const { return argType_; }
+    std::type_index ArgumentType() const { return _argType; }
 
     // Calls the method on an instance of the type it was taken from; false with a message when
     // the argument does not fit.
     bool Invoke(void* instance, const CallArgument& argument, std::string& error) const {
-        return call_->Call(instance, argument, error);
+        return _call->Call(instance, argument, error);
     }
 
     // The same method reached through a derived class (see FieldInfo::ThroughUpcast).
     MethodInfo ThroughUpcast(void* (*upcast)(void*)) const;
 
 private:
-    std::string name_;
-    ArgKind argKind_;
-    std::type_index argType_;
-    std::shared_ptr<const detail::MethodCall> call_;
+    std::string _name;
+    ArgKind _argKind;
+    std::type_index _argType;
+    std::shared_ptr<const detail::MethodCall> _call;
 };
 
 }  // namespace engine

@@ -30,5 +30,5 @@ void RunQueuedRegistrations();
 #define NESTWORK_REGISTER_JOIN2(a, b) a##b
 #define NESTWORK_REGISTER_JOIN(a, b) NESTWORK_REGISTER_JOIN2(a, b)
 #define NESTWORK_REGISTER(...)                                                                 \
-    [[maybe_unused]] static const bool NESTWORK_REGISTER_JOIN(nestworkRegistered_, __LINE__) = \
+    [[maybe_unused]] static const bool NESTWORK_REGISTER_JOIN(_nestworkRegistered, __LINE__) = \
         ::engine::detail::QueueRegistration([](::engine::TypeRegistry& r) { __VA_ARGS__; })

@@ -26,21 +26,21 @@ namespace detail {
 template <class T, class C, class M>
 class MemberAccess final : public FieldAccess {
 public:
-    explicit MemberAccess(M C::*member) : member_(member) {}
-    void* Address(void* instance) const override { return &(static_cast<T*>(instance)->*member_); }
+    explicit MemberAccess(M C::*member) : _member(member) {}
+    void* Address(void* instance) const override { return &(static_cast<T*>(instance)->*_member); }
 
 private:
-    M C::*member_;
+    M C::*_member;
 };
 
 template <class M>
 class StorageAccess final : public FieldAccess {
 public:
-    explicit StorageAccess(M& (*storage)()) : storage_(storage) {}
-    void* Address(void*) const override { return &storage_(); }
+    explicit StorageAccess(M& (*storage)()) : _storage(storage) {}
+    void* Address(void*) const override { return &_storage(); }
 
 private:
-    M& (*storage_)();
+    M& (*_storage)();
 };
 
 template <class P>
@@ -59,7 +59,7 @@ constexpr ArgKind ArgKindOf() {
         return ArgKind::Object;
     else {
         static_assert(
-            kUnsupported<P>,
+            UNSUPPORTED<P>,
             "invokable methods take no argument or one bool, int, float, std::string or object pointer");
         return ArgKind::None;
     }
@@ -76,11 +76,11 @@ std::string ObjectArgumentMismatch(const Object& given, const std::type_info& ex
 template <class T, class F, class... P>
 class MemberCall final : public MethodCall {
 public:
-    explicit MemberCall(F method) : method_(method) {}
+    explicit MemberCall(F method) : _method(method) {}
     bool Call(void* instance, const CallArgument& argument, std::string& error) const override {
         T* self = static_cast<T*>(instance);
         if constexpr (sizeof...(P) == 0) {
-            (self->*method_)();
+            (self->*_method)();
             return true;
         } else {
             return CallWith<P...>(self, argument, error);
@@ -100,15 +100,15 @@ private:
                 error = ObjectArgumentMismatch(*object, typeid(Target));
                 return false;
             }
-            (self->*method_)(typed);
+            (self->*_method)(typed);
         } else {
             D value{};
             if (!ConvertArgument(argument, value, error)) return false;
-            (self->*method_)(value);
+            (self->*_method)(value);
         }
         return true;
     }
-    F method_;
+    F _method;
 };
 
 }  // namespace detail
@@ -116,7 +116,7 @@ private:
 template <class T>
 class TypeBuilder {
 public:
-    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+    explicit TypeBuilder(TypeInfo& info) : _info(info) {}
 
     // Declares a member field (also one inherited from a base: &T::inheritedMember).
     template <class C, class M>
@@ -124,7 +124,7 @@ public:
                                                         uint32_t flags = FieldFlags::Public) {
         static_assert(!std::is_function_v<M>,
                       "Field takes a data member; declare member functions with Method");
-        info_.AddField(FieldInfo(name, ValueTypeOf<M>(), flags,
+        _info.AddField(FieldInfo(name, ValueTypeOf<M>(), flags,
                                  std::make_shared<detail::MemberAccess<T, C, M>>(member)));
         return *this;
     }
@@ -133,14 +133,14 @@ public:
     // warning and the field keeps its value.
     //     t.Field("moveSpeed", &MyComp::moveSpeed).Range(0.25, 50);
     TypeBuilder& Range(double minimum, double maximum) {
-        info_.SetLastFieldRange(minimum, maximum);
+        _info.SetLastFieldRange(minimum, maximum);
         return *this;
     }
     // Declares a class-wide field: storage returns the one value of the run (usually from
     // Engine::Current().Storage<...>()). Marked ClassWide; never written to files.
     template <class M>
     TypeBuilder& ClassWideField(const char* name, M& (*storage)(), uint32_t flags = FieldFlags::Public) {
-        info_.AddField(FieldInfo(name, ValueTypeOf<M>(), flags | FieldFlags::ClassWide,
+        _info.AddField(FieldInfo(name, ValueTypeOf<M>(), flags | FieldFlags::ClassWide,
                                  std::make_shared<detail::StorageAccess<M>>(storage)));
         return *this;
     }
@@ -157,11 +157,11 @@ public:
     template <class B>
     TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "Base<B>() needs a base class of T");
-        info_.SetBase(typeid(B), [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); });
+        _info.SetBase(typeid(B), [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); });
         return *this;
     }
 
-    TypeInfo& Info() { return info_; }
+    TypeInfo& Info() { return _info; }
 
 private:
     template <class F, class... P>
@@ -176,12 +176,12 @@ private:
                     (std::type_index(typeid(std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<P>>>)),
                      ...);
         }
-        info_.AddMethod(
+        _info.AddMethod(
             MethodInfo(name, kind, argType, std::make_shared<detail::MemberCall<T, F, P...>>(method)));
         return *this;
     }
 
-    TypeInfo& info_;
+    TypeInfo& _info;
 };
 
 }  // namespace engine

@@ -10,83 +10,83 @@
 namespace engine {
 TypeInfo::TypeInfo(TypeRegistry& registry, std::type_index type, std::string name, std::string ns,
                    TypeCategory category)
-    : registry_(registry),
-      type_(type),
-      name_(std::move(name)),
-      namespace_(std::move(ns)),
-      category_(category) {}
+    : _registry(registry),
+      _type(type),
+      _name(std::move(name)),
+      _namespace(std::move(ns)),
+      _category(category) {}
 
 std::string TypeInfo::QualifiedName() const {
-    return namespace_.empty() ? name_ : namespace_ + "::" + name_;
+    return _namespace.empty() ? _name : _namespace + "::" + _name;
 }
 
 void TypeInfo::SetLastFieldRange(double minimum, double maximum) {
-    if (ownFields_.empty()) {
-        Log::Error(fmt::format("{}: Range() must follow the Field() it applies to", name_));
+    if (_ownFields.empty()) {
+        Log::Error(fmt::format("{}: Range() must follow the Field() it applies to", _name));
         return;
     }
-    ownFields_.back().SetRange(minimum, maximum);
-    resolved_ = false;
+    _ownFields.back().SetRange(minimum, maximum);
+    _resolved = false;
 }
 
 void TypeInfo::AddField(FieldInfo field) {
-    if (std::any_of(ownFields_.begin(), ownFields_.end(),
+    if (std::any_of(_ownFields.begin(), _ownFields.end(),
                     [&](const FieldInfo& f) { return f.Name() == field.Name(); })) {
-        Log::Error(fmt::format("{} declares the field '{}' twice: give each field its own name", name_,
+        Log::Error(fmt::format("{} declares the field '{}' twice: give each field its own name", _name,
                                field.Name()));
         return;
     }
-    ownFields_.push_back(std::move(field));
-    resolved_ = false;
+    _ownFields.push_back(std::move(field));
+    _resolved = false;
 }
 
 void TypeInfo::AddMethod(MethodInfo method) {
-    ownMethods_.push_back(std::move(method));
-    resolved_ = false;
+    _ownMethods.push_back(std::move(method));
+    _resolved = false;
 }
 
 void TypeInfo::SetBase(std::type_index base, void* (*upcast)(void*)) {
-    baseType_ = base;
-    upcast_ = upcast;
-    resolved_ = false;
+    _baseType = base;
+    _upcast = upcast;
+    _resolved = false;
 }
 
 void TypeInfo::Resolve() const {
-    if (resolved_) return;
-    fields_.clear();
-    methods_.clear();
-    base_ = nullptr;
+    if (_resolved) return;
+    _fields.clear();
+    _methods.clear();
+    _base = nullptr;
     bool complete = true;
-    if (baseType_) {
-        base_ = registry_.Find(*baseType_);
-        if (!base_) complete = false;  // the base may be registered later: try again next time
+    if (_baseType) {
+        _base = _registry.Find(*_baseType);
+        if (!_base) complete = false;  // the base may be registered later: try again next time
     }
-    if (base_) {
-        for (const FieldInfo& f : base_->Fields()) fields_.push_back(f.ThroughUpcast(upcast_));
-        for (const MethodInfo& m : base_->Methods()) methods_.push_back(m.ThroughUpcast(upcast_));
+    if (_base) {
+        for (const FieldInfo& f : _base->Fields()) _fields.push_back(f.ThroughUpcast(_upcast));
+        for (const MethodInfo& m : _base->Methods()) _methods.push_back(m.ThroughUpcast(_upcast));
     }
-    for (const FieldInfo& f : ownFields_) {
-        auto same = std::find_if(fields_.begin(), fields_.end(),
+    for (const FieldInfo& f : _ownFields) {
+        auto same = std::find_if(_fields.begin(), _fields.end(),
                                  [&](const FieldInfo& b) { return b.Name() == f.Name(); });
-        if (same != fields_.end()) {
+        if (same != _fields.end()) {
             Log::Error(fmt::format("{} declares the field '{}' that its base already declares: rename one",
-                                   name_, f.Name()));
+                                   _name, f.Name()));
             continue;
         }
-        fields_.push_back(f);
+        _fields.push_back(f);
     }
-    for (const MethodInfo& m : ownMethods_) {
+    for (const MethodInfo& m : _ownMethods) {
         // A derived method of the same name hides the base one.
-        std::erase_if(methods_, [&](const MethodInfo& b) { return b.Name() == m.Name(); });
-        methods_.push_back(m);
+        std::erase_if(_methods, [&](const MethodInfo& b) { return b.Name() == m.Name(); });
+        _methods.push_back(m);
     }
-    containsRefs_ = -1;
-    resolved_ = complete;
+    _containsRefs = -1;
+    _resolved = complete;
 }
 
 const TypeInfo* TypeInfo::Base() const {
     Resolve();
-    return base_;
+    return _base;
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
@@ -97,7 +97,7 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 
 const std::vector<FieldInfo>& TypeInfo::Fields() const {
     Resolve();
-    return fields_;
+    return _fields;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {
@@ -108,7 +108,7 @@ const FieldInfo* TypeInfo::FindField(std::string_view name) const {
 
 const std::vector<MethodInfo>& TypeInfo::Methods() const {
     Resolve();
-    return methods_;
+    return _methods;
 }
 
 const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
@@ -118,27 +118,27 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
 }
 
 const std::string* TypeInfo::EnumName(int value) const {
-    for (const auto& [name, v] : enumValues_)
+    for (const auto& [name, v] : _enumValues)
         if (v == value) return &name;
     return nullptr;
 }
 
 std::optional<int> TypeInfo::EnumValue(std::string_view name) const {
-    for (const auto& [n, v] : enumValues_)
+    for (const auto& [n, v] : _enumValues)
         if (n == name) return v;
     return std::nullopt;
 }
 
 bool TypeInfo::ContainsRefs() const {
     Resolve();
-    if (containsRefs_ < 0) {
-        containsRefs_ = 0;  // guards against a record that contains itself through a list
+    if (_containsRefs < 0) {
+        _containsRefs = 0;  // guards against a record that contains itself through a list
         bool any = false;
-        for (const FieldInfo& f : fields_)
+        for (const FieldInfo& f : _fields)
             if (!f.IsClassWide()) any = any || ValueContainsRefs(f.Type());
-        containsRefs_ = any ? 1 : 0;
+        _containsRefs = any ? 1 : 0;
     }
-    return containsRefs_ == 1;
+    return _containsRefs == 1;
 }
 
 }  // namespace engine

@@ -28,12 +28,12 @@ public:
              TypeCategory category);
 
     // Class name without namespace ("BoxCollider"), as written in files.
-    const std::string& Name() const { return name_; }
-    const std::string& Namespace() const { return namespace_; }
+    const std::string& Name() const { return _name; }
+    const std::string& Namespace() const { return _namespace; }
     // "ns::Name", or the name alone without a namespace.
     std::string QualifiedName() const;
-    TypeCategory Category() const { return category_; }
-    std::type_index CppType() const { return type_; }
+    TypeCategory Category() const { return _category; }
+    std::type_index CppType() const { return _type; }
 
     // The registered base class (declared with TypeBuilder::Base), or nullptr.
     const TypeInfo* Base() const;
@@ -49,28 +49,28 @@ public:
     const MethodInfo* FindMethod(std::string_view name) const;
 
     // Enums: value names and values in declaration order.
-    const std::vector<std::pair<std::string, int>>& EnumValues() const { return enumValues_; }
+    const std::vector<std::pair<std::string, int>>& EnumValues() const { return _enumValues; }
     // Name of an enum value, or nullptr when the value has none.
     const std::string* EnumName(int value) const;
     std::optional<int> EnumValue(std::string_view name) const;
 
     // Components: a new, unattached instance (nullptr for other categories). Caller owns it.
-    Component* NewComponent() const { return newComponent_ ? newComponent_() : nullptr; }
+    Component* NewComponent() const { return _newComponent ? _newComponent() : nullptr; }
     // Assets and other object classes: a new instance (nullptr when not constructible). Caller owns it.
-    Object* NewObject() const { return newObject_ ? newObject_() : nullptr; }
+    Object* NewObject() const { return _newObject ? _newObject() : nullptr; }
     // Records: a new default value and its deletion.
-    void* NewRecord() const { return newRecord_ ? newRecord_() : nullptr; }
+    void* NewRecord() const { return _newRecord ? _newRecord() : nullptr; }
     void DeleteRecord(void* record) const {
-        if (deleteRecord_) deleteRecord_(record);
+        if (_deleteRecord) _deleteRecord(record);
     }
     // Records: plain assignment of a whole value.
     void AssignRecord(void* dst, const void* src) const {
-        if (assignRecord_) assignRecord_(dst, src);
+        if (_assignRecord) _assignRecord(dst, src);
     }
 
     // The instance pointer that fields and methods of this type expect, or nullptr when the
     // object is not of this type (Object-derived categories only).
-    void* InstanceOf(Object& object) const { return fromObject_ ? fromObject_(&object) : nullptr; }
+    void* InstanceOf(Object& object) const { return _fromObject ? _fromObject(&object) : nullptr; }
     const void* InstanceOf(const Object& object) const { return InstanceOf(const_cast<Object&>(object)); }
 
     // True when a value of this type holds object or asset references or events somewhere
@@ -83,34 +83,34 @@ public:
     void SetLastFieldRange(double minimum, double maximum);
     void AddMethod(MethodInfo method);
     void SetBase(std::type_index base, void* (*upcast)(void*));
-    void SetEnumValues(std::vector<std::pair<std::string, int>> values) { enumValues_ = std::move(values); }
-    Component* (*newComponent_)() = nullptr;
-    Object* (*newObject_)() = nullptr;
-    void* (*newRecord_)() = nullptr;
-    void (*deleteRecord_)(void*) = nullptr;
-    void (*assignRecord_)(void*, const void*) = nullptr;
-    void* (*fromObject_)(Object*) = nullptr;
+    void SetEnumValues(std::vector<std::pair<std::string, int>> values) { _enumValues = std::move(values); }
+    Component* (*_newComponent)() = nullptr;
+    Object* (*_newObject)() = nullptr;
+    void* (*_newRecord)() = nullptr;
+    void (*_deleteRecord)(void*) = nullptr;
+    void (*_assignRecord)(void*, const void*) = nullptr;
+    void* (*_fromObject)(Object*) = nullptr;
 
 private:
     void Resolve() const;
 
-    TypeRegistry& registry_;
-    std::type_index type_;
-    std::string name_;
-    std::string namespace_;
-    TypeCategory category_;
-    std::vector<FieldInfo> ownFields_;
-    std::vector<MethodInfo> ownMethods_;
-    std::optional<std::type_index> baseType_;
-    void* (*upcast_)(void*) = nullptr;
-    std::vector<std::pair<std::string, int>> enumValues_;
+    TypeRegistry& _registry;
+    std::type_index _type;
+    std::string _name;
+    std::string _namespace;
+    TypeCategory _category;
+    std::vector<FieldInfo> _ownFields;
+    std::vector<MethodInfo> _ownMethods;
+    std::optional<std::type_index> _baseType;
+    void* (*_upcast)(void*) = nullptr;
+    std::vector<std::pair<std::string, int>> _enumValues;
 
     // Merged lists, built on first use (bases may be registered after their derived types).
-    mutable bool resolved_ = false;
-    mutable const TypeInfo* base_ = nullptr;
-    mutable std::vector<FieldInfo> fields_;
-    mutable std::vector<MethodInfo> methods_;
-    mutable int containsRefs_ = -1;
+    mutable bool _resolved = false;
+    mutable const TypeInfo* _base = nullptr;
+    mutable std::vector<FieldInfo> _fields;
+    mutable std::vector<MethodInfo> _methods;
+    mutable int _containsRefs = -1;
 };
 
 }  // namespace engine

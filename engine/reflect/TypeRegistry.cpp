@@ -35,30 +35,30 @@ TypeRegistry::TypeName TypeRegistry::NameOf(const std::type_info& type, const ch
 
 TypeInfo& TypeRegistry::Entry(std::type_index type, const char* name, const char* ns, TypeCategory category,
                               bool& isNew) {
-    if (auto it = byType_.find(type); it != byType_.end()) {
+    if (auto it = _byType.find(type); it != _byType.end()) {
         isNew = false;
         return *it->second;
     }
     isNew = true;
-    types_.push_back(std::make_unique<TypeInfo>(*this, type, name, ns ? ns : "", category));
-    TypeInfo* info = types_.back().get();
-    byType_.emplace(type, info);
-    if (!byName_.emplace(info->Name(), info).second)
+    _types.push_back(std::make_unique<TypeInfo>(*this, type, name, ns ? ns : "", category));
+    TypeInfo* info = _types.back().get();
+    _byType.emplace(type, info);
+    if (!_byName.emplace(info->Name(), info).second)
         Log::Error(
             fmt::format("Two types are registered as '{}' ({} and {}): files find the first; rename one",
-                        info->Name(), byName_[info->Name()]->QualifiedName(), info->QualifiedName()));
-    if (!info->Namespace().empty()) byName_.emplace(info->QualifiedName(), info);
+                        info->Name(), _byName[info->Name()]->QualifiedName(), info->QualifiedName()));
+    if (!info->Namespace().empty()) _byName.emplace(info->QualifiedName(), info);
     return *info;
 }
 
 const TypeInfo* TypeRegistry::Find(const std::string& name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second;
+    auto it = _byName.find(name);
+    return it == _byName.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
-    auto it = byType_.find(type);
-    return it == byType_.end() ? nullptr : it->second;
+    auto it = _byType.find(type);
+    return it == _byType.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::TypeOf(const Object& object) const {
@@ -67,8 +67,8 @@ const TypeInfo* TypeRegistry::TypeOf(const Object& object) const {
 
 std::vector<const TypeInfo*> TypeRegistry::Types() const {
     std::vector<const TypeInfo*> out;
-    out.reserve(types_.size());
-    for (const auto& t : types_) out.push_back(t.get());
+    out.reserve(_types.size());
+    for (const auto& t : _types) out.push_back(t.get());
     return out;
 }
 

@@ -122,7 +122,7 @@ concept HasDescribe = requires(TypeBuilder<T>& b) {
     T::Describe(b);
 };
 template <class>
-inline constexpr bool kUnsupported = false;
+inline constexpr bool UNSUPPORTED = false;
 
 template <class M>
 ValueType MakeValueType();
@@ -223,7 +223,7 @@ ValueType MakeValueType() {
         v.targetType = typeid(M);
     } else {
         static_assert(
-            kUnsupported<M>,
+            UNSUPPORTED<M>,
             "unsupported field type: use bool/int/float/double/std::string, a registered enum, glm "
             "vectors or quat, engine::Color, engine::Ref<...>, engine::BindableEvent<...>, "
             "std::vector/std::array of these, or a struct with static Describe(engine::TypeBuilder<S>&)");

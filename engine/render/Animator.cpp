@@ -32,11 +32,11 @@ int Animator::StringToHash(const std::string& name) {
 }
 
 Animator::Parameter* Animator::Writable(int id, const std::string& name, AnimatorParameterType type) {
-    auto it = parameters_.find(id);
-    if (it == parameters_.end()) {
+    auto it = _parameters.find(id);
+    if (it == _parameters.end()) {
         Parameter p{type, name};
-        order_.push_back(id);
-        return &parameters_.emplace(id, std::move(p)).first->second;
+        _order.push_back(id);
+        return &_parameters.emplace(id, std::move(p)).first->second;
     }
     Parameter& p = it->second;
     if (p.name.empty() && !name.empty()) p.name = name;
@@ -50,8 +50,8 @@ Animator::Parameter* Animator::Writable(int id, const std::string& name, Animato
 }
 
 const Animator::Parameter* Animator::Find(int id) const {
-    auto it = parameters_.find(id);
-    return it == parameters_.end() ? nullptr : &it->second;
+    auto it = _parameters.find(id);
+    return it == _parameters.end() ? nullptr : &it->second;
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
@@ -113,8 +113,8 @@ void Animator::ResetTrigger(const std::string& name) {
 }
 void Animator::ResetTrigger(int id) {
     // Resetting a trigger that was never set is harmless, as in other engines.
-    auto it = parameters_.find(id);
-    if (it != parameters_.end() && it->second.type == AnimatorParameterType::Trigger) it->second.b = false;
+    auto it = _parameters.find(id);
+    if (it != _parameters.end() && it->second.type == AnimatorParameterType::Trigger) it->second.b = false;
 }
 int Animator::TriggerCount(const std::string& name) const {
     return TriggerCount(StringToHash(name));

@@ -57,7 +57,7 @@ public:
     // parameter of another type already has this name.
     bool AddParameter(const std::string& name, AnimatorParameterType type);
     bool HasParameter(int id) const;
-    int ParameterCount() const { return static_cast<int>(order_.size()); }
+    int ParameterCount() const { return static_cast<int>(_order.size()); }
     // Name of a parameter known by name, "" for one only ever set by id.
     std::string ParameterName(int id) const;
     // Parameter type; Float when it does not exist (check HasParameter first).
@@ -78,8 +78,8 @@ private:
     Parameter* Writable(int id, const std::string& name, AnimatorParameterType type);
     const Parameter* Find(int id) const;
 
-    std::unordered_map<int, Parameter> parameters_;
-    std::vector<int> order_;  // ids in creation order
+    std::unordered_map<int, Parameter> _parameters;
+    std::vector<int> _order;  // ids in creation order
 };
 
 }  // namespace engine

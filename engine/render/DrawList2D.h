@@ -41,7 +41,7 @@ public:
 
     // Matrix applied to the quads added from now on (world passes place text with it).
     void SetMatrix(const glm::mat4& matrix);
-    const glm::mat4& Matrix() const { return matrix_; }
+    const glm::mat4& Matrix() const { return _matrix; }
 
     // Restricts drawing to a screen rectangle (x, y, width, height; lower-left origin) until the
     // matching PopScissor; nested pushes keep the intersection.
@@ -56,20 +56,20 @@ public:
     void AddQuad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const Color& color,
                  const Texture* texture);
 
-    const std::vector<Vertex2D>& Vertices() const { return vertices_; }
-    const std::vector<uint32_t>& Indices() const { return indices_; }
-    const std::vector<DrawCommand2D>& Commands() const { return commands_; }
-    int QuadCount() const { return static_cast<int>(indices_.size() / 6); }
+    const std::vector<Vertex2D>& Vertices() const { return _vertices; }
+    const std::vector<uint32_t>& Indices() const { return _indices; }
+    const std::vector<DrawCommand2D>& Commands() const { return _commands; }
+    int QuadCount() const { return static_cast<int>(_indices.size() / 6); }
 
 private:
     // The command the next quad joins (a new one when texture, scissor or matrix changed).
     DrawCommand2D& Current(const Texture* texture);
 
-    std::vector<Vertex2D> vertices_;
-    std::vector<uint32_t> indices_;
-    std::vector<DrawCommand2D> commands_;
-    std::vector<glm::vec4> scissors_;
-    glm::mat4 matrix_{1.0f};
+    std::vector<Vertex2D> _vertices;
+    std::vector<uint32_t> _indices;
+    std::vector<DrawCommand2D> _commands;
+    std::vector<glm::vec4> _scissors;
+    glm::mat4 _matrix{1.0f};
 };
 
 }  // namespace engine

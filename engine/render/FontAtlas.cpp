@@ -37,7 +37,7 @@ struct FontAtlas::Info {
         }
         return true;
     }
-    static int kMaxGlyphSideFor() { return static_cast<int>(4 * FontAtlas::kBakeSize); }
+    static int kMaxGlyphSideFor() { return static_cast<int>(4 * FontAtlas::BAKE_SIZE); }
 };
 
 namespace {
@@ -47,22 +47,22 @@ struct AtlasStorage {
     bool defaultFailed = false;
 };
 
-const uint32_t kSingles[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
+const uint32_t SINGLES[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
                              0x2022, 0x2026, 0x20AC, 0x2122, 0xFFFD};
 
-constexpr int kAtlasWidth = 1024;
-constexpr int kMaxAtlasHeight = 4096;
-constexpr int kPadding = 2;  // empty pixels around each glyph, so mip levels do not bleed
+constexpr int ATLAS_WIDTH = 1024;
+constexpr int MAX_ATLAS_HEIGHT = 4096;
+constexpr int PADDING = 2;  // empty pixels around each glyph, so mip levels do not bleed
 // Largest glyph image baked, in pixels a side: 4 line heights. A glyph past it comes from a
 // damaged outline and is left out (it draws as '?').
-constexpr int kMaxGlyphSide = static_cast<int>(4 * FontAtlas::kBakeSize);
+constexpr int MAX_GLYPH_SIDE = static_cast<int>(4 * FontAtlas::BAKE_SIZE);
 
 // The code points baked: ASCII, Latin-1 and Latin Extended-A, and common punctuation.
 std::vector<uint32_t> BakedCodepoints() {
     std::vector<uint32_t> cps;
     for (uint32_t cp = 32; cp < 127; ++cp) cps.push_back(cp);
     for (uint32_t cp = 160; cp < 384; ++cp) cps.push_back(cp);
-    cps.insert(cps.end(), std::begin(kSingles), std::end(kSingles));
+    cps.insert(cps.end(), std::begin(SINGLES), std::end(SINGLES));
     return cps;
 }
 
@@ -76,19 +76,19 @@ struct ShelfPacker {
     static int Pack(std::vector<Item*>& items, int width) {
         std::stable_sort(items.begin(), items.end(),
                          [](const Item* a, const Item* b) { return a->height > b->height; });
-        int x = kPadding, y = kPadding, rowHeight = 0;
+        int x = PADDING, y = PADDING, rowHeight = 0;
         for (Item* item : items) {
-            if (x + item->width + kPadding > width) {
-                x = kPadding;
-                y += rowHeight + kPadding;
+            if (x + item->width + PADDING > width) {
+                x = PADDING;
+                y += rowHeight + PADDING;
                 rowHeight = 0;
             }
             item->x = x;
             item->y = y;
-            x += item->width + kPadding;
+            x += item->width + PADDING;
             rowHeight = std::max(rowHeight, item->height);
         }
-        return y + rowHeight + kPadding;
+        return y + rowHeight + PADDING;
     }
 };
 
@@ -96,24 +96,24 @@ struct ShelfPacker {
 
 FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() {
-    MemoryTally::Add(MemoryOwner::Fonts, -tallied_);
+    MemoryTally::Add(MemoryOwner::Fonts, -_tallied);
 }
 
 int64_t FontAtlas::TableBytes() const {
     // Glyph table (node and bucket per entry), the placements and the font file the face reads.
     int64_t bytes =
-        static_cast<int64_t>(glyphs_.size() * (sizeof(Glyph) + sizeof(uint32_t) + 2 * sizeof(void*)) +
-                             glyphs_.bucket_count() * sizeof(void*));
-    if (info_)
+        static_cast<int64_t>(_glyphs.size() * (sizeof(Glyph) + sizeof(uint32_t) + 2 * sizeof(void*)) +
+                             _glyphs.bucket_count() * sizeof(void*));
+    if (_info)
         bytes +=
-            static_cast<int64_t>(info_->placed.capacity() * sizeof(Info::Placed) + info_->face.DataBytes());
+            static_cast<int64_t>(_info->placed.capacity() * sizeof(Info::Placed) + _info->face.DataBytes());
     return bytes;
 }
 
 bool FontAtlas::Build(std::vector<uint8_t> ttf, std::string& error) {
     auto info = std::make_unique<Info>();
     if (!info->face.Open(std::move(ttf), error)) return false;
-    if (!info->face.SetPixelHeight(kBakeSize)) {
+    if (!info->face.SetPixelHeight(BAKE_SIZE)) {
         error = "the font's metrics are damaged (no sensible size)";
         return false;
     }
@@ -129,7 +129,7 @@ bool FontAtlas::Build(std::vector<uint8_t> ttf, std::string& error) {
         const uint32_t index = info->face.GlyphIndex(cp);
         if (index == 0 && cp != 0xFFFD) continue;  // missing: falls back to '?'
         Baked b{cp, {}, {0, 0}, index};
-        if (!info->face.Render(index, kMaxGlyphSide, b.image)) continue;  // damaged glyph: left out
+        if (!info->face.Render(index, MAX_GLYPH_SIDE, b.image)) continue;  // damaged glyph: left out
         b.place = {b.image.width, b.image.height};
         baked.push_back(std::move(b));
     }
@@ -140,21 +140,21 @@ bool FontAtlas::Build(std::vector<uint8_t> ttf, std::string& error) {
     std::vector<ShelfPacker::Item*> items;
     for (Baked& b : baked)
         if (b.image.width > 0 && b.image.height > 0) items.push_back(&b.place);
-    const int used = ShelfPacker::Pack(items, kAtlasWidth);
-    if (used > kMaxAtlasHeight) {
-        error = fmt::format("the glyphs do not fit a {} x {} atlas", kAtlasWidth, kMaxAtlasHeight);
+    const int used = ShelfPacker::Pack(items, ATLAS_WIDTH);
+    if (used > MAX_ATLAS_HEIGHT) {
+        error = fmt::format("the glyphs do not fit a {} x {} atlas", ATLAS_WIDTH, MAX_ATLAS_HEIGHT);
         return false;
     }
     // As tall as the glyphs need (rows of 4 pixels), not the next power of two: GL 3.3 and GLES 3
     // sample and mipmap any size, and a default font's glyphs fill about 300 of 512 rows.
-    const int w = kAtlasWidth, h = (used + 3) / 4 * 4;
+    const int w = ATLAS_WIDTH, h = (used + 3) / 4 * 4;
 
     // One byte a pixel (coverage); the atlas draws white with that alpha.
     std::vector<uint8_t> alpha(static_cast<size_t>(w) * h, 0);
     info->placed.clear();
     info->width = w;
     info->height = h;
-    glyphs_.clear();
+    _glyphs.clear();
     for (const Baked& b : baked) {
         const FontFace::GlyphImage& img = b.image;
         for (int y = 0; y < img.height; ++y)
@@ -174,26 +174,26 @@ bool FontAtlas::Build(std::vector<uint8_t> ttf, std::string& error) {
         g.y1 = static_cast<float>(img.top);
         g.advance = img.advance;
         g.index = static_cast<int>(b.index);
-        glyphs_[b.codepoint] = g;
+        _glyphs[b.codepoint] = g;
     }
 
     const FontFace::Metrics m = info->face.VerticalMetrics();
-    ascent_ = m.ascent;
-    descent_ = m.descent;
-    lineGap_ = m.lineGap;
-    texture_ = std::make_unique<Texture>();
-    texture_->SetAlpha(w, h, std::move(alpha));
-    texture_->filter = TextureFilter::Trilinear;
+    _ascent = m.ascent;
+    _descent = m.descent;
+    _lineGap = m.lineGap;
+    _texture = std::make_unique<Texture>();
+    _texture->SetAlpha(w, h, std::move(alpha));
+    _texture->filter = TextureFilter::Trilinear;
     // The renderer lets the atlas's pixels go once uploaded; they are drawn again if asked for.
     const Info* source = info.get();
-    texture_->SetPixelSource([source](std::vector<uint8_t>& pixels, std::string& why) {
+    _texture->SetPixelSource([source](std::vector<uint8_t>& pixels, std::string& why) {
         if (source->Draw(pixels)) return true;
         why = "a glyph no longer renders";
         return false;
     });
-    info_ = std::move(info);
-    tallied_ = TableBytes();
-    MemoryTally::Add(MemoryOwner::Fonts, tallied_);
+    _info = std::move(info);
+    _tallied = TableBytes();
+    MemoryTally::Add(MemoryOwner::Fonts, _tallied);
     return true;
 }
 
@@ -204,10 +204,10 @@ FontAtlas* FontAtlas::Default(engine::Engine& engine) {
     std::vector<uint8_t> bytes;
     auto atlas = std::make_unique<FontAtlas>();
     std::string error;
-    if (!ReadFileBytes(kDefaultFontPath, bytes, error) || !atlas->Build(std::move(bytes), error)) {
+    if (!ReadFileBytes(DEFAULT_FONT_PATH, bytes, error) || !atlas->Build(std::move(bytes), error)) {
         Log::Error(
             fmt::format("FontAtlas: default font {}: {}; texts are not drawn (install fonts-dejavu-core)",
-                        kDefaultFontPath, error));
+                        DEFAULT_FONT_PATH, error));
         s.defaultFailed = true;
         return nullptr;
     }
@@ -233,29 +233,29 @@ FontAtlas* FontAtlas::ForFont(engine::Engine& engine, const Font* font) {
 }
 
 float FontAtlas::Ascent(float size) const {
-    return ascent_ * size / kBakeSize;
+    return _ascent * size / BAKE_SIZE;
 }
 float FontAtlas::Descent(float size) const {
-    return descent_ * size / kBakeSize;
+    return _descent * size / BAKE_SIZE;
 }
 float FontAtlas::LineHeight(float size) const {
-    return (ascent_ - descent_ + lineGap_) * size / kBakeSize;
+    return (_ascent - _descent + _lineGap) * size / BAKE_SIZE;
 }
 
 bool FontAtlas::HasGlyph(uint32_t codepoint) const {
-    return glyphs_.count(codepoint) != 0;
+    return _glyphs.count(codepoint) != 0;
 }
 
 const FontAtlas::Glyph* FontAtlas::Find(uint32_t codepoint) const {
-    auto it = glyphs_.find(codepoint);
-    if (it != glyphs_.end()) return &it->second;
-    it = glyphs_.find('?');
-    return it != glyphs_.end() ? &it->second : nullptr;
+    auto it = _glyphs.find(codepoint);
+    if (it != _glyphs.end()) return &it->second;
+    it = _glyphs.find('?');
+    return it != _glyphs.end() ? &it->second : nullptr;
 }
 
 float FontAtlas::Kerning(const Glyph& a, const Glyph& b) const {
-    if (!info_) return 0.0f;
-    return info_->face.Kerning(static_cast<uint32_t>(a.index), static_cast<uint32_t>(b.index));
+    if (!_info) return 0.0f;
+    return _info->face.Kerning(static_cast<uint32_t>(a.index), static_cast<uint32_t>(b.index));
 }
 
 uint32_t FontAtlas::NextCodepoint(std::string_view s, size_t& i) {
@@ -297,17 +297,17 @@ float FontAtlas::WalkLine(std::string_view text, F&& visit) const {
 }
 
 float FontAtlas::MeasureWidth(std::string_view text, float size) const {
-    return WalkLine(text, [](const Glyph&, float) {}) * size / kBakeSize;
+    return WalkLine(text, [](const Glyph&, float) {}) * size / BAKE_SIZE;
 }
 
 float FontAtlas::AddText(DrawList2D& list, std::string_view text, glm::vec2 origin, float size,
                          const Color& color) const {
-    const float k = size / kBakeSize;
+    const float k = size / BAKE_SIZE;
     const float width = WalkLine(text, [&](const Glyph& g, float pen) {
         if (g.x1 <= g.x0) return;  // blank glyph (space): advance only
         const glm::vec2 lo = origin + glm::vec2(pen + g.x0, g.y0) * k;
         const glm::vec2 hi = origin + glm::vec2(pen + g.x1, g.y1) * k;
-        list.AddQuad(lo, hi, color, texture_.get(), {g.u0, g.v0}, {g.u1, g.v1});
+        list.AddQuad(lo, hi, color, _texture.get(), {g.u0, g.v0}, {g.u1, g.v1});
     });
     return width * k;
 }

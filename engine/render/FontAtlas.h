@@ -8,7 +8,7 @@
 //
 // Baked glyphs: ASCII, Latin-1, Latin Extended-A and common punctuation (dashes, quotes,
 // bullet, ellipsis, euro, trade mark); other characters draw as '?'. Glyphs are baked at
-// kBakeSize pixels and scaled to the requested size (bilinear). Sizes are pixels of line
+// BAKE_SIZE pixels and scaled to the requested size (bilinear). Sizes are pixels of line
 // height as a font's "pixel height" (ascent - descent). Text is UTF-8; layout is one line.
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -29,8 +29,8 @@ class DrawList2D;
 
 class FontAtlas {
 public:
-    static constexpr float kBakeSize = 48.0f;
-    static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr float BAKE_SIZE = 48.0f;
+    static constexpr const char* DEFAULT_FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     FontAtlas();
     ~FontAtlas();
@@ -39,7 +39,7 @@ public:
 
     // Bakes the font from its file bytes; false with a message when the data is not a font.
     bool Build(std::vector<uint8_t> ttf, std::string& error);
-    bool IsBuilt() const { return texture_ != nullptr; }
+    bool IsBuilt() const { return _texture != nullptr; }
 
     // The run's atlas of the default font (DejaVu Sans), built on first use; nullptr (logged
     // once) when the font file is missing. ForFont: the atlas of a Font asset (nullptr: default).
@@ -48,7 +48,7 @@ public:
 
     // The atlas image (Alpha8: white, coverage in alpha); nullptr before Build. The renderer frees
     // its CPU copy once uploaded; Pixels() draws the glyphs again when asked.
-    const Texture* AtlasTexture() const { return texture_.get(); }
+    const Texture* AtlasTexture() const { return _texture.get(); }
 
     // Metrics at a size in pixels: ascent above the baseline (> 0), descent below it (< 0),
     // distance between baselines.
@@ -82,11 +82,11 @@ private:
     float WalkLine(std::string_view text, F&& visit) const;
 
     struct Info;
-    std::unique_ptr<Info> info_;
-    std::unordered_map<uint32_t, Glyph> glyphs_;
-    std::unique_ptr<Texture> texture_;
-    float ascent_ = 0.0f, descent_ = 0.0f, lineGap_ = 0.0f;  // at bake size
-    int64_t tallied_ = 0;                                    // bytes counted as MemoryOwner::Fonts
+    std::unique_ptr<Info> _info;
+    std::unordered_map<uint32_t, Glyph> _glyphs;
+    std::unique_ptr<Texture> _texture;
+    float _ascent = 0.0f, _descent = 0.0f, _lineGap = 0.0f;  // at bake size
+    int64_t _tallied = 0;                                    // bytes counted as MemoryOwner::Fonts
     int64_t TableBytes() const;
 };
 

@@ -60,7 +60,7 @@ void GizmoSystem::EndOfFrame() {
 }
 
 void GizmoSystem::CollectFromScene() {
-    engine_.ForEachComponent(false, [](Component& c) {
+    _engine.ForEachComponent(false, [](Component& c) {
         if (!c.IsActiveAndEnabled()) return true;
         if (auto* drawer = dynamic_cast<GizmoDrawer*>(&c)) drawer->OnDrawGizmos();
         return true;

@@ -61,7 +61,7 @@ public:
 // Per-run gizmo state; ends each frame's recording. Reached through Gizmos.
 class GizmoSystem : public System {
 public:
-    explicit GizmoSystem(engine::Engine& engine) : engine_(engine) {}
+    explicit GizmoSystem(engine::Engine& engine) : _engine(engine) {}
     int Priority() const override { return 1000; }  // after the renderer has drawn the frame
     void EndOfFrame() override;
 
@@ -74,7 +74,7 @@ public:
     std::vector<GizmoCommand> lastFrame;
 
 private:
-    engine::Engine& engine_;
+    engine::Engine& _engine;
 };
 
 }  // namespace engine

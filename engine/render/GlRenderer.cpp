@@ -192,7 +192,7 @@ void GlRenderer::RenderFrame(RenderSystem& system, Camera* camera) {
     // Behind a cover that lasts (a curtain while the level loads), one frame draws the scene anyway:
     // the shaders are compiled then, unseen, rather than in the frame that first shows the scene
     // (about 40 ms under a software driver). The first frames stay without shaders.
-    const bool warm = start.covered && !d.sceneDrawn && ++d.coveredFrames == kWarmBehindCoverFrame;
+    const bool warm = start.covered && !d.sceneDrawn && ++d.coveredFrames == WARM_BEHIND_COVER_FRAME;
     DrawScene(system, camera, start.covered && !warm);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, d.frame.width, d.frame.height);

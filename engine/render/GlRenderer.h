@@ -19,7 +19,7 @@
 //   Overlay: GizmoPass (development mode), DrawListPass's 2D passes (screen pixels), ImGuiPass.
 //   Steps 2-6 and the gizmos are skipped in a frame whose 2D passes cover the screen with opaque
 //   quads (a closed curtain, a loading screen): nothing of them could show. The exception: the
-//   kWarmBehindCoverFrame-th covered frame before the scene was first drawn draws it behind the
+//   WARM_BEHIND_COVER_FRAME-th covered frame before the scene was first drawn draws it behind the
 //   cover, so the driver compiles the scene's shaders while nothing moves on screen.
 // GPU copies of meshes and textures live in gl::ResourceCache; streamed 2D vertices go through
 // gl::SpriteBatch.
@@ -43,7 +43,7 @@ class GlRenderer {
 public:
     // Which covered frame, counted from the start while the scene has not been drawn, draws it
     // behind the cover (the first ones stay quick: the start-up's first frame runs no shader).
-    static constexpr int kWarmBehindCoverFrame = 3;
+    static constexpr int WARM_BEHIND_COVER_FRAME = 3;
 
     // Needs a current GL context; sizes are the drawable's pixels. Check Ok() after.
     GlRenderer(engine::Engine& engine, int width, int height);

@@ -28,7 +28,7 @@ public:
     static void Describe(TypeBuilder<MeshFilter>& t);
 
 private:
-    Ref<Mesh> mesh_;
+    Ref<Mesh> _mesh;
 };
 
 }  // namespace engine

@@ -38,16 +38,16 @@ void MeshRenderer::SetSharedMaterial(Material* material) {
 
 Material* MeshRenderer::InstanceFor(size_t slot) {
     if (sharedMaterials.size() <= slot) sharedMaterials.resize(slot + 1);
-    if (instances_.size() <= slot) instances_.resize(slot + 1);
+    if (_instances.size() <= slot) _instances.resize(slot + 1);
     Material* current = sharedMaterials[slot].Get();
-    if (current && current == instances_[slot].get()) return current;
+    if (current && current == _instances[slot].get()) return current;
     const Material* source = current ? current : DefaultMaterial(Engine());
     auto copy = source->Clone();
     copy->SetPath("");
     // The copy replaces any older own copy; references to that one now read as none.
-    instances_[slot] = std::move(copy);
-    sharedMaterials[slot] = instances_[slot].get();
-    return instances_[slot].get();
+    _instances[slot] = std::move(copy);
+    sharedMaterials[slot] = _instances[slot].get();
+    return _instances[slot].get();
 }
 
 Material* MeshRenderer::GetMaterial() {
@@ -62,7 +62,7 @@ std::vector<Material*> MeshRenderer::GetMaterials() {
 }
 
 bool MeshRenderer::HasMaterialInstance() const {
-    return !instances_.empty() && instances_[0] && SharedMaterial() == instances_[0].get();
+    return !_instances.empty() && _instances[0] && SharedMaterial() == _instances[0].get();
 }
 
 Material* MeshRenderer::DrawnMaterial() const {

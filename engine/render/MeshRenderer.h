@@ -62,7 +62,7 @@ protected:
 private:
     Material* InstanceFor(size_t slot);
 
-    std::vector<std::unique_ptr<Material>> instances_;  // own copies, by slot
+    std::vector<std::unique_ptr<Material>> _instances;  // own copies, by slot
     const SkinnedMesh* _skin = nullptr;
 };
 

@@ -20,20 +20,20 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() {
     Engine().GetSystem<RenderSystem>().Unregister(this);
     // A deactivated system is reset, as other engines do; it plays again on enable.
-    playing_ = emitting_ = false;
-    particles_.clear();
+    _playing = _emitting = false;
+    _particles.clear();
 }
 
 void ParticleSystem::Play() {
-    playing_ = emitting_ = true;
-    cycleTime_ = 0.0f;
-    emitDebt_ = 0.0f;
+    _playing = _emitting = true;
+    _cycleTime = 0.0f;
+    _emitDebt = 0.0f;
     Emit(burstCount);
 }
 
 void ParticleSystem::Stop(bool clear) {
-    playing_ = emitting_ = false;
-    if (clear) particles_.clear();
+    _playing = _emitting = false;
+    if (clear) _particles.clear();
 }
 
 void ParticleSystem::Update() {
@@ -41,7 +41,7 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) EmitOne();
+    for (int i = 0; i < count && static_cast<int>(_particles.size()) < maxParticles; ++i) EmitOne();
 }
 
 void ParticleSystem::EmitOne() {
@@ -55,7 +55,7 @@ void ParticleSystem::EmitOne() {
     const Transform* t = transform();
     const glm::vec3 dir =
         t->Forward() * cosTheta + (t->Right() * std::cos(phi) + t->Up() * std::sin(phi)) * sinTheta;
-    particles_.push_back(
+    _particles.push_back(
         {t->Position(), dir * startSpeed, 0.0f, std::max(startLifetime, 1e-3f), startSize, startColor});
 }
 
@@ -63,37 +63,37 @@ void ParticleSystem::Simulate(float seconds) {
     if (seconds <= 0.0f) return;
     // Age and move what exists, then emit, so new particles start where the object is.
     const glm::vec3 gravity(0.0f, -9.81f * gravityModifier, 0.0f);
-    for (Particle& p : particles_) {
+    for (Particle& p : _particles) {
         p.age += seconds;
         p.velocity += gravity * seconds;
         p.position += p.velocity * seconds;
         p.color = startColor;
         if (fadeOut) p.color.a = startColor.a * std::max(0.0f, 1.0f - p.age / p.lifetime);
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
 
-    if (emitting_) {
+    if (_emitting) {
         float remaining = seconds;
-        while (remaining > 0.0f && emitting_) {
-            const float cycleLeft = std::max(duration, 1e-3f) - cycleTime_;
+        while (remaining > 0.0f && _emitting) {
+            const float cycleLeft = std::max(duration, 1e-3f) - _cycleTime;
             const float slice = std::min(remaining, cycleLeft);
-            emitDebt_ += rateOverTime * slice;
-            const int n = static_cast<int>(emitDebt_);
-            emitDebt_ -= static_cast<float>(n);
+            _emitDebt += rateOverTime * slice;
+            const int n = static_cast<int>(_emitDebt);
+            _emitDebt -= static_cast<float>(n);
             Emit(n);
-            cycleTime_ += slice;
+            _cycleTime += slice;
             remaining -= slice;
-            if (cycleTime_ >= std::max(duration, 1e-3f)) {
+            if (_cycleTime >= std::max(duration, 1e-3f)) {
                 if (looping) {
-                    cycleTime_ = 0.0f;
+                    _cycleTime = 0.0f;
                     Emit(burstCount);
                 } else {
-                    emitting_ = false;
+                    _emitting = false;
                 }
             }
         }
     }
-    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+    if (_playing && !_emitting && _particles.empty()) _playing = false;
 }
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {

@@ -53,18 +53,18 @@ public:
     // Ends emission; with clear, also removes every particle.
     void Stop(bool clear = false);
     // True from Play until Stop, or for a non-looping system until its last particle dies.
-    bool IsPlaying() const { return playing_; }
-    bool IsEmitting() const { return emitting_; }
+    bool IsPlaying() const { return _playing; }
+    bool IsEmitting() const { return _emitting; }
     // Emits count particles now (also while stopped), up to maxParticles.
     void Emit(int count);
-    void Clear() { particles_.clear(); }
+    void Clear() { _particles.clear(); }
     // Advances the simulation by seconds (what Update does with the frame time).
     void Simulate(float seconds);
 
-    int ParticleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& Particles() const { return particles_; }
+    int ParticleCount() const { return static_cast<int>(_particles.size()); }
+    const std::vector<Particle>& Particles() const { return _particles; }
     // Seconds into the current cycle.
-    float CycleTime() const { return cycleTime_; }
+    float CycleTime() const { return _cycleTime; }
 
     static void Describe(TypeBuilder<ParticleSystem>& t);
 
@@ -76,11 +76,11 @@ protected:
 private:
     void EmitOne();
 
-    std::vector<Particle> particles_;
-    bool playing_ = false;
-    bool emitting_ = false;
-    float cycleTime_ = 0.0f;
-    float emitDebt_ = 0.0f;  // fractional particles owed by the rate
+    std::vector<Particle> _particles;
+    bool _playing = false;
+    bool _emitting = false;
+    float _cycleTime = 0.0f;
+    float _emitDebt = 0.0f;  // fractional particles owed by the rate
 };
 
 }  // namespace engine

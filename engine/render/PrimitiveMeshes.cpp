@@ -120,7 +120,7 @@ struct Ring {
 // Bands of quads between consecutive rings, going around with growing angle. Seen from
 // outside, growing angle goes to the right (angle 270 degrees faces -Z). A band whose top
 // (bottom) ring has zero radius is a fan of triangles towards that pole.
-void AddRevolution(Builder& b, const std::vector<Ring>& rings, int segs = PrimitiveMeshes::kSegments) {
+void AddRevolution(Builder& b, const std::vector<Ring>& rings, int segs = PrimitiveMeshes::SEGMENTS) {
     const uint32_t first = static_cast<uint32_t>(b.v.size());
     for (const Ring& r : rings)
         for (int j = 0; j <= segs; ++j) {
@@ -141,7 +141,7 @@ void AddRevolution(Builder& b, const std::vector<Ring>& rings, int segs = Primit
 }
 
 // Ring k of a sphere of radius 0.5 with `bands` bands, shifted by dy, with v from the height.
-Ring SphereRing(int k, float dy, float totalHeight, int bands = PrimitiveMeshes::kRings) {
+Ring SphereRing(int k, float dy, float totalHeight, int bands = PrimitiveMeshes::RINGS) {
     const float phi = glm::pi<float>() * static_cast<float>(k) / bands;
     const float sinPhi = (k == 0 || k == bands) ? 0.0f : std::sin(phi);
     const float y = 0.5f * std::cos(phi) + dy;
@@ -171,7 +171,7 @@ std::unique_ptr<Mesh> BuildCapsule(int segs, int bands, const char* name) {
 std::unique_ptr<Mesh> BuildCylinder() {
     Builder b;
     AddRevolution(b, {{1.0f, 0.5f, 0.0f, 1.0f, 1.0f}, {-1.0f, 0.5f, 0.0f, 1.0f, 0.0f}});
-    constexpr int segs = PrimitiveMeshes::kSegments;
+    constexpr int segs = PrimitiveMeshes::SEGMENTS;
     for (int side = 0; side < 2; ++side) {
         const float y = side == 0 ? 1.0f : -1.0f;
         const glm::vec3 normal(0, y, 0);
@@ -199,13 +199,13 @@ std::unique_ptr<Mesh> BuildCylinder() {
 std::unique_ptr<Mesh> PrimitiveMeshes::Build(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Sphere:
-            return BuildSphere(kSegments, kRings, "Sphere");
+            return BuildSphere(SEGMENTS, RINGS, "Sphere");
         case PrimitiveType::Capsule:
-            return BuildCapsule(kSegments, kRings, "Capsule");
+            return BuildCapsule(SEGMENTS, RINGS, "Capsule");
         case PrimitiveType::LowPolySphere:
-            return BuildSphere(kLowPolySegments, kLowPolyRings, "LowPolySphere");
+            return BuildSphere(LOW_POLY_SEGMENTS, LOW_POLY_RINGS, "LowPolySphere");
         case PrimitiveType::LowPolyCapsule:
-            return BuildCapsule(kLowPolySegments, kLowPolyRings, "LowPolyCapsule");
+            return BuildCapsule(LOW_POLY_SEGMENTS, LOW_POLY_RINGS, "LowPolyCapsule");
         case PrimitiveType::Cylinder:
             return BuildCylinder();
         case PrimitiveType::Cube:
@@ -222,7 +222,7 @@ std::unique_ptr<Mesh> PrimitiveMeshes::Build(PrimitiveType type) {
 
 Mesh* PrimitiveMeshes::Shared(engine::Engine& engine, PrimitiveType type) {
     const int index = static_cast<int>(type);
-    if (index < 0 || index >= kShapes) {
+    if (index < 0 || index >= SHAPES) {
         Log::Error(fmt::format("PrimitiveMeshes: unknown primitive type {}; using the cube", index));
         return Shared(engine, PrimitiveType::Cube);
     }

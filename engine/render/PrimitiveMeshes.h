@@ -22,16 +22,16 @@ public:
     static Mesh* Shared(engine::Engine& engine, PrimitiveType type);
 
     // Tessellation of the round shapes.
-    static constexpr int kSegments = 24;  // around the Y axis
-    static constexpr int kRings = 16;     // from pole to pole (sphere, capsule; even)
+    static constexpr int SEGMENTS = 24;  // around the Y axis
+    static constexpr int RINGS = 16;     // from pole to pole (sphere, capsule; even)
     // ... and of their low-poly forms (about a hundred triangles each).
-    static constexpr int kLowPolySegments = 8;
-    static constexpr int kLowPolyRings = 6;
+    static constexpr int LOW_POLY_SEGMENTS = 8;
+    static constexpr int LOW_POLY_RINGS = 6;
 
 private:
-    static constexpr int kShapes = 8;  // every PrimitiveType but None
+    static constexpr int SHAPES = 8;  // every PrimitiveType but None
     struct Cache {
-        std::array<std::unique_ptr<Mesh>, kShapes> meshes;
+        std::array<std::unique_ptr<Mesh>, SHAPES> meshes;
     };
 };
 

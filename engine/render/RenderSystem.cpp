@@ -17,42 +17,42 @@ void Remove(std::vector<T*>& list, T* item) {
 }
 }  // namespace
 
-RenderSystem::RenderSystem(engine::Engine& engine) : engine_(engine) {}
+RenderSystem::RenderSystem(engine::Engine& engine) : _engine(engine) {}
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::Register(MeshRenderer* r) {
-    AddUnique(renderers_, r);
+    AddUnique(_renderers, r);
 }
 void RenderSystem::Unregister(MeshRenderer* r) {
-    Remove(renderers_, r);
+    Remove(_renderers, r);
 }
 void RenderSystem::Register(DirectionalLight* l) {
-    AddUnique(lights_, l);
+    AddUnique(_lights, l);
 }
 void RenderSystem::Unregister(DirectionalLight* l) {
-    Remove(lights_, l);
+    Remove(_lights, l);
 }
 void RenderSystem::Register(Outline* o) {
-    AddUnique(outlines_, o);
+    AddUnique(_outlines, o);
 }
 void RenderSystem::Unregister(Outline* o) {
-    Remove(outlines_, o);
+    Remove(_outlines, o);
 }
 void RenderSystem::Register(ParticleSystem* p) {
-    AddUnique(particles_, p);
+    AddUnique(_particles, p);
 }
 void RenderSystem::Unregister(ParticleSystem* p) {
-    Remove(particles_, p);
+    Remove(_particles, p);
 }
 void RenderSystem::Register(ui::WorldText* t) {
-    AddUnique(worldTexts_, t);
+    AddUnique(_worldTexts, t);
 }
 void RenderSystem::Unregister(ui::WorldText* t) {
-    Remove(worldTexts_, t);
+    Remove(_worldTexts, t);
 }
 
 int RenderSystem::AddPass(std::vector<Pass>& list, Pass pass) {
-    const int id = pass.id = nextPassId_++;
+    const int id = pass.id = _nextPassId++;
     // Stable by order: a new pass goes after those of the same order.
     auto it = std::upper_bound(list.begin(), list.end(), pass.order,
                                [](int order, const Pass& p) { return order < p.order; });
@@ -61,25 +61,25 @@ int RenderSystem::AddPass(std::vector<Pass>& list, Pass pass) {
 }
 
 int RenderSystem::AddWorldPass(int order, ListPass pass) {
-    return AddPass(worldPasses_, {0, order, std::move(pass), {}, {}});
+    return AddPass(_worldPasses, {0, order, std::move(pass), {}, {}});
 }
 int RenderSystem::Add2DPass(int order, ListPass pass) {
-    return AddPass(passes2D_, {0, order, std::move(pass), {}, {}});
+    return AddPass(_passes2D, {0, order, std::move(pass), {}, {}});
 }
 int RenderSystem::AddImGuiPass(int order, std::function<void()> pass, std::function<bool()> wanted) {
-    return AddPass(imguiPasses_, {0, order, {}, std::move(pass), std::move(wanted)});
+    return AddPass(_imguiPasses, {0, order, {}, std::move(pass), std::move(wanted)});
 }
 
 void RenderSystem::RemovePass(int id) {
-    for (auto* list : {&worldPasses_, &passes2D_, &imguiPasses_})
+    for (auto* list : {&_worldPasses, &_passes2D, &_imguiPasses})
         std::erase_if(*list, [id](const Pass& p) { return p.id == id; });
 }
 
 void RenderSystem::AttachRenderer(std::unique_ptr<GlRenderer> renderer) {
-    renderer_ = std::move(renderer);
+    _renderer = std::move(renderer);
 }
 std::unique_ptr<GlRenderer> RenderSystem::DetachRenderer() {
-    return std::move(renderer_);
+    return std::move(_renderer);
 }
 
 void RenderSystem::Render() {
@@ -88,17 +88,17 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::Overlay() {
-    if (!renderer_) return;
-    renderer_->RenderFrame(*this, Camera::Main());
+    if (!_renderer) return;
+    _renderer->RenderFrame(*this, Camera::Main());
 }
 
 bool RenderSystem::RenderCameraToPixels(Camera* camera, int& width, int& height,
                                         std::vector<unsigned char>& rgba) {
     rgba.clear();
     width = height = 0;
-    if (!renderer_) return false;
-    renderer_->RenderScene(*this, camera ? camera : Camera::Main());
-    return renderer_->ReadPixels(width, height, rgba);
+    if (!_renderer) return false;
+    _renderer->RenderScene(*this, camera ? camera : Camera::Main());
+    return _renderer->ReadPixels(width, height, rgba);
 }
 
 }  // namespace engine

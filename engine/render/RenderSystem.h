@@ -59,12 +59,12 @@ public:
     void Unregister(ui::WorldText* t);
 
     // Enabled components in enable order.
-    const std::vector<MeshRenderer*>& Renderers() const { return renderers_; }
-    const std::vector<Outline*>& Outlines() const { return outlines_; }
-    const std::vector<ParticleSystem*>& ParticleSystems() const { return particles_; }
-    const std::vector<ui::WorldText*>& WorldTexts() const { return worldTexts_; }
+    const std::vector<MeshRenderer*>& Renderers() const { return _renderers; }
+    const std::vector<Outline*>& Outlines() const { return _outlines; }
+    const std::vector<ParticleSystem*>& ParticleSystems() const { return _particles; }
+    const std::vector<ui::WorldText*>& WorldTexts() const { return _worldTexts; }
     // The scene's light: the first enabled directional light, or nullptr.
-    DirectionalLight* MainLight() const { return lights_.empty() ? nullptr : lights_.front(); }
+    DirectionalLight* MainLight() const { return _lights.empty() ? nullptr : _lights.front(); }
 
     // Ambient light added to every lit surface (linear colour).
     Color ambientColor{0.35f, 0.37f, 0.42f, 1.0f};
@@ -82,8 +82,8 @@ public:
     // the context goes. IsWindowed() is true while one is attached.
     void AttachRenderer(std::unique_ptr<GlRenderer> renderer);
     std::unique_ptr<GlRenderer> DetachRenderer();
-    bool IsWindowed() const { return renderer_ != nullptr; }
-    GlRenderer* Renderer() const { return renderer_.get(); }
+    bool IsWindowed() const { return _renderer != nullptr; }
+    GlRenderer* Renderer() const { return _renderer.get(); }
 
     // Renders the scene from `camera` (nullptr: the main camera) into the back buffer now and
     // reads it back as RGBA8, top row first. False (and pixels cleared) without a window.
@@ -101,23 +101,23 @@ public:
         std::function<void()> imgui;
         std::function<bool()> wanted;  // ImGui passes: none means always
     };
-    const std::vector<Pass>& WorldPasses() const { return worldPasses_; }
-    const std::vector<Pass>& Passes2D() const { return passes2D_; }
-    const std::vector<Pass>& ImGuiPasses() const { return imguiPasses_; }
-    engine::Engine& Engine() const { return engine_; }
+    const std::vector<Pass>& WorldPasses() const { return _worldPasses; }
+    const std::vector<Pass>& Passes2D() const { return _passes2D; }
+    const std::vector<Pass>& ImGuiPasses() const { return _imguiPasses; }
+    engine::Engine& Engine() const { return _engine; }
 
 private:
     int AddPass(std::vector<Pass>& list, Pass pass);
 
-    engine::Engine& engine_;
-    std::vector<MeshRenderer*> renderers_;
-    std::vector<DirectionalLight*> lights_;
-    std::vector<Outline*> outlines_;
-    std::vector<ParticleSystem*> particles_;
-    std::vector<ui::WorldText*> worldTexts_;
-    std::vector<Pass> worldPasses_, passes2D_, imguiPasses_;
-    int nextPassId_ = 1;
-    std::unique_ptr<GlRenderer> renderer_;
+    engine::Engine& _engine;
+    std::vector<MeshRenderer*> _renderers;
+    std::vector<DirectionalLight*> _lights;
+    std::vector<Outline*> _outlines;
+    std::vector<ParticleSystem*> _particles;
+    std::vector<ui::WorldText*> _worldTexts;
+    std::vector<Pass> _worldPasses, _passes2D, _imguiPasses;
+    int _nextPassId = 1;
+    std::unique_ptr<GlRenderer> _renderer;
 };
 
 }  // namespace engine

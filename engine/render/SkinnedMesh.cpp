@@ -16,7 +16,7 @@ void SkinnedMesh::Describe(TypeBuilder<SkinnedMesh>& t) {
 
 void SkinnedMesh::JointMatrices(const glm::mat4& model, const Mesh& mesh, std::vector<glm::mat4>& out) const {
     const auto& bindposes = mesh.Bindposes();
-    const size_t n = std::min<size_t>(bindposes.size(), kMaxBones);
+    const size_t n = std::min<size_t>(bindposes.size(), MAX_BONES);
     out.resize(n);
     const glm::mat4 toObject = glm::inverse(model);
     for (size_t i = 0; i < n; ++i) {

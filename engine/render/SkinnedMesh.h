@@ -24,13 +24,13 @@ class SkinnedMesh : public Component {
 public:
     // The most bones one skinned mesh may have: the shaders' joint array, 128 of the 256 uniform
     // vectors GLES 3 and WebGL 2 promise a vertex shader.
-    static constexpr int kMaxBones = 32;
+    static constexpr int MAX_BONES = 32;
 
     std::vector<Ref<Transform>> bones;  // editor; one per bindpose of the mesh
 
     // The joint matrices that take `mesh`'s vertices to its object's space (whose world matrix is
     // `model`) as its bones stand now: inverse(model) x bone x bindpose. A destroyed bone keeps
-    // its rest place. At most kMaxBones.
+    // its rest place. At most MAX_BONES.
     void JointMatrices(const glm::mat4& model, const Mesh& mesh, std::vector<glm::mat4>& out) const;
 
     static void Describe(TypeBuilder<SkinnedMesh>& t);

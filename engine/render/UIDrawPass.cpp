@@ -37,7 +37,7 @@ bool EndsWith(const std::string& s, const char* suffix) {
 }
 
 // World units of line height per WorldText point.
-constexpr float kWorldUnitsPerPoint = 0.1f;
+constexpr float WORLD_UNITS_PER_POINT = 0.1f;
 
 // The item's rectangle as a frame: origin at the lower-left corner, unit axes along its lower and
 // left edges, and its size (screen pixels).
@@ -93,32 +93,32 @@ void AddCanvasText(engine::Engine& engine, const ui::UIDrawItem& item, DrawList2
 
 }  // namespace
 
-UIDrawPass::UIDrawPass(engine::Engine& engine) : engine_(engine) {
-    RenderSystem& rs = engine_.GetSystem<RenderSystem>();
-    pass2D_ = rs.Add2DPass(kOrder, [this](DrawList2D& list) {
+UIDrawPass::UIDrawPass(engine::Engine& engine) : _engine(engine) {
+    RenderSystem& rs = _engine.GetSystem<RenderSystem>();
+    _pass2D = rs.Add2DPass(ORDER, [this](DrawList2D& list) {
         // A run without a UI has no draw list to show.
-        if (ui::UISystem* uiSystem = engine_.FindSystem<ui::UISystem>())
-            AppendCanvasItems(engine_, uiSystem->DrawList(), list);
+        if (ui::UISystem* uiSystem = _engine.FindSystem<ui::UISystem>())
+            AppendCanvasItems(_engine, uiSystem->DrawList(), list);
     });
-    worldPass_ = rs.AddWorldPass(kOrder, [this](DrawList2D& list) { AppendWorldTexts(engine_, list); });
+    _worldPass = rs.AddWorldPass(ORDER, [this](DrawList2D& list) { AppendWorldTexts(_engine, list); });
 }
 
 UIDrawPass::~UIDrawPass() {
-    if (auto* rs = engine_.FindSystem<RenderSystem>()) {
-        rs->RemovePass(pass2D_);
-        rs->RemovePass(worldPass_);
+    if (auto* rs = _engine.FindSystem<RenderSystem>()) {
+        rs->RemovePass(_pass2D);
+        rs->RemovePass(_worldPass);
     }
 }
 
 void UIDrawPass::Prepare() {
     std::vector<std::pair<const Font*, std::string>> seen;
-    engine_.ForEachComponent(false, [&](Component& c) {
+    _engine.ForEachComponent(false, [&](Component& c) {
         const auto* text = dynamic_cast<const ui::TextGraphic*>(&c);
         if (!text || !text->IsEnabled()) return true;
         const std::pair<const Font*, std::string> key{text->font.Get(), text->font ? "" : text->fontName};
         if (std::find(seen.begin(), seen.end(), key) == seen.end()) {
             seen.push_back(key);
-            ResolveFont(engine_, key.first, key.second);
+            ResolveFont(_engine, key.first, key.second);
         }
         return true;
     });
@@ -151,7 +151,7 @@ void UIDrawPass::AppendWorldTexts(engine::Engine& engine, DrawList2D& list) {
         if (!atlas) continue;
         list.SetMatrix(text->transform()->LocalToWorldMatrix());
         const glm::vec2 half = text->size * 0.5f;
-        TextLayout::AddText(list, *atlas, text->text, -half, half, text->fontSize * kWorldUnitsPerPoint,
+        TextLayout::AddText(list, *atlas, text->text, -half, half, text->fontSize * WORLD_UNITS_PER_POINT,
                             text->alignment, text->color, false);
     }
     list.SetMatrix(glm::mat4(1.0f));

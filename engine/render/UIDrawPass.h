@@ -3,14 +3,14 @@
 // when its window is up (engine/platform/Window), so every windowed or screenshot run shows the UI
 // without game code doing anything; headless runs have none and draw nothing.
 //
-//   2D pass (order kOrder): UISystem's draw list of the frame (built in the late phase, before
+//   2D pass (order ORDER): UISystem's draw list of the frame (built in the late phase, before
 //     the render phase reads it), item by item in canvas order: images as quads of their draw
 //     colour (colour x button tint, alpha x canvas groups) showing their sprite texture; texts
 //     with the DejaVu font (or the item's font) through FontAtlas, at fontSize canvas units x
 //     the canvas scale factor in pixels, laid out by TextLayout in the item's rectangle with its
 //     alignment; items under masks clipped by a scissor rectangle. Rotated rectangles draw
 //     rotated.
-//   World pass (order kOrder): every enabled WorldText on an active object, in enable order (they
+//   World pass (order ORDER): every enabled WorldText on an active object, in enable order (they
 //     register with the RenderSystem), in its object's local XY plane (x right, y up) at the
 //     Transform, read by a camera looking along the Transform's forward axis; its box is `size`
 //     world units centred on the object and fontSize / 10 world units make one line's height.
@@ -36,7 +36,7 @@ struct UIDrawItem;
 
 class UIDrawPass {
 public:
-    static constexpr int kOrder = 0;
+    static constexpr int ORDER = 0;
 
     // Registers the 2D and world passes with the engine's RenderSystem; removed on destruction.
     explicit UIDrawPass(engine::Engine& engine);
@@ -63,9 +63,9 @@ public:
                                         const std::string& fontName);
 
 private:
-    engine::Engine& engine_;
-    int pass2D_ = 0;
-    int worldPass_ = 0;
+    engine::Engine& _engine;
+    int _pass2D = 0;
+    int _worldPass = 0;
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* kEaseNames[kEaseCount] = {
+constexpr const char* EASE_NAMES[EASE_COUNT] = {
     "Linear",    "InSine",     "OutSine",     "InOutSine", "InQuad",    "OutQuad",    "InOutQuad",
     "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",   "OutQuart",  "InOutQuart", "InQuint",
     "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",
@@ -25,12 +25,12 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 const char* EaseName(Ease ease) {
     const int i = static_cast<int>(ease);
-    return i >= 0 && i < kEaseCount ? kEaseNames[i] : "Linear";
+    return i >= 0 && i < EASE_COUNT ? EASE_NAMES[i] : "Linear";
 }
 
 bool EaseFromName(std::string_view name, Ease& out) {
-    for (int i = 0; i < kEaseCount; ++i) {
-        if (EqualsIgnoringCase(name, kEaseNames[i])) {
+    for (int i = 0; i < EASE_COUNT; ++i) {
+        if (EqualsIgnoringCase(name, EASE_NAMES[i])) {
             out = static_cast<Ease>(i);
             return true;
         }

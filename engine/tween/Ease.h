@@ -48,25 +48,25 @@ enum class Ease : uint8_t {
     InOutBounce,
 };
 
-inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
+inline constexpr int EASE_COUNT = static_cast<int>(Ease::InOutBounce) + 1;
 
 namespace easing {
 
-inline constexpr float kPi = 3.14159265358979323846f;
-inline constexpr float kBackOvershoot = 1.70158f;
+inline constexpr float PI = 3.14159265358979323846f;
+inline constexpr float BACK_OVERSHOOT = 1.70158f;
 
 inline float Linear(float t) {
     return t;
 }
 
 inline float InSine(float t) {
-    return 1.0f - std::cos(t * kPi * 0.5f);
+    return 1.0f - std::cos(t * PI * 0.5f);
 }
 inline float OutSine(float t) {
-    return std::sin(t * kPi * 0.5f);
+    return std::sin(t * PI * 0.5f);
 }
 inline float InOutSine(float t) {
-    return -0.5f * (std::cos(kPi * t) - 1.0f);
+    return -0.5f * (std::cos(PI * t) - 1.0f);
 }
 
 inline float InQuad(float t) {
@@ -145,14 +145,14 @@ inline float InOutCirc(float t) {
 }
 
 inline float InBack(float t) {
-    return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot);
+    return t * t * ((BACK_OVERSHOOT + 1.0f) * t - BACK_OVERSHOOT);
 }
 inline float OutBack(float t) {
     const float u = t - 1.0f;
-    return u * u * ((kBackOvershoot + 1.0f) * u + kBackOvershoot) + 1.0f;
+    return u * u * ((BACK_OVERSHOOT + 1.0f) * u + BACK_OVERSHOOT) + 1.0f;
 }
 inline float InOutBack(float t) {
-    const float s = kBackOvershoot * 1.525f;
+    const float s = BACK_OVERSHOOT * 1.525f;
     if (t < 0.5f) {
         const float u = 2.0f * t;
         return 0.5f * (u * u * ((s + 1.0f) * u - s));
@@ -167,14 +167,14 @@ inline float InElastic(float t) {
     const float p = 0.3f;
     const float s = p / 4.0f;
     const float u = t - 1.0f;
-    return -std::exp2(10.0f * u) * std::sin((u - s) * (2.0f * kPi) / p);
+    return -std::exp2(10.0f * u) * std::sin((u - s) * (2.0f * PI) / p);
 }
 inline float OutElastic(float t) {
     if (t <= 0.0f) return 0.0f;
     if (t >= 1.0f) return 1.0f;
     const float p = 0.3f;
     const float s = p / 4.0f;
-    return std::exp2(-10.0f * t) * std::sin((t - s) * (2.0f * kPi) / p) + 1.0f;
+    return std::exp2(-10.0f * t) * std::sin((t - s) * (2.0f * PI) / p) + 1.0f;
 }
 inline float InOutElastic(float t) {
     if (t <= 0.0f) return 0.0f;
@@ -182,8 +182,8 @@ inline float InOutElastic(float t) {
     const float p = 0.45f;
     const float s = p / 4.0f;
     const float u = 2.0f * t - 1.0f;
-    if (u < 0.0f) return -0.5f * std::exp2(10.0f * u) * std::sin((u - s) * (2.0f * kPi) / p);
-    return 0.5f * std::exp2(-10.0f * u) * std::sin((u - s) * (2.0f * kPi) / p) + 1.0f;
+    if (u < 0.0f) return -0.5f * std::exp2(10.0f * u) * std::sin((u - s) * (2.0f * PI) / p);
+    return 0.5f * std::exp2(-10.0f * u) * std::sin((u - s) * (2.0f * PI) / p) + 1.0f;
 }
 
 inline float OutBounce(float t) {

@@ -33,10 +33,10 @@ Tween Tween::SetDelay(float seconds) {
     c.delay = seconds;
     // A tween standing paused at its start (never played, rewound, or played back) waits the
     // new delay at its next play; one that is running keeps its current wait.
-    const bool atRest = !(h->flags & TweenPool::kPlaying) && h->position <= 0.0f;
-    if (!(h->flags & TweenPool::kStarted) || atRest) {
+    const bool atRest = !(h->flags & TweenPool::PLAYING) && h->position <= 0.0f;
+    if (!(h->flags & TweenPool::STARTED) || atRest) {
         c.delayLeft = seconds;
-        SetFlag(h->flags, TweenPool::kWaiting, seconds > 0.0f);
+        SetFlag(h->flags, TweenPool::WAITING, seconds > 0.0f);
     }
     return *this;
 }
@@ -49,19 +49,19 @@ Tween Tween::SetEase(Ease ease) {
 
 Tween Tween::SetRelative(bool relative) {
     ENGINE_TWEEN_RESOLVE(*this)
-    SetFlag(h->flags, TweenPool::kRelative, relative);
+    SetFlag(h->flags, TweenPool::RELATIVE, relative);
     return *this;
 }
 
 Tween Tween::SetUpdate(bool ignoreTimeScale) {
     ENGINE_TWEEN_RESOLVE(*this)
-    SetFlag(h->flags, TweenPool::kUnscaled, ignoreTimeScale);
+    SetFlag(h->flags, TweenPool::UNSCALED, ignoreTimeScale);
     return *this;
 }
 
 Tween Tween::SetSnapping(bool snapping) {
     ENGINE_TWEEN_RESOLVE(*this)
-    SetFlag(h->flags, TweenPool::kSnapping, snapping);
+    SetFlag(h->flags, TweenPool::SNAPPING, snapping);
     return *this;
 }
 
@@ -76,13 +76,13 @@ Tween Tween::SetLoops(int loops, LoopType type) {
     TweenPool::Cold& c = sys->ColdAt(_index);
     c.loops = loops == -1 ? -1 : std::max(1, loops);
     c.loopType = type;
-    SetFlag(h->flags, TweenPool::kRepeat, c.loops == -1 && type == LoopType::Restart);
+    SetFlag(h->flags, TweenPool::REPEAT, c.loops == -1 && type == LoopType::Restart);
     return *this;
 }
 
 Tween Tween::SetAutoKill(bool autoKill) {
     ENGINE_TWEEN_RESOLVE(*this)
-    SetFlag(h->flags, TweenPool::kAutoKill, autoKill);
+    SetFlag(h->flags, TweenPool::AUTO_KILL, autoKill);
     return *this;
 }
 
@@ -94,7 +94,7 @@ Tween Tween::SetDuration(float seconds) {
 
 Tween Tween::SetCallback(int which, TweenCallback&& callback) {
     ENGINE_TWEEN_RESOLVE(*this)
-    if (which == 1) SetFlag(h->flags, TweenPool::kHasOnUpdate, static_cast<bool>(callback));
+    if (which == 1) SetFlag(h->flags, TweenPool::HAS_ON_UPDATE, static_cast<bool>(callback));
     sys->ColdAt(_index).callbacks[which] = std::move(callback);
     return *this;
 }
@@ -113,24 +113,24 @@ void Tween::Complete() {
 
 void Tween::Pause() {
     ENGINE_TWEEN_RESOLVE()
-    h->flags &= ~TweenPool::kPlaying;
+    h->flags &= ~TweenPool::PLAYING;
 }
 
 void Tween::Play() {
     ENGINE_TWEEN_RESOLVE()
-    if (!(h->flags & TweenPool::kComplete)) h->flags |= TweenPool::kPlaying;
+    if (!(h->flags & TweenPool::COMPLETE)) h->flags |= TweenPool::PLAYING;
 }
 
 void Tween::PlayForward() {
     ENGINE_TWEEN_RESOLVE()
-    h->flags &= ~TweenPool::kBackwards;
-    if (!(h->flags & TweenPool::kComplete)) h->flags |= TweenPool::kPlaying;
+    h->flags &= ~TweenPool::BACKWARDS;
+    if (!(h->flags & TweenPool::COMPLETE)) h->flags |= TweenPool::PLAYING;
 }
 
 void Tween::PlayBackwards() {
     ENGINE_TWEEN_RESOLVE()
-    h->flags = static_cast<uint16_t>((h->flags | TweenPool::kBackwards | TweenPool::kPlaying) &
-                                     ~TweenPool::kComplete);
+    h->flags = static_cast<uint16_t>((h->flags | TweenPool::BACKWARDS | TweenPool::PLAYING) &
+                                     ~TweenPool::COMPLETE);
 }
 
 void Tween::Rewind() {
@@ -142,7 +142,7 @@ void Tween::Rewind() {
 void Tween::Restart() {
     ENGINE_TWEEN_RESOLVE()
     sys->Rewind(_index);
-    if ((h = sys->Resolve(_index, _generation))) h->flags |= TweenPool::kPlaying;
+    if ((h = sys->Resolve(_index, _generation))) h->flags |= TweenPool::PLAYING;
 }
 
 bool Tween::IsActive() const {
@@ -153,13 +153,13 @@ bool Tween::IsActive() const {
 
 bool Tween::IsPlaying() const {
     ENGINE_TWEEN_RESOLVE(false)
-    return (h->flags & (TweenPool::kPlaying | TweenPool::kComplete)) == TweenPool::kPlaying &&
+    return (h->flags & (TweenPool::PLAYING | TweenPool::COMPLETE)) == TweenPool::PLAYING &&
            sys->TargetAlive(_index);
 }
 
 bool Tween::IsComplete() const {
     ENGINE_TWEEN_RESOLVE(false)
-    return (h->flags & TweenPool::kComplete) != 0 && sys->TargetAlive(_index);
+    return (h->flags & TweenPool::COMPLETE) != 0 && sys->TargetAlive(_index);
 }
 
 float Tween::Elapsed() const {

@@ -12,7 +12,7 @@ namespace engine {
 
 void RegisterTweenTypes(TypeRegistry& r) {
     std::vector<std::pair<std::string, int>> eases;
-    for (int i = 0; i < kEaseCount; ++i) eases.emplace_back(EaseName(static_cast<Ease>(i)), i);
+    for (int i = 0; i < EASE_COUNT; ++i) eases.emplace_back(EaseName(static_cast<Ease>(i)), i);
     r.Enum<Ease>("Ease", std::move(eases), "engine");
     r.Enum<LoopType>("LoopType", {{"Restart", 0}, {"Yoyo", 1}}, "engine");
     r.Enum<RotateMode>("RotateMode", {{"Shortest", 0}, {"Euler", 1}}, "engine");

@@ -172,7 +172,7 @@ Tween Tweens::MakeValues(int components, ValueGetter&& getter, ValueSetter&& set
 Tween Tweens::MakeCall(float seconds, TweenCallback&& callback, bool ignoreTimeScale) {
     TweenPool& pool = TweenPool::Current();
     Tween t = pool.Create(Kind::Call, seconds, nullptr, Channel::None);
-    pool.ColdOf(t)->callbacks[TweenPool::kOnComplete] = std::move(callback);
+    pool.ColdOf(t)->callbacks[TweenPool::ON_COMPLETE] = std::move(callback);
     t.SetUpdate(ignoreTimeScale);
     return t;
 }

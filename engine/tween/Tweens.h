@@ -97,7 +97,7 @@ private:
 
     // Setters small and simple enough to live in the per-frame record.
     template <class S>
-    static constexpr bool kInlineSetter =
+    static constexpr bool INLINE_SETTER =
         std::is_trivially_copyable_v<S>&& std::is_trivially_destructible_v<S> && sizeof(S) <= 8 &&
         alignof(S) <= 8 && std::is_invocable_v<const S&, float>;
 
@@ -116,7 +116,7 @@ Tween Tweens::Float(Getter&& getter, Setter&& setter, float to, float duration) 
     ValueGetter get = [g = std::forward<Getter>(getter)](float* out) mutable {
         out[0] = static_cast<float>(g());
     };
-    if constexpr (kInlineSetter<S>) {
+    if constexpr (INLINE_SETTER<S>) {
         FloatSink sink;
         const S stored(std::forward<Setter>(setter));
         std::memcpy(&sink.bits, &stored, sizeof(S));

@@ -21,11 +21,11 @@ void Button::OnEnable() {
 }
 
 void Button::OnDisable() {
-    pressCount_ = 0;
+    _pressCount = 0;
     Engine().GetSystem<UISystem>().UnregisterButton(*this);
     if (Graphic* g = targetGraphic.Get(); g && transition == Transition::ColorTint)
         g->SetTint(Color::White());
-    tintStarted_ = false;
+    _tintStarted = false;
 }
 
 bool Button::IsInteractable() const {
@@ -75,20 +75,20 @@ void Button::UpdateTint(float realDeltaTime, bool instant) {
     Graphic* g = targetGraphic.Get();
     if (!g || transition != Transition::ColorTint) return;
     const Color target = StateColor();
-    if (!tintStarted_ || instant || colors.fadeDuration <= 0.0f) {
-        fadeFrom_ = fadeTo_ = target;
-        fadeElapsed_ = colors.fadeDuration;
-        tintStarted_ = true;
+    if (!_tintStarted || instant || colors.fadeDuration <= 0.0f) {
+        _fadeFrom = _fadeTo = target;
+        _fadeElapsed = colors.fadeDuration;
+        _tintStarted = true;
         g->SetTint(target);
         return;
     }
-    if (!(target == fadeTo_)) {
-        fadeFrom_ = g->Tint();
-        fadeTo_ = target;
-        fadeElapsed_ = 0.0f;
+    if (!(target == _fadeTo)) {
+        _fadeFrom = g->Tint();
+        _fadeTo = target;
+        _fadeElapsed = 0.0f;
     }
-    fadeElapsed_ = std::min(colors.fadeDuration, fadeElapsed_ + realDeltaTime);
-    g->SetTint(Color::Lerp(fadeFrom_, fadeTo_, fadeElapsed_ / colors.fadeDuration));
+    _fadeElapsed = std::min(colors.fadeDuration, _fadeElapsed + realDeltaTime);
+    g->SetTint(Color::Lerp(_fadeFrom, _fadeTo, _fadeElapsed / colors.fadeDuration));
 }
 
 void ColorBlock::Describe(TypeBuilder<ColorBlock>& t) {

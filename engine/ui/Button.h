@@ -55,7 +55,7 @@ public:
     // interactable, active and enabled, and every canvas group above lets it interact.
     bool IsInteractable() const;
     // True while a finger holds the button.
-    bool IsPressed() const { return pressCount_ > 0; }
+    bool IsPressed() const { return _pressCount > 0; }
     State CurrentState() const;
     // Raises onClick as a finger would, when the button is interactable; returns whether it did.
     bool Click();
@@ -74,11 +74,11 @@ private:
     void UpdateTint(float realDeltaTime, bool instant);
     Color StateColor() const;
 
-    int pressCount_ = 0;
-    Color fadeFrom_ = Color::White();
-    Color fadeTo_ = Color::White();
-    float fadeElapsed_ = 0.0f;
-    bool tintStarted_ = false;
+    int _pressCount = 0;
+    Color _fadeFrom = Color::White();
+    Color _fadeTo = Color::White();
+    float _fadeElapsed = 0.0f;
+    bool _tintStarted = false;
 };
 
 }  // namespace engine::ui

@@ -20,15 +20,15 @@ bool Near(const glm::vec3& a, const glm::vec3& b) {
 
 void Canvas::Awake() {
     engine::ui::RectTransform* rect = RectTransform::Ensure(*gameObject());
-    rect_ = rect;
-    rect->parts_.canvas = this;
-    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->HasAwoken()) scaler_ = scaler;
+    _rect = rect;
+    rect->_parts.canvas = this;
+    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->HasAwoken()) _scaler = scaler;
     if (IsRootCanvas()) DriveRect(*rect);
 }
 
 void Canvas::OnDestroy() {
-    if (engine::ui::RectTransform* rect = rect_.Get(); rect && rect->parts_.canvas == this)
-        rect->parts_.canvas = nullptr;
+    if (engine::ui::RectTransform* rect = _rect.Get(); rect && rect->_parts.canvas == this)
+        rect->_parts.canvas = nullptr;
 }
 
 void Canvas::OnEnable() {
@@ -40,7 +40,7 @@ void Canvas::OnDisable() {
 }
 
 engine::ui::RectTransform* Canvas::RectTransform() const {
-    engine::ui::RectTransform* rect = rect_.Get();
+    engine::ui::RectTransform* rect = _rect.Get();
     return rect ? rect : RectTransform::Of(*gameObject());
 }
 
@@ -64,7 +64,7 @@ glm::vec2 Canvas::ScreenSize() const {
 
 float Canvas::ScaleFactor() const {
     const engine::ui::Canvas* root = Root();
-    if (const CanvasScaler* scaler = root->scaler_; scaler && scaler->IsEnabled())
+    if (const CanvasScaler* scaler = root->_scaler; scaler && scaler->IsEnabled())
         return scaler->ComputeScaleFactor(root->ScreenSize());
     return 1.0f;
 }
@@ -88,9 +88,9 @@ glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasUnits) const {
 void engine::ui::Canvas::DriveRect(engine::ui::RectTransform& rect) const {
     const glm::vec2 screen = ScreenSize();
     const float scale = ScaleFactor();
-    rect.anchorMin_ = rect.anchorMax_ = glm::vec2(0.0f);
-    rect.pivot_ = glm::vec2(0.5f);
-    rect.sizeDelta_ = screen / scale;
+    rect._anchorMin = rect._anchorMax = glm::vec2(0.0f);
+    rect._pivot = glm::vec2(0.5f);
+    rect._sizeDelta = screen / scale;
     Transform* t = rect.transform();
     const glm::vec3 centre(screen * 0.5f, 0.0f);
     // Usually a root of the scene, where local is world and no matrix is needed.
@@ -102,10 +102,10 @@ void engine::ui::Canvas::DriveRect(engine::ui::RectTransform& rect) const {
     if (t->LocalScale() != glm::vec3(scale)) t->SetLocalScale(glm::vec3(scale));
     if (t->LocalRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
         t->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    rect.anchoredPosition_ = glm::vec2(t->LocalPosition());
-    rect.syncedLocal_ = t->LocalPosition();
-    rect.syncedParent_ = t->Parent();
-    rect.synced_ = true;
+    rect._anchoredPosition = glm::vec2(t->LocalPosition());
+    rect._syncedLocal = t->LocalPosition();
+    rect._syncedParent = t->Parent();
+    rect._synced = true;
 }
 
 void Canvas::Describe(TypeBuilder<engine::ui::Canvas>& t) {

@@ -66,8 +66,8 @@ private:
     const engine::ui::Canvas* Root() const;
     glm::vec2 ScreenSize() const;
 
-    Ref<engine::ui::RectTransform> rect_;
-    CanvasScaler* scaler_ = nullptr;  // the scaler on the same object (it attaches itself)
+    Ref<engine::ui::RectTransform> _rect;
+    CanvasScaler* _scaler = nullptr;  // the scaler on the same object (it attaches itself)
 };
 
 }  // namespace engine::ui

@@ -11,7 +11,7 @@ template <class F>
 void CanvasGroup::ForEachGroup(const GameObject& object, F&& visit) {
     for (const GameObject* go = &object; go; go = go->Parent()) {
         const engine::ui::RectTransform* rect = RectTransform::Of(*go);
-        CanvasGroup* group = rect ? rect->parts_.group : go->GetComponent<CanvasGroup>();
+        CanvasGroup* group = rect ? rect->_parts.group : go->GetComponent<CanvasGroup>();
         if (!group || !group->IsEnabled()) continue;
         visit(*group);
         if (group->ignoreParentGroups) return;
@@ -20,13 +20,13 @@ void CanvasGroup::ForEachGroup(const GameObject& object, F&& visit) {
 
 void CanvasGroup::Awake() {
     engine::ui::RectTransform* rect = RectTransform::Ensure(*gameObject());
-    if (!rect->parts_.group) rect->parts_.group = this;
+    if (!rect->_parts.group) rect->_parts.group = this;
 }
 
 void CanvasGroup::OnDestroy() {
     if (engine::ui::RectTransform* rect = RectTransform::Of(*gameObject());
-        rect && rect->parts_.group == this)
-        rect->parts_.group = nullptr;
+        rect && rect->_parts.group == this)
+        rect->_parts.group = nullptr;
 }
 
 float CanvasGroup::AlphaAt(const GameObject& object) {

@@ -12,16 +12,16 @@
 namespace engine::ui {
 
 void CanvasScaler::Awake() {
-    if (auto* canvas = GetComponent<engine::ui::Canvas>()) canvas->scaler_ = this;
+    if (auto* canvas = GetComponent<engine::ui::Canvas>()) canvas->_scaler = this;
 }
 
 void CanvasScaler::OnDestroy() {
-    if (auto* canvas = GetComponent<engine::ui::Canvas>(); canvas && canvas->scaler_ == this)
-        canvas->scaler_ = nullptr;
+    if (auto* canvas = GetComponent<engine::ui::Canvas>(); canvas && canvas->_scaler == this)
+        canvas->_scaler = nullptr;
 }
 
 float CanvasScaler::ComputeScaleFactor(glm::vec2 screen) const {
-    Memo& m = memo_;
+    Memo& m = _memo;
     if (m.screen == screen && m.mode == uiScaleMode && m.scaleFactor == scaleFactor &&
         m.reference == referenceResolution && m.match == screenMatchMode &&
         m.matchWidthOrHeight == matchWidthOrHeight)
@@ -34,10 +34,10 @@ float CanvasScaler::ComputeScaleFactor(glm::vec2 screen) const {
 
 float CanvasScaler::Compute(glm::vec2 screen) const {
     auto bad = [&](const char* what) {
-        if (!reportedBadSettings_)
+        if (!_reportedBadSettings)
             Log::Error(
                 fmt::format("CanvasScaler on '{}': {}; using scale factor 1", gameObject()->Name(), what));
-        reportedBadSettings_ = true;
+        _reportedBadSettings = true;
         return 1.0f;
     };
     if (uiScaleMode == ScaleMode::ConstantPixelSize) {

@@ -43,7 +43,7 @@ protected:
 private:
     float Compute(glm::vec2 screenPixels) const;
 
-    mutable bool reportedBadSettings_ = false;
+    mutable bool _reportedBadSettings = false;
     // The last answer and what it was computed from (the factor is asked for at every rect read).
     struct Memo {
         glm::vec2 screen{-1.0f};
@@ -54,7 +54,7 @@ private:
         float matchWidthOrHeight = -1.0f;
         float result = 1.0f;
     };
-    mutable Memo memo_;
+    mutable Memo _memo;
 };
 
 }  // namespace engine::ui

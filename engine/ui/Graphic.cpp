@@ -13,17 +13,17 @@ Color Multiply(const Color& a, const Color& b) {
 
 void Graphic::Awake() {
     engine::ui::RectTransform* rect = RectTransform::Ensure(*gameObject());
-    rect_ = rect;
-    if (!rect->parts_.graphic) rect->parts_.graphic = this;
+    _rect = rect;
+    if (!rect->_parts.graphic) rect->_parts.graphic = this;
 }
 
 void Graphic::OnDestroy() {
-    if (engine::ui::RectTransform* rect = rect_.Get(); rect && rect->parts_.graphic == this)
-        rect->parts_.graphic = nullptr;
+    if (engine::ui::RectTransform* rect = _rect.Get(); rect && rect->_parts.graphic == this)
+        rect->_parts.graphic = nullptr;
 }
 
 engine::ui::RectTransform* Graphic::RectTransform() const {
-    engine::ui::RectTransform* rect = rect_.Get();
+    engine::ui::RectTransform* rect = _rect.Get();
     return rect ? rect : RectTransform::Of(*gameObject());
 }
 
@@ -37,7 +37,7 @@ float Graphic::GroupAlpha() const {
 }
 
 Color Graphic::DrawColor() const {
-    Color c = Multiply(color, tint_);
+    Color c = Multiply(color, _tint);
     c.a *= GroupAlpha();
     return c;
 }

@@ -37,8 +37,8 @@ public:
     // Sets color.a, keeping red, green and blue.
     void SetAlpha(float alpha) { color.a = alpha; }
     // The state colour multiplied in by a button's transition; white when nothing drives it.
-    Color Tint() const { return tint_; }
-    void SetTint(Color tint) { tint_ = tint; }
+    Color Tint() const { return _tint; }
+    void SetTint(Color tint) { _tint = tint; }
     // Product of the alphas of the enabled canvas groups above (see CanvasGroup).
     float GroupAlpha() const;
     // The colour drawn: color x tint, alpha x group alpha.
@@ -54,8 +54,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    Color tint_ = Color::White();
-    Ref<engine::ui::RectTransform> rect_;
+    Color _tint = Color::White();
+    Ref<engine::ui::RectTransform> _rect;
 };
 
 // Component-wise product of two colours.

@@ -15,7 +15,7 @@ namespace engine::ui {
 
 void GridLayoutGroup::Awake() {
     engine::ui::RectTransform* rect = RectTransform::Ensure(*gameObject());
-    if (!rect->parts_.grid) rect->parts_.grid = this;
+    if (!rect->_parts.grid) rect->_parts.grid = this;
 }
 
 void GridLayoutGroup::OnEnable() {
@@ -32,8 +32,8 @@ GridLayoutGroup::Settings GridLayoutGroup::Current() const {
 }
 
 void GridLayoutGroup::OnDestroy() {
-    if (engine::ui::RectTransform* rect = RectTransform::Of(*gameObject()); rect && rect->parts_.grid == this)
-        rect->parts_.grid = nullptr;
+    if (engine::ui::RectTransform* rect = RectTransform::Of(*gameObject()); rect && rect->_parts.grid == this)
+        rect->_parts.grid = nullptr;
 }
 
 std::vector<engine::ui::RectTransform*> GridLayoutGroup::LayoutChildren() const {

@@ -88,13 +88,13 @@ private:
     };
     Settings Current() const;
     // True when the settings differ from those of the last layout.
-    bool SettingsChanged() const { return !(Current() == laidOut_); }
-    void NoteSettingsLaidOut() { laidOut_ = Current(); }
+    bool SettingsChanged() const { return !(Current() == _laidOut); }
+    void NoteSettingsLaidOut() { _laidOut = Current(); }
     // Sets the children's rect values without writing their Transforms.
     void ApplyLayout();
     glm::ivec2 CellCountFor(int childCount, glm::vec2 size) const;
 
-    Settings laidOut_;
+    Settings _laidOut;
 };
 
 }  // namespace engine::ui

@@ -15,7 +15,7 @@ namespace engine::ui {
 
 void HorizontalScrollSnap::Awake() {
     engine::ui::RectTransform* self = RectTransform::Ensure(*gameObject());
-    if (!self->parts_.snap) self->parts_.snap = this;
+    if (!self->_parts.snap) self->_parts.snap = this;
     if (!content) {
         engine::ui::RectTransform* row = RectTransform::Create("Content", gameObject());
         content = row;
@@ -24,8 +24,8 @@ void HorizontalScrollSnap::Awake() {
 }
 
 void HorizontalScrollSnap::OnDestroy() {
-    if (engine::ui::RectTransform* self = RectTransform::Of(*gameObject()); self && self->parts_.snap == this)
-        self->parts_.snap = nullptr;
+    if (engine::ui::RectTransform* self = RectTransform::Of(*gameObject()); self && self->_parts.snap == this)
+        self->_parts.snap = nullptr;
 }
 
 void HorizontalScrollSnap::Start() {
@@ -52,9 +52,9 @@ void HorizontalScrollSnap::SetContentX(float x) {
 }
 
 void HorizontalScrollSnap::SetCurrent(int page) {
-    if (page == current_) return;
-    current_ = page;
-    onPageChanged.Invoke(current_);
+    if (page == _current) return;
+    _current = page;
+    onPageChanged.Invoke(_current);
 }
 
 void HorizontalScrollSnap::AddChild(GameObject* page) {
@@ -69,7 +69,7 @@ void HorizontalScrollSnap::AddChild(GameObject* page) {
     page->transform()->SetAsLastSibling();
     RectTransform::Ensure(*page);
     LayoutPages();
-    if (!moving_ && !dragging_) SetContentX(-static_cast<float>(current_) * PageWidth());
+    if (!_moving && !_dragging) SetContentX(-static_cast<float>(_current) * PageWidth());
 }
 
 bool HorizontalScrollSnap::RemoveChild(int index, GameObject*& removed) {
@@ -85,12 +85,12 @@ bool HorizontalScrollSnap::RemoveChild(int index, GameObject*& removed) {
     page->SetParent(nullptr, true);
     const int left = count - 1;
     // Keep showing the same page when one before it goes; past the end, show the last.
-    if (index < current_)
-        SetCurrent(current_ - 1);
-    else if (current_ >= left)
+    if (index < _current)
+        SetCurrent(_current - 1);
+    else if (_current >= left)
         SetCurrent(std::max(0, left - 1));
     LayoutPages();
-    if (!dragging_) GoToScreen(current_, true);
+    if (!_dragging) GoToScreen(_current, true);
     return true;
 }
 
@@ -103,7 +103,7 @@ void HorizontalScrollSnap::RemoveAllChildren(std::vector<GameObject*>& removed) 
         removed.push_back(page->gameObject());
         page->SetParent(nullptr, true);
     }
-    dragging_ = moving_ = false;
+    _dragging = _moving = false;
     SetCurrent(0);
     SetContentX(0.0f);
 }
@@ -111,27 +111,27 @@ void HorizontalScrollSnap::RemoveAllChildren(std::vector<GameObject*>& removed) 
 void HorizontalScrollSnap::GoToScreen(int page, bool immediate) {
     const int count = PageCount();
     page = count == 0 ? 0 : std::clamp(page, 0, count - 1);
-    dragging_ = false;
+    _dragging = false;
     SetCurrent(page);
     if (immediate) {
         SetContentX(-static_cast<float>(page) * PageWidth());
-        moving_ = false;
+        _moving = false;
     } else {
-        moving_ = true;
+        _moving = true;
     }
 }
 
 void HorizontalScrollSnap::Update() {
-    if (!moving_ || dragging_) return;
-    const float target = -static_cast<float>(current_) * PageWidth();
+    if (!_moving || _dragging) return;
+    const float target = -static_cast<float>(_current) * PageWidth();
     const float x = ContentX();
     const float dt = Engine().Time().unscaledDeltaTime;
     float next = x + (target - x) * std::clamp(transitionSpeed * dt, 0.0f, 1.0f);
     if (std::abs(target - next) < 0.5f) next = target;
     SetContentX(next);
     if (next == target) {
-        moving_ = false;
-        onSelectionChangeEnd.Invoke(current_);
+        _moving = false;
+        onSelectionChangeEnd.Invoke(_current);
     }
 }
 
@@ -140,33 +140,33 @@ float HorizontalScrollSnap::LocalX(glm::vec2 screenPixels) const {
 }
 
 void HorizontalScrollSnap::BeginDrag(glm::vec2 screenPixels) {
-    dragging_ = true;
-    moving_ = false;
-    dragStartPage_ = current_;
-    dragStartX_ = ContentX();
-    dragStartPointer_ = LocalX(screenPixels);
-    dragDelta_ = 0.0f;
+    _dragging = true;
+    _moving = false;
+    _dragStartPage = _current;
+    _dragStartX = ContentX();
+    _dragStartPointer = LocalX(screenPixels);
+    _dragDelta = 0.0f;
 }
 
 void HorizontalScrollSnap::Drag(glm::vec2 screenPixels) {
-    if (!dragging_) return;
-    dragDelta_ = LocalX(screenPixels) - dragStartPointer_;
+    if (!_dragging) return;
+    _dragDelta = LocalX(screenPixels) - _dragStartPointer;
     const float width = PageWidth();
     const float lowest = -static_cast<float>(std::max(0, PageCount() - 1)) * width;
-    SetContentX(std::clamp(dragStartX_ + dragDelta_, lowest, 0.0f));
+    SetContentX(std::clamp(_dragStartX + _dragDelta, lowest, 0.0f));
 }
 
 void HorizontalScrollSnap::EndDrag(glm::vec2 screenPixels) {
-    if (!dragging_) return;
+    if (!_dragging) return;
     Drag(screenPixels);
-    dragging_ = false;
+    _dragging = false;
     const int count = PageCount();
     if (count == 0) return;
     const float width = PageWidth();
-    int page = width > 0.0f ? static_cast<int>(std::lround(-ContentX() / width)) : current_;
+    int page = width > 0.0f ? static_cast<int>(std::lround(-ContentX() / width)) : _current;
     page = std::clamp(page, 0, count - 1);
-    if (page == dragStartPage_ && std::abs(dragDelta_) >= swipeThreshold)
-        page = std::clamp(dragStartPage_ + (dragDelta_ < 0.0f ? 1 : -1), 0, count - 1);
+    if (page == _dragStartPage && std::abs(_dragDelta) >= swipeThreshold)
+        page = std::clamp(_dragStartPage + (_dragDelta < 0.0f ? 1 : -1), 0, count - 1);
     GoToScreen(page);
 }
 
@@ -180,12 +180,12 @@ void HorizontalScrollSnap::LayoutPages(bool sync) {
         GameObject* page = rowTransform->GetChild(i)->gameObject();
         auto* rect = RectTransform::Of(*page);
         if (!rect) continue;
-        rect->pivot_ = {0.0f, 0.5f};
+        rect->_pivot = {0.0f, 0.5f};
         rect->SetLayoutValues({0.0f, 0.0f}, {0.0f, 1.0f}, {static_cast<float>(i) * width, 0.0f},
                               {width, 0.0f});
     }
-    row->pivot_ = {0.0f, 0.5f};
-    const float x = (moving_ || dragging_) ? ContentX() : -static_cast<float>(current_) * width;
+    row->_pivot = {0.0f, 0.5f};
+    const float x = (_moving || _dragging) ? ContentX() : -static_cast<float>(_current) * width;
     row->SetLayoutValues({0.0f, 0.0f}, {0.0f, 1.0f}, {x, 0.0f}, {static_cast<float>(count) * width, 0.0f});
     if (sync) row->SyncTree();
 }

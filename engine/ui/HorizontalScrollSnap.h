@@ -55,14 +55,14 @@ public:
     // Takes every page out, in order; the current page becomes 0.
     void RemoveAllChildren(std::vector<GameObject*>& removed);
 
-    int CurrentPage() const { return current_; }
+    int CurrentPage() const { return _current; }
     int PageCount() const;
     // Snaps to a page (clamped to the pages there are); immediate jumps without motion.
     void GoToScreen(int page, bool immediate = false);
-    void NextScreen() { GoToScreen(current_ + 1); }
-    void PreviousScreen() { GoToScreen(current_ - 1); }
-    bool IsMoving() const { return moving_; }
-    bool IsDragging() const { return dragging_; }
+    void NextScreen() { GoToScreen(_current + 1); }
+    void PreviousScreen() { GoToScreen(_current - 1); }
+    bool IsMoving() const { return _moving; }
+    bool IsDragging() const { return _dragging; }
     // Width of one page (the viewport's width), canvas units.
     float PageWidth() const;
 
@@ -85,13 +85,13 @@ private:
     void SetContentX(float x);
     void SetCurrent(int page);
 
-    int current_ = 0;
-    bool moving_ = false;
-    bool dragging_ = false;
-    int dragStartPage_ = 0;
-    float dragStartX_ = 0.0f;        // content x at the drag start
-    float dragStartPointer_ = 0.0f;  // pointer x in viewport space at the drag start
-    float dragDelta_ = 0.0f;
+    int _current = 0;
+    bool _moving = false;
+    bool _dragging = false;
+    int _dragStartPage = 0;
+    float _dragStartX = 0.0f;        // content x at the drag start
+    float _dragStartPointer = 0.0f;  // pointer x in viewport space at the drag start
+    float _dragDelta = 0.0f;
 };
 
 }  // namespace engine::ui

@@ -8,12 +8,12 @@ namespace engine::ui {
 
 void Mask::Awake() {
     engine::ui::RectTransform* rect = RectTransform::Ensure(*gameObject());
-    if (!rect->parts_.mask) rect->parts_.mask = this;
+    if (!rect->_parts.mask) rect->_parts.mask = this;
 }
 
 void Mask::OnDestroy() {
-    if (engine::ui::RectTransform* rect = RectTransform::Of(*gameObject()); rect && rect->parts_.mask == this)
-        rect->parts_.mask = nullptr;
+    if (engine::ui::RectTransform* rect = RectTransform::Of(*gameObject()); rect && rect->_parts.mask == this)
+        rect->_parts.mask = nullptr;
 }
 
 void Mask::Describe(TypeBuilder<Mask>& t) {

@@ -17,7 +17,7 @@ struct Rect {
     float height = 0.0f;
 
     constexpr Rect() = default;
-    constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
+    constexpr Rect(float _x, float _y, float w, float h) : x(_x), y(_y), width(w), height(h) {}
     // The rectangle spanning two corners given in any order.
     static Rect MinMax(glm::vec2 a, glm::vec2 b) {
         const glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);

@@ -49,7 +49,7 @@ engine::ui::RectTransform* RectTransform::Of(const GameObject& object) {
         const Component& component = *c;
         if (typeid(component) == typeid(RectTransform)) {
             auto* rect = static_cast<engine::ui::RectTransform*>(c.get());
-            return rect->dead_ ? nullptr : rect;
+            return rect->_dead ? nullptr : rect;
         }
     }
     return nullptr;
@@ -75,12 +75,12 @@ RectTransform::~RectTransform() {
 
 void RectTransform::OnDestroy() {
     UISystem::MarkLayoutDirty();
-    dead_ = true;
+    _dead = true;
     ++g_rectEpoch;
 }
 
 engine::ui::Canvas* RectTransform::DrivingCanvas() const {
-    engine::ui::Canvas* canvas = parts_.canvas;
+    engine::ui::Canvas* canvas = _parts.canvas;
     return canvas && canvas->IsRootCanvas() ? canvas : nullptr;
 }
 
@@ -93,24 +93,24 @@ void RectTransform::RefreshNow() {
         canvas->DriveRect(*this);
         return;
     }
-    if (!synced_) {
+    if (!_synced) {
         WriteTransform();
         return;
     }
     Transform* t = transform();
     const glm::vec3 local = t->LocalPosition();
-    const bool moved = local != syncedLocal_;
-    const bool reparented = !(syncedParent_ == Ref<Transform>(t->Parent()));
+    const bool moved = local != _syncedLocal;
+    const bool reparented = !(_syncedParent == Ref<Transform>(t->Parent()));
     if (!moved && !reparented) return;
     // Moved by someone else (or re-parented keeping the world position): the Transform wins.
-    if (moved) anchoredPosition_ = glm::vec2(local) - AnchorReference();
+    if (moved) _anchoredPosition = glm::vec2(local) - AnchorReference();
     WriteTransform();
 }
 
 glm::vec2 RectTransform::AnchorReference() const {
     const engine::ui::RectTransform* parent = ParentRect();
     const Rect p = parent ? parent->GetRect() : Rect{};
-    const glm::vec2 anchorAtPivot = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
+    const glm::vec2 anchorAtPivot = _anchorMin + (_anchorMax - _anchorMin) * _pivot;
     return p.Min() + p.Size() * anchorAtPivot;
 }
 
@@ -121,16 +121,16 @@ void RectTransform::WriteTransform() {
         canvas->DriveRect(*this);
         return;
     }
-    const glm::vec2 at = AnchorReference() + anchoredPosition_;
+    const glm::vec2 at = AnchorReference() + _anchoredPosition;
     glm::vec3 local = t->LocalPosition();
     if (local.x != at.x || local.y != at.y) {
         local.x = at.x;
         local.y = at.y;
         t->SetLocalPosition(local);
     }
-    syncedLocal_ = local;
-    syncedParent_ = t->Parent();
-    synced_ = true;
+    _syncedLocal = local;
+    _syncedParent = t->Parent();
+    _synced = true;
 }
 
 void RectTransform::SyncTree() {
@@ -157,83 +157,83 @@ void RectTransform::SyncChain() const {
 void RectTransform::SetLayoutValues(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 anchoredPosition,
                                     glm::vec2 sizeDelta) {
     RefreshNow();
-    anchorMin_ = anchorMin;
-    anchorMax_ = anchorMax;
-    anchoredPosition_ = anchoredPosition;
-    sizeDelta_ = sizeDelta;
+    _anchorMin = anchorMin;
+    _anchorMax = anchorMax;
+    _anchoredPosition = anchoredPosition;
+    _sizeDelta = sizeDelta;
     UISystem::MarkLayoutDirty();  // after the values: a rect worked out before it is stale
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
     RefreshNow();
-    anchorMin_ = v;
+    _anchorMin = v;
     SyncTree();
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 v) {
     RefreshNow();
-    anchorMax_ = v;
+    _anchorMax = v;
     SyncTree();
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     RefreshNow();
-    anchorMin_ = min;
-    anchorMax_ = max;
+    _anchorMin = min;
+    _anchorMax = max;
     SyncTree();
 }
 
 void RectTransform::SetPivot(glm::vec2 v) {
     RefreshNow();
-    pivot_ = v;
+    _pivot = v;
     SyncTree();
 }
 
 glm::vec2 RectTransform::AnchoredPosition() const {
     Refresh();
-    return anchoredPosition_;
+    return _anchoredPosition;
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
     RefreshNow();
-    anchoredPosition_ = v;
+    _anchoredPosition = v;
     SyncTree();
 }
 
 glm::vec2 RectTransform::SizeDelta() const {
     Refresh();
-    return sizeDelta_;
+    return _sizeDelta;
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 v) {
     RefreshNow();
-    sizeDelta_ = v;
+    _sizeDelta = v;
     SyncTree();
 }
 
 glm::vec2 RectTransform::OffsetMin() const {
     Refresh();
-    return anchoredPosition_ - sizeDelta_ * pivot_;
+    return _anchoredPosition - _sizeDelta * _pivot;
 }
 
 void RectTransform::SetOffsetMin(glm::vec2 v) {
     RefreshNow();
-    const glm::vec2 offset = v - (anchoredPosition_ - sizeDelta_ * pivot_);
-    sizeDelta_ -= offset;
-    anchoredPosition_ += offset * (glm::vec2(1.0f) - pivot_);
+    const glm::vec2 offset = v - (_anchoredPosition - _sizeDelta * _pivot);
+    _sizeDelta -= offset;
+    _anchoredPosition += offset * (glm::vec2(1.0f) - _pivot);
     SyncTree();
 }
 
 glm::vec2 RectTransform::OffsetMax() const {
     Refresh();
-    return anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_);
+    return _anchoredPosition + _sizeDelta * (glm::vec2(1.0f) - _pivot);
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 v) {
     RefreshNow();
-    const glm::vec2 offset = v - (anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_));
-    sizeDelta_ += offset;
-    anchoredPosition_ += offset * pivot_;
+    const glm::vec2 offset = v - (_anchoredPosition + _sizeDelta * (glm::vec2(1.0f) - _pivot));
+    _sizeDelta += offset;
+    _anchoredPosition += offset * _pivot;
     SyncTree();
 }
 
@@ -242,7 +242,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = static_cast<int>(axis);
     const engine::ui::RectTransform* parent = ParentRect();
     const float parentSize = parent ? parent->GetRect().Size()[i] : 0.0f;
-    sizeDelta_[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+    _sizeDelta[i] = size - parentSize * (_anchorMax[i] - _anchorMin[i]);
     SyncTree();
 }
 
@@ -258,17 +258,17 @@ Rect RectTransform::GetRect() const {
     // Within a layout pass nothing but the rect setters (which bump the rect version) changes what
     // a rect is made of: the screen, the canvas scale and the hierarchy stay as they are.
     const uint64_t version = g_layoutPass != 0 ? UISystem::RectVersion() : 0;
-    if (g_layoutPass != 0 && passRectPass_ == g_layoutPass && passRectVersion_ == version) return passRect_;
+    if (g_layoutPass != 0 && _passRectPass == g_layoutPass && _passRectVersion == version) return _passRect;
     if (engine::ui::Canvas* canvas = DrivingCanvas())
         canvas->DriveRect(const_cast<engine::ui::RectTransform&>(*this));
     const engine::ui::RectTransform* parent = ParentRect();
     const glm::vec2 parentSize = parent ? parent->GetRect().Size() : glm::vec2(0.0f);
-    const glm::vec2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
-    const Rect rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    const glm::vec2 size = parentSize * (_anchorMax - _anchorMin) + _sizeDelta;
+    const Rect rect{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
     if (g_layoutPass != 0) {
-        passRect_ = rect;
-        passRectPass_ = g_layoutPass;
-        passRectVersion_ = version;
+        _passRect = rect;
+        _passRectPass = g_layoutPass;
+        _passRectVersion = version;
     }
     return rect;
 }
@@ -344,30 +344,30 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 screenPixels) const {
 engine::ui::RectTransform* RectTransform::ParentRect() const {
     const Transform* parent = transform()->Parent();
     if (!parent) return nullptr;
-    if (parent != parentKey_ || parentEpoch_ != g_rectEpoch) {
-        parentKey_ = parent;
-        parentEpoch_ = g_rectEpoch;
-        parentRect_ = Of(*parent->gameObject());
+    if (parent != _parentKey || _parentEpoch != g_rectEpoch) {
+        _parentKey = parent;
+        _parentEpoch = g_rectEpoch;
+        _parentRect = Of(*parent->gameObject());
     }
-    return parentRect_;
+    return _parentRect;
 }
 
 engine::ui::Canvas* RectTransform::RootCanvas() const {
     engine::ui::Canvas* found = nullptr;
     for (const GameObject* go = gameObject(); go; go = go->Parent()) {
         const engine::ui::RectTransform* rect = Of(*go);
-        if (engine::ui::Canvas* c = rect ? rect->parts_.canvas : go->GetComponent<engine::ui::Canvas>())
+        if (engine::ui::Canvas* c = rect ? rect->_parts.canvas : go->GetComponent<engine::ui::Canvas>())
             found = c;
     }
     return found;
 }
 
 void RectTransform::Describe(TypeBuilder<engine::ui::RectTransform>& t) {
-    t.Field("anchorMin", &RectTransform::anchorMin_);
-    t.Field("anchorMax", &RectTransform::anchorMax_);
-    t.Field("pivot", &RectTransform::pivot_);
-    t.Field("anchoredPosition", &RectTransform::anchoredPosition_);
-    t.Field("sizeDelta", &RectTransform::sizeDelta_);
+    t.Field("anchorMin", &RectTransform::_anchorMin);
+    t.Field("anchorMax", &RectTransform::_anchorMax);
+    t.Field("pivot", &RectTransform::_pivot);
+    t.Field("anchoredPosition", &RectTransform::_anchoredPosition);
+    t.Field("sizeDelta", &RectTransform::_sizeDelta);
 }
 
 }  // namespace engine::ui

@@ -67,13 +67,13 @@ public:
     static engine::ui::RectTransform* Create(const std::string& name, engine::ui::RectTransform* parent);
 
     // Anchors, as fractions of the parent rectangle (0..1 typical; (0,0) lower-left).
-    glm::vec2 AnchorMin() const { return anchorMin_; }
+    glm::vec2 AnchorMin() const { return _anchorMin; }
     void SetAnchorMin(glm::vec2 v);
-    glm::vec2 AnchorMax() const { return anchorMax_; }
+    glm::vec2 AnchorMax() const { return _anchorMax; }
     void SetAnchorMax(glm::vec2 v);
     void SetAnchors(glm::vec2 min, glm::vec2 max);
     // The point of the own rectangle that anchoredPosition places (fractions; (0.5,0.5) centre).
-    glm::vec2 Pivot() const { return pivot_; }
+    glm::vec2 Pivot() const { return _pivot; }
     void SetPivot(glm::vec2 v);
     // Position of the pivot relative to the anchor reference point, canvas units.
     glm::vec2 AnchoredPosition() const;
@@ -173,25 +173,25 @@ private:
     void SetLayoutValues(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 anchoredPosition,
                          glm::vec2 sizeDelta);
 
-    glm::vec2 anchorMin_{0.5f, 0.5f};
-    glm::vec2 anchorMax_{0.5f, 0.5f};
-    glm::vec2 pivot_{0.5f, 0.5f};
-    glm::vec2 anchoredPosition_{0.0f, 0.0f};
-    glm::vec2 sizeDelta_{100.0f, 100.0f};
-    Parts parts_;
-    bool dead_ = false;  // OnDestroy ran
+    glm::vec2 _anchorMin{0.5f, 0.5f};
+    glm::vec2 _anchorMax{0.5f, 0.5f};
+    glm::vec2 _pivot{0.5f, 0.5f};
+    glm::vec2 _anchoredPosition{0.0f, 0.0f};
+    glm::vec2 _sizeDelta{100.0f, 100.0f};
+    Parts _parts;
+    bool _dead = false;  // OnDestroy ran
     // ParentRect() cache: valid while the parent Transform and the rect epoch (bumped whenever
     // any RectTransform is made or destroyed) are those it was looked up with.
-    mutable const Transform* parentKey_ = nullptr;
-    mutable uint64_t parentEpoch_ = 0;
-    mutable engine::ui::RectTransform* parentRect_ = nullptr;
+    mutable const Transform* _parentKey = nullptr;
+    mutable uint64_t _parentEpoch = 0;
+    mutable engine::ui::RectTransform* _parentRect = nullptr;
     // GetRect() during a layout pass: the pass and the rect version it was worked out in.
-    mutable Rect passRect_{};
-    mutable uint64_t passRectPass_ = 0;
-    mutable uint64_t passRectVersion_ = 0;
-    Ref<Transform> syncedParent_;  // parent at the last write
-    glm::vec3 syncedLocal_{0.0f};  // Transform local position at the last write
-    bool synced_ = false;
+    mutable Rect _passRect{};
+    mutable uint64_t _passRectPass = 0;
+    mutable uint64_t _passRectVersion = 0;
+    Ref<Transform> _syncedParent;  // parent at the last write
+    glm::vec3 _syncedLocal{0.0f};  // Transform local position at the last write
+    bool _synced = false;
 };
 
 }  // namespace engine::ui

@@ -58,9 +58,9 @@ void UISystem::WalkGraphics(GameObject& go, MaskStack& masks, F& visit) {
     engine::ui::RectTransform* rect = RectTransform::Of(go);
     Mask* mask = nullptr;
     if (rect) {
-        mask = rect->parts_.mask;
+        mask = rect->_parts.mask;
         if (mask && !mask->IsEnabled()) mask = nullptr;
-        if (Graphic* graphic = rect->parts_.graphic; graphic && graphic->IsEnabled())
+        if (Graphic* graphic = rect->_parts.graphic; graphic && graphic->IsEnabled())
             visit(*graphic, *rect, masks, mask);
     }
     if (mask) masks.push_back(rect);
@@ -69,7 +69,7 @@ void UISystem::WalkGraphics(GameObject& go, MaskStack& masks, F& visit) {
     if (mask) masks.pop_back();
 }
 
-UISystem::UISystem(engine::Engine& engine) : engine_(engine) {
+UISystem::UISystem(engine::Engine& engine) : _engine(engine) {
     // Fingers learn at their press whether they started over UI (see the header). The query
     // lives as long as this system, which lives as long as the engine.
     engine.GetSystem<InputSystem>().SetPointerOverUIQuery([this](glm::vec2 p) { return IsPointerOverUI(p); });
@@ -78,43 +78,43 @@ UISystem::UISystem(engine::Engine& engine) : engine_(engine) {
 UISystem::~UISystem() = default;
 
 void UISystem::RegisterCanvas(engine::ui::Canvas& canvas) {
-    Forget(canvases_, canvas);
-    canvases_.emplace_back(&canvas);
+    Forget(_canvases, canvas);
+    _canvases.emplace_back(&canvas);
 }
 
 void UISystem::UnregisterCanvas(engine::ui::Canvas& canvas) {
-    Forget(canvases_, canvas);
+    Forget(_canvases, canvas);
 }
 
 void UISystem::RegisterButton(Button& button) {
-    Forget(buttons_, button);
-    buttons_.emplace_back(&button);
+    Forget(_buttons, button);
+    _buttons.emplace_back(&button);
 }
 
 void UISystem::UnregisterButton(Button& button) {
-    Forget(buttons_, button);
+    Forget(_buttons, button);
 }
 
 void UISystem::RegisterGrid(GridLayoutGroup& grid) {
-    Forget(grids_, grid);
-    grids_.emplace_back(&grid);
+    Forget(_grids, grid);
+    _grids.emplace_back(&grid);
 }
 
 void UISystem::UnregisterGrid(GridLayoutGroup& grid) {
-    Forget(grids_, grid);
+    Forget(_grids, grid);
 }
 
 bool UISystem::LayoutDirty() const {
-    if (laidOut_.rectVersion != g_rectVersion || laidOut_.structureVersion != engine_.StructureVersion())
+    if (_laidOut.rectVersion != g_rectVersion || _laidOut.structureVersion != _engine.StructureVersion())
         return true;
-    const engine::Screen& screen = engine_.Screen();
-    if (laidOut_.screen != glm::ivec2(screen.width, screen.height)) return true;
-    if (laidOut_.scales.size() != canvases_.size()) return true;
-    for (size_t i = 0; i < canvases_.size(); ++i) {
-        const engine::ui::Canvas* c = canvases_[i].Get();
-        if ((c ? c->ScaleFactor() : 0.0f) != laidOut_.scales[i]) return true;
+    const engine::Screen& screen = _engine.Screen();
+    if (_laidOut.screen != glm::ivec2(screen.width, screen.height)) return true;
+    if (_laidOut.scales.size() != _canvases.size()) return true;
+    for (size_t i = 0; i < _canvases.size(); ++i) {
+        const engine::ui::Canvas* c = _canvases[i].Get();
+        if ((c ? c->ScaleFactor() : 0.0f) != _laidOut.scales[i]) return true;
     }
-    for (const Ref<GridLayoutGroup>& r : grids_)
+    for (const Ref<GridLayoutGroup>& r : _grids)
         if (const GridLayoutGroup* grid = r.Get(); grid && grid->SettingsChanged()) return true;
     return false;
 }
@@ -131,7 +131,7 @@ std::vector<engine::ui::Canvas*> UISystem::Canvases() const {
 
 void UISystem::Canvases(std::vector<engine::ui::Canvas*>& out) const {
     out.clear();
-    for (const Ref<engine::ui::Canvas>& r : canvases_)
+    for (const Ref<engine::ui::Canvas>& r : _canvases)
         if (engine::ui::Canvas* c = r.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas()) {
             // Insertion by sorting order, after equals (stable, and no temporary buffer: a scene
             // has a handful of canvases).
@@ -144,11 +144,11 @@ void UISystem::Canvases(std::vector<engine::ui::Canvas*>& out) const {
 }
 
 void UISystem::UpdateLayout() {
-    ++layoutPasses_;
-    Canvases(layoutCanvases_);
+    ++_layoutPasses;
+    Canvases(_layoutCanvases);
     RectTransform::BeginLayoutPass();
-    std::vector<GameObject*>& stack = layoutStack_;
-    for (engine::ui::Canvas* canvas : layoutCanvases_) {
+    std::vector<GameObject*>& stack = _layoutStack;
+    for (engine::ui::Canvas* canvas : _layoutCanvases) {
         // Top-down: a node's own rect is current before its layout group places the children,
         // and the children write their Transforms after that.
         stack.clear();
@@ -160,9 +160,9 @@ void UISystem::UpdateLayout() {
                 rect->RefreshNow();
                 rect->WriteTransform();
                 if (go->ActiveInHierarchy()) {
-                    if (GridLayoutGroup* grid = rect->parts_.grid; grid && grid->IsEnabled())
+                    if (GridLayoutGroup* grid = rect->_parts.grid; grid && grid->IsEnabled())
                         grid->ApplyLayout();
-                    if (HorizontalScrollSnap* snap = rect->parts_.snap; snap && snap->IsEnabled())
+                    if (HorizontalScrollSnap* snap = rect->_parts.snap; snap && snap->IsEnabled())
                         snap->LayoutPages(false);
                 }
             }
@@ -172,38 +172,38 @@ void UISystem::UpdateLayout() {
     }
     RectTransform::EndLayoutPass();
     // What this layout was made from; the rect changes the layout made itself are part of it.
-    laidOut_.rectVersion = g_rectVersion;
-    laidOut_.structureVersion = engine_.StructureVersion();
-    laidOut_.screen = {engine_.Screen().width, engine_.Screen().height};
-    laidOut_.scales.clear();
-    for (const Ref<engine::ui::Canvas>& r : canvases_) laidOut_.scales.push_back(r ? r->ScaleFactor() : 0.0f);
-    for (const Ref<GridLayoutGroup>& r : grids_)
+    _laidOut.rectVersion = g_rectVersion;
+    _laidOut.structureVersion = _engine.StructureVersion();
+    _laidOut.screen = {_engine.Screen().width, _engine.Screen().height};
+    _laidOut.scales.clear();
+    for (const Ref<engine::ui::Canvas>& r : _canvases) _laidOut.scales.push_back(r ? r->ScaleFactor() : 0.0f);
+    for (const Ref<GridLayoutGroup>& r : _grids)
         if (GridLayoutGroup* grid = r.Get()) grid->NoteSettingsLaidOut();
 }
 
 void UISystem::Late() {
     LayoutIfDirty();
-    const float dt = engine_.Time().unscaledDeltaTime;
-    for (size_t i = 0; i < buttons_.size(); ++i)
-        if (Button* b = buttons_[i].Get()) b->UpdateTint(dt, false);
-    std::erase_if(buttons_, [](const Ref<Button>& r) { return !r; });
-    std::erase_if(canvases_, [](const Ref<engine::ui::Canvas>& r) { return !r; });
-    std::erase_if(grids_, [](const Ref<GridLayoutGroup>& r) { return !r; });
-    drawListStale_ = true;
+    const float dt = _engine.Time().unscaledDeltaTime;
+    for (size_t i = 0; i < _buttons.size(); ++i)
+        if (Button* b = _buttons[i].Get()) b->UpdateTint(dt, false);
+    std::erase_if(_buttons, [](const Ref<Button>& r) { return !r; });
+    std::erase_if(_canvases, [](const Ref<engine::ui::Canvas>& r) { return !r; });
+    std::erase_if(_grids, [](const Ref<GridLayoutGroup>& r) { return !r; });
+    _drawListStale = true;
 }
 
 const UIDrawList& UISystem::DrawList() {
-    if (drawListStale_) {
-        drawListStale_ = false;
+    if (_drawListStale) {
+        _drawListStale = false;
         BuildDrawList();
     }
-    return drawList_;
+    return _drawList;
 }
 
 void UISystem::BuildDrawList() {
-    drawList_.items.clear();
-    drawList_.screenSize = {engine_.Screen().width, engine_.Screen().height};
-    drawList_.frame = engine_.Time().frameCount;
+    _drawList.items.clear();
+    _drawList.screenSize = {_engine.Screen().width, _engine.Screen().height};
+    _drawList.frame = _engine.Time().frameCount;
     MaskStack masks;
     for (engine::ui::Canvas* canvas : Canvases()) {
         const float scale = canvas->ScaleFactor();
@@ -257,7 +257,7 @@ void UISystem::BuildDrawList() {
             item.scaleFactor = scale;
             item.sortingOrder = order;
             item.graphic = &g;
-            drawList_.items.push_back(std::move(item));
+            _drawList.items.push_back(std::move(item));
         };
         WalkGraphics(*canvas->gameObject(), masks, visit);
     }
@@ -289,7 +289,7 @@ Graphic* UISystem::RaycastTop(glm::vec2 p) {
 }
 
 void UISystem::TouchDispatch() {
-    auto* input = engine_.FindSystem<InputSystem>();
+    auto* input = _engine.FindSystem<InputSystem>();
     if (!input) return;
     // Copy: a click handler may do anything, including touching the input system.
     const std::vector<Finger*> fingers = input->ActiveFingers();
@@ -306,9 +306,9 @@ void UISystem::TouchDispatch() {
 }
 
 void UISystem::PointerDown(int pointer, glm::vec2 p) {
-    if (auto it = pointers_.find(pointer); it != pointers_.end()) {
+    if (auto it = _pointers.find(pointer); it != _pointers.end()) {
         ReleasePress(it->second);  // a lost release: forget the old press
-        pointers_.erase(it);
+        _pointers.erase(it);
     }
     Pointer ptr;
     ptr.downAt = p;
@@ -316,19 +316,19 @@ void UISystem::PointerDown(int pointer, glm::vec2 p) {
     ptr.press = NearestButton(hit);
     ptr.drag = NearestScrollSnap(hit);
     if (Button* b = ptr.press.Get(); b && b->IsInteractable()) {
-        ++b->pressCount_;
+        ++b->_pressCount;
         ptr.pressCounted = true;
     }
-    pointers_[pointer] = ptr;
+    _pointers[pointer] = ptr;
 }
 
 void UISystem::PointerMove(int pointer, glm::vec2 p) {
-    auto it = pointers_.find(pointer);
-    if (it == pointers_.end()) return;
+    auto it = _pointers.find(pointer);
+    if (it == _pointers.end()) return;
     Pointer& ptr = it->second;
     HorizontalScrollSnap* snap = ptr.drag.Get();
     if (!ptr.dragging && snap && snap->IsActiveAndEnabled() &&
-        glm::distance(p, ptr.downAt) >= settings_.dragThresholdPixels) {
+        glm::distance(p, ptr.downAt) >= _settings.dragThresholdPixels) {
         ReleasePress(ptr);
         ptr.press.Reset();
         ptr.dragging = true;
@@ -339,10 +339,10 @@ void UISystem::PointerMove(int pointer, glm::vec2 p) {
 
 void UISystem::PointerUp(int pointer, glm::vec2 p) {
     PointerMove(pointer, p);
-    auto it = pointers_.find(pointer);
-    if (it == pointers_.end()) return;
+    auto it = _pointers.find(pointer);
+    if (it == _pointers.end()) return;
     Pointer ptr = it->second;
-    pointers_.erase(it);
+    _pointers.erase(it);
     if (ptr.dragging) {
         if (HorizontalScrollSnap* snap = ptr.drag.Get()) snap->EndDrag(p);
         return;
@@ -353,7 +353,7 @@ void UISystem::PointerUp(int pointer, glm::vec2 p) {
 }
 
 void UISystem::ReleasePress(Pointer& ptr) {
-    if (Button* b = ptr.press.Get(); b && ptr.pressCounted) b->pressCount_ = std::max(0, b->pressCount_ - 1);
+    if (Button* b = ptr.press.Get(); b && ptr.pressCounted) b->_pressCount = std::max(0, b->_pressCount - 1);
     ptr.pressCounted = false;
 }
 

@@ -63,14 +63,14 @@ public:
     void TouchDispatch() override;
     void Late() override;
 
-    UISettings& Settings() { return settings_; }
+    UISettings& Settings() { return _settings; }
 
     // Lays out every enabled root canvas now, whether or not it is out of date.
     void UpdateLayout();
     // True when something a layout reads changed since the last layout (see above).
     bool LayoutDirty() const;
     // Layouts run so far (diagnostics and benchmarks).
-    uint64_t LayoutPasses() const { return layoutPasses_; }
+    uint64_t LayoutPasses() const { return _layoutPasses; }
     // Marks the layout of every canvas out of date. Called by RectTransform when its values
     // change and by the layout components; not for game code.
     static void MarkLayoutDirty();
@@ -124,26 +124,26 @@ private:
     template <class F>
     static void WalkGraphics(GameObject& object, MaskStack& masks, F& visit);
 
-    engine::Engine& engine_;
-    UISettings settings_;
-    std::vector<Ref<engine::ui::Canvas>> canvases_;  // in enable order
-    std::vector<Ref<Button>> buttons_;
-    std::vector<Ref<GridLayoutGroup>> grids_;  // enabled grids, for their settings
+    engine::Engine& _engine;
+    UISettings _settings;
+    std::vector<Ref<engine::ui::Canvas>> _canvases;  // in enable order
+    std::vector<Ref<Button>> _buttons;
+    std::vector<Ref<GridLayoutGroup>> _grids;  // enabled grids, for their settings
     // Storage the per-frame layout reuses (no allocation per frame once it has grown).
-    std::vector<engine::ui::Canvas*> layoutCanvases_;
-    std::vector<GameObject*> layoutStack_;
-    std::unordered_map<int, Pointer> pointers_;
-    UIDrawList drawList_;
-    bool drawListStale_ = true;
+    std::vector<engine::ui::Canvas*> _layoutCanvases;
+    std::vector<GameObject*> _layoutStack;
+    std::unordered_map<int, Pointer> _pointers;
+    UIDrawList _drawList;
+    bool _drawListStale = true;
     // What the last layout was made from (see LayoutDirty).
     struct LaidOut {
         uint64_t rectVersion = 0;
         uint64_t structureVersion = 0;
         glm::ivec2 screen{-1, -1};
-        std::vector<float> scales;  // ScaleFactor() of each of canvases_, in order
+        std::vector<float> scales;  // ScaleFactor() of each of _canvases, in order
     };
-    LaidOut laidOut_;
-    uint64_t layoutPasses_ = 0;
+    LaidOut _laidOut;
+    uint64_t _layoutPasses = 0;
 };
 
 // True when the current engine's UI has a raycastable graphic under the screen point (pixels,

@@ -11,13 +11,13 @@ class ArgumentOutOfRangeError : public std::out_of_range {
 public:
     // paramName: the argument's name ("state"); message: what is wrong ("Unknown game state").
     ArgumentOutOfRangeError(std::string paramName, const std::string& message)
-        : std::out_of_range(message + " (Parameter '" + paramName + "')"), paramName_(std::move(paramName)) {}
+        : std::out_of_range(message + " (Parameter '" + paramName + "')"), _paramName(std::move(paramName)) {}
 
     // The name of the argument that was out of range.
-    const std::string& ParamName() const { return paramName_; }
+    const std::string& ParamName() const { return _paramName; }
 
 private:
-    std::string paramName_;
+    std::string _paramName;
 };
 
 }  // namespace Nestwork

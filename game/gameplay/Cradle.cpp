@@ -34,7 +34,7 @@ namespace {
 struct SelectedCradleList {
     std::vector<engine::Ref<Cradle>> cradles;
 };
-constexpr float kDefaultMoveSpeed = 2.5f;
+constexpr float DEFAULT_MOVE_SPEED = 2.5f;
 }  // namespace
 
 std::vector<engine::Ref<Cradle>>& Cradle::SelectedCradles() {
@@ -140,7 +140,7 @@ bool Cradle::ClearWay(int direction) const {
         // From just past the plate's edge, so that the cradle's own colliders are behind.
         const glm::vec3 origin = centre + forward * (half + 0.05f) + right * (side * 2.0f * half);
         engine::RaycastHit hit;
-        if (!engine::Physics::Raycast(origin, forward, 60.0f, engine::Physics::kAllLayers, hit)) return false;
+        if (!engine::Physics::Raycast(origin, forward, 60.0f, engine::Physics::ALL_LAYERS, hit)) return false;
         if (!hit.collider || !hit.collider->isTrigger || !hit.collider->GetComponentInParent<Vehicle>())
             return false;
     }
@@ -159,7 +159,7 @@ void Cradle::FixedUpdate() {
         _remote = TamberTemplate::SDK::RemoteParameters::Instance();
         _remoteLooked = true;
     }
-    const float speed = slideSpeed > 0.0f ? slideSpeed : _remote ? _remote->cradleMoveSpeed : kDefaultMoveSpeed;
+    const float speed = slideSpeed > 0.0f ? slideSpeed : _remote ? _remote->cradleMoveSpeed : DEFAULT_MOVE_SPEED;
     engine::Transform* t = transform();
     t->SetPosition(t->Position() + t->Forward() * speed * Engine().Time().fixedDeltaTime *
                                        static_cast<float>(_moveDirection));

@@ -12,8 +12,8 @@
 namespace Nestwork {
 namespace {
 // Parameter ids, computed once for all workers.
-const int kIsHoldingId = engine::Animator::StringToHash("_isHolding");
-const int kSpeedId = engine::Animator::StringToHash("_speed");
+const int IS_HOLDING_ID = engine::Animator::StringToHash("_isHolding");
+const int SPEED_ID = engine::Animator::StringToHash("_speed");
 
 // Turns `from` towards `to` by at most maxDegrees (the whole way when closer).
 glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
@@ -34,12 +34,12 @@ void Worker::Awake() {
 
 void Worker::SetHolding(ProductBox* box) {
     _productBox = box;
-    if (_animator) _animator->SetBool(kIsHoldingId, box != nullptr);
+    if (_animator) _animator->SetBool(IS_HOLDING_ID, box != nullptr);
     isCarryingProduct = box != nullptr;
 }
 
 void Worker::SetRunning(bool value) {
-    if (_animator) _animator->SetFloat(kSpeedId, value ? 1.0f : 0.0f);
+    if (_animator) _animator->SetFloat(SPEED_ID, value ? 1.0f : 0.0f);
     // Facing starts from where the run starts, so the first step does not turn the worker
     // towards wherever it happened to stand before.
     if (value && !_isRunning) _prevPosition = transform()->Position();

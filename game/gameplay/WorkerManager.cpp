@@ -73,7 +73,7 @@ void WorkerManager::PlaceAtTheTruck(Worker& worker, const Cradle& cradle) {
     // A short pop as the worker steps out.
     const glm::vec3 scale = t->LocalScale();
     t->SetLocalScale(scale * 0.3f);
-    engine::Tweens::Scale(t, scale, kAppearDuration).SetEase(engine::Ease::OutBack);
+    engine::Tweens::Scale(t, scale, APPEAR_DURATION).SetEase(engine::Ease::OutBack);
 }
 
 void WorkerManager::Update() {

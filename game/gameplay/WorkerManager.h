@@ -34,7 +34,7 @@ class WorkerManager : public TamberTemplate::Managers::Singleton<WorkerManager> 
 public:
     engine::Ref<engine::Template> workerPrefab;  // editor; the worker template (carries a Worker)
 
-    static constexpr float kAppearDuration = 0.25f;  // seconds of a new worker's pop in scale
+    static constexpr float APPEAR_DURATION = 0.25f;  // seconds of a new worker's pop in scale
 
     // Creates a worker under this object, at the truck, and queues a carry command for `cradle`.
     void AddCollectProductCommand(Cradle* cradle);

@@ -25,20 +25,20 @@ namespace Samples::Runner {
 
 namespace {
 
-constexpr float kGoldenAngle = 2.3999632f;  // radians: pi x (3 - sqrt 5)
-constexpr float kSpotScale = 0.6f;          // sunflower radius per sqrt(spot) over the spacing
-constexpr float kBobHeight = 0.12f;
-constexpr float kBobRate = 12.0f;  // radians per second
-constexpr float kKnockGravity = 18.0f;
-constexpr size_t kReserve = 4096;
+constexpr float GOLDEN_ANGLE = 2.3999632f;  // radians: pi x (3 - sqrt 5)
+constexpr float SPOT_SCALE = 0.6f;          // sunflower radius per sqrt(spot) over the spacing
+constexpr float BOB_HEIGHT = 0.12f;
+constexpr float BOB_RATE = 12.0f;  // radians per second
+constexpr float KNOCK_GRAVITY = 18.0f;
+constexpr size_t RESERVE = 4096;
 
 }  // namespace
 
 glm::vec2 Crowd::SpotOffset(int i, int n, float spacing, float halfWidth) {
-    const float c = kSpotScale * spacing;
+    const float c = SPOT_SCALE * spacing;
     const float k = static_cast<float>(i + 1);  // spot 0 is the leader's own
     const float r = c * std::sqrt(k);
-    const float theta = k * kGoldenAngle;
+    const float theta = k * GOLDEN_ANGLE;
     glm::vec2 spot(r * std::cos(theta), r * std::sin(theta));
     const float radius = c * std::sqrt(static_cast<float>(std::max(n, 0) + 1));
     // Wider than the track: squeezed across, stretched along, the same area.
@@ -54,7 +54,7 @@ glm::vec2 Crowd::SpotOffset(int i, int n, float spacing, float halfWidth) {
 }
 
 glm::vec2 Crowd::FormationExtent(int n) const {
-    const float c = kSpotScale * spacing;
+    const float c = SPOT_SCALE * spacing;
     const float radius = c * std::sqrt(static_cast<float>(std::max(n, 0) + 1));
     const float halfWidth = std::max(trackHalfWidth - followerRadius, 0.0f);
     if (halfWidth > 0.0f && radius > halfWidth) return {halfWidth, radius * radius / halfWidth};
@@ -62,9 +62,9 @@ glm::vec2 Crowd::FormationExtent(int n) const {
 }
 
 void Crowd::Start() {
-    _members.reserve(kReserve);
-    _knocked.reserve(kReserve / 4);
-    _spots.reserve(kReserve);
+    _members.reserve(RESERVE);
+    _knocked.reserve(RESERVE / 4);
+    _spots.reserve(RESERVE);
     Spawn(startCount);
 }
 
@@ -179,7 +179,7 @@ void Crowd::MoveMembers(float dt, glm::vec3& lo, glm::vec3& hi) {
         glm::vec3 goal(std::clamp(lead.x + o.x, -trackHalfWidth, trackHalfWidth), lead.y, lead.z + o.y);
         p.x += (goal.x - p.x) * follow;
         p.z += (goal.z - p.z) * follow;
-        p.y = lead.y + kBobHeight * std::abs(std::sin(time * kBobRate + m.phase));
+        p.y = lead.y + BOB_HEIGHT * std::abs(std::sin(time * BOB_RATE + m.phase));
         m.transform->SetLocalPosition(glm::vec3(toLocal * glm::vec4(p, 1.0f)));
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
@@ -190,7 +190,7 @@ int Crowd::GatherContacts(const glm::vec3& lo, const glm::vec3& hi) {
     const glm::vec3 center = (lo + hi) * 0.5f;
     const glm::vec3 half = (hi - lo) * 0.5f + glm::vec3(followerRadius + 0.05f);
     const int found = engine::Physics::OverlapBoxNonAlloc(center, half, glm::quat(1, 0, 0, 0), _hits,
-                                                          engine::Physics::kAllLayers);
+                                                          engine::Physics::ALL_LAYERS);
     int n = 0;
     for (int i = 0; i < found; ++i) {
         engine::Collider* c = _hits[i];
@@ -267,7 +267,7 @@ void Crowd::MoveKnocked(float dt) {
             continue;
         }
         engine::Transform* t = go->transform();
-        k.velocity.y -= kKnockGravity * dt;
+        k.velocity.y -= KNOCK_GRAVITY * dt;
         t->SetPosition(t->Position() + k.velocity * dt);
         t->SetRotation(
             glm::angleAxis(k.timeLeft * 12.0f, glm::normalize(glm::vec3(k.velocity.z, 0.3f, -k.velocity.x))));

@@ -8,7 +8,7 @@ namespace sdk {
 
 void RecordingAdNetwork::Record(std::string kind, std::string adUnit) {
     engine::Log::Info("Ads: " + kind + (adUnit.empty() ? "" : " " + adUnit));
-    requests_.push_back({std::move(kind), std::move(adUnit)});
+    _requests.push_back({std::move(kind), std::move(adUnit)});
 }
 
 bool RecordingAdNetwork::ShowInterstitial(const std::string& adUnit) {
@@ -36,7 +36,7 @@ void RecordingAdNetwork::HideBanner() {
 
 int RecordingAdNetwork::Count(const std::string& kind) const {
     return static_cast<int>(
-        std::count_if(requests_.begin(), requests_.end(), [&](const Request& r) { return r.kind == kind; }));
+        std::count_if(_requests.begin(), _requests.end(), [&](const Request& r) { return r.kind == kind; }));
 }
 
 }  // namespace sdk

@@ -30,14 +30,14 @@ public:
     void HideBanner() override;
 
     // The requests so far, oldest first.
-    const std::vector<Request>& Requests() const { return requests_; }
+    const std::vector<Request>& Requests() const { return _requests; }
     // How many requests of a kind were made.
     int Count(const std::string& kind) const;
 
 private:
     void Record(std::string kind, std::string adUnit);
 
-    std::vector<Request> requests_;
+    std::vector<Request> _requests;
 };
 
 }  // namespace sdk

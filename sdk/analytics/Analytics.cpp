@@ -13,11 +13,11 @@
 namespace sdk {
 
 Analytics::Analytics(int outboxCapacity)
-    : capacity_(outboxCapacity), outbox_(std::make_unique<AnalyticsOutbox>(outboxCapacity)) {}
+    : _capacity(outboxCapacity), _outbox(std::make_unique<AnalyticsOutbox>(outboxCapacity)) {}
 
 namespace {
 
-constexpr const char* kInstallIdKey = "install_id";
+constexpr const char* INSTALL_ID_KEY = "install_id";
 
 double SteadySeconds() {
     using namespace std::chrono;
@@ -35,15 +35,15 @@ std::string NewInstallId() {
 }  // namespace
 
 Analytics::~Analytics() {
-    if (delivery_) FinishDelivery(2.0);
+    if (_delivery) FinishDelivery(2.0);
 }
 
 void Analytics::EnsureInstallId() {
-    installId_ = outbox_->Meta(kInstallIdKey);
-    if (installId_.size() == 32 && installId_.find_first_not_of("0123456789abcdef") == std::string::npos)
+    _installId = _outbox->Meta(INSTALL_ID_KEY);
+    if (_installId.size() == 32 && _installId.find_first_not_of("0123456789abcdef") == std::string::npos)
         return;
-    installId_ = NewInstallId();
-    outbox_->SetMeta(kInstallIdKey, installId_);
+    _installId = NewInstallId();
+    _outbox->SetMeta(INSTALL_ID_KEY, _installId);
 }
 
 bool Analytics::StartDelivery(const std::string& url, const std::string& gameVersion,
@@ -55,12 +55,12 @@ bool Analytics::StartDelivery(const std::string& url, const std::string& gameVer
                         why));
         return false;
     }
-    if (installId_.empty()) EnsureInstallId();
+    if (_installId.empty()) EnsureInstallId();
     AnalyticsDelivery::Settings settings;
     settings.url = url;
-    settings.installId = installId_;
+    settings.installId = _installId;
     settings.gameVersion = gameVersion;
-    delivery_ = std::make_unique<AnalyticsDelivery>(std::move(settings),
+    _delivery = std::make_unique<AnalyticsDelivery>(std::move(settings),
                                                     client ? std::move(client) : HttpClient::Create());
     engine::Log::Info(fmt::format("Analytics reports are delivered to {}.", UrlOrigin(url)));
     return true;
@@ -68,62 +68,62 @@ bool Analytics::StartDelivery(const std::string& url, const std::string& gameVer
 
 void Analytics::SetConsent(bool on, bool forgetUnsent) {
     if (forgetUnsent) {
-        if (delivery_) delivery_->Abandon();
-        outbox_->DeleteAll();
+        if (_delivery) _delivery->Abandon();
+        _outbox->DeleteAll();
     }
-    consent_ = on;
+    _consent = on;
 }
 
 void Analytics::Pump() {
-    if (!delivery_) return;
+    if (!_delivery) return;
     // Without consent only a transfer already under way is finished (and deletes nothing).
-    if (!consent_ && !delivery_->InFlight()) return;
-    if (!consent_) delivery_->Abandon();
-    delivery_->Pump(*outbox_, SteadySeconds());
+    if (!_consent && !_delivery->InFlight()) return;
+    if (!_consent) _delivery->Abandon();
+    _delivery->Pump(*_outbox, SteadySeconds());
 }
 
 bool Analytics::FinishDelivery(double seconds) {
-    if (!delivery_ || !consent_) return outbox_->Count() == 0;
+    if (!_delivery || !_consent) return _outbox->Count() == 0;
     const double deadline = SteadySeconds() + seconds;
     // One try at once even while waiting after a failure; the first failure from then on ends it.
-    const bool wasFailing = delivery_->Failures() > 0;
-    if (!delivery_->InFlight()) delivery_->RetryNow();
+    const bool wasFailing = _delivery->Failures() > 0;
+    if (!_delivery->InFlight()) _delivery->RetryNow();
     bool retried = false;
     while (SteadySeconds() < deadline) {
-        if (!delivery_->InFlight()) {
-            if (outbox_->Count() == 0) return true;
-            if (delivery_->Failures() > 0 && (!wasFailing || retried))
+        if (!_delivery->InFlight()) {
+            if (_outbox->Count() == 0) return true;
+            if (_delivery->Failures() > 0 && (!wasFailing || retried))
                 return false;  // the next launch sends them
             retried = true;
         }
-        delivery_->Pump(*outbox_, SteadySeconds());
+        _delivery->Pump(*_outbox, SteadySeconds());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return outbox_->Count() == 0;
+    return _outbox->Count() == 0;
 }
 
 void Analytics::Open(const std::string& dataFolder, const std::string& remoteConfigPath,
                      engine::SaveDurability durability) {
-    auto opened = std::make_unique<AnalyticsOutbox>(dataFolder, capacity_, durability);
-    if (!open_) {
+    auto opened = std::make_unique<AnalyticsOutbox>(dataFolder, _capacity, durability);
+    if (!_open) {
         // Reports made before the data folder was known join the file, in their order.
-        for (const AnalyticsRecord& record : outbox_->Records()) opened->Append(record);
+        for (const AnalyticsRecord& record : _outbox->Records()) opened->Append(record);
     }
-    outbox_ = std::move(opened);
-    open_ = true;
+    _outbox = std::move(opened);
+    _open = true;
     EnsureInstallId();
     // A path given by the caller names a file that must be there; the default one may be absent.
     if (RemoteConfigFetch::IsUrl(remoteConfigPath))
-        RemoteConfigFetch::Load(remote_, remoteConfigPath, dataFolder);
+        RemoteConfigFetch::Load(_remote, remoteConfigPath, dataFolder);
     else if (remoteConfigPath.empty())
-        remote_.LoadFile((std::filesystem::path(dataFolder) / kRemoteConfigFileName).string());
+        _remote.LoadFile((std::filesystem::path(dataFolder) / REMOTE_CONFIG_FILE_NAME).string());
     else
-        remote_.LoadFile(remoteConfigPath, /*required=*/true);
+        _remote.LoadFile(remoteConfigPath, /*required=*/true);
 }
 
 void Analytics::WarnIfNotOpen() {
-    if (open_ || warnedNotOpen_) return;
-    warnedNotOpen_ = true;
+    if (_open || _warnedNotOpen) return;
+    _warnedNotOpen = true;
     engine::Log::Warning(
         "Analytics report before Analytics::Open(); it is kept in memory until Open(dataFolder) "
         "is called at startup.");
@@ -131,22 +131,22 @@ void Analytics::WarnIfNotOpen() {
 
 void Analytics::LevelStarted(int levelNumber) {
     WarnIfNotOpen();
-    outbox_->LevelStarted(levelNumber);
+    _outbox->LevelStarted(levelNumber);
 }
 
 void Analytics::LevelCompleted(int levelNumber) {
     WarnIfNotOpen();
-    outbox_->LevelCompleted(levelNumber);
+    _outbox->LevelCompleted(levelNumber);
 }
 
 void Analytics::LevelFailed(int levelNumber) {
     WarnIfNotOpen();
-    outbox_->LevelFailed(levelNumber);
+    _outbox->LevelFailed(levelNumber);
 }
 
 void Analytics::CustomEvent(std::string_view name, int levelNumber, const AnalyticsParams* params) {
     WarnIfNotOpen();
-    outbox_->CustomEvent(name, levelNumber, params);
+    _outbox->CustomEvent(name, levelNumber, params);
 }
 
 }  // namespace sdk

@@ -22,10 +22,10 @@ namespace sdk {
 class Analytics {
 public:
     // File of remote values looked for in the data folder when Open() is given no path.
-    static constexpr const char* kRemoteConfigFileName = "remote_config.json";
+    static constexpr const char* REMOTE_CONFIG_FILE_NAME = "remote_config.json";
 
     // Not open yet: reports go to an in-memory outbox and remote lookups give their defaults.
-    explicit Analytics(int outboxCapacity = AnalyticsOutbox::kDefaultCapacity);
+    explicit Analytics(int outboxCapacity = AnalyticsOutbox::DEFAULT_CAPACITY);
     ~Analytics();
     Analytics(const Analytics&) = delete;
     Analytics& operator=(const Analytics&) = delete;
@@ -37,7 +37,7 @@ public:
     void Open(const std::string& dataFolder, const std::string& remoteConfigPath = {},
               engine::SaveDurability durability = engine::SaveDurability::Durable);
     // True after Open().
-    bool IsOpen() const { return open_; }
+    bool IsOpen() const { return _open; }
 
     // Reports; `levelNumber` is 1-based (saved level index + 1).
     void LevelStarted(int levelNumber);
@@ -56,7 +56,7 @@ public:
     // was recorded before the change is never sent (the switch in the settings window turning
     // either way). On until told otherwise.
     void SetConsent(bool on, bool forgetUnsent);
-    bool Consent() const { return consent_; }
+    bool Consent() const { return _consent; }
     // One delivery step (each frame); cheap when there is nothing to do.
     void Pump();
     // Delivers what the outbox holds, waiting at most `seconds`, and stops at the first failure;
@@ -64,27 +64,27 @@ public:
     // the next launch).
     bool FinishDelivery(double seconds);
     // The delivery, or null when none was started.
-    const AnalyticsDelivery* Delivery() const { return delivery_.get(); }
+    const AnalyticsDelivery* Delivery() const { return _delivery.get(); }
     // The install id: random, made with the outbox file at first launch, sent with every report.
-    const std::string& InstallId() const { return installId_; }
+    const std::string& InstallId() const { return _installId; }
 
     // The remote configuration; valid for the life of this object.
-    RemoteConfig& Remote() { return remote_; }
+    RemoteConfig& Remote() { return _remote; }
     // The current outbox; replaced by Open(), so do not keep the reference across it.
-    AnalyticsOutbox& Outbox() { return *outbox_; }
+    AnalyticsOutbox& Outbox() { return *_outbox; }
 
 private:
     void WarnIfNotOpen();
     void EnsureInstallId();
 
-    int capacity_;
-    std::unique_ptr<AnalyticsOutbox> outbox_;
-    RemoteConfig remote_;
-    std::unique_ptr<AnalyticsDelivery> delivery_;
-    std::string installId_;
-    bool consent_ = true;
-    bool open_ = false;
-    bool warnedNotOpen_ = false;
+    int _capacity;
+    std::unique_ptr<AnalyticsOutbox> _outbox;
+    RemoteConfig _remote;
+    std::unique_ptr<AnalyticsDelivery> _delivery;
+    std::string _installId;
+    bool _consent = true;
+    bool _open = false;
+    bool _warnedNotOpen = false;
 };
 
 }  // namespace sdk

@@ -12,8 +12,8 @@
 namespace sdk {
 
 AnalyticsDelivery::AnalyticsDelivery(Settings settings, std::unique_ptr<HttpClient> client, uint32_t seed)
-    : settings_(std::move(settings)), client_(std::move(client)), rng_(seed) {
-    settings_.batchSize = std::max(1, settings_.batchSize);
+    : _settings(std::move(settings)), _client(std::move(client)), _rng(seed) {
+    _settings.batchSize = std::max(1, _settings.batchSize);
 }
 
 std::string AnalyticsDelivery::JsonLines(const std::vector<AnalyticsRecord>& records,
@@ -47,49 +47,49 @@ double AnalyticsDelivery::Backoff(int failures, double first, double max, double
 }
 
 void AnalyticsDelivery::Pump(AnalyticsOutbox& outbox, double nowSeconds) {
-    if (inFlight_) {
-        std::optional<HttpResponse> response = client_->Poll();
+    if (_inFlight) {
+        std::optional<HttpResponse> response = _client->Poll();
         if (!response) return;
-        inFlight_ = false;
-        const bool abandoned = abandoned_;
-        abandoned_ = false;
+        _inFlight = false;
+        const bool abandoned = _abandoned;
+        _abandoned = false;
         if (response->Ok()) {
-            if (!abandoned && outbox.DeleteThrough(batchLastSeq_)) delivered_ += batchCount_;
-            if (failures_ > 0)
+            if (!abandoned && outbox.DeleteThrough(_batchLastSeq)) _delivered += _batchCount;
+            if (_failures > 0)
                 engine::Log::Info(fmt::format("Analytics reports reach the collector at {} again.",
-                                              UrlOrigin(settings_.url)));
-            failures_ = 0;
-            nextAttempt_ = nowSeconds;  // the next batch at once
+                                              UrlOrigin(_settings.url)));
+            _failures = 0;
+            _nextAttempt = nowSeconds;  // the next batch at once
         } else {
-            ++failures_;
+            ++_failures;
             std::uniform_real_distribution<double> unit(0.0, 1.0);
             const double wait =
-                Backoff(failures_, settings_.firstBackoffSeconds, settings_.maxBackoffSeconds, unit(rng_));
-            nextAttempt_ = nowSeconds + wait;
-            if (failures_ == 1) {
+                Backoff(_failures, _settings.firstBackoffSeconds, _settings.maxBackoffSeconds, unit(_rng));
+            _nextAttempt = nowSeconds + wait;
+            if (_failures == 1) {
                 const std::string why =
                     response->status != 0 ? fmt::format("HTTP status {}", response->status) : response->error;
                 engine::Log::Warning(fmt::format(
                     "Analytics reports cannot be delivered to {} ({}); they stay in the outbox and are sent "
                     "when the collector answers (next try in {:.1f} s).",
-                    UrlOrigin(settings_.url), why, wait));
+                    UrlOrigin(_settings.url), why, wait));
             }
         }
         return;
     }
-    if (nowSeconds < nextAttempt_ || outbox.Count() == 0) return;
-    const std::vector<AnalyticsRecord> batch = outbox.RecordsAfter(0, settings_.batchSize);
+    if (nowSeconds < _nextAttempt || outbox.Count() == 0) return;
+    const std::vector<AnalyticsRecord> batch = outbox.RecordsAfter(0, _settings.batchSize);
     if (batch.empty()) return;
     HttpRequest request;
     request.method = "POST";
-    request.url = settings_.url;
-    request.body = JsonLines(batch, settings_.installId, settings_.gameVersion);
+    request.url = _settings.url;
+    request.body = JsonLines(batch, _settings.installId, _settings.gameVersion);
     request.headers.emplace_back("Content-Type", "application/x-ndjson");
-    request.timeoutSeconds = settings_.timeoutSeconds;
+    request.timeoutSeconds = _settings.timeoutSeconds;
     request.maxResponseBytes = 64u << 10;
-    batchLastSeq_ = batch.back().seq;
-    batchCount_ = static_cast<int64_t>(batch.size());
-    inFlight_ = client_->Start(std::move(request));
+    _batchLastSeq = batch.back().seq;
+    _batchCount = static_cast<int64_t>(batch.size());
+    _inFlight = _client->Start(std::move(request));
 }
 
 }  // namespace sdk

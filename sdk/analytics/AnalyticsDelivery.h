@@ -51,16 +51,16 @@ public:
     void Pump(AnalyticsOutbox& outbox, double nowSeconds);
     // Forgets the batch in flight (its answer, when it comes, deletes nothing): the outbox was
     // emptied under it.
-    void Abandon() { abandoned_ = inFlight_; }
+    void Abandon() { _abandoned = _inFlight; }
     // Ends the wait after a failure: the next Pump() tries at once (the last try at exit).
-    void RetryNow() { nextAttempt_ = 0.0; }
+    void RetryNow() { _nextAttempt = 0.0; }
 
-    bool InFlight() const { return inFlight_; }
+    bool InFlight() const { return _inFlight; }
     // Failures in a row since the last acknowledged batch.
-    int Failures() const { return failures_; }
+    int Failures() const { return _failures; }
     // Reports acknowledged by the collector in this run.
-    int64_t Delivered() const { return delivered_; }
-    const Settings& GetSettings() const { return settings_; }
+    int64_t Delivered() const { return _delivered; }
+    const Settings& GetSettings() const { return _settings; }
 
     // The JSON lines of `records` as sent.
     static std::string JsonLines(const std::vector<AnalyticsRecord>& records, const std::string& installId,
@@ -70,16 +70,16 @@ public:
     static double Backoff(int failures, double first, double max, double random01);
 
 private:
-    Settings settings_;
-    std::unique_ptr<HttpClient> client_;
-    std::mt19937 rng_;
-    bool inFlight_ = false;
-    bool abandoned_ = false;
-    int64_t batchLastSeq_ = 0;
-    int64_t batchCount_ = 0;
-    int failures_ = 0;
-    double nextAttempt_ = 0.0;
-    int64_t delivered_ = 0;
+    Settings _settings;
+    std::unique_ptr<HttpClient> _client;
+    std::mt19937 _rng;
+    bool _inFlight = false;
+    bool _abandoned = false;
+    int64_t _batchLastSeq = 0;
+    int64_t _batchCount = 0;
+    int _failures = 0;
+    double _nextAttempt = 0.0;
+    int64_t _delivered = 0;
 };
 
 }  // namespace sdk

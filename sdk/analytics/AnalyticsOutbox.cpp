@@ -19,7 +19,7 @@ namespace {
 
 // AUTOINCREMENT: a seq is never handed out twice, even after the oldest rows were dropped, so a
 // sender can remember the last seq it sent.
-constexpr std::string_view kSchema =
+constexpr std::string_view SCHEMA =
     "CREATE TABLE IF NOT EXISTS outbox ("
     " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
     " time REAL NOT NULL,"
@@ -46,20 +46,20 @@ std::string DumpJson(const Json& j) {
 
 AnalyticsOutbox::AnalyticsOutbox(const std::string& dataFolder, int capacity,
                                  engine::SaveDurability durability)
-    : db_(std::make_unique<engine::SqliteDatabase>(dataFolder, kFileName, kSchema, "analytics reports",
+    : _db(std::make_unique<engine::SqliteDatabase>(dataFolder, FILE_NAME, SCHEMA, "analytics reports",
                                                    durability)),
-      capacity_(std::max(1, capacity)) {
+      _capacity(std::max(1, capacity)) {
     Prepare();
 }
 
 AnalyticsOutbox::AnalyticsOutbox(int capacity)
-    : db_(std::make_unique<engine::SqliteDatabase>(kSchema, "analytics reports")),
-      capacity_(std::max(1, capacity)) {
+    : _db(std::make_unique<engine::SqliteDatabase>(SCHEMA, "analytics reports")),
+      _capacity(std::max(1, capacity)) {
     Prepare();
 }
 
 AnalyticsOutbox::AnalyticsOutbox(std::unique_ptr<engine::SqliteDatabase> db, int capacity)
-    : db_(std::move(db)), capacity_(std::max(1, capacity)) {
+    : _db(std::move(db)), _capacity(std::max(1, capacity)) {
     Prepare();
 }
 
@@ -74,41 +74,41 @@ std::unique_ptr<AnalyticsOutbox> AnalyticsOutbox::OpenForReading(const std::stri
         error = fmt::format("the data folder {} is a file, not a folder", dataFolder);
         return nullptr;
     }
-    auto db = engine::SqliteDatabase::OpenCopy((std::filesystem::path(dataFolder) / kFileName).string(),
+    auto db = engine::SqliteDatabase::OpenCopy((std::filesystem::path(dataFolder) / FILE_NAME).string(),
                                                "analytics outbox", error);
     if (!db) return nullptr;
-    return std::unique_ptr<AnalyticsOutbox>(new AnalyticsOutbox(std::move(db), kDefaultCapacity));
+    return std::unique_ptr<AnalyticsOutbox>(new AnalyticsOutbox(std::move(db), DEFAULT_CAPACITY));
 }
 
 AnalyticsOutbox::~AnalyticsOutbox() = default;
 
 void AnalyticsOutbox::Prepare() {
-    insert_ = std::make_unique<engine::SqliteStatement>(
-        *db_, "INSERT INTO outbox (time, kind, name, level, params) VALUES (?1, ?2, ?3, ?4, ?5)");
-    trim_ = std::make_unique<engine::SqliteStatement>(
-        *db_, "DELETE FROM outbox WHERE seq IN (SELECT seq FROM outbox ORDER BY seq LIMIT ?1)");
-    selectAll_ = std::make_unique<engine::SqliteStatement>(
-        *db_, "SELECT seq, time, kind, name, level, params FROM outbox ORDER BY seq");
-    selectAfter_ = std::make_unique<engine::SqliteStatement>(
-        *db_, "SELECT seq, time, kind, name, level, params FROM outbox WHERE seq > ?1 ORDER BY seq LIMIT ?2");
+    _insert = std::make_unique<engine::SqliteStatement>(
+        *_db, "INSERT INTO outbox (time, kind, name, level, params) VALUES (?1, ?2, ?3, ?4, ?5)");
+    _trim = std::make_unique<engine::SqliteStatement>(
+        *_db, "DELETE FROM outbox WHERE seq IN (SELECT seq FROM outbox ORDER BY seq LIMIT ?1)");
+    _selectAll = std::make_unique<engine::SqliteStatement>(
+        *_db, "SELECT seq, time, kind, name, level, params FROM outbox ORDER BY seq");
+    _selectAfter = std::make_unique<engine::SqliteStatement>(
+        *_db, "SELECT seq, time, kind, name, level, params FROM outbox WHERE seq > ?1 ORDER BY seq LIMIT ?2");
     Recount();
 }
 
 void AnalyticsOutbox::Recount() {
-    engine::SqliteStatement count(*db_, "SELECT COUNT(*) FROM outbox");
-    if (count.Next("Counting analytics reports")) count_ = static_cast<int>(count.ColumnInt(0));
+    engine::SqliteStatement count(*_db, "SELECT COUNT(*) FROM outbox");
+    if (count.Next("Counting analytics reports")) _count = static_cast<int>(count.ColumnInt(0));
 }
 
 bool AnalyticsOutbox::LevelStarted(int levelNumber) {
-    return Report(kLevelStarted, {}, levelNumber, nullptr);
+    return Report(LEVEL_STARTED, {}, levelNumber, nullptr);
 }
 
 bool AnalyticsOutbox::LevelCompleted(int levelNumber) {
-    return Report(kLevelCompleted, {}, levelNumber, nullptr);
+    return Report(LEVEL_COMPLETED, {}, levelNumber, nullptr);
 }
 
 bool AnalyticsOutbox::LevelFailed(int levelNumber) {
-    return Report(kLevelFailed, {}, levelNumber, nullptr);
+    return Report(LEVEL_FAILED, {}, levelNumber, nullptr);
 }
 
 bool AnalyticsOutbox::CustomEvent(std::string_view name, int levelNumber, const AnalyticsParams* params) {
@@ -119,7 +119,7 @@ bool AnalyticsOutbox::CustomEvent(std::string_view name, int levelNumber, const 
                         levelNumber));
         return false;
     }
-    return Report(kCustom, name, levelNumber, params);
+    return Report(CUSTOM, name, levelNumber, params);
 }
 
 bool AnalyticsOutbox::Report(const char* kind, std::string_view name, int levelNumber,
@@ -146,59 +146,59 @@ bool AnalyticsOutbox::Append(const AnalyticsRecord& record) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const auto& [key, value] : record.params) params[key] = value;
 
-    if (!db_->Begin(what)) return false;
+    if (!_db->Begin(what)) return false;
     {
-        engine::SqliteStatement::Use use(*insert_);
-        insert_->BindDouble(1, record.time);
-        insert_->BindText(2, record.kind);
-        insert_->BindText(3, record.name);
-        insert_->BindInt(4, record.level);
-        insert_->BindText(5, DumpJson(params));
-        if (!insert_->Run(what, subject)) {
-            db_->Rollback();
+        engine::SqliteStatement::Use use(*_insert);
+        _insert->BindDouble(1, record.time);
+        _insert->BindText(2, record.kind);
+        _insert->BindText(3, record.name);
+        _insert->BindInt(4, record.level);
+        _insert->BindText(5, DumpJson(params));
+        if (!_insert->Run(what, subject)) {
+            _db->Rollback();
             return false;
         }
     }
-    int newCount = count_ + 1;
-    const int excess = newCount - capacity_;
+    int newCount = _count + 1;
+    const int excess = newCount - _capacity;
     if (excess > 0) {
-        engine::SqliteStatement::Use use(*trim_);
-        trim_->BindInt(1, excess);
-        if (!trim_->Run("Dropping the oldest analytics reports")) {
-            db_->Rollback();
+        engine::SqliteStatement::Use use(*_trim);
+        _trim->BindInt(1, excess);
+        if (!_trim->Run("Dropping the oldest analytics reports")) {
+            _db->Rollback();
             return false;
         }
-        newCount = capacity_;
+        newCount = _capacity;
     }
-    if (!db_->Commit(what)) return false;
-    count_ = newCount;
-    if (excess > 0 && !capWarned_) {
-        capWarned_ = true;
+    if (!_db->Commit(what)) return false;
+    _count = newCount;
+    if (excess > 0 && !_capWarned) {
+        _capWarned = true;
         engine::Log::Warning(
             fmt::format("The analytics outbox {} holds its maximum of {} reports; the oldest reports are "
                         "dropped from now on. Send or clear the outbox to keep every report.",
-                        db_->IsPersistent() ? db_->Path() : std::string("(in memory)"), capacity_));
+                        _db->IsPersistent() ? _db->Path() : std::string("(in memory)"), _capacity));
     }
     return true;
 }
 
 std::vector<AnalyticsRecord> AnalyticsOutbox::Records(bool* complete) const {
-    engine::SqliteStatement::Use use(*selectAll_);
-    return ReadRecords(*selectAll_, complete);
+    engine::SqliteStatement::Use use(*_selectAll);
+    return ReadRecords(*_selectAll, complete);
 }
 
 std::vector<AnalyticsRecord> AnalyticsOutbox::RecordsAfter(int64_t afterSeq, int limit,
                                                            bool* complete) const {
-    engine::SqliteStatement::Use use(*selectAfter_);
-    selectAfter_->BindInt(1, afterSeq);
-    selectAfter_->BindInt(2, std::max(1, limit));
-    return ReadRecords(*selectAfter_, complete);
+    engine::SqliteStatement::Use use(*_selectAfter);
+    _selectAfter->BindInt(1, afterSeq);
+    _selectAfter->BindInt(2, std::max(1, limit));
+    return ReadRecords(*_selectAfter, complete);
 }
 
 std::vector<AnalyticsRecord> AnalyticsOutbox::ReadRecords(engine::SqliteStatement& select,
                                                           bool* complete) const {
     std::vector<AnalyticsRecord> records;
-    bool whole = !db_->IsDamaged() && select.IsValid();
+    bool whole = !_db->IsDamaged() && select.IsValid();
     while (select.Next("Reading analytics reports")) {
         AnalyticsRecord& r = records.emplace_back();
         r.seq = select.ColumnInt(0);
@@ -217,7 +217,7 @@ std::vector<AnalyticsRecord> AnalyticsOutbox::ReadRecords(engine::SqliteStatemen
             engine::Log::Error(
                 fmt::format("Analytics report {} in {} has damaged parameters '{}'; reading it without "
                             "parameters.",
-                            r.seq, db_->Path(), text));
+                            r.seq, _db->Path(), text));
             continue;
         }
         for (const auto& [key, value] : params.items())
@@ -230,11 +230,11 @@ std::vector<AnalyticsRecord> AnalyticsOutbox::ReadRecords(engine::SqliteStatemen
 
 bool AnalyticsOutbox::DeleteThrough(int64_t seq) {
     constexpr std::string_view what = "Deleting delivered analytics reports";
-    engine::SqliteStatement del(*db_, "DELETE FROM outbox WHERE seq <= ?1");
+    engine::SqliteStatement del(*_db, "DELETE FROM outbox WHERE seq <= ?1");
     del.BindInt(1, seq);
-    if (!db_->Begin(what)) return false;
-    if (!del.Run(what) || !db_->Commit(what)) {
-        db_->Rollback();
+    if (!_db->Begin(what)) return false;
+    if (!del.Run(what) || !_db->Commit(what)) {
+        _db->Rollback();
         Recount();
         return false;
     }
@@ -248,24 +248,24 @@ bool AnalyticsOutbox::DeleteAll() {
 
 int64_t AnalyticsOutbox::LastSeq() const {
     // sqlite_sequence holds the largest seq ever handed out, also after its row was deleted.
-    engine::SqliteStatement last(*db_, "SELECT seq FROM sqlite_sequence WHERE name = 'outbox'");
+    engine::SqliteStatement last(*_db, "SELECT seq FROM sqlite_sequence WHERE name = 'outbox'");
     return last.Next("Reading the last analytics seq") ? last.ColumnInt(0) : 0;
 }
 
 std::string AnalyticsOutbox::Meta(std::string_view key) const {
-    engine::SqliteStatement get(*db_, "SELECT value FROM outbox_meta WHERE key = ?1");
+    engine::SqliteStatement get(*_db, "SELECT value FROM outbox_meta WHERE key = ?1");
     get.BindText(1, key);
     return get.Next("Reading the analytics outbox's facts", key) ? get.ColumnText(0) : std::string();
 }
 
 bool AnalyticsOutbox::SetMeta(std::string_view key, std::string_view value) {
     constexpr std::string_view what = "Saving the analytics outbox's facts";
-    engine::SqliteStatement set(*db_, "INSERT OR REPLACE INTO outbox_meta (key, value) VALUES (?1, ?2)");
+    engine::SqliteStatement set(*_db, "INSERT OR REPLACE INTO outbox_meta (key, value) VALUES (?1, ?2)");
     set.BindText(1, key);
     set.BindText(2, value);
-    if (!db_->Begin(what)) return false;
-    if (!set.Run(what, key) || !db_->Commit(what)) {
-        db_->Rollback();
+    if (!_db->Begin(what)) return false;
+    if (!set.Run(what, key) || !_db->Commit(what)) {
+        _db->Rollback();
         return false;
     }
     return true;
@@ -278,7 +278,7 @@ std::string AnalyticsOutbox::DumpJsonLines(bool* complete) const {
         line["seq"] = r.seq;
         line["time"] = r.time;
         line["kind"] = r.kind;
-        if (r.kind == kCustom) line["name"] = r.name;
+        if (r.kind == CUSTOM) line["name"] = r.name;
         line["level"] = r.level;
         line["params"] = nlohmann::ordered_json::object();
         for (const auto& [key, value] : r.params) line["params"][key] = value;
@@ -289,15 +289,15 @@ std::string AnalyticsOutbox::DumpJsonLines(bool* complete) const {
 }
 
 bool AnalyticsOutbox::IsDamaged() const {
-    return db_->IsDamaged();
+    return _db->IsDamaged();
 }
 
 bool AnalyticsOutbox::IsPersistent() const {
-    return db_->IsPersistent();
+    return _db->IsPersistent();
 }
 
 const std::string& AnalyticsOutbox::Path() const {
-    return db_->Path();
+    return _db->Path();
 }
 
 }  // namespace sdk

@@ -29,15 +29,15 @@ namespace sdk {
 
 class AnalyticsOutbox {
 public:
-    static constexpr int kDefaultCapacity = 10000;
-    static constexpr const char* kFileName = "analytics.sqlite";
+    static constexpr int DEFAULT_CAPACITY = 10000;
+    static constexpr const char* FILE_NAME = "analytics.sqlite";
 
     // Opens (creating) `dataFolder`/analytics.sqlite, keeping at most `capacity` (>= 1) rows;
     // durable unless `durability` says the folder is a scratch one.
-    explicit AnalyticsOutbox(const std::string& dataFolder, int capacity = kDefaultCapacity,
+    explicit AnalyticsOutbox(const std::string& dataFolder, int capacity = DEFAULT_CAPACITY,
                              engine::SaveDurability durability = engine::SaveDurability::Durable);
     // An outbox in memory only, for reports made before a data folder is known.
-    explicit AnalyticsOutbox(int capacity = kDefaultCapacity);
+    explicit AnalyticsOutbox(int capacity = DEFAULT_CAPACITY);
     // The outbox file of `dataFolder`, opened for reading only (a private copy is read, so
     // nothing in the folder is created or changed); nullptr with a message when the folder or
     // the file is missing, is not what it should be, or cannot be read.
@@ -78,9 +78,9 @@ public:
     bool SetMeta(std::string_view key, std::string_view value);
 
     // Number of rows held.
-    int Count() const { return count_; }
+    int Count() const { return _count; }
     // Maximum number of rows held.
-    int Capacity() const { return capacity_; }
+    int Capacity() const { return _capacity; }
 
     // True when records are saved to the file; false in memory.
     bool IsPersistent() const;
@@ -90,10 +90,10 @@ public:
     const std::string& Path() const;
 
     // Kinds of records.
-    static constexpr const char* kLevelStarted = "level_started";
-    static constexpr const char* kLevelCompleted = "level_completed";
-    static constexpr const char* kLevelFailed = "level_failed";
-    static constexpr const char* kCustom = "custom";
+    static constexpr const char* LEVEL_STARTED = "level_started";
+    static constexpr const char* LEVEL_COMPLETED = "level_completed";
+    static constexpr const char* LEVEL_FAILED = "level_failed";
+    static constexpr const char* CUSTOM = "custom";
 
 private:
     AnalyticsOutbox(std::unique_ptr<engine::SqliteDatabase> db, int capacity);
@@ -102,14 +102,14 @@ private:
     std::vector<AnalyticsRecord> ReadRecords(engine::SqliteStatement& select, bool* complete) const;
     bool Report(const char* kind, std::string_view name, int levelNumber, const AnalyticsParams* params);
 
-    std::unique_ptr<engine::SqliteDatabase> db_;
-    std::unique_ptr<engine::SqliteStatement> insert_;
-    std::unique_ptr<engine::SqliteStatement> trim_;
-    std::unique_ptr<engine::SqliteStatement> selectAll_;
-    std::unique_ptr<engine::SqliteStatement> selectAfter_;
-    int capacity_;
-    int count_ = 0;
-    bool capWarned_ = false;
+    std::unique_ptr<engine::SqliteDatabase> _db;
+    std::unique_ptr<engine::SqliteStatement> _insert;
+    std::unique_ptr<engine::SqliteStatement> _trim;
+    std::unique_ptr<engine::SqliteStatement> _selectAll;
+    std::unique_ptr<engine::SqliteStatement> _selectAfter;
+    int _capacity;
+    int _count = 0;
+    bool _capWarned = false;
 };
 
 }  // namespace sdk

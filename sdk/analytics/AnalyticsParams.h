@@ -17,15 +17,15 @@ public:
 
     // Sets `key` to `value` (replacing an earlier value of the same key); returns this set.
     AnalyticsParams& Add(std::string_view key, std::string_view value) {
-        entries_[std::string(key)] = std::string(value);
+        _entries[std::string(key)] = std::string(value);
         return *this;
     }
 
     // The entries, ordered by key.
-    const std::map<std::string, std::string>& Entries() const { return entries_; }
+    const std::map<std::string, std::string>& Entries() const { return _entries; }
 
 private:
-    std::map<std::string, std::string> entries_;
+    std::map<std::string, std::string> _entries;
 };
 
 }  // namespace sdk

@@ -26,7 +26,7 @@ struct RemoteConfig::Values {
 namespace {
 
 // Longest value text quoted in a warning.
-constexpr size_t kMaxQuoted = 120;
+constexpr size_t MAX_QUOTED = 120;
 
 // A finite number written out as the whole of `text` ("2.5", "-1e3"); nothing else.
 std::optional<double> ParseDouble(std::string_view text) {
@@ -117,7 +117,7 @@ std::optional<std::string> ToString(const json& v) {
 
 std::string Quote(const json& v) {
     std::string text = v.dump(-1, ' ', false, json::error_handler_t::replace);
-    if (text.size() > kMaxQuoted) text = text.substr(0, kMaxQuoted) + "...";
+    if (text.size() > MAX_QUOTED) text = text.substr(0, MAX_QUOTED) + "...";
     return text;
 }
 
@@ -141,7 +141,7 @@ T Lookup(const json& object, std::string_view key, const T& defaultValue, const 
 
 }  // namespace
 
-RemoteConfig::RemoteConfig() : values_(std::make_unique<Values>()) {}
+RemoteConfig::RemoteConfig() : _values(std::make_unique<Values>()) {}
 
 RemoteConfig::~RemoteConfig() = default;
 
@@ -161,7 +161,7 @@ bool RemoteConfig::LoadFile(const std::string& path, bool required) {
     }
     // Checked as it is opened (without blocking): a FIFO or a device is refused, never waited on.
     std::string text, why;
-    if (!engine::ReadFileText(path, text, why, kMaxFileBytes)) {
+    if (!engine::ReadFileText(path, text, why, MAX_FILE_BYTES)) {
         engine::Log::Warning(
             fmt::format("Cannot read the remote configuration file {} ({}); no remote values are used. Make "
                         "it a readable file or remove it.",
@@ -191,40 +191,40 @@ bool RemoteConfig::LoadText(std::string_view text, std::string_view origin) {
                         origin, problem));
         return false;
     }
-    values_->object = std::move(parsed);
+    _values->object = std::move(parsed);
     return true;
 }
 
 void RemoteConfig::Clear() {
-    values_->object = json::object();
+    _values->object = json::object();
 }
 
 bool RemoteConfig::HasKey(std::string_view key) const {
-    return values_->object.contains(std::string(key));
+    return _values->object.contains(std::string(key));
 }
 
 size_t RemoteConfig::Size() const {
-    return values_->object.size();
+    return _values->object.size();
 }
 
 std::string RemoteConfig::GetString(std::string_view key, std::string_view defaultValue) const {
-    return Lookup<std::string>(values_->object, key, std::string(defaultValue), "a string", ToString);
+    return Lookup<std::string>(_values->object, key, std::string(defaultValue), "a string", ToString);
 }
 
 int32_t RemoteConfig::GetInt(std::string_view key, int32_t defaultValue) const {
-    return Lookup<int32_t>(values_->object, key, defaultValue, "an integer", ToInt);
+    return Lookup<int32_t>(_values->object, key, defaultValue, "an integer", ToInt);
 }
 
 float RemoteConfig::GetFloat(std::string_view key, float defaultValue) const {
-    return Lookup<float>(values_->object, key, defaultValue, "a float", ToFloat);
+    return Lookup<float>(_values->object, key, defaultValue, "a float", ToFloat);
 }
 
 double RemoteConfig::GetDouble(std::string_view key, double defaultValue) const {
-    return Lookup<double>(values_->object, key, defaultValue, "a double", ToDouble);
+    return Lookup<double>(_values->object, key, defaultValue, "a double", ToDouble);
 }
 
 bool RemoteConfig::GetBool(std::string_view key, bool defaultValue) const {
-    return Lookup<bool>(values_->object, key, defaultValue, "a bool", ToBool);
+    return Lookup<bool>(_values->object, key, defaultValue, "a bool", ToBool);
 }
 
 }  // namespace sdk

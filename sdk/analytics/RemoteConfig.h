@@ -19,7 +19,7 @@
 //
 // null, arrays and objects read as no type (the default). A missing file is not an error (info
 // log, no values); a file or text that is not a JSON object logs one warning and leaves no
-// values; so does one nested deeper than engine::kMaxJsonDepth. Nothing here throws. Main
+// values; so does one nested deeper than engine::MAX_JSON_DEPTH. Nothing here throws. Main
 // thread only.
 #include <cstdint>
 #include <memory>
@@ -31,7 +31,7 @@ namespace sdk {
 class RemoteConfig {
 public:
     // Largest remote-configuration file read (bytes).
-    static constexpr size_t kMaxFileBytes = 4u << 20;
+    static constexpr size_t MAX_FILE_BYTES = 4u << 20;
 
     // No values: every lookup gives its default.
     RemoteConfig();
@@ -41,7 +41,7 @@ public:
 
     // Replaces all values with those of the JSON object file at `path`. True when the file was
     // read; false (no values) when it is missing (an info line; an error when `required`, the
-    // file having been named by the user), not a regular file, larger than kMaxFileBytes or
+    // file having been named by the user), not a regular file, larger than MAX_FILE_BYTES or
     // malformed.
     bool LoadFile(const std::string& path, bool required = false);
     // Replaces all values with those of the JSON object `text`; `origin` names it in messages.
@@ -64,7 +64,7 @@ public:
 
 private:
     struct Values;
-    std::unique_ptr<Values> values_;
+    std::unique_ptr<Values> _values;
 };
 
 }  // namespace sdk

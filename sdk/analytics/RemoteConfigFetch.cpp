@@ -29,7 +29,7 @@ CachedCopy ReadCache(const std::filesystem::path& file, const std::string& url) 
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return copy;
     std::string text, why;
-    if (!engine::ReadFileText(file.string(), text, why, RemoteConfig::kMaxFileBytes * 2)) {
+    if (!engine::ReadFileText(file.string(), text, why, RemoteConfig::MAX_FILE_BYTES * 2)) {
         engine::Log::Warning(fmt::format(
             "Cannot read the remote configuration cache {} ({}); it is not used.", file.string(), why));
         return copy;
@@ -86,7 +86,7 @@ RemoteConfigSource RemoteConfigFetch::Load(RemoteConfig& remote, const std::stri
                                            const std::string& dataFolder, double timeoutSeconds,
                                            Fetcher fetch) {
     remote.Clear();
-    const std::filesystem::path cacheFile = std::filesystem::path(dataFolder) / kCacheFileName;
+    const std::filesystem::path cacheFile = std::filesystem::path(dataFolder) / CACHE_FILE_NAME;
     const CachedCopy cached = ReadCache(cacheFile, url);
     const std::string origin = UrlOrigin(url);
 
@@ -110,7 +110,7 @@ RemoteConfigSource RemoteConfigFetch::Load(RemoteConfig& remote, const std::stri
     request.method = "GET";
     request.url = url;
     request.timeoutSeconds = timeoutSeconds;
-    request.maxResponseBytes = RemoteConfig::kMaxFileBytes;
+    request.maxResponseBytes = RemoteConfig::MAX_FILE_BYTES;
     request.headers.emplace_back("Accept", "application/json");
     if (cached.present && !cached.etag.empty()) request.headers.emplace_back("If-None-Match", cached.etag);
     const HttpResponse response = fetch ? fetch(request) : FetchAndWait(request);

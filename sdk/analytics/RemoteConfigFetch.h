@@ -26,8 +26,8 @@ enum class RemoteConfigSource { Fetched, NotModified, Cache, Defaults };
 
 class RemoteConfigFetch {
 public:
-    static constexpr const char* kCacheFileName = "remote_config_cache.json";
-    static constexpr double kDefaultTimeoutSeconds = 2.0;
+    static constexpr const char* CACHE_FILE_NAME = "remote_config_cache.json";
+    static constexpr double DEFAULT_TIMEOUT_SECONDS = 2.0;
     using Fetcher = std::function<HttpResponse(const HttpRequest&)>;
 
     // True when `source` names an http:// or https:// URL rather than a file.
@@ -36,7 +36,7 @@ public:
     // FetchAndWait.
     static RemoteConfigSource Load(RemoteConfig& remote, const std::string& url,
                                    const std::string& dataFolder,
-                                   double timeoutSeconds = kDefaultTimeoutSeconds, Fetcher fetch = nullptr);
+                                   double timeoutSeconds = DEFAULT_TIMEOUT_SECONDS, Fetcher fetch = nullptr);
 };
 
 }  // namespace sdk

@@ -40,13 +40,13 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
     std::string_view line(data, bytes);
-    constexpr std::string_view kName = "etag:";
-    if (line.size() > kName.size()) {
+    constexpr std::string_view NAME = "etag:";
+    if (line.size() > NAME.size()) {
         bool match = true;
-        for (size_t i = 0; i < kName.size() && match; ++i)
-            match = std::tolower(static_cast<unsigned char>(line[i])) == kName[i];
+        for (size_t i = 0; i < NAME.size() && match; ++i)
+            match = std::tolower(static_cast<unsigned char>(line[i])) == NAME[i];
         if (match) {
-            std::string_view value = line.substr(kName.size());
+            std::string_view value = line.substr(NAME.size());
             while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
             while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
                 value.remove_suffix(1);
@@ -117,62 +117,62 @@ HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>* stop) 
 
 class CurlHttpClient final : public HttpClient {
 public:
-    CurlHttpClient() : worker_([this] { Work(); }) {}
+    CurlHttpClient() : _worker([this] { Work(); }) {}
     ~CurlHttpClient() override {
         {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
+            std::lock_guard lock(_mutex);
+            _stop = true;
         }
-        wake_.notify_all();
-        worker_.join();
+        _wake.notify_all();
+        _worker.join();
     }
 
     bool Start(HttpRequest request) override {
-        std::lock_guard lock(mutex_);
-        if (busy_) return false;
-        busy_ = true;
-        pending_ = std::move(request);
-        hasPending_ = true;
-        wake_.notify_all();
+        std::lock_guard lock(_mutex);
+        if (_busy) return false;
+        _busy = true;
+        _pending = std::move(request);
+        _hasPending = true;
+        _wake.notify_all();
         return true;
     }
 
     std::optional<HttpResponse> Poll() override {
-        std::lock_guard lock(mutex_);
-        if (!done_) return std::nullopt;
-        done_ = false;
-        busy_ = false;
-        return std::move(response_);
+        std::lock_guard lock(_mutex);
+        if (!_done) return std::nullopt;
+        _done = false;
+        _busy = false;
+        return std::move(_response);
     }
 
     bool Busy() const override {
-        std::lock_guard lock(mutex_);
-        return busy_;
+        std::lock_guard lock(_mutex);
+        return _busy;
     }
 
 private:
     void Work() {
-        std::unique_lock lock(mutex_);
+        std::unique_lock lock(_mutex);
         for (;;) {
-            wake_.wait(lock, [this] { return stop_.load() || hasPending_; });
-            if (stop_) return;
-            HttpRequest request = std::move(pending_);
-            hasPending_ = false;
+            _wake.wait(lock, [this] { return _stop.load() || _hasPending; });
+            if (_stop) return;
+            HttpRequest request = std::move(_pending);
+            _hasPending = false;
             lock.unlock();
-            HttpResponse response = Perform(request, &stop_);
+            HttpResponse response = Perform(request, &_stop);
             lock.lock();
-            response_ = std::move(response);
-            done_ = true;
+            _response = std::move(response);
+            _done = true;
         }
     }
 
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::atomic<bool> stop_{false};
-    bool busy_ = false, hasPending_ = false, done_ = false;
-    HttpRequest pending_;
-    HttpResponse response_;
-    std::thread worker_;  // last: starts once the members above exist
+    mutable std::mutex _mutex;
+    std::condition_variable _wake;
+    std::atomic<bool> _stop{false};
+    bool _busy = false, _hasPending = false, _done = false;
+    HttpRequest _pending;
+    HttpResponse _response;
+    std::thread _worker;  // last: starts once the members above exist
 };
 
 }  // namespace

@@ -58,59 +58,59 @@ void Finish(emscripten_fetch_t* fetch, bool succeeded) {
 
 class FetchHttpClient final : public HttpClient {
 public:
-    FetchHttpClient() : state_(std::make_shared<FetchState>()) {}
-    ~FetchHttpClient() override { state_->orphaned = true; }
+    FetchHttpClient() : _state(std::make_shared<FetchState>()) {}
+    ~FetchHttpClient() override { _state->orphaned = true; }
 
     bool Start(HttpRequest request) override {
-        if (state_->busy) return false;
-        state_ = std::make_shared<FetchState>();
-        state_->busy = true;
-        state_->maxBytes = request.maxResponseBytes;
+        if (_state->busy) return false;
+        _state = std::make_shared<FetchState>();
+        _state->busy = true;
+        _state->maxBytes = request.maxResponseBytes;
         if (std::string why = CheckHttpUrl(request.url); !why.empty()) {
-            state_->response.error = why;
-            state_->done = true;
+            _state->response.error = why;
+            _state->done = true;
             return true;
         }
-        request_ = std::move(request);
+        _request = std::move(request);
         emscripten_fetch_attr_t attr;
         emscripten_fetch_attr_init(&attr);
-        std::strncpy(attr.requestMethod, request_.method.c_str(), sizeof(attr.requestMethod) - 1);
+        std::strncpy(attr.requestMethod, _request.method.c_str(), sizeof(attr.requestMethod) - 1);
         attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-        attr.timeoutMSecs = static_cast<unsigned long>(request_.timeoutSeconds * 1000.0);
-        headerText_.clear();
-        for (const auto& [name, value] : request_.headers) {
-            headerText_.push_back(name);
-            headerText_.push_back(value);
+        attr.timeoutMSecs = static_cast<unsigned long>(_request.timeoutSeconds * 1000.0);
+        _headerText.clear();
+        for (const auto& [name, value] : _request.headers) {
+            _headerText.push_back(name);
+            _headerText.push_back(value);
         }
-        headerPointers_.clear();
-        for (const std::string& text : headerText_) headerPointers_.push_back(text.c_str());
-        headerPointers_.push_back(nullptr);
-        attr.requestHeaders = headerPointers_.data();
-        if (request_.method == "POST") {
-            attr.requestData = request_.body.data();
-            attr.requestDataSize = request_.body.size();
+        _headerPointers.clear();
+        for (const std::string& text : _headerText) _headerPointers.push_back(text.c_str());
+        _headerPointers.push_back(nullptr);
+        attr.requestHeaders = _headerPointers.data();
+        if (_request.method == "POST") {
+            attr.requestData = _request.body.data();
+            attr.requestDataSize = _request.body.size();
         }
-        attr.userData = new std::shared_ptr<FetchState>(state_);
+        attr.userData = new std::shared_ptr<FetchState>(_state);
         attr.onsuccess = [](emscripten_fetch_t* f) { Finish(f, true); };
         attr.onerror = [](emscripten_fetch_t* f) { Finish(f, false); };
-        emscripten_fetch(&attr, request_.url.c_str());
+        emscripten_fetch(&attr, _request.url.c_str());
         return true;
     }
 
     std::optional<HttpResponse> Poll() override {
-        if (!state_->done) return std::nullopt;
-        state_->done = false;
-        state_->busy = false;
-        return std::move(state_->response);
+        if (!_state->done) return std::nullopt;
+        _state->done = false;
+        _state->busy = false;
+        return std::move(_state->response);
     }
 
-    bool Busy() const override { return state_->busy; }
+    bool Busy() const override { return _state->busy; }
 
 private:
-    std::shared_ptr<FetchState> state_;
-    HttpRequest request_;  // kept alive while the fetch reads it
-    std::vector<std::string> headerText_;
-    std::vector<const char*> headerPointers_;
+    std::shared_ptr<FetchState> _state;
+    HttpRequest _request;  // kept alive while the fetch reads it
+    std::vector<std::string> _headerText;
+    std::vector<const char*> _headerPointers;
 };
 
 }  // namespace

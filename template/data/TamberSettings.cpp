@@ -8,7 +8,7 @@
 namespace TamberTemplate::Data {
 
 bool TamberSettings::ReadSecretFromEnvironment() {
-    const char* secret = std::getenv(kSecretEnvironmentVariable);
+    const char* secret = std::getenv(SECRET_ENVIRONMENT_VARIABLE);
     orvaneGameSecret = secret ? secret : "";
     return secret != nullptr;
 }

@@ -1,11 +1,11 @@
 #pragma once
 // TamberSettings: data asset with the application's identity for the build and the outside
-// services (*.asset.json with "type": "TamberSettings"; the game's is kAssetPath). At run time only
+// services (*.asset.json with "type": "TamberSettings"; the game's is ASSET_PATH). At run time only
 // the live services' default URLs are read (SDK::Services).
 //
 // The analytics secret is never stored in the asset file: it is a transient field (files neither
 // write nor read it) that the build fills from the environment variable named by
-// kSecretEnvironmentVariable through ReadSecretFromEnvironment().
+// SECRET_ENVIRONMENT_VARIABLE through ReadSecretFromEnvironment().
 #include <string>
 
 #include "engine/assets/Asset.h"
@@ -19,7 +19,7 @@ namespace TamberTemplate::Data {
 
 class TamberSettings : public engine::Asset {
 public:
-    static constexpr const char* kSecretEnvironmentVariable = "NESTWORK_ORVANE_GAME_SECRET";
+    static constexpr const char* SECRET_ENVIRONMENT_VARIABLE = "NESTWORK_ORVANE_GAME_SECRET";
 
     std::string gameName;          // the game's display name
     std::string orvaneGameID;      // the application's identifier at the analytics service
@@ -37,7 +37,7 @@ public:
     std::string remoteConfigUrl;
 
     // Where the game's settings asset lives under the assets folder.
-    static constexpr const char* kAssetPath = "settings/tamber_settings.asset.json";
+    static constexpr const char* ASSET_PATH = "settings/tamber_settings.asset.json";
 
     // Sets orvaneGameSecret from the environment; false (secret left empty) when it is unset.
     bool ReadSecretFromEnvironment();

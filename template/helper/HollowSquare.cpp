@@ -12,7 +12,7 @@
 
 namespace TamberTemplate::Helper {
 namespace {
-constexpr int kWallCount = 4;
+constexpr int WALL_COUNT = 4;
 }
 
 void HollowSquare::Awake() {
@@ -26,9 +26,9 @@ void HollowSquare::SetSize(float depth, float height, float wallDepth) {
 }
 
 void HollowSquare::UpdateWalls() {
-    if (_walls.size() != kWallCount || !_walls[0]) {
+    if (_walls.size() != WALL_COUNT || !_walls[0]) {
         _walls.clear();
-        for (int i = 0; i < kWallCount; ++i) {
+        for (int i = 0; i < WALL_COUNT; ++i) {
             engine::GameObject* wall =
                 engine::Primitives::Create(engine::PrimitiveType::Cube, gameObject()->scene());
             wall->SetName(engine::Format("Wall {}", i));
@@ -42,13 +42,13 @@ void HollowSquare::UpdateWalls() {
         glm::vec3 position;
         float length;
     };
-    const Placement placements[kWallCount] = {
+    const Placement placements[WALL_COUNT] = {
         {90.0f, {wd * 0.5f + w * 0.5f, h * 0.5f, 0.0f}, d + 2.0f * wd},
         {90.0f, {-w * 0.5f - wd * 0.5f, h * 0.5f, 0.0f}, d + 2.0f * wd},
         {0.0f, {0.0f, h * 0.5f, -d * 0.5f - wd * 0.5f}, w + 2.0f * wd},
         {0.0f, {0.0f, h * 0.5f, wd * 0.5f + d * 0.5f}, w + 2.0f * wd},
     };
-    for (int i = 0; i < kWallCount; ++i) {
+    for (int i = 0; i < WALL_COUNT; ++i) {
         engine::Transform* wall = _walls[i].Get();
         if (!wall) continue;  // a later wall removed by hand: the others still follow the settings
         wall->SetLocalRotation(glm::angleAxis(glm::radians(placements[i].yaw), glm::vec3(0.0f, 1.0f, 0.0f)));

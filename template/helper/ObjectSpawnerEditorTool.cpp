@@ -89,8 +89,8 @@ std::vector<ObjectSpawnerEditorTool::Point> ObjectSpawnerEditorTool::SpiralPoint
     std::vector<Point> out;
     float r = startRadius;
     float theta = 0.0f;
-    constexpr int kMaxCopies = 100000;  // a bound for absurd counts
-    for (int k = 0; static_cast<float>(k) < count && k < kMaxCopies; ++k) {
+    constexpr int MAX_COPIES = 100000;  // a bound for absurd counts
+    for (int k = 0; static_cast<float>(k) < count && k < MAX_COPIES; ++k) {
         if (constantDistance) {
             // Neighbours delta apart along the chord; a chord longer than the circle is half a turn.
             const float s = r > 0.0f ? std::clamp(delta / (2.0f * r), -1.0f, 1.0f) : 1.0f;

@@ -81,9 +81,9 @@ void Utils::DrawBoxCollider(const engine::Color& gizmoColor, engine::BoxCollider
 
 float Utils::RandomFraction() {
     // 2^24 + 1 equally likely steps: every float fraction a float can hold exactly, 0 and 1 included.
-    constexpr uint32_t kSteps = 1u << 24;
-    std::uniform_int_distribution<uint32_t> d(0, kSteps);
-    return static_cast<float>(d(engine::Engine::Current().Rng())) / static_cast<float>(kSteps);
+    constexpr uint32_t STEPS = 1u << 24;
+    std::uniform_int_distribution<uint32_t> d(0, STEPS);
+    return static_cast<float>(d(engine::Engine::Current().Rng())) / static_cast<float>(STEPS);
 }
 
 glm::vec3 Utils::RandomPointInBounds(const engine::Bounds& bounds) {

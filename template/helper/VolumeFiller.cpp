@@ -51,10 +51,10 @@ void VolumeFiller::MarkFilled(const engine::Bounds& box) {
 }
 
 bool VolumeFiller::Release(const glm::vec3& center) {
-    constexpr float kTolerance = 1e-4f;
+    constexpr float TOLERANCE = 1e-4f;
     auto it = std::find_if(_filledBounds.begin(), _filledBounds.end(), [&](const engine::Bounds& b) {
-        return std::abs(b.center.x - center.x) <= kTolerance &&
-               std::abs(b.center.y - center.y) <= kTolerance && std::abs(b.center.z - center.z) <= kTolerance;
+        return std::abs(b.center.x - center.x) <= TOLERANCE &&
+               std::abs(b.center.y - center.y) <= TOLERANCE && std::abs(b.center.z - center.z) <= TOLERANCE;
     });
     if (it == _filledBounds.end()) return false;
     _filledBounds.erase(it);

@@ -136,7 +136,7 @@ engine::Routine LevelManager::StartUp() {
 void LevelManager::ApplyRemoteFunnel() {
     const std::string funnel = Engine().Application().isEditor
                                    ? RemoteLevelFunnelTest
-                                   : SDK::Services::Analytics().Remote().GetString(kFunnelKey, "");
+                                   : SDK::Services::Analytics().Remote().GetString(FUNNEL_KEY, "");
     if (funnel.empty()) {
         engine::Log::Info("No remote funnel!");  // the normal case without remote configuration
         return;
@@ -177,7 +177,7 @@ void LevelManager::ApplyRemoteFunnel() {
         begin = at + 1;
     }
     Levels = std::move(ordered);
-    SDK::RemoteParameters::RemoteConfigData().Set(kFunnelKey, funnel);
+    SDK::RemoteParameters::RemoteConfigData().Set(FUNNEL_KEY, funnel);
 }
 
 // --- Loading --------------------------------------------------------------------------------

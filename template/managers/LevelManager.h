@@ -55,7 +55,7 @@ enum class ManagerOptions { SingleScene = 0, MultiScene = 1 };
 
 class LevelManager : public Singleton<LevelManager> {
 public:
-    static constexpr const char* kFunnelKey = "level_funnel";
+    static constexpr const char* FUNNEL_KEY = "level_funnel";
 
     ManagerOptions Mode = ManagerOptions::SingleScene;  // loading mode
     bool AutoLoad = true;               // load the saved level at start-up and follow OnLevelChanged

@@ -66,18 +66,18 @@ protected:
         if (!slot) {
             slot = self;
         } else if (slot.Get() != self) {
-            duplicate_ = true;
+            _duplicate = true;
             engine::Destroy(this->gameObject());
         }
     }
-    bool IsDuplicate() const { return duplicate_; }
+    bool IsDuplicate() const { return _duplicate; }
 
 private:
     struct Registration {
         engine::Ref<T> instance;
     };
     static engine::Ref<T>& Slot() { return engine::Engine::Current().Storage<Registration>().instance; }
-    bool duplicate_ = false;
+    bool _duplicate = false;
 };
 
 }  // namespace TamberTemplate::Managers

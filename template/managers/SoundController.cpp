@@ -7,7 +7,7 @@
 
 namespace TamberTemplate::Managers {
 namespace {
-constexpr float kLingerSeconds = 1.0f;  // a player outlives its clip by this much
+constexpr float LINGER_SECONDS = 1.0f;  // a player outlives its clip by this much
 }
 
 void SoundController::CreateSoundEffect(engine::AudioClip* clip) {
@@ -18,7 +18,7 @@ void SoundController::CreateSoundEffect(engine::AudioClip* clip) {
     player->clip = clip;
     player->Play();
     engine::Ref<engine::AudioSource> ref = player;
-    engine::Tweens::DelayedCall(clip->Length() + kLingerSeconds, [ref] {
+    engine::Tweens::DelayedCall(clip->Length() + LINGER_SECONDS, [ref] {
         if (ref) engine::Destroy(ref.Get());
     }).SetTarget(player);
 }

@@ -138,16 +138,16 @@ void OverrideField(const sdk::RemoteConfig& remote, const engine::FieldInfo& fie
 }  // namespace
 
 void RemoteParameters::ConfigEntries::Set(const std::string& key, const std::string& value) {
-    for (auto& entry : entries_)
+    for (auto& entry : _entries)
         if (entry.first == key) {
             entry.second = value;
             return;
         }
-    entries_.emplace_back(key, value);
+    _entries.emplace_back(key, value);
 }
 
 const std::string* RemoteParameters::ConfigEntries::Find(const std::string& key) const {
-    for (const auto& entry : entries_)
+    for (const auto& entry : _entries)
         if (entry.first == key) return &entry.second;
     return nullptr;
 }

@@ -39,13 +39,13 @@ public:
         void Set(const std::string& key, const std::string& value);
         // The value under key, or nullptr.
         const std::string* Find(const std::string& key) const;
-        bool Empty() const { return entries_.empty(); }
-        size_t Size() const { return entries_.size(); }
-        const std::vector<std::pair<std::string, std::string>>& Entries() const { return entries_; }
-        void Clear() { entries_.clear(); }
+        bool Empty() const { return _entries.empty(); }
+        size_t Size() const { return _entries.size(); }
+        const std::vector<std::pair<std::string, std::string>>& Entries() const { return _entries; }
+        void Clear() { _entries.clear(); }
 
     private:
-        std::vector<std::pair<std::string, std::string>> entries_;
+        std::vector<std::pair<std::string, std::string>> _entries;
     };
 
     // The records of this run (class-wide, per-run storage; empty at the start of a run).

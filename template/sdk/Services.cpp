@@ -29,20 +29,20 @@ struct ServiceState {
 // itself runs on the HTTP client's thread).
 class AnalyticsDeliveryPump : public engine::System {
 public:
-    explicit AnalyticsDeliveryPump(engine::Engine& engine) : engine_(engine) {}
+    explicit AnalyticsDeliveryPump(engine::Engine& engine) : _engine(engine) {}
     void EndOfFrame() override {
-        if (auto& analytics = engine_.Storage<ServiceState>().analytics) analytics->Pump();
+        if (auto& analytics = _engine.Storage<ServiceState>().analytics) analytics->Pump();
     }
 
 private:
-    engine::Engine& engine_;
+    engine::Engine& _engine;
 };
 
 // The settings asset's default URLs for what the run did not name.
 void ApplySettingsAsset(engine::Engine& e, ServiceState& s) {
     if (!s.collectorUrl.empty() && !s.remoteConfigPath.empty()) return;
     auto& db = e.GetSystem<engine::AssetDatabase>();
-    const char* path = Data::TamberSettings::kAssetPath;
+    const char* path = Data::TamberSettings::ASSET_PATH;
     std::error_code ec;
     if (!db.Find(path) && !std::filesystem::exists(std::filesystem::path(db.Root()) / path, ec)) return;
     std::string error;
@@ -107,7 +107,7 @@ sdk::SocialSdk& Services::Social() {
     ServiceState& s = e.Storage<ServiceState>();
     if (!s.social)
         s.social = std::make_unique<sdk::RecordingSocialSdk>(
-            e.DataFolder(), sdk::RecordingSocialSdk::kDefaultCapacity, e.Options().saveDurability);
+            e.DataFolder(), sdk::RecordingSocialSdk::DEFAULT_CAPACITY, e.Options().saveDurability);
     return *s.social;
 }
 

@@ -134,7 +134,7 @@ void TamberAdvManager::RewardedFinished(sdk::RewardedOutcome outcome) {
         case sdk::RewardedOutcome::Completed: {
             // Watched to the end: counted for the studio's funnel (docs/analytics.md).
             auto* game = Managers::GameController::Instance();
-            Services::Analytics().CustomEvent(kRewardedWatchedEvent, (game ? game->Level() : 0) + 1);
+            Services::Analytics().CustomEvent(REWARDED_WATCHED_EVENT, (game ? game->Level() : 0) + 1);
             RewardedCompleted.InvokeAddedBefore(request.completed);
         }
             break;

@@ -48,7 +48,7 @@ class TamberAdvManager : public Managers::Singleton<TamberAdvManager> {
 public:
     enum class EditorRewardedAddBehaviour { Watch = 0, Skip = 1, Error = 2 };
     // Analytics event of a rewarded advertisement watched to the end (level number, no parameters).
-    static constexpr const char* kRewardedWatchedEvent = "rewarded_watched";
+    static constexpr const char* REWARDED_WATCHED_EVENT = "rewarded_watched";
 
     EditorRewardedAddBehaviour EditorBehaviour =
         EditorRewardedAddBehaviour::Watch;      // editor; only Watch shows

@@ -11,10 +11,10 @@ namespace TamberTemplate::Store {
 
 namespace {
 
-constexpr char kSeparator = '|';
+constexpr char SEPARATOR = '|';
 // The header's Base64 text is at least one block long, so the separator is at index 4 or later.
-constexpr size_t kMinSeparatorIndex = 4;
-constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr size_t MIN_SEPARATOR_INDEX = 4;
+constexpr std::string_view ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Standard Base64 with "=" padding (RFC 4648, section 4).
 std::string Base64Encode(const std::vector<uint8_t>& bytes) {
@@ -24,16 +24,16 @@ std::string Base64Encode(const std::vector<uint8_t>& bytes) {
         const size_t left = bytes.size() - i;
         const uint32_t block = (uint32_t{bytes[i]} << 16) | (left > 1 ? uint32_t{bytes[i + 1]} << 8 : 0) |
                                (left > 2 ? uint32_t{bytes[i + 2]} : 0);
-        out += kAlphabet[(block >> 18) & 63];
-        out += kAlphabet[(block >> 12) & 63];
-        out += left > 1 ? kAlphabet[(block >> 6) & 63] : '=';
-        out += left > 2 ? kAlphabet[block & 63] : '=';
+        out += ALPHABET[(block >> 18) & 63];
+        out += ALPHABET[(block >> 12) & 63];
+        out += left > 1 ? ALPHABET[(block >> 6) & 63] : '=';
+        out += left > 2 ? ALPHABET[block & 63] : '=';
     }
     return out;
 }
 
 int Base64Value(char c) {
-    const size_t at = kAlphabet.find(c);
+    const size_t at = ALPHABET.find(c);
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
@@ -93,8 +93,8 @@ bool NextCodePoint(std::string_view text, size_t pos, size_t& bytes, int& units)
         if ((b(k) & 0xC0) != 0x80) return false;
         cp = (cp << 6) | (b(k) & 0x3F);
     }
-    static constexpr uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMinimum[bytes] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    static constexpr uint32_t MINIMUM[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < MINIMUM[bytes] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
     units = cp >= 0x10000 ? 2 : 1;
     return true;
 }
@@ -124,7 +124,7 @@ std::string PreferenceArrays::Encode(const std::vector<std::string>& array) {
     }
     std::string saved = Base64Encode(header);
     saved.reserve(saved.size() + 1 + total);
-    saved += kSeparator;
+    saved += SEPARATOR;
     for (const std::string& s : array) saved += s;
     return saved;
 }
@@ -132,8 +132,8 @@ std::string PreferenceArrays::Encode(const std::vector<std::string>& array) {
 PreferenceArrays::DecodeResult PreferenceArrays::Decode(std::string_view saved,
                                                         std::vector<std::string>& out) {
     out.clear();
-    const size_t separator = saved.find(kSeparator);
-    if (separator == std::string_view::npos || separator < kMinSeparatorIndex) return DecodeResult::Corrupt;
+    const size_t separator = saved.find(SEPARATOR);
+    if (separator == std::string_view::npos || separator < MIN_SEPARATOR_INDEX) return DecodeResult::Corrupt;
     std::vector<uint8_t> header;
     if (!Base64Decode(saved.substr(0, separator), header)) return DecodeResult::Corrupt;
     if (header[0] != STRING_ARRAY_KIND) return DecodeResult::NotStringArray;

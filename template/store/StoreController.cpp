@@ -16,7 +16,7 @@ namespace TamberTemplate::Store {
 
 namespace {
 
-constexpr StoreItemType kTypes[] = {StoreItemType::Dogs, StoreItemType::Cats};
+constexpr StoreItemType TYPES[] = {StoreItemType::Dogs, StoreItemType::Cats};
 
 bool Contains(const std::vector<std::string>& list, const std::string& key) {
     return std::find(list.begin(), list.end(), key) != list.end();
@@ -71,7 +71,7 @@ void StoreController::RebuildMetaData() {
         }
         map[entry.ItemType] = entry;  // a later entry of the same type replaces an earlier one
     }
-    for (StoreItemType type : kTypes) {
+    for (StoreItemType type : TYPES) {
         if (map.count(type)) continue;
         engine::Log::Error(engine::Format(
             "StoreController: ItemMetaData has no entry for {0}; the {0} look falls back to its first item "
@@ -90,7 +90,7 @@ void StoreController::LoadUnlockedItems() {
 
 void StoreController::LoadActiveKeys() {
     engine::Preferences& prefs = Engine().Prefs();
-    for (StoreItemType type : kTypes) {
+    for (StoreItemType type : TYPES) {
         StoreItemMetaData& data = StoreItemMetaData::HashMap()[type];
         const std::string saved = data.UniqueSaveKey.empty() ? "" : prefs.GetString(data.UniqueSaveKey, "");
         data.SetActiveKey(saved);
@@ -140,7 +140,7 @@ void StoreController::BuildHashMap() {
 }
 
 void StoreController::CheckActiveKeys() {
-    for (StoreItemType type : kTypes) {
+    for (StoreItemType type : TYPES) {
         StoreItemMetaData& data = StoreItemMetaData::HashMap()[type];
         const std::string key = data.ActiveKey();
         auto it = _storeHashMap.find(key);

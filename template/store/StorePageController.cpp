@@ -30,9 +30,9 @@
 namespace TamberTemplate::Store {
 
 namespace {
-constexpr int kShuffles = 12;
-constexpr int kLastTopCell = 5;  // cells 0..5 are on the first two rows of three
-constexpr float kScrollSeconds = 0.5f;
+constexpr int SHUFFLES = 12;
+constexpr int LAST_TOP_CELL = 5;  // cells 0..5 are on the first two rows of three
+constexpr float SCROLL_SECONDS = 0.5f;
 }  // namespace
 
 void StorePageController::Describe(engine::TypeBuilder<StorePageController>& t) {
@@ -160,7 +160,7 @@ void StorePageController::GoTop(bool lerp) {
     if (!content || !viewport) return;
     const float d = content->Size().y - viewport->Size().y;
     if (lerp)
-        engine::UITweens::AnchorPosY(content, -d / 2.0f, kScrollSeconds);
+        engine::UITweens::AnchorPosY(content, -d / 2.0f, SCROLL_SECONDS);
     else
         content->SetAnchoredPosition({content->AnchoredPosition().x, -d / 2.0f});
 }
@@ -172,7 +172,7 @@ void StorePageController::GoBottom(bool lerp) {
     if (!content || !viewport) return;
     const float d = content->Size().y - viewport->Size().y;
     if (lerp)
-        engine::UITweens::AnchorPosY(content, d / 2.0f, kScrollSeconds);
+        engine::UITweens::AnchorPosY(content, d / 2.0f, SCROLL_SECONDS);
     else
         content->SetAnchoredPosition({content->AnchoredPosition().x, d / 2.0f});
 }
@@ -392,7 +392,7 @@ void StorePageController::FinishPurchase(StoreCellController& cell) {
     const std::vector<StoreCellController*> cells = PageCells();
     const int index = static_cast<int>(std::find(cells.begin(), cells.end(), &cell) - cells.begin());
     engine::Log::Info("Index " + std::to_string(index));
-    if (index <= kLastTopCell)
+    if (index <= LAST_TOP_CELL)
         GoTop(true);
     else
         GoBottom(true);
@@ -414,11 +414,11 @@ engine::Routine StorePageController::ShuffleToButton(
     if (count <= 1) {
         co_await engine::WaitForSeconds(slowest);
     } else {
-        for (int i = 0; i < kShuffles; ++i) {
+        for (int i = 0; i < SHUFFLES; ++i) {
             engine::Ref<StoreCellController> element = shuffleElements[static_cast<size_t>(i) % count];
             if (element) element->SelectCell();
             co_await engine::WaitForSeconds(fastest +
-                                            (slowest - fastest) * static_cast<float>(i) / kShuffles);
+                                            (slowest - fastest) * static_cast<float>(i) / SHUFFLES);
             if (element) element->UnselectCell();
         }
     }

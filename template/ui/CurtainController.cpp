@@ -12,7 +12,7 @@
 namespace TamberTemplate::UI {
 
 namespace {
-constexpr double kStartUpOpenDelay = 0.25;  // seconds of game time behind the closed curtain at start-up
+constexpr double START_UP_OPEN_DELAY = 0.25;  // seconds of game time behind the closed curtain at start-up
 }
 
 void CurtainController::Describe(engine::TypeBuilder<CurtainController>& t) {
@@ -30,7 +30,7 @@ void CurtainController::Start() {
 engine::Routine CurtainController::StartUp() {
     _uiManager = UIManager::Request();
     CloseCurtainDirectly();
-    co_await engine::WaitForSeconds(kStartUpOpenDelay);
+    co_await engine::WaitForSeconds(START_UP_OPEN_DELAY);
     OpenCurtain();
 }
 

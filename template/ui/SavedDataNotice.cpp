@@ -29,7 +29,7 @@ void SavedDataNotice::Update() {
     if (!_shown && !engine::TakeSavedDataResets().empty()) {
         _shown = true;
         _left = showSeconds;
-        SetLabel(kMessage);
+        SetLabel(MESSAGE);
         return;
     }
     if (_left > 0.0f) {

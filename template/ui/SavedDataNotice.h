@@ -16,7 +16,7 @@ namespace TamberTemplate::UI {
 
 class SavedDataNotice : public engine::Component {
 public:
-    static constexpr const char* kMessage = "Some progress may have been reset.";
+    static constexpr const char* MESSAGE = "Some progress may have been reset.";
 
     float showSeconds = 6.0f;  // how long the notice stays, seconds
 

@@ -22,7 +22,7 @@ namespace {
 // The finger sprite's tip sits above and a little left of its centre (ui/finger.png: the tip at
 // 56, 18 of 128 from the top left): the image's centre is put this far from the tip, in sprite
 // sizes.
-constexpr glm::vec2 kTipToCentre{8.0f / 128.0f, -46.0f / 128.0f};
+constexpr glm::vec2 TIP_TO_CENTRE{8.0f / 128.0f, -46.0f / 128.0f};
 
 float Smooth(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -156,7 +156,7 @@ void SwipeTutorial::LateUpdate() {
     _following = true;
     const glm::vec2 sprite = rect->SizeDelta();
     rect->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
-    rect->SetAnchoredPosition(_tip + kTipToCentre * sprite);
+    rect->SetAnchoredPosition(_tip + TIP_TO_CENTRE * sprite);
     rect->transform()->SetLocalScale(glm::vec3(press, press, 1.0f));
     if (auto* image = finger->GetComponent<engine::ui::Image>()) image->SetAlpha(alpha);
 }

@@ -22,11 +22,11 @@
 
 namespace TamberTemplate::UI {
 namespace {
-constexpr float kMaxDuration = 1.9f;  // the whole moment stays under two seconds
-constexpr float kCoinFlight = 0.55f;  // seconds each coin takes to the counter
-constexpr float kCoinSize = 96.0f;  // canvas units
-constexpr float kGravity = -1400.0f;  // canvas units per second squared, on the confetti
-const std::array<engine::Color, 5> kConfettiColours{
+constexpr float MAX_DURATION = 1.9f;  // the whole moment stays under two seconds
+constexpr float COIN_FLIGHT = 0.55f;  // seconds each coin takes to the counter
+constexpr float COIN_SIZE = 96.0f;  // canvas units
+constexpr float GRAVITY = -1400.0f;  // canvas units per second squared, on the confetti
+const std::array<engine::Color, 5> CONFETTI_COLOURS{
     engine::Color(1.0f, 0.84f, 0.04f, 1.0f), engine::Color(0.30f, 0.85f, 0.39f, 1.0f),
     engine::Color(0.35f, 0.78f, 0.98f, 1.0f), engine::Color(1.0f, 0.42f, 0.42f, 1.0f),
     engine::Color(0.85f, 0.55f, 1.0f, 1.0f)};
@@ -103,12 +103,12 @@ void WinCelebration::Play(int from, int to) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const glm::vec2 source = coinsFrom ? LocalPointOf(coinsFrom.Get()) : glm::vec2(0.0f);
     const glm::vec2 target = coinsTo ? LocalPointOf(coinsTo.Get()) : glm::vec2(0.0f, 600.0f);
-    const float span = std::min(duration, kMaxDuration);
+    const float span = std::min(duration, MAX_DURATION);
     for (int i = 0; i < confettiCount; ++i) {
         Piece p;
         p.rect = MakePiece("Confetti", nullptr, glm::vec2(26.0f + 18.0f * unit(rng), 40.0f + 18.0f * unit(rng)));
         p.image = p.rect->gameObject()->GetComponent<engine::ui::Image>();
-        p.image->color = kConfettiColours[static_cast<size_t>(i) % kConfettiColours.size()];
+        p.image->color = CONFETTI_COLOURS[static_cast<size_t>(i) % CONFETTI_COLOURS.size()];
         const float angle = 3.14159265f * (0.1f + 0.8f * unit(rng));  // upwards, fanned out
         const float speed = 700.0f + 700.0f * unit(rng);
         p.from = glm::vec2(0.0f, 150.0f);
@@ -120,13 +120,13 @@ void WinCelebration::Play(int from, int to) {
     for (int i = 0; i < coins; ++i) {
         Piece p;
         p.coin = true;
-        p.rect = MakePiece("Coin", "ui/coin", glm::vec2(kCoinSize));
+        p.rect = MakePiece("Coin", "ui/coin", glm::vec2(COIN_SIZE));
         p.image = p.rect->gameObject()->GetComponent<engine::ui::Image>();
-        p.image->color = kConfettiColours[0];
+        p.image->color = CONFETTI_COLOURS[0];
         p.from = source + glm::vec2((unit(rng) - 0.5f) * 160.0f, (unit(rng) - 0.5f) * 60.0f);
         p.to = target;
         // Coins leave one after another so that the last lands a little before the end.
-        p.delay = coins > 1 ? (span - kCoinFlight - 0.15f) * static_cast<float>(i) / (coins - 1) : 0.0f;
+        p.delay = coins > 1 ? (span - COIN_FLIGHT - 0.15f) * static_cast<float>(i) / (coins - 1) : 0.0f;
         p.delay = std::max(0.0f, p.delay);
         _pieces.push_back(p);
     }
@@ -149,7 +149,7 @@ void WinCelebration::Update() {
                 return;
             }
     if (Managers::GameController* game = _game.Get()) _to = std::max(_to, game->Money());
-    const float span = std::min(duration, kMaxDuration);
+    const float span = std::min(duration, MAX_DURATION);
     if (t >= span) {
         Finish();
         return;
@@ -160,7 +160,7 @@ void WinCelebration::Update() {
         if (!rect) continue;
         if (p.coin) {
             ++coins;
-            const float k = (t - p.delay) / kCoinFlight;
+            const float k = (t - p.delay) / COIN_FLIGHT;
             rect->gameObject()->SetActive(k >= 0.0f && k < 1.0f);
             if (k >= 1.0f) ++landed;
             const float e = EaseInOut(k);
@@ -168,9 +168,9 @@ void WinCelebration::Update() {
             const glm::vec2 at = glm::mix(p.from, p.to, e) + glm::vec2(0.0f, 180.0f * std::sin(3.14159265f * e));
             rect->SetAnchoredPosition(at);
             const float s = 1.0f - 0.35f * e;
-            rect->SetSizeDelta(glm::vec2(kCoinSize * s));
+            rect->SetSizeDelta(glm::vec2(COIN_SIZE * s));
         } else {
-            const glm::vec2 at = p.from + p.velocity * t + glm::vec2(0.0f, 0.5f * kGravity * t * t);
+            const glm::vec2 at = p.from + p.velocity * t + glm::vec2(0.0f, 0.5f * GRAVITY * t * t);
             rect->SetAnchoredPosition(at);
             rect->transform()->SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, p.spin * t));
             if (engine::ui::Image* image = p.image.Get()) image->SetAlpha(std::clamp(2.0f * (1.0f - t / span), 0.0f, 1.0f));

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 using nestwork_test::AppRun;
 using nestwork_test::RunApp;
-const fs::path kApp = nestwork_test::AppPath();
+const fs::path APP = nestwork_test::AppPath();
 
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -38,7 +38,7 @@ size_t Count(const std::string& text, const std::string& part) {
 class AppBadInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kApp)) GTEST_SKIP() << "build the nestwork target first";
+        if (!fs::exists(APP)) GTEST_SKIP() << "build the nestwork target first";
     }
     std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
     nestwork_test::TempFolder dir{"app_bad_input"};
@@ -98,7 +98,7 @@ struct DumpCase {
 
 TEST_F(AppBadInputTest, TheDumpsCreateNothingAndFailWhenTheyCannotReadEveryEntry) {
     const DumpCase cases[] = {
-        {"--analytics-dump", sdk::AnalyticsOutbox::kFileName,
+        {"--analytics-dump", sdk::AnalyticsOutbox::FILE_NAME,
          [](const std::string& folder) {
              sdk::AnalyticsOutbox outbox(folder);
              sdk::AnalyticsParams params;
@@ -106,7 +106,7 @@ TEST_F(AppBadInputTest, TheDumpsCreateNothingAndFailWhenTheyCannotReadEveryEntry
              for (int i = 1; i <= 150; ++i) outbox.CustomEvent("head_is_bought", i, &params);
          },
          "\"name\":\"head_is_bought\""},
-        {"--social-dump", sdk::RecordingSocialSdk::kFileName,
+        {"--social-dump", sdk::RecordingSocialSdk::FILE_NAME,
          [](const std::string& folder) {
              sdk::RecordingSocialSdk social(folder);
              social.Init(nullptr, nullptr);

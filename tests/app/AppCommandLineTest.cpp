@@ -17,12 +17,12 @@ namespace {
 
 using nestwork_test::AppRun;
 using nestwork_test::RunApp;
-const std::filesystem::path kApp = nestwork_test::AppPath();
+const std::filesystem::path APP = nestwork_test::AppPath();
 
 class AppCommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kApp)) GTEST_SKIP() << "build the nestwork target first";
+        if (!std::filesystem::exists(APP)) GTEST_SKIP() << "build the nestwork target first";
     }
     nestwork_test::TempFolder temp{"app"};
     std::filesystem::path folder = temp.Path();

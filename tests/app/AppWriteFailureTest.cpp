@@ -27,25 +27,25 @@ std::string Quoted(const fs::path& p) {
 // A small file system of its own (tmpfs, needs root); Ok() false where it cannot be mounted.
 class FullDisk {
 public:
-    FullDisk(const fs::path& at, const char* size) : at_(at) {
-        fs::create_directories(at_);
-        mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+    FullDisk(const fs::path& at, const char* size) : _at(at) {
+        fs::create_directories(_at);
+        _mounted = ::mount("tmpfs", _at.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
     }
     ~FullDisk() {
-        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+        if (_mounted) ::umount2(_at.c_str(), MNT_DETACH);
     }
-    bool Ok() const { return mounted_; }
+    bool Ok() const { return _mounted; }
     // Fills it up but for `spare` bytes.
     void Fill(size_t spare) const {
-        std::ofstream out(at_ / "filler", std::ios::binary);
+        std::ofstream out(_at / "filler", std::ios::binary);
         const std::string block(1024, 'f');
-        const auto free = [&] { return fs::space(at_).available; };
+        const auto free = [&] { return fs::space(_at).available; };
         while (out && free() > spare + block.size()) out << block << std::flush;
     }
 
 private:
-    fs::path at_;
-    bool mounted_ = false;
+    fs::path _at;
+    bool _mounted = false;
 };
 
 struct Limit {

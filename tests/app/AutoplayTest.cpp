@@ -144,7 +144,7 @@ TEST_F(AutoplayTest, ALevelWithOneRefusedModelLoadsAndIsWon) {
         SCOPED_TRACE(model);
         StartEngine();
         auto& db = E().GetSystem<engine::AssetDatabase>();
-        const fs::path copy = dir_ / "assets";
+        const fs::path copy = _dir / "assets";
         fs::remove_all(copy);
         fs::copy(db.Root(), copy, fs::copy_options::recursive);
         std::ofstream(copy / model, std::ios::trunc) << "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [{\"mesh\": 9}]}";

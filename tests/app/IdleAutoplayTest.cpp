@@ -35,15 +35,15 @@ using Samples::Idle::YardLevel;
 using TamberTemplate::Managers::GameController;
 using TamberTemplate::Managers::LevelManager;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float DT = 1.0f / 60.0f;
 
 class IdleAutoplayTest : public GameTest {
 protected:
     YardLevel* Launch() {
         std::string error;
         EXPECT_TRUE(engine::LoadStartScene(E(), "scenes/idle.scene.json", error)) << error;
-        for (int i = 0; i < 120 && !Yard(); ++i) E().Step(kDt);
-        E().StepFrames(60, kDt);  // the curtain opens and the level is announced
+        for (int i = 0; i < 120 && !Yard(); ++i) E().Step(DT);
+        E().StepFrames(60, DT);  // the curtain opens and the level is announced
         return Yard();
     }
     YardLevel* Yard() {
@@ -64,7 +64,7 @@ protected:
     }
     void StartRun() {
         GameController::Instance()->StartGame();
-        E().Step(kDt);
+        E().Step(DT);
     }
 };
 
@@ -152,7 +152,7 @@ TEST_F(IdleAutoplayTest, AYardFinishedInAnEarlierLaunchIsWonAtTheNextRunStart) {
     int wins = 0;
     GameController::Instance()->OnGameWin.Add([&] { ++wins; });
     StartRun();
-    E().StepFrames(static_cast<int>(yard->winDelay / kDt) + 5, kDt);
+    E().StepFrames(static_cast<int>(yard->winDelay / DT) + 5, DT);
     EXPECT_EQ(wins, 1);
     for (DepositMoneyArea* a : Areas()) EXPECT_TRUE(a->IsMaxLevel()) << a->SaveId;
 }

@@ -30,14 +30,14 @@ TEST_F(ModelPictureTest, TheTvShowsItsSunsetSkyAboveItsHills) {
     // In front of the screen (the model faces +z), its centre 1.08 up.
     go->transform()->SetPosition({0, 1.08f, 1.4f});
     go->transform()->LookAt({0, 1.08f, 0});
-    constexpr int kW = 120, kH = 90;
-    engine::platform::Window window(E(), {.width = kW, .height = kH, .hidden = true, .audio = false, .placementFile = ""});
+    constexpr int W = 120, kH = 90;
+    engine::platform::Window window(E(), {.width = W, .height = kH, .hidden = true, .audio = false, .placementFile = ""});
     if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
     E().Step(1.0f / 60);
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     ASSERT_TRUE(window.ReadPixels(w, h, rgba));
-    ASSERT_EQ(w, kW);
+    ASSERT_EQ(w, W);
     // Points of the screen (0.78 high about y = 1.08) a tenth from its top and from its bottom,
     // on its middle column (clear of the sun).
     auto pixelAt = [&](float y) {

@@ -12,14 +12,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSource = NESTWORK_SOURCE_DIR;
+const fs::path SOURCE = NESTWORK_SOURCE_DIR;
 
 // A copy of the tree's content (the assets folder) in which scripts/new-game writes.
 struct ContentCopy {
     TempFolder dir{"new_game"};
-    ContentCopy() { fs::copy(kSource / "assets", dir / "assets", fs::copy_options::recursive); }
+    ContentCopy() { fs::copy(SOURCE / "assets", dir / "assets", fs::copy_options::recursive); }
     AppRun NewGame(const std::string& arguments) const {
-        return RunProgram((kSource / "scripts" / "new-game").string(), arguments + " --root '" + dir.String() + "'");
+        return RunProgram((SOURCE / "scripts" / "new-game").string(), arguments + " --root '" + dir.String() + "'");
     }
 };
 

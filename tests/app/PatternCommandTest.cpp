@@ -34,7 +34,7 @@ protected:
         GameTest::SetUp();
         StartEngine(/*developmentMode*/ true);
     }
-    TempFolder out_{"pattern_command"};
+    TempFolder _out{"pattern_command"};
 };
 
 TEST_F(PatternCommandTest, EveryCommittedPatternIsWhatItsSettingsMake) {
@@ -45,7 +45,7 @@ TEST_F(PatternCommandTest, EveryCommittedPatternIsWhatItsSettingsMake) {
         if (name.find(".spawner.template.json") == std::string::npos) continue;
         SCOPED_TRACE(name);
         const std::string settings = "samples/runner/patterns/" + name;
-        const auto written = out_ / DefaultPatternOutput(name);
+        const auto written = _out / DefaultPatternOutput(name);
         StartEngine(true);
         const auto r = SpawnPatternToFile(E(), settings, written.string());
         ASSERT_TRUE(r.ok) << r.error;
@@ -61,7 +61,7 @@ TEST_F(PatternCommandTest, EveryCommittedPatternIsWhatItsSettingsMake) {
 }
 
 TEST_F(PatternCommandTest, ADiscIsWrittenAsItsRingsOfPrefabInstances) {
-    const auto file = out_ / "disc.template.json";
+    const auto file = _out / "disc.template.json";
     const auto r = SpawnPatternToFile(E(), "samples/runner/patterns/coins_disc.spawner.template.json", file.string());
     ASSERT_TRUE(r.ok) << r.error;
     const nlohmann::json doc = ReadJson(file);
@@ -83,7 +83,7 @@ TEST_F(PatternCommandTest, ADiscIsWrittenAsItsRingsOfPrefabInstances) {
 }
 
 TEST_F(PatternCommandTest, BadRequestsSayWhyAndWriteNothing) {
-    const auto file = out_ / "nothing.template.json";
+    const auto file = _out / "nothing.template.json";
     struct Case {
         std::string settings;
         const char* why;

@@ -35,59 +35,59 @@ namespace nestwork_test {
 // headless speed).
 class ShapedRun {
 public:
-    ShapedRun(engine::Engine& e, const ScreenShape& shape, const std::string& folder) : e_(e), shape_(shape) {
+    ShapedRun(engine::Engine& e, const ScreenShape& shape, const std::string& folder) : _e(e), _shape(shape) {
         engine::platform::UseOffscreenVideoDriver();
-        window_.emplace(e, engine::platform::WindowOptions{.width = shape.width,
+        _window.emplace(e, engine::platform::WindowOptions{.width = shape.width,
                                                            .height = shape.height,
                                                            .resizable = false,
                                                            .hidden = true,
                                                            .imgui = false,
                                                            .audio = false});
-        if (!window_->IsOpen() || window_->DrawableWidth() != shape.width ||
-            window_->DrawableHeight() != shape.height) {
-            window_.reset();  // no pictures here: the checks run on the layout alone
+        if (!_window->IsOpen() || _window->DrawableWidth() != shape.width ||
+            _window->DrawableHeight() != shape.height) {
+            _window.reset();  // no pictures here: the checks run on the layout alone
         } else {
-            renderer_ = e.GetSystem<engine::RenderSystem>().DetachRenderer();
+            _renderer = e.GetSystem<engine::RenderSystem>().DetachRenderer();
         }
         e.Screen().width = shape.width;
         e.Screen().height = shape.height;
-        folder_ = std::filesystem::path(NESTWORK_TEST_BINARY_DIR) / folder;
-        std::filesystem::create_directories(folder_);
+        _folder = std::filesystem::path(NESTWORK_TEST_BINARY_DIR) / folder;
+        std::filesystem::create_directories(_folder);
     }
     ~ShapedRun() {
-        if (renderer_) e_.GetSystem<engine::RenderSystem>().AttachRenderer(std::move(renderer_));
+        if (_renderer) _e.GetSystem<engine::RenderSystem>().AttachRenderer(std::move(_renderer));
     }
-    bool Drawing() const { return window_.has_value(); }
+    bool Drawing() const { return _window.has_value(); }
 
     void Frame(float dt = 1.0f / 60.0f) {
-        if (window_) window_->PollEvents();
-        e_.Step(dt);
+        if (_window) _window->PollEvents();
+        _e.Step(dt);
     }
     // One drawn frame, checked and written as <shape>_<name>.png; the layout's faults come back.
     std::vector<std::string> Shot(const std::string& name, const LayoutRules& rules = {}) {
-        if (window_) {
-            e_.GetSystem<engine::RenderSystem>().AttachRenderer(std::move(renderer_));
-            e_.Step(1.0f / 60.0f);
+        if (_window) {
+            _e.GetSystem<engine::RenderSystem>().AttachRenderer(std::move(_renderer));
+            _e.Step(1.0f / 60.0f);
             Picture p;
-            window_->ReadPixels(p.width, p.height, p.rgba);
-            renderer_ = e_.GetSystem<engine::RenderSystem>().DetachRenderer();
+            _window->ReadPixels(p.width, p.height, p.rgba);
+            _renderer = _e.GetSystem<engine::RenderSystem>().DetachRenderer();
             std::string error;
             EXPECT_TRUE(engine::platform::WritePng(
-                (folder_ / (std::string(shape_.name) + "_" + name + ".png")).string(), p.width, p.height, p.rgba,
+                (_folder / (std::string(_shape.name) + "_" + name + ".png")).string(), p.width, p.height, p.rgba,
                 error))
                 << error;
         } else {
-            e_.Step(1.0f / 60.0f);
+            _e.Step(1.0f / 60.0f);
         }
-        return LayoutProblems(e_, rules);
+        return LayoutProblems(_e, rules);
     }
 
 private:
-    engine::Engine& e_;
-    ScreenShape shape_;
-    std::optional<engine::platform::Window> window_;
-    std::unique_ptr<engine::GlRenderer> renderer_;
-    std::filesystem::path folder_;
+    engine::Engine& _e;
+    ScreenShape _shape;
+    std::optional<engine::platform::Window> _window;
+    std::unique_ptr<engine::GlRenderer> _renderer;
+    std::filesystem::path _folder;
 };
 
 namespace {
@@ -103,7 +103,7 @@ bool Blending() {
 
 // Always over the play area, by design: the tutorial's pointing hands; never judged: the
 // development build's version label (a corner of the screen, under everything).
-const std::vector<std::string> kHands = {"SwipeTutorial/"};
+const std::vector<std::string> HANDS = {"SwipeTutorial/"};
 
 class ScreenFitPictureTest : public GameTest, public ::testing::WithParamInterface<ScreenShape> {};
 
@@ -128,13 +128,13 @@ TEST_P(ScreenFitPictureTest, LevelOneFromTheStartScreenToTheLevelEndPanelFitsThe
         auto* manager = Nestwork::GameManager::Instance();
         if (!game || !manager) return;
         const bool started = game->IsGameStarted();
-        if (shots.empty() && !started && frame > 60 && !Blending()) check("start", {.overPlayArea = kHands});
+        if (shots.empty() && !started && frame > 60 && !Blending()) check("start", {.overPlayArea = HANDS});
         if (started && manager->State() == Nestwork::GameState::Vehicle && ++vehicleFrames == 150 && !Blending())
-            check("vehicle", {.overPlayArea = kHands});
+            check("vehicle", {.overPlayArea = HANDS});
         int opened = 0;
         if (started && manager->State() == Nestwork::GameState::House)
             for (auto* box : e.FindObjectsOfType<Nestwork::ProductBox>()) opened += box->IsBoxOpened();
-        if (opened > 0 && ++openedFrames == 40 && !Blending()) check("house", {.overPlayArea = kHands});
+        if (opened > 0 && ++openedFrames == 40 && !Blending()) check("house", {.overPlayArea = HANDS});
         auto* end = e.FindObjectOfType<TamberTemplate::UI::LevelEndUIController>();
         if (end && end->IsActive() && ++endFrames == 90) {
             // The level-end panel is meant to lie over the level.
@@ -175,7 +175,7 @@ TEST_P(ScreenFitPictureTest, TheStoreAndTheSettingsWindowFitTheScreen) {
     EXPECT_TRUE(problems.empty()) << GetParam().name << " settings:" << Joined(problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFitPictureTest, ::testing::ValuesIn(kScreenShapes),
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFitPictureTest, ::testing::ValuesIn(SCREEN_SHAPES),
                          [](const ::testing::TestParamInfo<ScreenShape>& info) {
                              std::string name = info.param.name;
                              for (char& c : name)

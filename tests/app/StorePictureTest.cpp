@@ -38,8 +38,8 @@ namespace {
 using TamberTemplate::Managers::GameController;
 using namespace TamberTemplate::Store;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
+constexpr int WIDTH = 540;
+constexpr int HEIGHT = 960;
 
 // The mean colour of a region.
 glm::vec3 Mean(const Picture& p, const Region& r) {
@@ -61,26 +61,26 @@ protected:
         ASSERT_TRUE(engine::LoadStartScene(E(), "scenes/main.scene.json", error)) << error;
         engine::platform::UseOffscreenVideoDriver();
         engine::platform::WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
+        options.width = WIDTH;
+        options.height = HEIGHT;
         options.hidden = true;
         options.audio = false;
-        window_.emplace(E(), options);
-        if (!window_->IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window_->Error();
-        folder_ = std::filesystem::path(NESTWORK_TEST_BINARY_DIR) / "store_pictures";
-        std::filesystem::create_directories(folder_);
+        _window.emplace(E(), options);
+        if (!_window->IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << _window->Error();
+        _folder = std::filesystem::path(NESTWORK_TEST_BINARY_DIR) / "store_pictures";
+        std::filesystem::create_directories(_folder);
     }
     void TearDown() override {
-        window_.reset();
+        _window.reset();
         GameTest::TearDown();
     }
 
     void Frame() {
-        window_->PollEvents();
+        _window->PollEvents();
         E().Step(1.0f / 60.0f);
-        last_.rgba.clear();
-        window_->ReadPixels(last_.width, last_.height, last_.rgba);
-        window_->Present();
+        _last.rgba.clear();
+        _window->ReadPixels(_last.width, _last.height, _last.rgba);
+        _window->Present();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
@@ -88,10 +88,10 @@ protected:
     // The last frame, also written as <name>.png.
     Picture Shot(const std::string& name) {
         std::string error;
-        EXPECT_TRUE(engine::platform::WritePng((folder_ / (name + ".png")).string(), last_.width,
-                                               last_.height, last_.rgba, error))
+        EXPECT_TRUE(engine::platform::WritePng((_folder / (name + ".png")).string(), _last.width,
+                                               _last.height, _last.rgba, error))
             << error;
-        return last_;
+        return _last;
     }
     engine::InputSystem& Fingers() { return E().GetSystem<engine::InputSystem>(); }
     void TapAt(glm::vec2 at) {
@@ -118,7 +118,7 @@ protected:
         engine::Transform* t = go ? go->transform()->Find(part) : nullptr;
         if (!t) return {0, 0, 0, 0};
         const glm::vec3 s = engine::Camera::Main()->WorldToScreenPoint(t->Position());
-        const int x = static_cast<int>(s.x), y = kHeight - static_cast<int>(s.y);
+        const int x = static_cast<int>(s.x), y = HEIGHT - static_cast<int>(s.y);
         return {x - half, y - half, x + half, y + half};
     }
     // How far the mean colour around the pet's body moved from one picture to the other.
@@ -126,9 +126,9 @@ protected:
         return glm::length(Mean(before, AroundPet(pet, "Body")) - Mean(after, AroundPet(pet, "Body")));
     }
 
-    std::optional<engine::platform::Window> window_;
-    std::filesystem::path folder_;
-    Picture last_;
+    std::optional<engine::platform::Window> _window;
+    std::filesystem::path _folder;
+    Picture _last;
 };
 
 TEST_F(StorePictureTest, TheStoreOnEachTabShowsLockedAndUnlockedCellsAndPurchasesThroughFingers) {
@@ -156,13 +156,13 @@ TEST_F(StorePictureTest, TheStoreOnEachTabShowsLockedAndUnlockedCellsAndPurchase
     StorePageController* dogCoats = screen->Tabs()[0]->Pages()[0];
     std::vector<StoreCellController*> cells = dogCoats->PageCells();
     ASSERT_EQ(cells.size(), 6u);
-    const Region golden = RegionOf(*engine::ui::RectTransform::Of(*cells[0]->gameObject()), kHeight);
-    const Region dalmatian = RegionOf(*engine::ui::RectTransform::Of(*cells[1]->gameObject()), kHeight);
+    const Region golden = RegionOf(*engine::ui::RectTransform::Of(*cells[0]->gameObject()), HEIGHT);
+    const Region dalmatian = RegionOf(*engine::ui::RectTransform::Of(*cells[1]->gameObject()), HEIGHT);
     EXPECT_GT(ShareNear(dogsOpen, golden, 0xFF, 0x5A, 0x5F, 30), 0.05f) << "the active look is highlighted";
     EXPECT_LT(ShareNear(dogsOpen, golden, 0xF6, 0xC4, 0x48, 12), 0.01f)
         << "an unlocked cell shows no padlock";
     for (size_t i = 1; i < cells.size(); ++i) {
-        const Region locked = RegionOf(*engine::ui::RectTransform::Of(*cells[i]->gameObject()), kHeight);
+        const Region locked = RegionOf(*engine::ui::RectTransform::Of(*cells[i]->gameObject()), HEIGHT);
         EXPECT_GT(ShareNear(dogsOpen, locked, 0x1A, 0x1A, 0x29, 24), 0.2f)
             << "cell " << i << " is locked and shows its coat as a dark silhouette";
         EXPECT_LT(ShareNear(dogsOpen, locked, 0xF6, 0xC4, 0x48, 12), 0.01f) << "cell " << i << ": no padlock";
@@ -203,7 +203,7 @@ TEST_F(StorePictureTest, TheStoreOnEachTabShowsLockedAndUnlockedCellsAndPurchase
     const Picture catsOpen = Shot("store_cats_tab");
     StorePageController* catCoats = screen->Tabs()[1]->Pages()[0];
     const Region silver =
-        RegionOf(*engine::ui::RectTransform::Of(*catCoats->PageCells()[1]->gameObject()), kHeight);
+        RegionOf(*engine::ui::RectTransform::Of(*catCoats->PageCells()[1]->gameObject()), HEIGHT);
     EXPECT_GT(ShareNear(catsOpen, silver, 0x1A, 0x1A, 0x29, 24), 0.2f) << "the silver coat, locked: a silhouette";
     Tap(catCoats->BuyButton()->gameObject());
     Frames(40);
@@ -233,7 +233,7 @@ TEST_F(StorePictureTest, ThePetsWearTwoLooksInTheYardAndInTheHall) {
     EXPECT_GT(BodyColourChange(yardStart, yardNew, "Cat"), 40.0f) << "ginger to tuxedo";
 
     // The house phase: the roof lifts and the pets sit in the hall, seen by the house camera.
-    TapAt({kWidth * 0.5f, kHeight * 0.6f});
+    TapAt({WIDTH * 0.5f, HEIGHT * 0.6f});
     ASSERT_TRUE(GameController::Instance()->IsGameStarted());
     Nestwork::GameManager::Instance()->SetState(Nestwork::GameState::House);
     Frames(150);

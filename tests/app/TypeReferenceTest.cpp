@@ -48,7 +48,7 @@ TEST(TypeReference, TheCommittedReferenceIsWhatTheCommandWritesToday) {
     const std::string before = ReadAll(committed);
     EXPECT_TRUE(now == before) << "docs/components.md is out of date (a reflected type or field changed). Write it "
                                   "again with\n    "
-                               << Nestwork::Tools::kDescribeTypesCommand << "\nand commit it. First difference, "
+                               << Nestwork::Tools::DESCRIBE_TYPES_COMMAND << "\nand commit it. First difference, "
                                << FirstDifference(before, now);
 }
 

@@ -29,10 +29,10 @@ struct Include {
 };
 
 // The folders of the tree that hold layered code, lowest first.
-const std::vector<std::string> kLayers = {"engine", "sdk", "template", "game", "samples", "app"};
+const std::vector<std::string> LAYERS = {"engine", "sdk", "template", "game", "samples", "app"};
 
 // Which project layers each layer may include.
-const std::map<std::string, std::set<std::string>> kMayInclude = {
+const std::map<std::string, std::set<std::string>> MAY_INCLUDE = {
     {"engine", {"engine"}},
     {"sdk", {"engine", "sdk"}},
     {"template", {"engine", "sdk", "template"}},
@@ -48,7 +48,7 @@ std::string TopFolder(const std::string& path) {
 std::vector<Include> ReadIncludes(const fs::path& root) {
     static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<Include> all;
-    for (const std::string& layer : kLayers) {
+    for (const std::string& layer : LAYERS) {
         if (!fs::exists(root / layer)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / layer)) {
             const std::string ext = entry.path().extension().string();
@@ -95,19 +95,19 @@ std::string Where(const Include& inc) {
 class Layering : public ::testing::Test {
 protected:
     void SetUp() override {
-        includes_ = ReadIncludes(NESTWORK_SOURCE_DIR);
-        ASSERT_FALSE(includes_.empty()) << "no sources found under " << NESTWORK_SOURCE_DIR;
+        _includes = ReadIncludes(NESTWORK_SOURCE_DIR);
+        ASSERT_FALSE(_includes.empty()) << "no sources found under " << NESTWORK_SOURCE_DIR;
     }
-    std::vector<Include> includes_;
+    std::vector<Include> _includes;
 };
 
 TEST_F(Layering, EachLayerIncludesOnlyItselfAndTheLayersBelow) {
-    for (const Include& inc : includes_) {
+    for (const Include& inc : _includes) {
         if (inc.angled) continue;
         const std::string target = TopFolder(inc.header);
-        if (!kMayInclude.count(target)) continue;  // a header next to the file, or a generated one
+        if (!MAY_INCLUDE.count(target)) continue;  // a header next to the file, or a generated one
         const std::string layer = TopFolder(inc.file);
-        EXPECT_TRUE(kMayInclude.at(layer).count(target))
+        EXPECT_TRUE(MAY_INCLUDE.at(layer).count(target))
             << Where(inc) << ": the " << layer << " layer may not include " << target
             << "/ headers (dependencies run engine <- sdk <- template <- game, samples <- app); move the "
                "shared part down a layer or reach it through a seam of the lower layer";
@@ -115,7 +115,7 @@ TEST_F(Layering, EachLayerIncludesOnlyItselfAndTheLayersBelow) {
 }
 
 TEST_F(Layering, TemplateGameAndSamplesIncludeNoThirdPartyHeaderButGlm) {
-    for (const Include& inc : includes_) {
+    for (const Include& inc : _includes) {
         const std::string layer = TopFolder(inc.file);
         if (layer != "template" && layer != "game" && layer != "samples") continue;
         if (!inc.angled || IsSystemHeader(inc.header) || IsGlm(inc.header)) continue;
@@ -126,7 +126,7 @@ TEST_F(Layering, TemplateGameAndSamplesIncludeNoThirdPartyHeaderButGlm) {
 }
 
 TEST_F(Layering, WindowAndGraphicsHeadersStayInPlatformRenderAndAudio) {
-    for (const Include& inc : includes_) {
+    for (const Include& inc : _includes) {
         if (!inc.angled || !IsWindowOrGraphics(inc.header)) continue;
         const bool allowed = inc.file.rfind("engine/platform/", 0) == 0 ||
                              inc.file.rfind("engine/render/", 0) == 0 ||
@@ -138,7 +138,7 @@ TEST_F(Layering, WindowAndGraphicsHeadersStayInPlatformRenderAndAudio) {
 }
 
 TEST_F(Layering, AModulesDetailHeadersAreIncludedOnlyByItsOwnSources) {
-    for (const Include& inc : includes_) {
+    for (const Include& inc : _includes) {
         const size_t at = inc.angled ? std::string::npos : inc.header.find("/detail/");
         if (at == std::string::npos) continue;
         const std::string module = inc.header.substr(0, at + 1);  // "engine/tween/"

@@ -28,17 +28,17 @@ protected:
         StartEngine();
     }
     void TearDown() override {
-        engine_.reset();
+        _engine.reset();
         engine::Log::SetConsoleEnabled(true);
     }
 
     // (Re)starts the engine on the same data folder: a new launch of the app.
     void StartEngine(bool developmentMode = false) {
-        engine_.reset();
-        engine_.emplace(engine::EngineOptions{
-            .dataFolder = dir_.string(), .developmentMode = developmentMode, .seed = 7});
+        _engine.reset();
+        _engine.emplace(engine::EngineOptions{
+            .dataFolder = _dir.string(), .developmentMode = developmentMode, .seed = 7});
     }
-    engine::Engine& E() { return *engine_; }
+    engine::Engine& E() { return *_engine; }
 
     // An object whose component T is configured by `setup` before it wakes.
     template <class T>
@@ -69,9 +69,9 @@ protected:
         return E().LogRecords().Contains(level, text);
     }
 
-    TempFolder folder_{"game_test"};
-    std::filesystem::path dir_ = folder_.Path();
-    std::optional<engine::Engine> engine_;
+    TempFolder _folder{"game_test"};
+    std::filesystem::path _dir = _folder.Path();
+    std::optional<engine::Engine> _engine;
 };
 
 }  // namespace nestwork_test

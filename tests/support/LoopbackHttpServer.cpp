@@ -76,49 +76,49 @@ bool ReadRequest(int fd, HttpSeen& seen) {
 
 }  // namespace
 
-LoopbackHttpServer::LoopbackHttpServer(Handler handler) : handler_(std::move(handler)) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+LoopbackHttpServer::LoopbackHttpServer(Handler handler) : _handler(std::move(handler)) {
+    _listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t length = sizeof address;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 16) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    if (_listener < 0 || ::bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(_listener, 16) != 0 ||
+        ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error(std::string("LoopbackHttpServer: ") + std::strerror(errno));
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
+    _port = ntohs(address.sin_port);
+    _thread = std::thread([this] { Serve(); });
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
-    stop_ = true;
-    thread_.join();
-    ::close(listener_);
+    _stop = true;
+    _thread.join();
+    ::close(_listener);
 }
 
 std::string LoopbackHttpServer::Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return "http://127.0.0.1:" + std::to_string(_port) + path;
 }
 
 std::vector<HttpSeen> LoopbackHttpServer::Seen() const {
-    std::lock_guard lock(mutex_);
-    return seen_;
+    std::lock_guard lock(_mutex);
+    return _seen;
 }
 
 void LoopbackHttpServer::Serve() {
-    while (!stop_) {
-        pollfd p{listener_, POLLIN, 0};
+    while (!_stop) {
+        pollfd p{_listener, POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0) continue;
-        const int fd = ::accept(listener_, nullptr, nullptr);
+        const int fd = ::accept(_listener, nullptr, nullptr);
         if (fd < 0) continue;
         HttpSeen seen;
         if (ReadRequest(fd, seen)) {
             {
-                std::lock_guard lock(mutex_);
-                seen_.push_back(seen);
+                std::lock_guard lock(_mutex);
+                _seen.push_back(seen);
             }
-            const HttpReply reply = handler_(seen);
+            const HttpReply reply = _handler(seen);
             std::string out =
                 "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
             for (const auto& [name, value] : reply.headers) out += name + ": " + value + "\r\n";

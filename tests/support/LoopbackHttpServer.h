@@ -36,7 +36,7 @@ public:
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
-    int Port() const { return port_; }
+    int Port() const { return _port; }
     std::string Url(const std::string& path) const;
     // Every request seen so far.
     std::vector<HttpSeen> Seen() const;
@@ -44,13 +44,13 @@ public:
 private:
     void Serve();
 
-    Handler handler_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    mutable std::mutex mutex_;
-    std::vector<HttpSeen> seen_;
-    std::thread thread_;
+    Handler _handler;
+    int _listener = -1;
+    int _port = 0;
+    std::atomic<bool> _stop{false};
+    mutable std::mutex _mutex;
+    std::vector<HttpSeen> _seen;
+    std::thread _thread;
 };
 
 }  // namespace nestwork_test

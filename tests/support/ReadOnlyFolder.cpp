@@ -33,21 +33,21 @@ bool CannotWriteIn(const std::filesystem::path& folder) {
 
 }  // namespace
 
-ReadOnlyFolder::ReadOnlyFolder(std::filesystem::path folder) : folder_(std::move(folder)) {
+ReadOnlyFolder::ReadOnlyFolder(std::filesystem::path folder) : _folder(std::move(folder)) {
     if (::geteuid() == 0) {
-        immutable_ = SetImmutable(folder_, true);
+        _immutable = SetImmutable(_folder, true);
     } else {
         std::error_code ec;
-        std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+        std::filesystem::permissions(_folder, std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::remove, ec);
     }
-    ok_ = CannotWriteIn(folder_);
+    _ok = CannotWriteIn(_folder);
 }
 
 ReadOnlyFolder::~ReadOnlyFolder() {
-    if (immutable_) SetImmutable(folder_, false);
+    if (_immutable) SetImmutable(_folder, false);
     std::error_code ec;
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+    std::filesystem::permissions(_folder, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add, ec);
 }
 

@@ -15,12 +15,12 @@ public:
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
 
     // True when the folder is read-only now.
-    bool Ok() const { return ok_; }
+    bool Ok() const { return _ok; }
 
 private:
-    std::filesystem::path folder_;
-    bool ok_ = false;
-    bool immutable_ = false;
+    std::filesystem::path _folder;
+    bool _ok = false;
+    bool _immutable = false;
 };
 
 }  // namespace nestwork_test

@@ -32,7 +32,7 @@ struct ScreenShape {
 };
 // 9:16 (the desktop window), a 9:19.5 phone of 390 x 844 points at two pixels a point, a 9:20
 // phone, a 3:4 tablet, and landscape.
-inline const ScreenShape kScreenShapes[] = {
+inline const ScreenShape SCREEN_SHAPES[] = {
     {"540x960", 540, 960},   {"390x844x2", 780, 1688}, {"1080x2400", 1080, 2400},
     {"768x1024", 768, 1024}, {"960x540", 960, 540},
 };

@@ -15,13 +15,13 @@ TempFolder::TempFolder(const std::string& label) {
         // whatever folder an empty path would mean.
         throw std::runtime_error("cannot create a temporary folder from " + pattern);
     }
-    path_ = pattern;
+    _path = pattern;
 }
 
 TempFolder::~TempFolder() {
-    if (path_.empty()) return;
+    if (_path.empty()) return;
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(_path, ignored);
 }
 
 }  // namespace nestwork_test

@@ -12,19 +12,19 @@ namespace nestwork_test {
 
 class TempFolder {
 public:
-    // Creates the folder (named nestwork_<label>_XXXXXX); a failure throws, which fails the running
+    // Creates the folder (named _nestwork<label>_XXXXXX); a failure throws, which fails the running
     // test before it writes anywhere.
     explicit TempFolder(const std::string& label = "test");
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::filesystem::path& Path() const { return path_; }
-    std::string String() const { return path_.string(); }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    const std::filesystem::path& Path() const { return _path; }
+    std::string String() const { return _path.string(); }
+    std::filesystem::path operator/(const std::string& name) const { return _path / name; }
 
 private:
-    std::filesystem::path path_;
+    std::filesystem::path _path;
 };
 
 }  // namespace nestwork_test

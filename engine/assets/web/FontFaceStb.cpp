@@ -18,7 +18,7 @@ struct FontFace::Library {
 };
 
 namespace {
-constexpr float kMaxPixelsPerEm = 2048.0f;
+constexpr float MAX_PIXELS_PER_EM = 2048.0f;
 }
 
 FontFace::FontFace() = default;
@@ -27,38 +27,38 @@ FontFace::~FontFace() {
 }
 
 void FontFace::Close() {
-    library_.reset();
-    face_ = nullptr;
-    scale_ = 0.0f;
+    _library.reset();
+    _face = nullptr;
+    _scale = 0.0f;
 }
 
 bool FontFace::Open(std::vector<uint8_t> bytes, std::string& error) {
     Close();
-    bytes_ = std::move(bytes);
+    _bytes = std::move(bytes);
     auto library = std::make_unique<Library>();
-    const int offset = stbtt_GetFontOffsetForIndex(bytes_.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&library->info, bytes_.data(), offset)) {
+    const int offset = stbtt_GetFontOffsetForIndex(_bytes.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&library->info, _bytes.data(), offset)) {
         error = "not a TrueType or OpenType font";
-        bytes_.clear();
+        _bytes.clear();
         return false;
     }
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&library->info, &ascent, &descent, &gap);
     if (library->info.numGlyphs <= 0 || ascent - descent <= 0) {
         error = "not a usable font (no glyphs, or a damaged header)";
-        bytes_.clear();
+        _bytes.clear();
         return false;
     }
-    library_ = std::move(library);
-    face_ = &library_->info;
+    _library = std::move(library);
+    _face = &_library->info;
     return true;
 }
 
 std::string FontFace::FamilyName() const {
-    if (!face_) return {};
+    if (!_face) return {};
     int length = 0;
     // Name id 1 (family), Microsoft platform, Unicode BMP, US English: UTF-16 big-endian.
-    const char* name = stbtt_GetFontNameString(&library_->info, &length, 3, 1, 0x409, 1);
+    const char* name = stbtt_GetFontNameString(&_library->info, &length, 3, 1, 0x409, 1);
     std::string family;
     for (int k = 0; name && k + 1 < length; k += 2)
         if (name[k] == 0) family += name[k + 1];
@@ -66,60 +66,60 @@ std::string FontFace::FamilyName() const {
 }
 
 bool FontFace::SetPixelHeight(float pixels) {
-    if (!face_ || !(pixels > 0.0f)) return false;
+    if (!_face || !(pixels > 0.0f)) return false;
     int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&library_->info, &ascent, &descent, &gap);
-    const float scale = stbtt_ScaleForPixelHeight(&library_->info, pixels);
-    const float perEm = stbtt_ScaleForMappingEmToPixels(&library_->info, 1.0f) > 0
-                            ? scale / stbtt_ScaleForMappingEmToPixels(&library_->info, 1.0f)
+    stbtt_GetFontVMetrics(&_library->info, &ascent, &descent, &gap);
+    const float scale = stbtt_ScaleForPixelHeight(&_library->info, pixels);
+    const float perEm = stbtt_ScaleForMappingEmToPixels(&_library->info, 1.0f) > 0
+                            ? scale / stbtt_ScaleForMappingEmToPixels(&_library->info, 1.0f)
                             : 0.0f;
-    if (!(perEm >= 1.0f && perEm <= kMaxPixelsPerEm)) return false;
-    scale_ = scale;
+    if (!(perEm >= 1.0f && perEm <= MAX_PIXELS_PER_EM)) return false;
+    _scale = scale;
     return true;
 }
 
 FontFace::Metrics FontFace::VerticalMetrics() const {
     Metrics m;
-    if (!face_) return m;
+    if (!_face) return m;
     int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&library_->info, &ascent, &descent, &gap);
-    m.ascent = static_cast<float>(ascent) * scale_;
-    m.descent = static_cast<float>(descent) * scale_;
-    m.lineGap = std::max(0.0f, static_cast<float>(gap) * scale_);
+    stbtt_GetFontVMetrics(&_library->info, &ascent, &descent, &gap);
+    m.ascent = static_cast<float>(ascent) * _scale;
+    m.descent = static_cast<float>(descent) * _scale;
+    m.lineGap = std::max(0.0f, static_cast<float>(gap) * _scale);
     return m;
 }
 
 uint32_t FontFace::GlyphIndex(uint32_t codepoint) const {
-    return face_ ? static_cast<uint32_t>(stbtt_FindGlyphIndex(&library_->info, static_cast<int>(codepoint)))
+    return _face ? static_cast<uint32_t>(stbtt_FindGlyphIndex(&_library->info, static_cast<int>(codepoint)))
                  : 0;
 }
 
 bool FontFace::Render(uint32_t glyphIndex, int maxSide, GlyphImage& out) const {
-    if (!face_ || scale_ <= 0.0f) return false;
-    const stbtt_fontinfo& info = library_->info;
+    if (!_face || _scale <= 0.0f) return false;
+    const stbtt_fontinfo& info = _library->info;
     const int glyph = static_cast<int>(glyphIndex);
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&info, glyph, scale_, scale_, &x0, &y0, &x1, &y1);
+    stbtt_GetGlyphBitmapBox(&info, glyph, _scale, _scale, &x0, &y0, &x1, &y1);
     if (x1 - x0 > maxSide || y1 - y0 > maxSide) return false;
     out.width = std::max(0, x1 - x0);
     out.height = std::max(0, y1 - y0);
     out.left = x0;
     out.top = -y0;  // stb's y runs down from the baseline
-    out.advance = static_cast<float>(advance) * scale_;
+    out.advance = static_cast<float>(advance) * _scale;
     out.coverage.assign(static_cast<size_t>(out.width) * out.height, 0);
     if (out.width > 0 && out.height > 0 && !stbtt_IsGlyphEmpty(&info, glyph))
-        stbtt_MakeGlyphBitmap(&info, out.coverage.data(), out.width, out.height, out.width, scale_, scale_,
+        stbtt_MakeGlyphBitmap(&info, out.coverage.data(), out.width, out.height, out.width, _scale, _scale,
                               glyph);
     return true;
 }
 
 float FontFace::Kerning(uint32_t leftGlyph, uint32_t rightGlyph) const {
-    if (!face_) return 0.0f;
-    return static_cast<float>(stbtt_GetGlyphKernAdvance(&library_->info, static_cast<int>(leftGlyph),
+    if (!_face) return 0.0f;
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(&_library->info, static_cast<int>(leftGlyph),
                                                         static_cast<int>(rightGlyph))) *
-           scale_;
+           _scale;
 }
 
 }  // namespace engine

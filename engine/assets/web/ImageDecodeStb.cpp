@@ -21,10 +21,10 @@ bool Decode(const uint8_t* data, size_t size, DecodedImage& out, std::string& er
         error = std::string("a damaged ") + kind + " file (" + stbi_failure_reason() + ")";
         return false;
     }
-    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
-        int64_t(width) * height > kMaxImagePixels) {
-        error = std::string("a ") + kind + " larger than " + std::to_string(kMaxImageSide) +
-                " pixels a side or " + std::to_string(kMaxImagePixels) + " pixels in all";
+    if (width <= 0 || height <= 0 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE ||
+        int64_t(width) * height > MAX_IMAGE_PIXELS) {
+        error = std::string("a ") + kind + " larger than " + std::to_string(MAX_IMAGE_SIDE) +
+                " pixels a side or " + std::to_string(MAX_IMAGE_PIXELS) + " pixels in all";
         return false;
     }
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);

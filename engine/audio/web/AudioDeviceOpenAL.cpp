@@ -35,12 +35,12 @@ struct AudioDevice::Music {};
 
 namespace {
 
-constexpr int kSources = 32;
+constexpr int SOURCES = 32;
 
 struct OpenAL {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
-    ALuint sources[kSources] = {};
+    ALuint sources[SOURCES] = {};
 };
 OpenAL al;  // one output per process, like the desktop mixer
 
@@ -107,9 +107,9 @@ AudioDevice::AudioDevice() {
             return;
         }
         alcMakeContextCurrent(al.context);
-        alGenSources(kSources, al.sources);
+        alGenSources(SOURCES, al.sources);
     }
-    _tokens.assign(kSources, 0);
+    _tokens.assign(SOURCES, 0);
     _ok = true;
 }
 
@@ -155,7 +155,7 @@ int AudioDevice::Play(const std::string& filePath, bool loop, float volume) {
     Chunk* chunk = Load(filePath);
     if (!chunk->buffer) return 0;
     int free = -1;
-    for (int c = 0; c < kSources && free < 0; ++c) {
+    for (int c = 0; c < SOURCES && free < 0; ++c) {
         ALint state = AL_STOPPED;
         alGetSourcei(al.sources[c], AL_SOURCE_STATE, &state);
         if (state != AL_PLAYING && state != AL_PAUSED) free = c;

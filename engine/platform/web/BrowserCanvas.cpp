@@ -21,7 +21,7 @@
 namespace engine::platform {
 namespace {
 
-constexpr const char* kCanvas = "#canvas";
+constexpr const char* CANVAS = "#canvas";
 
 // Browsers keep an audio context suspended until the page gets a user gesture; resume it then.
 void ResumeAudio() {
@@ -93,22 +93,22 @@ struct BrowserCanvas::Impl {
 struct BrowserCanvas::Events {
     static PointerMapping Mapping(const BrowserCanvas& c) {
         PointerMapping map;
-        map.windowWidth = static_cast<int>(c.impl_->cssWidth + 0.5);
-        map.windowHeight = static_cast<int>(c.impl_->cssHeight + 0.5);
-        map.drawableWidth = c.width_;
-        map.drawableHeight = c.height_;
+        map.windowWidth = static_cast<int>(c._impl->cssWidth + 0.5);
+        map.windowHeight = static_cast<int>(c._impl->cssHeight + 0.5);
+        map.drawableWidth = c._width;
+        map.drawableHeight = c._height;
         return map;
     }
     static void Gesture(BrowserCanvas& c) {
-        if (c.impl_->audioResumed) return;
-        c.impl_->audioResumed = true;
+        if (c._impl->audioResumed) return;
+        c._impl->audioResumed = true;
         ResumeAudio();
     }
     static int FreeFinger(const BrowserCanvas& c) {
         int index = 1;
         for (bool taken = true; taken;) {
             taken = false;
-            for (const auto& [id, i] : c.impl_->fingers)
+            for (const auto& [id, i] : c._impl->fingers)
                 if (i == index) taken = true;
             if (taken) ++index;
         }
@@ -117,24 +117,24 @@ struct BrowserCanvas::Events {
 
     static EM_BOOL Touch(int type, const EmscriptenTouchEvent* e, void* data) {
         auto& c = *static_cast<BrowserCanvas*>(data);
-        InputSystem& input = c.engine_.GetSystem<InputSystem>();
+        InputSystem& input = c._engine.GetSystem<InputSystem>();
         const PointerMapping map = Mapping(c);
         for (int k = 0; k < e->numTouches; ++k) {
             const EmscriptenTouchPoint& t = e->touches[k];
             if (!t.isChanged) continue;
             const glm::vec2 p =
                 map.FromWindowPoint(static_cast<float>(t.targetX), static_cast<float>(t.targetY));
-            auto it = c.impl_->fingers.find(t.identifier);
+            auto it = c._impl->fingers.find(t.identifier);
             if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-                if (it != c.impl_->fingers.end()) continue;
+                if (it != c._impl->fingers.end()) continue;
                 const int index = FreeFinger(c);
-                c.impl_->fingers[t.identifier] = index;
+                c._impl->fingers[t.identifier] = index;
                 input.InjectPress(index, p);
             } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-                if (it != c.impl_->fingers.end()) input.InjectMove(it->second, p);
-            } else if (it != c.impl_->fingers.end()) {  // touchend, touchcancel
+                if (it != c._impl->fingers.end()) input.InjectMove(it->second, p);
+            } else if (it != c._impl->fingers.end()) {  // touchend, touchcancel
                 input.InjectRelease(it->second, p);
-                c.impl_->fingers.erase(it);
+                c._impl->fingers.erase(it);
             }
         }
         if (type == EMSCRIPTEN_EVENT_TOUCHEND) Gesture(c);
@@ -143,7 +143,7 @@ struct BrowserCanvas::Events {
 
     static EM_BOOL Mouse(int type, const EmscriptenMouseEvent* e, void* data) {
         auto& c = *static_cast<BrowserCanvas*>(data);
-        InputSystem& input = c.engine_.GetSystem<InputSystem>();
+        InputSystem& input = c._engine.GetSystem<InputSystem>();
         const glm::vec2 p =
             Mapping(c).FromWindowPoint(static_cast<float>(e->targetX), static_cast<float>(e->targetY));
         input.InjectMouseMove(p);
@@ -160,7 +160,7 @@ struct BrowserCanvas::Events {
         if (e->repeat) return EM_FALSE;
         const KeyCode k = MapKey(*e);
         if (k == KeyCode::None) return EM_FALSE;
-        c.engine_.GetSystem<InputSystem>().InjectKey(k, type == EMSCRIPTEN_EVENT_KEYDOWN);
+        c._engine.GetSystem<InputSystem>().InjectKey(k, type == EMSCRIPTEN_EVENT_KEYDOWN);
         if (type == EMSCRIPTEN_EVENT_KEYUP) Gesture(c);
         return EM_TRUE;
     }
@@ -172,18 +172,18 @@ struct BrowserCanvas::Events {
 
     static EM_BOOL Visibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
         auto& c = *static_cast<BrowserCanvas*>(data);
-        c.hidden_ = e->hidden;
+        c._hidden = e->hidden;
         // Fingers held when the page went away never get their release: let them go now.
-        if (c.hidden_) {
-            InputSystem& input = c.engine_.GetSystem<InputSystem>();
-            for (const auto& [id, index] : c.impl_->fingers) input.InjectRelease(index);
-            c.impl_->fingers.clear();
+        if (c._hidden) {
+            InputSystem& input = c._engine.GetSystem<InputSystem>();
+            for (const auto& [id, index] : c._impl->fingers) input.InjectRelease(index);
+            c._impl->fingers.clear();
         }
         return EM_FALSE;
     }
 };
 
-BrowserCanvas::BrowserCanvas(engine::Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
+BrowserCanvas::BrowserCanvas(engine::Engine& engine) : _engine(engine), _impl(std::make_unique<Impl>()) {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -193,75 +193,75 @@ BrowserCanvas::BrowserCanvas(engine::Engine& engine) : engine_(engine), impl_(st
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_TRUE;
     attributes.preserveDrawingBuffer = EM_FALSE;
-    impl_->context = emscripten_webgl_create_context(kCanvas, &attributes);
-    if (impl_->context <= 0) {
-        error_ = "this browser has no WebGL 2";
-        Log::Error("BrowserCanvas: " + error_);
+    _impl->context = emscripten_webgl_create_context(CANVAS, &attributes);
+    if (_impl->context <= 0) {
+        _error = "this browser has no WebGL 2";
+        Log::Error("BrowserCanvas: " + _error);
         return;
     }
-    emscripten_webgl_make_context_current(impl_->context);
+    emscripten_webgl_make_context_current(_impl->context);
     UpdateSize();
 
-    auto renderer = std::make_unique<GlRenderer>(engine_, width_, height_);
+    auto renderer = std::make_unique<GlRenderer>(_engine, _width, _height);
     if (!renderer->Ok()) {
-        error_ = "the renderer's shaders did not build (see the log)";
-        Log::Error("BrowserCanvas: " + error_);
+        _error = "the renderer's shaders did not build (see the log)";
+        Log::Error("BrowserCanvas: " + _error);
         return;
     }
-    Log::Info(fmt::format("BrowserCanvas: {} x {} pixels, {}", width_, height_, renderer->VersionString()));
-    engine_.GetSystem<RenderSystem>().AttachRenderer(std::move(renderer));
-    impl_->uiPass = std::make_unique<UIDrawPass>(engine_);
-    engine_.GetSystem<AudioSystem>().OpenDevice();
+    Log::Info(fmt::format("BrowserCanvas: {} x {} pixels, {}", _width, _height, renderer->VersionString()));
+    _engine.GetSystem<RenderSystem>().AttachRenderer(std::move(renderer));
+    _impl->uiPass = std::make_unique<UIDrawPass>(_engine);
+    _engine.GetSystem<AudioSystem>().OpenDevice();
 
-    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, &Events::Touch);
-    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, &Events::Touch);
-    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, &Events::Touch);
-    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, &Events::Touch);
-    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, &Events::Mouse);
-    emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, &Events::Mouse);
-    emscripten_set_mouseup_callback(kCanvas, this, EM_TRUE, &Events::Mouse);
+    emscripten_set_touchstart_callback(CANVAS, this, EM_TRUE, &Events::Touch);
+    emscripten_set_touchmove_callback(CANVAS, this, EM_TRUE, &Events::Touch);
+    emscripten_set_touchend_callback(CANVAS, this, EM_TRUE, &Events::Touch);
+    emscripten_set_touchcancel_callback(CANVAS, this, EM_TRUE, &Events::Touch);
+    emscripten_set_mousedown_callback(CANVAS, this, EM_TRUE, &Events::Mouse);
+    emscripten_set_mousemove_callback(CANVAS, this, EM_TRUE, &Events::Mouse);
+    emscripten_set_mouseup_callback(CANVAS, this, EM_TRUE, &Events::Mouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, &Events::Key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, &Events::Key);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &Events::Resize);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &Events::Visibility);
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
-        hidden_ = visibility.hidden;
-    open_ = true;
+        _hidden = visibility.hidden;
+    _open = true;
 }
 
 BrowserCanvas::~BrowserCanvas() {
     emscripten_html5_remove_all_event_listeners();
-    impl_->uiPass.reset();
-    if (impl_->context > 0) {
-        emscripten_webgl_make_context_current(impl_->context);
-        if (auto* rs = engine_.FindSystem<RenderSystem>()) rs->DetachRenderer().reset();
-        emscripten_webgl_destroy_context(impl_->context);
+    _impl->uiPass.reset();
+    if (_impl->context > 0) {
+        emscripten_webgl_make_context_current(_impl->context);
+        if (auto* rs = _engine.FindSystem<RenderSystem>()) rs->DetachRenderer().reset();
+        emscripten_webgl_destroy_context(_impl->context);
     }
 }
 
 void BrowserCanvas::UpdateSize() {
     double cssWidth = 0, cssHeight = 0;
-    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    emscripten_get_element_css_size(CANVAS, &cssWidth, &cssHeight);
     const double ratio = emscripten_get_device_pixel_ratio();
-    if (cssWidth == impl_->cssWidth && cssHeight == impl_->cssHeight && ratio == impl_->ratio) return;
-    impl_->cssWidth = cssWidth;
-    impl_->cssHeight = cssHeight;
-    impl_->ratio = ratio;
-    width_ = std::max(1, static_cast<int>(cssWidth * ratio + 0.5));
-    height_ = std::max(1, static_cast<int>(cssHeight * ratio + 0.5));
-    emscripten_set_canvas_element_size(kCanvas, width_, height_);
-    engine_.Screen().width = width_;
-    engine_.Screen().height = height_;
-    engine_.Screen().dpi = static_cast<float>(96.0 * ratio);
+    if (cssWidth == _impl->cssWidth && cssHeight == _impl->cssHeight && ratio == _impl->ratio) return;
+    _impl->cssWidth = cssWidth;
+    _impl->cssHeight = cssHeight;
+    _impl->ratio = ratio;
+    _width = std::max(1, static_cast<int>(cssWidth * ratio + 0.5));
+    _height = std::max(1, static_cast<int>(cssHeight * ratio + 0.5));
+    emscripten_set_canvas_element_size(CANVAS, _width, _height);
+    _engine.Screen().width = _width;
+    _engine.Screen().height = _height;
+    _engine.Screen().dpi = static_cast<float>(96.0 * ratio);
     // Insets change with the orientation, which changes the size: read them with it.
-    SafeAreaInsets& insets = engine_.Screen().safeAreaInsets;
+    SafeAreaInsets& insets = _engine.Screen().safeAreaInsets;
     insets.left = static_cast<float>(SafeAreaInsetCss(0) * ratio);
     insets.right = static_cast<float>(SafeAreaInsetCss(1) * ratio);
     insets.bottom = static_cast<float>(SafeAreaInsetCss(2) * ratio);
     insets.top = static_cast<float>(SafeAreaInsetCss(3) * ratio);
-    if (auto* rs = engine_.FindSystem<RenderSystem>())
-        if (GlRenderer* r = rs->Renderer()) r->Resize(width_, height_);
+    if (auto* rs = _engine.FindSystem<RenderSystem>())
+        if (GlRenderer* r = rs->Renderer()) r->Resize(_width, _height);
 }
 
 }  // namespace engine::platform

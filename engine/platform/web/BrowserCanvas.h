@@ -31,27 +31,27 @@ public:
     BrowserCanvas& operator=(const BrowserCanvas&) = delete;
 
     // True when the WebGL 2 context and the renderer are up; Error() says why not.
-    bool IsOpen() const { return open_; }
-    const std::string& Error() const { return error_; }
+    bool IsOpen() const { return _open; }
+    const std::string& Error() const { return _error; }
     // True while the page is hidden.
-    bool IsHidden() const { return hidden_; }
+    bool IsHidden() const { return _hidden; }
     // Follows a change of the canvas's CSS size or of the device-pixel ratio (cheap when none).
     void UpdateSize();
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
 
     // The callbacks of the page's events (internal: called from C callbacks).
     struct Events;
 
 private:
-    engine::Engine& engine_;
+    engine::Engine& _engine;
     struct Impl;
-    std::unique_ptr<Impl> impl_;
-    bool open_ = false;
-    bool hidden_ = false;
-    std::string error_;
-    int width_ = 0, height_ = 0;
+    std::unique_ptr<Impl> _impl;
+    bool _open = false;
+    bool _hidden = false;
+    std::string _error;
+    int _width = 0, _height = 0;
 };
 
 }  // namespace engine::platform

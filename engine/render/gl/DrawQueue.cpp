@@ -12,7 +12,7 @@ namespace engine::gl {
 namespace {
 
 int QueueOf(const Material& m) {
-    return m.renderQueue < 0 ? Material::kQueueGeometry : m.renderQueue;
+    return m.renderQueue < 0 ? Material::QUEUE_GEOMETRY : m.renderQueue;
 }
 
 }  // namespace
@@ -29,14 +29,14 @@ void DrawQueue::Collect(RenderSystem& system, const FrameState& frame) {
     }
     std::stable_sort(_items.begin(), _items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue > kTransparentQueue) return a.distance > b.distance;  // back to front
+        if (a.queue > TRANSPARENT_QUEUE) return a.distance > b.distance;  // back to front
         return a.distance < b.distance;                                   // front to back
     });
 }
 
 size_t DrawQueue::FirstTransparent() const {
     size_t i = 0;
-    while (i < _items.size() && _items[i].queue <= kTransparentQueue) ++i;
+    while (i < _items.size() && _items[i].queue <= TRANSPARENT_QUEUE) ++i;
     return i;
 }
 

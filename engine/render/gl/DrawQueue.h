@@ -31,7 +31,7 @@ struct DrawItem {
 class DrawQueue {
 public:
     // Queues above this one are transparent: blended, drawn after the outlines, cast no shadows.
-    static constexpr int kTransparentQueue = 2500;
+    static constexpr int TRANSPARENT_QUEUE = 2500;
 
     // Collects every renderer of `system` with a mesh that has triangles, seen from the frame's
     // camera, and sorts them. The storage is kept from frame to frame.

@@ -44,9 +44,9 @@ void ImGuiPass::Render(RenderSystem& system) {
     }
     _newFrame();
     if (!_fontDataFreed && ImGui::GetIO().Fonts->Fonts.empty() &&
-        std::filesystem::exists(FontAtlas::kDefaultFontPath))
+        std::filesystem::exists(FontAtlas::DEFAULT_FONT_PATH))
         // Read now rather than with the window: most runs never draw an ImGui frame.
-        ImGui::GetIO().Fonts->AddFontFromFileTTF(FontAtlas::kDefaultFontPath, 18.0f);
+        ImGui::GetIO().Fonts->AddFontFromFileTTF(FontAtlas::DEFAULT_FONT_PATH, 18.0f);
     ImGui_ImplOpenGL3_NewFrame();  // makes the font texture on the first frame
     if (!_fontDataFreed) {
         // The texture is on the GPU now: the atlas's pixels and the font file it was built from

@@ -60,7 +60,7 @@ void InstanceBatches::Build(const std::vector<DrawItem>& items, size_t end) {
         if (_placed[i]) continue;
         DrawRun run;
         run.first = static_cast<uint32_t>(_order.size());
-        if (_kindSize[i] >= kMinInstances) {
+        if (_kindSize[i] >= MIN_INSTANCES) {
             const uint32_t start = _kindOf[i];
             for (uint32_t k = start; k < start + _kindSize[i]; ++k) {
                 _order.push_back(_byKind[k]);
@@ -102,7 +102,7 @@ void InstanceBatches::Bind(const DrawRun& run, const GpuMesh& mesh) const {
     glBindBuffer(GL_ARRAY_BUFFER, _buffer);
     const size_t base = static_cast<size_t>(run.matrixOffset) * sizeof(glm::mat4);
     for (GLuint c = 0; c < 4; ++c) {
-        const GLuint a = kModelAttribute + c;
+        const GLuint a = MODEL_ATTRIBUTE + c;
         glEnableVertexAttribArray(a);
         glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
                               reinterpret_cast<const void*>(base + c * sizeof(glm::vec4)));
@@ -113,7 +113,7 @@ void InstanceBatches::Bind(const DrawRun& run, const GpuMesh& mesh) const {
 
 void InstanceBatches::Unbind(const GpuMesh& mesh) const {
     glBindVertexArray(mesh.vao);
-    for (GLuint c = 0; c < 4; ++c) glDisableVertexAttribArray(kModelAttribute + c);
+    for (GLuint c = 0; c < 4; ++c) glDisableVertexAttribArray(MODEL_ATTRIBUTE + c);
 }
 
 void InstanceBatches::DrawInstanced(const GpuMesh& mesh, uint32_t count, FrameState& frame) {

@@ -3,7 +3,7 @@
 // renderers' shadow flags, gathered into runs drawn with one instanced draw call each (a crowd
 // of a thousand followers of two meshes costs a few draws, not two thousand).
 //
-// Build groups the opaque items of the frame's draw queue; a group of at least kMinInstances
+// Build groups the opaque items of the frame's draw queue; a group of at least MIN_INSTANCES
 // items becomes one run, placed where its nearest member stands in the queue's front-to-back
 // order, its members in that order too; every other item stays a run of its own. Upload writes
 // the model matrices of every batched run into one buffer (once a frame), and Bind points the
@@ -31,9 +31,9 @@ struct DrawRun {
 class InstanceBatches {
 public:
     // Fewer items than this of one kind are drawn one by one.
-    static constexpr uint32_t kMinInstances = 8;
+    static constexpr uint32_t MIN_INSTANCES = 8;
     // The first vertex attribute of the per-instance model matrix (it takes four).
-    static constexpr GLuint kModelAttribute = 4;
+    static constexpr GLuint MODEL_ATTRIBUTE = 4;
 
     InstanceBatches() = default;
     ~InstanceBatches();

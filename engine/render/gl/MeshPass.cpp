@@ -66,7 +66,7 @@ bool MeshPass::Build(const std::string& header) {
     glUniform1i(_program.U("uTex"), 0);
     glUniform1i(_program.U("uShadow"), 1);
     glUniform1i(_program.U("uEmissionMap"), 2);
-    glUniform1f(_program.U("uShadowTexel"), 1.0f / ShadowPass::kMapSize);
+    glUniform1f(_program.U("uShadowTexel"), 1.0f / ShadowPass::MAP_SIZE);
     glUseProgram(0);
     return true;
 }
@@ -95,7 +95,7 @@ void MeshPass::Begin(const FrameState& frame, const ShadowPass& shadow, float sh
     glUniformMatrix4fv(_program.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame.viewProj));
     glUniformMatrix4fv(_program.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadow.LightViewProj()));
     glUniform1f(_program.U("uShadowStrength"), shadowStrength);
-    glVertexAttrib4f(kColorAttribute, 1.0f, 1.0f, 1.0f, 1.0f);  // meshes without vertex colours
+    glVertexAttrib4f(COLOR_ATTRIBUTE, 1.0f, 1.0f, 1.0f, 1.0f);  // meshes without vertex colours
     glUniform1i(_program.U("uSkinned"), 0);
     _skinned = false;
 }
@@ -147,7 +147,7 @@ void MeshPass::DrawBatch(const std::vector<DrawItem>& items, const InstanceBatch
 
 GpuMesh* MeshPass::Prepare(const DrawItem& it, int shadowMode, ResourceCache& resources) {
     const Material& m = *it.material;
-    const bool transparent = it.queue > DrawQueue::kTransparentQueue;
+    const bool transparent = it.queue > DrawQueue::TRANSPARENT_QUEUE;
     const int src = IntProperty(m, "_SrcBlend", transparent ? 5 : 1);
     const int dst = IntProperty(m, "_DstBlend", transparent ? 10 : 0);
     const int zwrite = IntProperty(m, "_ZWrite", transparent ? 0 : 1);
@@ -201,7 +201,7 @@ void MeshPass::BeginFlat(const glm::mat4& viewProj, GLuint whiteTexture) {
     glUniform1i(_program.U("uTwoSided"), 0);
     glUniform1i(_program.U("uSkinned"), 0);
     _skinned = false;
-    glVertexAttrib4f(kColorAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib4f(COLOR_ATTRIBUTE, 1.0f, 1.0f, 1.0f, 1.0f);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, whiteTexture);
     glActiveTexture(GL_TEXTURE0);

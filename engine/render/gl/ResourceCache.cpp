@@ -147,22 +147,22 @@ GpuMesh* ResourceCache::Upload(const Mesh& m) {
     glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
     // Vertex colours; without them the mesh program reads the constant white (MeshPass::Begin).
     if (!colors.empty()) {
-        glEnableVertexAttribArray(kColorAttribute);
-        glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+        glEnableVertexAttribArray(COLOR_ATTRIBUTE);
+        glVertexAttribPointer(COLOR_ATTRIBUTE, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(colorAt * sizeof(float)));
     } else {
-        glDisableVertexAttribArray(kColorAttribute);
+        glDisableVertexAttribArray(COLOR_ATTRIBUTE);
     }
     if (skinned) {
-        glEnableVertexAttribArray(kBoneIndexAttribute);
-        glVertexAttribPointer(kBoneIndexAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+        glEnableVertexAttribArray(BONE_INDEX_ATTRIBUTE);
+        glVertexAttribPointer(BONE_INDEX_ATTRIBUTE, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(skinAt * sizeof(float)));
-        glEnableVertexAttribArray(kBoneWeightAttribute);
-        glVertexAttribPointer(kBoneWeightAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+        glEnableVertexAttribArray(BONE_WEIGHT_ATTRIBUTE);
+        glVertexAttribPointer(BONE_WEIGHT_ATTRIBUTE, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>((skinAt + 4) * sizeof(float)));
     } else {
-        glDisableVertexAttribArray(kBoneIndexAttribute);
-        glDisableVertexAttribArray(kBoneWeightAttribute);
+        glDisableVertexAttribArray(BONE_INDEX_ATTRIBUTE);
+        glDisableVertexAttribArray(BONE_WEIGHT_ATTRIBUTE);
     }
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(m.Triangles().size());

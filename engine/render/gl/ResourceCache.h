@@ -25,9 +25,9 @@ namespace engine::gl {
 // Vertex attributes of meshes: 0 position, 1 normal, 2 uv, 3 smoothed normal (outline),
 // 4 to 7 the instance's model matrix (InstanceBatches), 8 colour (when the mesh has colours),
 // 9 and 10 bone indices and weights (when it has a skin).
-inline constexpr GLuint kColorAttribute = 8;
-inline constexpr GLuint kBoneIndexAttribute = 9;
-inline constexpr GLuint kBoneWeightAttribute = 10;
+inline constexpr GLuint COLOR_ATTRIBUTE = 8;
+inline constexpr GLuint BONE_INDEX_ATTRIBUTE = 9;
+inline constexpr GLuint BONE_WEIGHT_ATTRIBUTE = 10;
 
 struct GpuMesh {
     uint32_t generation = 0;  // of the Mesh handle it copies

@@ -19,7 +19,7 @@ ShadowPass::~ShadowPass() {
 }
 
 void ShadowPass::FreeMap() {
-    if (_texture) MemoryTally::Add(MemoryOwner::ShadowMap, -kMapBytes);
+    if (_texture) MemoryTally::Add(MemoryOwner::ShadowMap, -MAP_BYTES);
     if (_texture) glDeleteTextures(1, &_texture);
     if (_fbo) glDeleteFramebuffers(1, &_fbo);
     _texture = _fbo = 0;
@@ -32,8 +32,8 @@ bool ShadowPass::Build(const std::string& header) {
 void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, const InstanceBatches& batches,
                         ResourceCache& resources, FrameState& frame) {
     _mode = 0;
-    // A map unused for kFreeAfterFrames frames goes (made again by the next frame with shadows).
-    if (_texture && ++_framesUnused > kFreeAfterFrames) FreeMap();
+    // A map unused for FREE_AFTER_FRAMES frames goes (made again by the next frame with shadows).
+    if (_texture && ++_framesUnused > FREE_AFTER_FRAMES) FreeMap();
     if (!light || light->shadows == LightShadows::None) return;
     const glm::vec3 dir = glm::normalize(light->Direction());
 
@@ -58,7 +58,7 @@ void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, c
     EnsureMap();
     _framesUnused = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    glViewport(0, 0, kMapSize, kMapSize);
+    glViewport(0, 0, MAP_SIZE, MAP_SIZE);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -77,7 +77,7 @@ void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, c
     bool skinned = false;
     for (const DrawRun& run : batches.Runs()) {
         const DrawItem& it = items[batches.Order()[run.first]];
-        if (!it.renderer->castShadows || it.queue > DrawQueue::kTransparentQueue) continue;
+        if (!it.renderer->castShadows || it.queue > DrawQueue::TRANSPARENT_QUEUE) continue;
         MeshPass::ApplyCull(*it.material);
         GpuMesh* g = resources.Upload(*it.mesh);
         if (run.instanced) {
@@ -117,8 +117,8 @@ void ShadowPass::EnsureMap() {
     if (_texture) return;
     glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
-    DefineDepthTexture(kMapSize, kMapSize, nullptr);
-    MemoryTally::Add(MemoryOwner::ShadowMap, kMapBytes);
+    DefineDepthTexture(MAP_SIZE, MAP_SIZE, nullptr);
+    MemoryTally::Add(MemoryOwner::ShadowMap, MAP_BYTES);
     glGenFramebuffers(1, &_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _texture, 0);

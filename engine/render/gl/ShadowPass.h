@@ -5,7 +5,7 @@
 // each caster's material does (a one-sided shape casts from its front only; a two-sided one,
 // _Cull 0, from both sides). The mesh pass then samples it with one compare (Hard) or 3 x 3
 // filtered compares (Soft). The map is made at the first frame with shadows and freed after
-// kFreeAfterFrames frames without (a house without shadows keeps no 2 MB map).
+// FREE_AFTER_FRAMES frames without (a house without shadows keeps no 2 MB map).
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
@@ -26,12 +26,12 @@ namespace engine::gl {
 class ShadowPass {
 public:
     // Side of the square depth map, in texels.
-    static constexpr int kMapSize = 1024;
+    static constexpr int MAP_SIZE = 1024;
     // Its bytes (16-bit depth: 2 bytes a texel, what phones' GPUs keep for shadow maps too),
     // counted as MemoryOwner::ShadowMap.
-    static constexpr int64_t kMapBytes = int64_t(kMapSize) * kMapSize * 2;
+    static constexpr int64_t MAP_BYTES = int64_t(MAP_SIZE) * MAP_SIZE * 2;
     // Frames without shadows after which the map is freed (about two seconds at 60 a second).
-    static constexpr int kFreeAfterFrames = 120;
+    static constexpr int FREE_AFTER_FRAMES = 120;
 
     ShadowPass() = default;
     ~ShadowPass();

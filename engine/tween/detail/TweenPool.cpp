@@ -12,7 +12,7 @@
 namespace engine::detail {
 namespace {
 
-constexpr float kEndEpsilon = 1e-5f;
+constexpr float END_EPSILON = 1e-5f;
 
 // Every live pool by serial: handles name their pool by serial, so a handle that outlives its
 // engine resolves to nothing instead of to freed memory.
@@ -44,12 +44,12 @@ float PunchWave(float p, int vibrations, float elasticity) {
     p = std::clamp(p, 0.0f, 1.0f);
     float w;
     if (vibrations < 1) {
-        w = std::sin(easing::kPi * p);
+        w = std::sin(easing::PI * p);
     } else {
         const float n = static_cast<float>(vibrations);
         const float firstPeak = 1.0f / (4.0f * n);
         const float decay = std::min(1.0f, (1.0f - p) / (1.0f - firstPeak));
-        w = std::sin(2.0f * easing::kPi * n * p) * decay;
+        w = std::sin(2.0f * easing::PI * n * p) * decay;
     }
     if (w < 0.0f) w *= std::clamp(elasticity, 0.0f, 1.0f);
     return w;
@@ -92,7 +92,7 @@ void TweenPool::Reserve(size_t count) {
     active.reserve(count);
     pending.reserve(count);
     freeSlots.reserve(count);
-    while (blocks.size() * kBlockSize < count) blocks.push_back(std::make_unique<ColdBlock>());
+    while (blocks.size() * BLOCK_SIZE < count) blocks.push_back(std::make_unique<ColdBlock>());
 }
 
 uint32_t TweenPool::Allocate() {
@@ -104,7 +104,7 @@ uint32_t TweenPool::Allocate() {
     } else {
         index = static_cast<uint32_t>(hot.size());
         hot.emplace_back();
-        if ((index >> kBlockShift) >= blocks.size()) blocks.push_back(std::make_unique<ColdBlock>());
+        if ((index >> BLOCK_SHIFT) >= blocks.size()) blocks.push_back(std::make_unique<ColdBlock>());
     }
     (inPass ? pending : active).push_back(index);
     ++activeCount;
@@ -113,7 +113,7 @@ uint32_t TweenPool::Allocate() {
 
 void TweenPool::Release(uint32_t index) {
     Hot& h = hot[index];
-    if (!(h.flags & kAlive)) return;
+    if (!(h.flags & ALIVE)) return;
     h.flags = 0;
     h.sink = FloatSink{};
     Cold& c = ColdAt(index);
@@ -131,7 +131,7 @@ void TweenPool::Release(uint32_t index) {
 void TweenPool::Compact() {
     size_t w = 0;
     for (uint32_t index : active) {
-        if (hot[index].flags & kAlive)
+        if (hot[index].flags & ALIVE)
             active[w++] = index;
         else
             freeSlots.push_back(index);
@@ -146,9 +146,9 @@ Tween TweenPool::Create(Kind kind, float duration, Transform* transform, Channel
     h = Hot{};
     h.kind = kind;
     h.duration = std::max(0.0f, duration);
-    h.flags = kAlive | kPlaying | kAutoKill;
-    if (kind == Kind::FloatRef || kind == Kind::FloatSink) h.flags |= kFloat;
-    if (kind == Kind::FloatRef) h.flags |= kBound;
+    h.flags = ALIVE | PLAYING | AUTO_KILL;
+    if (kind == Kind::FloatRef || kind == Kind::FloatSink) h.flags |= FLOAT;
+    if (kind == Kind::FloatRef) h.flags |= BOUND;
     Cold& c = ColdAt(index);
     c.targetIndex = c.targetGeneration = 0;
     c.delayLeft = 0.0f;
@@ -172,7 +172,7 @@ Tween TweenPool::Create(Kind kind, float duration, Transform* transform, Channel
 TweenPool::Hot* TweenPool::Resolve(uint32_t index, uint32_t generation) {
     if (index >= hot.size() || ColdAt(index).generation != generation) return nullptr;
     Hot& h = hot[index];
-    return (h.flags & kAlive) ? &h : nullptr;
+    return (h.flags & ALIVE) ? &h : nullptr;
 }
 
 const TweenPool::Hot* TweenPool::Resolve(uint32_t index, uint32_t generation) const {
@@ -184,7 +184,7 @@ bool TweenPool::Alive(uint32_t index, uint32_t generation) const {
 }
 
 bool TweenPool::TargetAlive(uint32_t index) const {
-    if (!(hot[index].flags & kHasTarget)) return true;
+    if (!(hot[index].flags & HAS_TARGET)) return true;
     const Cold& c = ColdAt(index);
     if (c.targetIndex != 0 && !Object::Resolve(c.targetIndex, c.targetGeneration)) return false;
     return c.transform.Index() == 0 || c.transform.Get() != nullptr;
@@ -196,9 +196,9 @@ void TweenPool::SetTarget(uint32_t index, const Object* target) {
     c.targetIndex = target ? target->HandleIndex() : 0;
     c.targetGeneration = target ? target->HandleGeneration() : 0;
     if (c.targetIndex != 0 || c.transform.Index() != 0)
-        h.flags |= kHasTarget;
+        h.flags |= HAS_TARGET;
     else
-        h.flags &= ~kHasTarget;
+        h.flags &= ~HAS_TARGET;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -207,7 +207,7 @@ void TweenPool::SetTarget(uint32_t index, const Object* target) {
 template <Ease E, bool Unscaled>
 void TweenPool::FastRun(TweenPool& pool, Pass& pass) {
     static_assert(sizeof(Hot) == 40, "keep the per-frame record of a tween small");
-    constexpr uint16_t want = kFastWant | (Unscaled ? kUnscaled : 0);
+    constexpr uint16_t want = FAST_WANT | (Unscaled ? UNSCALED : 0);
     // Locals, not pass fields: user setters cannot reach `pass`, so these stay in registers.
     uint32_t* const list = pass.list;
     Hot* hot = pass.hot;
@@ -219,16 +219,16 @@ void TweenPool::FastRun(TweenPool& pool, Pass& pass) {
         const uint32_t index = list[k];
         Hot& h = hot[index];
         const uint16_t flags = h.flags;
-        if ((flags & (kFastMask | kUnscaled)) != want || h.ease != E) break;
+        if ((flags & (FAST_MASK | UNSCALED)) != want || h.ease != E) break;
         float position = h.position + dt;
-        if (position >= h.duration - kEndEpsilon) {
-            if (!(flags & kRepeat) || h.duration <= 0.0f) break;  // the end: Advance handles it
+        if (position >= h.duration - END_EPSILON) {
+            if (!(flags & REPEAT) || h.duration <= 0.0f) break;  // the end: Advance handles it
             // Forever-restarting loops wrap here; the loop count only matters to other kinds.
             position = std::fmod(std::max(0.0f, position - h.duration), h.duration);
         }
         h.position = position;
         const float value = h.from + (h.to - h.from) * EaseValue(E, position / h.duration);
-        if (flags & kBound) {
+        if (flags & BOUND) {
             float* bound;
             std::memcpy(&bound, &h.sink.bits, sizeof bound);
             *bound = value;
@@ -247,12 +247,12 @@ void TweenPool::FastRun(TweenPool& pool, Pass& pass) {
 void TweenPool::Step(float deltaTime, float unscaledDeltaTime) {
     using Run = void (*)(TweenPool&, Pass&);
     // Runs by [unscaled][ease].
-    static constexpr auto kRuns = []<size_t... I>(std::index_sequence<I...>) {
+    static constexpr auto RUNS = []<size_t... I>(std::index_sequence<I...>) {
         return std::array<std::array<Run, sizeof...(I)>, 2>{
             std::array<Run, sizeof...(I)>{&FastRun<static_cast<Ease>(I), false>...},
             std::array<Run, sizeof...(I)>{&FastRun<static_cast<Ease>(I), true>...}};
     }
-    (std::make_index_sequence<kEaseCount>{});
+    (std::make_index_sequence<EASE_COUNT>{});
 
     inPass = true;
     // active does not change during the pass (new tweens go to pending); hot may grow when
@@ -262,17 +262,17 @@ void TweenPool::Step(float deltaTime, float unscaledDeltaTime) {
         const uint32_t index = pass.list[pass.k];
         const Hot& h = pass.hot[index];
         const uint16_t flags = h.flags;
-        if ((flags & kFastMask) == kFastWant) {
+        if ((flags & FAST_MASK) == FAST_WANT) {
             const size_t before = pass.k;
-            kRuns[(flags & kUnscaled) ? 1 : 0][static_cast<size_t>(h.ease)](*this, pass);
+            RUNS[(flags & UNSCALED) ? 1 : 0][static_cast<size_t>(h.ease)](*this, pass);
             if (pass.k != before) continue;
         }
-        if (flags & kAlive) {
-            if ((flags & (kPlaying | kComplete)) == kPlaying) {
-                Advance(index, pass.dt[(flags & kUnscaled) ? 1 : 0]);
+        if (flags & ALIVE) {
+            if ((flags & (PLAYING | COMPLETE)) == PLAYING) {
+                Advance(index, pass.dt[(flags & UNSCALED) ? 1 : 0]);
                 pass.hot = hot.data();
             }
-            if (pass.hot[index].flags & kAlive) {
+            if (pass.hot[index].flags & ALIVE) {
                 pass.list[pass.w++] = index;
                 ++pass.k;
                 continue;
@@ -295,39 +295,39 @@ void TweenPool::Advance(uint32_t index, float dt) {
         Release(index);
         return;
     }
-    if (h->flags & kBackwards) {
-        if (!(h->flags & kStarted)) {
-            h->flags &= ~kPlaying;
+    if (h->flags & BACKWARDS) {
+        if (!(h->flags & STARTED)) {
+            h->flags &= ~PLAYING;
             return;
         }
         h->position -= dt;
-        const bool atStart = h->position <= kEndEpsilon;
+        const bool atStart = h->position <= END_EPSILON;
         if (atStart) h->position = 0.0f;
         if (!Apply(index)) return;
-        if (hot[index].flags & kHasOnUpdate) {
-            Fire(index, kOnUpdate);
+        if (hot[index].flags & HAS_ON_UPDATE) {
+            Fire(index, ON_UPDATE);
             if (!Alive(index, generation)) return;
         }
-        if (atStart) hot[index].flags &= ~kPlaying;
+        if (atStart) hot[index].flags &= ~PLAYING;
         return;
     }
-    if (h->flags & kWaiting) {
+    if (h->flags & WAITING) {
         Cold& c = ColdAt(index);
         c.delayLeft -= dt;
-        if (c.delayLeft > kEndEpsilon) return;
+        if (c.delayLeft > END_EPSILON) return;
         dt = std::max(0.0f, -c.delayLeft);
         c.delayLeft = 0.0f;
-        h->flags &= ~kWaiting;
+        h->flags &= ~WAITING;
     }
-    if (!(h->flags & kStarted)) {
+    if (!(h->flags & STARTED)) {
         if (!StartNow(index)) return;
         h = &hot[index];
-        if ((h->flags & (kPlaying | kComplete | kBackwards)) != kPlaying) return;  // changed by OnStart
+        if ((h->flags & (PLAYING | COMPLETE | BACKWARDS)) != PLAYING) return;  // changed by OnStart
     }
     Cold& c = ColdAt(index);
     float position = h->position + dt;
     bool reachedEnd = false;
-    if (position >= h->duration - kEndEpsilon) {
+    if (position >= h->duration - END_EPSILON) {
         if (h->duration > 0.0f && (c.loops < 0 || c.completedLoops + 1 < c.loops)) {
             ++c.completedLoops;
             position = std::fmod(std::max(0.0f, position - h->duration), h->duration);
@@ -338,19 +338,19 @@ void TweenPool::Advance(uint32_t index, float dt) {
     }
     h->position = position;
     if (!Apply(index)) return;
-    if (hot[index].flags & kHasOnUpdate) {
-        Fire(index, kOnUpdate);
+    if (hot[index].flags & HAS_ON_UPDATE) {
+        Fire(index, ON_UPDATE);
         if (!Alive(index, generation)) return;
     }
-    if (reachedEnd && (hot[index].flags & (kComplete | kBackwards)) == 0) Finish(index);
+    if (reachedEnd && (hot[index].flags & (COMPLETE | BACKWARDS)) == 0) Finish(index);
 }
 
 bool TweenPool::StartNow(uint32_t index) {
     Hot& h = hot[index];
     Cold& c = ColdAt(index);
     const uint32_t generation = c.generation;
-    const bool relative = h.flags & kRelative;
-    h.flags |= kStarted;
+    const bool relative = h.flags & RELATIVE;
+    h.flags |= STARTED;
     Transform* t = c.transform.Get();
     switch (h.kind) {
         case Kind::FloatRef: {
@@ -422,7 +422,7 @@ bool TweenPool::StartNow(uint32_t index) {
         case Kind::Call:
             break;
     }
-    Fire(index, kOnStart);
+    Fire(index, ON_START);
     return Alive(index, generation);
 }
 
@@ -432,7 +432,7 @@ bool TweenPool::Apply(uint32_t index) {
     float t = h.duration > 0.0f ? h.position / h.duration : 1.0f;
     if (c.loopType == LoopType::Yoyo && (c.completedLoops & 1)) t = 1.0f - t;
     const float p = EaseValue(h.ease, t);
-    const bool snap = h.flags & kSnapping;
+    const bool snap = h.flags & SNAPPING;
     switch (h.kind) {
         case Kind::Call:
             return true;
@@ -567,40 +567,40 @@ bool TweenPool::ApplyTransform(uint32_t index, float p, bool snap) {
 void TweenPool::Finish(uint32_t index) {
     const uint32_t generation = ColdAt(index).generation;
     Hot& h = hot[index];
-    h.flags = static_cast<uint16_t>((h.flags | kComplete) & ~kPlaying);
-    Fire(index, kOnComplete);
+    h.flags = static_cast<uint16_t>((h.flags | COMPLETE) & ~PLAYING);
+    Fire(index, ON_COMPLETE);
     Hot* after = Resolve(index, generation);
     // OnComplete may have restarted or rewound the tween: then it lives on.
-    if (after && (after->flags & kAutoKill) && (after->flags & kComplete)) Release(index);
+    if (after && (after->flags & AUTO_KILL) && (after->flags & COMPLETE)) Release(index);
 }
 
 void TweenPool::CompleteNow(uint32_t index) {
     const uint32_t generation = ColdAt(index).generation;
     Hot* h = &hot[index];
-    if (h->flags & kComplete) return;
+    if (h->flags & COMPLETE) return;
     if (!TargetAlive(index)) {
         Release(index);
         return;
     }
-    if (!(h->flags & kStarted)) {
-        h->flags &= ~kWaiting;
+    if (!(h->flags & STARTED)) {
+        h->flags &= ~WAITING;
         ColdAt(index).delayLeft = 0.0f;
         if (!StartNow(index)) return;
         h = &hot[index];
     }
     Cold& c = ColdAt(index);
-    h->flags &= ~kBackwards;
+    h->flags &= ~BACKWARDS;
     h->position = h->duration;
     if (c.loops > 0)
         c.completedLoops = c.loops - 1;
     else if (c.loopType == LoopType::Yoyo)
         c.completedLoops &= ~1;  // forever yoyo: end on a forward leg
     if (!Apply(index)) return;
-    if (hot[index].flags & kHasOnUpdate) {
-        Fire(index, kOnUpdate);
+    if (hot[index].flags & HAS_ON_UPDATE) {
+        Fire(index, ON_UPDATE);
         if (!Alive(index, generation)) return;
     }
-    if (!(hot[index].flags & kComplete)) Finish(index);
+    if (!(hot[index].flags & COMPLETE)) Finish(index);
 }
 
 void TweenPool::KillSlot(uint32_t index, bool complete) {
@@ -634,7 +634,7 @@ int TweenPool::Kill(const Object* target, bool complete) {
         for (uint32_t index : list) {
             const Hot& h = hot[index];
             const Cold& c = ColdAt(index);
-            if ((h.flags & kAlive) && (h.flags & kHasTarget) && c.targetIndex == ti &&
+            if ((h.flags & ALIVE) && (h.flags & HAS_TARGET) && c.targetIndex == ti &&
                 c.targetGeneration == tg)
                 matches.emplace_back(index, ColdAt(index).generation);
         }
@@ -654,7 +654,7 @@ int TweenPool::KillAll(bool complete) {
     std::vector<std::pair<uint32_t, uint32_t>> all;
     for (const auto* list : {&active, &pending})
         for (uint32_t index : *list)
-            if (hot[index].flags & kAlive) all.emplace_back(index, ColdAt(index).generation);
+            if (hot[index].flags & ALIVE) all.emplace_back(index, ColdAt(index).generation);
     int killed = 0;
     for (auto [index, generation] : all) {
         if (!Alive(index, generation)) continue;
@@ -669,7 +669,7 @@ bool TweenPool::IsTweening(const Object* target) const {
     for (const auto* list : {&active, &pending})
         for (uint32_t index : *list) {
             const Cold& c = ColdAt(index);
-            if ((hot[index].flags & kAlive) && c.targetIndex == target->HandleIndex() &&
+            if ((hot[index].flags & ALIVE) && c.targetIndex == target->HandleIndex() &&
                 c.targetGeneration == target->HandleGeneration() && TargetAlive(index))
                 return true;
         }
@@ -682,18 +682,18 @@ bool TweenPool::IsTweening(const Object* target) const {
 void TweenPool::Rewind(uint32_t index) {
     Hot& h = hot[index];
     Cold& c = ColdAt(index);
-    h.flags = static_cast<uint16_t>(h.flags & ~(kPlaying | kComplete | kBackwards));
+    h.flags = static_cast<uint16_t>(h.flags & ~(PLAYING | COMPLETE | BACKWARDS));
     h.position = 0.0f;
     c.completedLoops = 0;
     c.delayLeft = c.delay;
-    if (c.delay > 0.0f) h.flags |= kWaiting;
-    if ((h.flags & kStarted) && TargetAlive(index)) Apply(index);
+    if (c.delay > 0.0f) h.flags |= WAITING;
+    if ((h.flags & STARTED) && TargetAlive(index)) Apply(index);
 }
 
 void TweenPool::SetDuration(uint32_t index, float seconds) {
     Hot& h = hot[index];
     seconds = std::max(0.0f, seconds);
-    if (h.flags & kComplete)
+    if (h.flags & COMPLETE)
         h.position = seconds;
     else
         h.position = h.duration > 0.0f ? h.position / h.duration * seconds : 0.0f;

@@ -33,30 +33,30 @@ namespace detail {
 class TweenPool {
 public:
     // ---- Slot flags (Hot::flags) and kinds
-    static constexpr uint16_t kAlive = 1 << 0;
-    static constexpr uint16_t kPlaying = 1 << 1;   // not paused
-    static constexpr uint16_t kStarted = 1 << 2;   // start values read, OnStart called
-    static constexpr uint16_t kComplete = 1 << 3;  // at its end
-    static constexpr uint16_t kBackwards = 1 << 4;
-    static constexpr uint16_t kWaiting = 1 << 5;  // delay not over
-    static constexpr uint16_t kUnscaled = 1 << 6;
-    static constexpr uint16_t kHasTarget = 1 << 7;  // check the target and transform handles
-    static constexpr uint16_t kHasOnUpdate = 1 << 8;
-    static constexpr uint16_t kSnapping = 1 << 9;
-    static constexpr uint16_t kRelative = 1 << 10;
-    static constexpr uint16_t kAutoKill = 1 << 11;
-    static constexpr uint16_t kRepeat = 1 << 12;  // loops forever with LoopType::Restart
-    static constexpr uint16_t kFloat = 1 << 13;   // FloatRef or FloatSink
-    static constexpr uint16_t kBound = 1 << 14;   // FloatRef
+    static constexpr uint16_t ALIVE = 1 << 0;
+    static constexpr uint16_t PLAYING = 1 << 1;   // not paused
+    static constexpr uint16_t STARTED = 1 << 2;   // start values read, OnStart called
+    static constexpr uint16_t COMPLETE = 1 << 3;  // at its end
+    static constexpr uint16_t BACKWARDS = 1 << 4;
+    static constexpr uint16_t WAITING = 1 << 5;  // delay not over
+    static constexpr uint16_t UNSCALED = 1 << 6;
+    static constexpr uint16_t HAS_TARGET = 1 << 7;  // check the target and transform handles
+    static constexpr uint16_t HAS_ON_UPDATE = 1 << 8;
+    static constexpr uint16_t SNAPPING = 1 << 9;
+    static constexpr uint16_t RELATIVE = 1 << 10;
+    static constexpr uint16_t AUTO_KILL = 1 << 11;
+    static constexpr uint16_t REPEAT = 1 << 12;  // loops forever with LoopType::Restart
+    static constexpr uint16_t FLOAT = 1 << 13;   // FloatRef or FloatSink
+    static constexpr uint16_t BOUND = 1 << 14;   // FloatRef
     // A plain float tween in the middle of a loop: everything it needs is in its Hot record.
-    static constexpr uint16_t kFastMask = kAlive | kPlaying | kStarted | kComplete | kBackwards | kWaiting |
-                                          kHasTarget | kHasOnUpdate | kSnapping | kFloat;
-    static constexpr uint16_t kFastWant = kAlive | kPlaying | kStarted | kFloat;
+    static constexpr uint16_t FAST_MASK = ALIVE | PLAYING | STARTED | COMPLETE | BACKWARDS | WAITING |
+                                          HAS_TARGET | HAS_ON_UPDATE | SNAPPING | FLOAT;
+    static constexpr uint16_t FAST_WANT = ALIVE | PLAYING | STARTED | FLOAT;
 
     // Callback slots (Cold::callbacks).
-    static constexpr int kOnStart = 0;
-    static constexpr int kOnUpdate = 1;
-    static constexpr int kOnComplete = 2;
+    static constexpr int ON_START = 0;
+    static constexpr int ON_UPDATE = 1;
+    static constexpr int ON_COMPLETE = 2;
 
     enum class Kind : uint8_t {
         FloatRef,   // writes a bound float
@@ -116,10 +116,10 @@ public:
         ValueGetter getter;
         ValueSetter setter;
     };
-    static constexpr uint32_t kBlockShift = 8;
-    static constexpr uint32_t kBlockSize = 1u << kBlockShift;
+    static constexpr uint32_t BLOCK_SHIFT = 8;
+    static constexpr uint32_t BLOCK_SIZE = 1u << BLOCK_SHIFT;
     struct ColdBlock {
-        Cold slots[kBlockSize];
+        Cold slots[BLOCK_SIZE];
     };
 
     TweenPool();
@@ -200,7 +200,7 @@ public:
 
 private:
     Cold* ColdSlot(uint32_t index) const {
-        return &blocks[index >> kBlockShift]->slots[index & (kBlockSize - 1)];
+        return &blocks[index >> BLOCK_SHIFT]->slots[index & (BLOCK_SIZE - 1)];
     }
 };
 

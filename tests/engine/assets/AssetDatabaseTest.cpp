@@ -204,7 +204,7 @@ TEST_F(AssetDatabaseTest, MaterialsReadEveryProperty) {
     EXPECT_EQ(m->mainTexture.Get(), db().Find("textures/wood.png"));
     EXPECT_EQ(m->GetTexture("_MainTex"), m->mainTexture.Get());
     EXPECT_EQ(m->mainTextureScale, glm::vec2(2, 3));
-    EXPECT_EQ(m->renderQueue, Material::kQueueTransparent);
+    EXPECT_EQ(m->renderQueue, Material::QUEUE_TRANSPARENT);
     EXPECT_TRUE(m->IsKeywordEnabled("_EMISSION"));
     EXPECT_FLOAT_EQ(m->GetFloat("_Glossiness"), 0.25f);
     EXPECT_EQ(m->GetInt("_Mode"), 2);

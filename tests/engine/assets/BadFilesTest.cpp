@@ -22,7 +22,7 @@ std::string SceneWith(const std::string& components) {
            components + "}]}]}";
 }
 
-const BadFile kBadFiles[] = {
+const BadFile BAD_FILES[] = {
     {"unknown component type", R"([{"type": "Wobbler"}])",
      "object 'Level/Box', component 'Wobbler': unknown component type 'Wobbler'"},
     {"unknown field", R"([{"type": "Receiver", "fields": {"summ": 1}}])",
@@ -108,7 +108,7 @@ protected:
 };
 
 TEST_F(BadFilesTest, EachBrokenComponentGivesOneErrorAndLeavesNothing) {
-    for (const BadFile& bad : kBadFiles) {
+    for (const BadFile& bad : BAD_FILES) {
         SCOPED_TRACE(bad.what);
         Write("scenes/bad.scene.json", SceneWith(bad.components));
         ExpectError(std::string("scenes/bad.scene.json: ") + bad.error);

@@ -244,7 +244,7 @@ TEST_F(DecoderTest, ReadersRefuseFilesThatAreNotRegularWithoutBlocking) {
 }
 
 TEST_F(DecoderTest, FontsBakeThroughFreeTypeAndDamagedGlyphTablesStaySafe) {
-    std::ifstream in(FontAtlas::kDefaultFontPath, std::ios::binary);
+    std::ifstream in(FontAtlas::DEFAULT_FONT_PATH, std::ios::binary);
     const std::vector<uint8_t> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(font.size(), 4096u);
     FontAtlas atlas;

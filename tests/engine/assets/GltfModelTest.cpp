@@ -110,7 +110,7 @@ TEST_F(GltfModelTest, NodesMeshesAndMaterialsBecomeAMirroredTemplate) {
     EXPECT_NEAR(fabric->color.b, 1.0f, 1e-6f);
     EXPECT_NEAR(fabric->color.a, 0.5f, 1e-6f);
     EXPECT_NEAR(fabric->GetFloat("_Glossiness"), 0.75f, 1e-6f);
-    EXPECT_EQ(fabric->renderQueue, engine::Material::kQueueGeometry);
+    EXPECT_EQ(fabric->renderQueue, engine::Material::QUEUE_GEOMETRY);
 
     // Two primitives: one child each, each with its material; missing normals are computed.
     const engine::Transform* legs = sofa->GetChild(0);
@@ -119,7 +119,7 @@ TEST_F(GltfModelTest, NodesMeshesAndMaterialsBecomeAMirroredTemplate) {
     EXPECT_EQ(legs->GetChild(0)->gameObject()->Name(), "Primitive0");
     const engine::Material* glass =
         legs->GetChild(0)->gameObject()->GetComponent<engine::MeshRenderer>()->SharedMaterial();
-    EXPECT_EQ(glass->renderQueue, engine::Material::kQueueTransparent);
+    EXPECT_EQ(glass->renderQueue, engine::Material::QUEUE_TRANSPARENT);
     const engine::Mesh* computed =
         legs->GetChild(1)->gameObject()->GetComponent<engine::MeshFilter>()->SharedMesh();
     ExpectNear(computed->Normals()[0], {0, 0, 1}, 1e-4f);
@@ -421,12 +421,12 @@ TEST_F(GltfModelTest, MeshoptCompressedMeshesDecodeToTheirUncompressedSelves) {
     {
         // Back from base64: decode the data URI the helper wrote.
         const std::string digits = uri.substr(uri.find(',') + 1);
-        const std::string kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        const std::string DIGITS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
         uint32_t acc = 0;
         int bits = 0;
         for (char c : digits) {
             if (c == '=') break;
-            acc = (acc << 6) | static_cast<uint32_t>(kDigits.find(c));
+            acc = (acc << 6) | static_cast<uint32_t>(DIGITS.find(c));
             bits += 6;
             if (bits >= 8) {
                 bits -= 8;

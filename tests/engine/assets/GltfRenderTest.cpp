@@ -29,7 +29,7 @@ struct Pixel {
 
 class GltfRenderTest : public AssetsTest {
 protected:
-    static constexpr int kSize = 64;
+    static constexpr int SIZE = 64;
 
     void SetUp() override {
         AssetsTest::SetUp();
@@ -58,19 +58,19 @@ protected:
 
     // Draws one frame; false (test skipped) without offscreen GL.
     bool Draw() {
-        window_.emplace(e, engine::platform::WindowOptions{.width = kSize, .height = kSize, .hidden = true,
+        _window.emplace(e, engine::platform::WindowOptions{.width = SIZE, .height = SIZE, .hidden = true,
                                                            .audio = false});
-        if (!window_->IsOpen()) return false;
+        if (!_window->IsOpen()) return false;
         e.Step(1.0f / 60);
         int w = 0, h = 0;
-        return window_->ReadPixels(w, h, rgba_) && w == kSize && h == kSize;
+        return _window->ReadPixels(w, h, _rgba) && w == SIZE && h == SIZE;
     }
 
     // The pixel at (x, y) in fractions of the picture, y from the top.
     Pixel At(float fx, float fy) const {
-        const int x = static_cast<int>(fx * kSize), y = static_cast<int>(fy * kSize);
-        const size_t i = (static_cast<size_t>(y) * kSize + x) * 4;
-        return {rgba_[i], rgba_[i + 1], rgba_[i + 2]};
+        const int x = static_cast<int>(fx * SIZE), y = static_cast<int>(fy * SIZE);
+        const size_t i = (static_cast<size_t>(y) * SIZE + x) * 4;
+        return {_rgba[i], _rgba[i + 1], _rgba[i + 2]};
     }
 
     std::string PngOf(int w, int h, const std::vector<uint8_t>& rgba) {
@@ -83,8 +83,8 @@ protected:
         return s.str();
     }
 
-    std::optional<engine::platform::Window> window_;
-    std::vector<uint8_t> rgba_;
+    std::optional<engine::platform::Window> _window;
+    std::vector<uint8_t> _rgba;
 };
 
 // Channels that stand out: 'r', 'g', 'b', 'y' (red and green), 'k' (dark), '?' otherwise.

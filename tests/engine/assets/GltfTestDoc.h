@@ -11,19 +11,19 @@ namespace gltf_test {
 using nlohmann::json;
 
 inline std::string Base64(const std::string& bytes) {
-    static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const char* DIGITS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
         const uint32_t n = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
-        for (int k = 18; k >= 0; k -= 6) out += kDigits[(n >> k) & 63];
+        for (int k = 18; k >= 0; k -= 6) out += DIGITS[(n >> k) & 63];
     }
     if (i + 1 == bytes.size()) {
         const uint32_t n = uint8_t(bytes[i]) << 16;
-        out += std::string{kDigits[(n >> 18) & 63], kDigits[(n >> 12) & 63], '=', '='};
+        out += std::string{DIGITS[(n >> 18) & 63], DIGITS[(n >> 12) & 63], '=', '='};
     } else if (i + 2 == bytes.size()) {
         const uint32_t n = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8);
-        out += std::string{kDigits[(n >> 18) & 63], kDigits[(n >> 12) & 63], kDigits[(n >> 6) & 63], '='};
+        out += std::string{DIGITS[(n >> 18) & 63], DIGITS[(n >> 12) & 63], DIGITS[(n >> 6) & 63], '='};
     }
     return out;
 }

@@ -10,7 +10,7 @@ using engine::JsonStep;
 using engine::JsonTextEditor;
 using json = nlohmann::ordered_json;
 
-const char* kLevel = R"({
+const char* LEVEL = R"({
   "root": {
     "name": "Level01",
     "children": [
@@ -34,14 +34,14 @@ const char* kLevel = R"({
 std::string Edited(const std::function<bool(JsonTextEditor&, std::string&)>& edit) {
     JsonTextEditor file;
     std::string error;
-    EXPECT_TRUE(file.Load(kLevel, error)) << error;
+    EXPECT_TRUE(file.Load(LEVEL, error)) << error;
     EXPECT_TRUE(edit(file, error)) << error;
     return file.Text();
 }
 
 // The text with `from` replaced by `to`, for the expected results.
 std::string With(const std::string& from, const std::string& to) {
-    std::string text = kLevel;
+    std::string text = LEVEL;
     const size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     text.replace(at, from.size(), to);
@@ -107,7 +107,7 @@ TEST(JsonTextEditorTest, NewValuesAreWrittenOnOneLineInTheFilesStyle) {
 TEST(JsonTextEditorTest, ImpossibleEditsLeaveTheTextAsItWas) {
     JsonTextEditor file;
     std::string error;
-    ASSERT_TRUE(file.Load(kLevel, error));
+    ASSERT_TRUE(file.Load(LEVEL, error));
     const std::vector<std::vector<JsonStep>> paths = {
         {"root", "name", "inner"},               // through a string
         {"root", "children", size_t{5}, "name"},  // past the end of an array
@@ -118,7 +118,7 @@ TEST(JsonTextEditorTest, ImpossibleEditsLeaveTheTextAsItWas) {
         SCOPED_TRACE(JsonTextEditor::PathText(path));
         EXPECT_FALSE(file.Set(path, json(1), error));
         EXPECT_FALSE(error.empty());
-        EXPECT_EQ(file.Text(), kLevel);
+        EXPECT_EQ(file.Text(), LEVEL);
     }
     EXPECT_FALSE(file.Load("{\"a\": ", error));
     EXPECT_NE(error.find("line"), std::string::npos) << error;
@@ -127,7 +127,7 @@ TEST(JsonTextEditorTest, ImpossibleEditsLeaveTheTextAsItWas) {
 TEST(JsonTextEditorTest, GetReadsTheDocumentAfterTheEdits) {
     JsonTextEditor file;
     std::string error;
-    ASSERT_TRUE(file.Load(kLevel, error));
+    ASSERT_TRUE(file.Load(LEVEL, error));
     ASSERT_TRUE(file.Set({"root", "name"}, json("Level02"), error)) << error;
     EXPECT_EQ(file.Get({"root", "name"}), "Level02");
     EXPECT_EQ(file.Get({"root", "children", size_t{0}, "id"}), "A");

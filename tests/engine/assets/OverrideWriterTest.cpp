@@ -17,7 +17,7 @@ using reflect_test::AllKinds;
 using reflect_test::Linker;
 using reflect_test::Receiver;
 
-const char* kLevel = R"({
+const char* LEVEL = R"({
   "root": {
     "name": "Level",
     "children": [
@@ -49,7 +49,7 @@ protected:
         db().SetTracksFiles(true);
         Write("crate.template.json",
               R"({"root": {"name": "Crate", "components": [{"type": "Linker"}], "children": [{"name": "Lid", "components": [{"type": "Linker"}]}]}})");
-        Write("level.template.json", kLevel);
+        Write("level.template.json", LEVEL);
         level = Spawn();
         ASSERT_TRUE(level);
     }
@@ -105,7 +105,7 @@ TEST_F(OverrideWriterTest, EachChangeGoesWhereTheFileSaysItAndNothingElseMoves) 
     EXPECT_TRUE(result.errors.empty()) << result.errors.front();
     EXPECT_EQ(result.files, std::vector<std::string>{"level.template.json"});
     EXPECT_EQ(FileText(),
-              Replaced(kLevel, {
+              Replaced(LEVEL, {
                                    {"[1, 0, 0]", "[2, 0, 0]"},
                                    {"\"fields\": {\"value\": 2}}\n",
                                     "\"fields\": {\"value\": 9}},\n          {\"component\": \"Linker\", \"fields\": "
@@ -162,7 +162,7 @@ TEST_F(OverrideWriterTest, WhatAFileCannotHoldIsRefusedAndTheRestIsWritten) {
     EXPECT_NE(result.errors[0].find("'Spawned' is not an object of level.template.json"), std::string::npos)
         << result.errors[0];
     EXPECT_NE(result.errors[1].find("'Spawned' was made by the game's code"), std::string::npos) << result.errors[1];
-    EXPECT_EQ(FileText(), Replaced(kLevel, {{"{\"i\": 3}", "{\"i\": 8}"}}));
+    EXPECT_EQ(FileText(), Replaced(LEVEL, {{"{\"i\": 3}", "{\"i\": 8}"}}));
 }
 
 }  // namespace

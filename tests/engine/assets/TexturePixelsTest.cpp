@@ -25,10 +25,10 @@ protected:
     static int64_t CpuBytes() { return MemoryTally::Bytes(MemoryOwner::TexturesCpu); }
 };
 
-const uint8_t kPixels[16] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 10, 20, 30, 40};
+const uint8_t PIXELS[16] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 10, 20, 30, 40};
 
 TEST_F(TexturePixels, FileTexturesKeepNoPixelsUntilAskedAndCanLetThemGoAgain) {
-    WritePng("tiny.png", kPixels);
+    WritePng("tiny.png", PIXELS);
     const int64_t before = CpuBytes();
     Texture* t = db().Load<Texture>("textures/tiny.png");
     ASSERT_NE(t, nullptr);
@@ -51,12 +51,12 @@ TEST_F(TexturePixels, FileTexturesKeepNoPixelsUntilAskedAndCanLetThemGoAgain) {
 TEST_F(TexturePixels, TexturesMadeInCodeKeepTheirPixels) {
     const int64_t before = CpuBytes();
     {
-        Texture t(2, 2, std::vector<uint8_t>(std::begin(kPixels), std::end(kPixels)));
+        Texture t(2, 2, std::vector<uint8_t>(std::begin(PIXELS), std::end(PIXELS)));
         EXPECT_EQ(CpuBytes(), before + 16);
         EXPECT_FALSE(t.ReleasePixels());
         EXPECT_EQ(t.GetPixel(1, 0), Color::FromBytes(0, 255, 0, 128));
         // New pixels replace a file's: the texture's own from then on.
-        WritePng("tiny.png", kPixels);
+        WritePng("tiny.png", PIXELS);
         Texture* file = db().Load<Texture>("textures/tiny.png");
         ASSERT_NE(file, nullptr);
         ASSERT_TRUE(file->SetPixels(1, 1, {1, 2, 3, 4}));
@@ -67,7 +67,7 @@ TEST_F(TexturePixels, TexturesMadeInCodeKeepTheirPixels) {
 }
 
 TEST_F(TexturePixels, AFileGoneAfterLoadingGivesNoPixelsAndOneError) {
-    WritePng("tiny.png", kPixels);
+    WritePng("tiny.png", PIXELS);
     Texture* t = db().Load<Texture>("textures/tiny.png");
     ASSERT_NE(t, nullptr);
     std::filesystem::remove(root / "textures/tiny.png");
@@ -77,7 +77,7 @@ TEST_F(TexturePixels, AFileGoneAfterLoadingGivesNoPixelsAndOneError) {
         e.LogRecords().Count(LogLevel::Error, "Texture 'textures/tiny.png': its pixels cannot be made again"),
         1);
     // A file of another size in its place is refused the same way.
-    WritePng("other.png", kPixels);
+    WritePng("other.png", PIXELS);
     Texture* other = db().Load<Texture>("textures/other.png");
     ASSERT_NE(other, nullptr);
     const uint8_t one[4] = {1, 2, 3, 4};
@@ -90,7 +90,7 @@ TEST_F(TexturePixels, AFileGoneAfterLoadingGivesNoPixelsAndOneError) {
 // and a file that cannot be decoded is reported then. Images too large are still refused at load.
 TEST_F(TexturePixels, ARunThatNeverDrawsReadsOnlyTheSizeOfAPng) {
     db().SetImagesReadForSizeOnly(true);
-    WritePng("tiny.png", kPixels);
+    WritePng("tiny.png", PIXELS);
     Texture* t = db().Load<Texture>("textures/tiny.png");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->Width(), 2);

@@ -23,7 +23,7 @@ struct Shape {
 };
 // The shapes phones, tablets and browsers have: 9:16, a 9:19.5 phone at two pixels per point,
 // 9:20, 3:4 and landscape 16:9.
-const Shape kShapes[] = {
+const Shape SHAPES[] = {
     {"540x960", 540, 960}, {"780x1688", 780, 1688}, {"1080x2400", 1080, 2400},
     {"768x1024", 768, 1024}, {"960x540", 960, 540},
 };
@@ -84,7 +84,7 @@ TEST_F(VirtualCameraFitTest, TheBoxStaysOnScreenAtEveryShapeAndTheFitIsTightWher
     for (const auto mode : {VirtualCameraFitMode::WidenFieldOfView, VirtualCameraFitMode::PullBack}) {
         VirtualCamera* v = View("View", mode);
         v->fit.padding = {0.05f, 0.05f, 0.12f, 0.08f};
-        for (const Shape& s : kShapes) {
+        for (const Shape& s : SHAPES) {
             SetScreen(s.width, s.height);
             e.StepFrames(1, 0.02f);
             const std::string where = std::string(s.name) + (mode == VirtualCameraFitMode::PullBack ? " pull back" : " widen");
@@ -114,7 +114,7 @@ TEST_F(VirtualCameraFitTest, TheBoxStaysOnScreenAtEveryShapeAndTheFitIsTightWher
 TEST_F(VirtualCameraFitTest, NarrowerScreensWidenMoreAndModeNoneKeepsTheAuthoredLens) {
     VirtualCamera* v = View("View", VirtualCameraFitMode::WidenFieldOfView);
     float previous = 0.0f;
-    for (const Shape& s : {kShapes[3], kShapes[0], kShapes[1], kShapes[2]}) {  // 3:4 .. 9:20
+    for (const Shape& s : {SHAPES[3], SHAPES[0], SHAPES[1], SHAPES[2]}) {  // 3:4 .. 9:20
         SetScreen(s.width, s.height);
         e.StepFrames(1, 0.02f);
         EXPECT_GT(camera->fieldOfView, previous) << s.name;

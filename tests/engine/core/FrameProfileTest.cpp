@@ -14,14 +14,14 @@ using namespace engine;
 
 namespace {
 
-constexpr auto kPause = std::chrono::milliseconds(3);
-constexpr double kPauseSeconds = 0.003;
+constexpr auto PAUSE = std::chrono::milliseconds(3);
+constexpr double PAUSE_SECONDS = 0.003;
 
 // Sleeps in one phase of the frame.
 FrameStep g_sleepIn = FrameStep::Time;
 
 void SleepIf(FrameStep step) {
-    if (g_sleepIn == step) std::this_thread::sleep_for(kPause);
+    if (g_sleepIn == step) std::this_thread::sleep_for(PAUSE);
 }
 
 class Sleeper : public System {
@@ -58,7 +58,7 @@ TEST_P(FrameProfileTest, TimeSpentInAStepIsCountedForThatStep) {
 
     const FrameProfile& profile = engine.Profile();
     EXPECT_EQ(profile.frames, 1);
-    EXPECT_GE(profile.Last(GetParam()), kPauseSeconds) << FrameProfile::StepName(GetParam());
+    EXPECT_GE(profile.Last(GetParam()), PAUSE_SECONDS) << FrameProfile::StepName(GetParam());
     const double sum = std::accumulate(profile.lastSeconds.begin(), profile.lastSeconds.end(), 0.0);
     EXPECT_DOUBLE_EQ(profile.lastFrameSeconds, sum);
     EXPECT_EQ(profile.averageSeconds, profile.lastSeconds);  // the first frame sets the average
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, FrameProfileTest,
 
 TEST(FrameProfile, TheRunningAverageMovesTowardsEachNewFrame) {
     FrameProfile profile;
-    std::array<double, FrameProfile::kStepCount> steps{};
+    std::array<double, FrameProfile::STEP_COUNT> steps{};
     steps[static_cast<int>(FrameStep::Update)] = 0.004;
     profile.Add(steps);
     EXPECT_DOUBLE_EQ(profile.Average(FrameStep::Update), 0.004);
@@ -81,7 +81,7 @@ TEST(FrameProfile, TheRunningAverageMovesTowardsEachNewFrame) {
     steps[static_cast<int>(FrameStep::Update)] = 0.0;
     steps[static_cast<int>(FrameStep::Late)] = 0.002;
     profile.Add(steps);
-    const double w = FrameProfile::kAverageWeight;
+    const double w = FrameProfile::AVERAGE_WEIGHT;
     EXPECT_DOUBLE_EQ(profile.Average(FrameStep::Update), 0.004 * (1 - w));
     EXPECT_DOUBLE_EQ(profile.Average(FrameStep::Late), 0.002 * w);
     EXPECT_DOUBLE_EQ(profile.Last(FrameStep::Update), 0.0);
@@ -91,7 +91,7 @@ TEST(FrameProfile, TheRunningAverageMovesTowardsEachNewFrame) {
 }
 
 TEST(FrameProfile, EveryStepHasANameAndAKey) {
-    for (int i = 0; i < FrameProfile::kStepCount; ++i) {
+    for (int i = 0; i < FrameProfile::STEP_COUNT; ++i) {
         const auto step = static_cast<FrameStep>(i);
         EXPECT_NE(FrameProfile::StepName(step), "?");
         EXPECT_EQ(FrameProfile::StepKey(step).find(' '), std::string_view::npos);

@@ -51,7 +51,7 @@ static_assert(Hooks::Of<NoHooks>() == 0);
 static_assert(Hooks::Of<PublicUpdate>() == Bit(Hooks::kUpdate));
 static_assert(Hooks::Of<PrivateUpdate>() == Bit(Hooks::kUpdate));
 static_assert(Hooks::Of<LateLeaf>() == Bit(Hooks::kLateUpdate));
-static_assert(Hooks::Of<FixedAndGui>() == (Bit(Hooks::kFixedUpdate) | Bit(Hooks::kOnGUI)));
+static_assert(Hooks::Of<FixedAndGui>() == (Bit(Hooks::FIXED_UPDATE) | Bit(Hooks::kOnGUI)));
 
 class HookDispatchTest : public ::testing::Test {
 protected:

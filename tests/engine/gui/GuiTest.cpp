@@ -117,16 +117,16 @@ TEST(FrameProfileOverlay, DevelopmentModeShowsEveryStepReadablyInsideTheScreen) 
         return nullptr;
     };
     ASSERT_NE(find("Frame"), nullptr);
-    for (int i = 0; i < FrameProfile::kStepCount; ++i)
+    for (int i = 0; i < FrameProfile::STEP_COUNT; ++i)
         EXPECT_NE(find(FrameProfile::StepName(static_cast<FrameStep>(i))), nullptr) << i;
     // The frame (average and last) and each step have a time beside them.
     int times = 0;
     for (const GuiItem& item : frame.items) times += item.text.ends_with(" ms");
-    EXPECT_EQ(times, 2 + FrameProfile::kStepCount);
+    EXPECT_EQ(times, 2 + FrameProfile::STEP_COUNT);
 
     const Rect panel = FrameProfilePanel::PanelRect(540, 960);
     // The panel's background, over the brightest scene there could be behind it.
-    const Color back = FrameProfilePanel::kBackground;
+    const Color back = FrameProfilePanel::BACKGROUND;
     const Color seen = Color::Lerp(Color::White(), back.WithAlpha(1.0f), back.a);
     for (const GuiItem& item : frame.items) {
         EXPECT_GE(item.rect.x, 0.0f) << item.text;

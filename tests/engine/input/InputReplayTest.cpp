@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float DT = 1.0f / 60.0f;
 
 // Follows finger 0 while it touches; a press also makes a marker child at a random height.
 class Follower : public engine::Component {
@@ -91,7 +91,7 @@ struct Script {
         if (frame == 90) in.InjectMouseButton(1, true);
         if (frame == 91) in.InjectMouseButton(1, false);
     };
-    std::function<float(int frame)> dt = [](int) { return kDt; };
+    std::function<float(int frame)> dt = [](int) { return DT; };
 };
 
 engine::InputRecording Record(const Script& script, uint32_t seed, int hashEvery,
@@ -243,7 +243,7 @@ TEST(InputReplay, SavedPreferencesAtTheStartAreRestoredForTheReplay) {
 
 TEST(InputReplay, TheFileKeepsEveryEventStepScreenAndCheck) {
     Script script;
-    script.dt = [](int frame) { return frame < 60 ? kDt : 0.0213f + frame * 1e-5f; };
+    script.dt = [](int frame) { return frame < 60 ? DT : 0.0213f + frame * 1e-5f; };
     engine::InputRecording recording = Record(script, 7, 10);
     recording.screens.emplace_back(80, glm::ivec2(960, 540));
     recording.header["scene"] = "scenes/main.scene.json";

@@ -17,11 +17,11 @@ TEST_F(Pools, MorePairsThanThePoolsHoldAllReportTheirContacts) {
     World();  // made on first use
     const int64_t before = MemoryTally::Bytes(MemoryOwner::Physics);
     EXPECT_GT(before, 0) << "the world's pools are counted";
-    // Two pools of kPoolSize entries and the worlds around them: well under Bullet's default 4.4 MB.
+    // Two pools of POOL_SIZE entries and the worlds around them: well under Bullet's default 4.4 MB.
     EXPECT_LT(before, 2 * 1024 * 1024);
 
     // Twice as many touching pairs as the pools hold: each kinematic sphere in a trigger box.
-    const int pairs = 2 * BulletMemory::kPoolSize;
+    const int pairs = 2 * BulletMemory::POOL_SIZE;
     for (int i = 0; i < pairs; ++i) {
         const glm::vec3 at(static_cast<float>(i % 40) * 3.0f, 0.0f, static_cast<float>(i / 40) * 3.0f);
         Box("Gate" + std::to_string(i), at, glm::vec3(1.0f), /*trigger*/ true);

@@ -39,15 +39,15 @@ TEST_F(Queries, RaycastReportsTheClosestHitAllowedByMaskTriggersAndDistance) {
     const int m89 = (1 << 8) | (1 << 9);
     const auto collide = QueryTriggerInteraction::Collide, ignore = QueryTriggerInteraction::Ignore;
     const RayCase cases[] = {
-        {"every layer", {0, 0, 0}, Physics::kAllLayers, 100, collide, "Near", 4.5f},
-        {"off-centre", {0.3f, 0.2f, 0}, Physics::kAllLayers, 100, collide, "Near", 4.5f},
+        {"every layer", {0, 0, 0}, Physics::ALL_LAYERS, 100, collide, "Near", 4.5f},
+        {"off-centre", {0.3f, 0.2f, 0}, Physics::ALL_LAYERS, 100, collide, "Near", 4.5f},
         {"layers 8 and 9", {0, 0, 0}, m89, 100, collide, "Middle", 9.5f},
         {"layers 8 and 9 without triggers", {0, 0, 0}, m89, 100, ignore, "Far", 14.5f},
         {"layer 9", {0, 0, 0}, 1 << 9, 100, collide, "Far", 14.5f},
         {"an empty layer", {0, 0, 0}, 1 << 3, 100, collide, nullptr, 0},
-        {"too short", {0, 0, 0}, Physics::kAllLayers, 4.4f, collide, nullptr, 0},
-        {"just long enough", {0, 0, 0}, Physics::kAllLayers, 4.6f, collide, "Near", 4.5f},
-        {"starting inside a collider", {0, 0, 5}, Physics::kAllLayers, 100, collide, "Middle", 4.5f},
+        {"too short", {0, 0, 0}, Physics::ALL_LAYERS, 4.4f, collide, nullptr, 0},
+        {"just long enough", {0, 0, 0}, Physics::ALL_LAYERS, 4.6f, collide, "Near", 4.5f},
+        {"starting inside a collider", {0, 0, 5}, Physics::ALL_LAYERS, 100, collide, "Middle", 4.5f},
         {"infinitely long", {0, 0, 0}, 1 << 9, std::numeric_limits<float>::infinity(), collide, "Far", 14.5f},
     };
     for (const RayCase& c : cases) {
@@ -71,23 +71,23 @@ TEST_F(Queries, RaycastReportsTheClosestHitAllowedByMaskTriggersAndDistance) {
 TEST_F(Queries, QueriesSeeTransformsAsTheyAreAtTheCallAndOnlyEnabledColliders) {
     RaycastHit hit;
     BoxCollider* fresh = Box("Fresh", {0, 0, 2});  // no step has run
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers, hit));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::ALL_LAYERS, hit));
     EXPECT_EQ(hit.collider, fresh);
     EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
 
     fresh->transform()->SetPosition({0, 0, 3});
     fresh->transform()->SetLocalScale({1, 1, 2});
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers, hit));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::ALL_LAYERS, hit));
     EXPECT_NEAR(hit.distance, 2.0f, 1e-3f) << "moved and scaled: the near face is at 3 - 1";
 
     fresh->SetEnabled(false);
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers, hit));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::ALL_LAYERS, hit));
     EXPECT_EQ(hit.gameObject()->Name(), "Near");
     e.FindObject("Near")->SetActive(false);
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers, hit));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::ALL_LAYERS, hit));
     EXPECT_EQ(hit.gameObject()->Name(), "Middle");
 
-    EXPECT_FALSE(World().Raycast({0, 0, 0}, {0, 0, 0}, 100, Physics::kAllLayers, hit)) << "no direction";
+    EXPECT_FALSE(World().Raycast({0, 0, 0}, {0, 0, 0}, 100, Physics::ALL_LAYERS, hit)) << "no direction";
 }
 
 struct OverlapCase {
@@ -105,7 +105,7 @@ TEST_F(Queries, OverlapSphereFindsExactlyTheShapesItTouches) {
     Sphere("Ball", {3, 0, -3})->gameObject()->SetLayer(8);
     Box("Zone", {-3, 0, -3}, glm::vec3(1.0f), /*trigger*/ true);
     const auto collide = QueryTriggerInteraction::Collide, ignore = QueryTriggerInteraction::Ignore;
-    const int all = Physics::kAllLayers;
+    const int all = Physics::ALL_LAYERS;
     const OverlapCase cases[] = {
         {"inside a box", {0, 0, -3}, 0.1f, all, collide, {"Cube"}},
         {"clear of a face", {1.2f, 0, -3}, 0.3f, all, collide, {}},
@@ -147,11 +147,11 @@ TEST_F(Queries, NonAllocatingOverlapsAnswerAsTheOthersIntoTheCallersBuffer) {
     std::array<Collider*, 8> buffer{};
     auto found = [&](int n) { return Names(std::vector<Collider*>(buffer.begin(), buffer.begin() + n)); };
     const OverlapCase cases[] = {
-        {"inside a box", {0, 0, -3}, 0.1f, Physics::kAllLayers, collide, {}},
+        {"inside a box", {0, 0, -3}, 0.1f, Physics::ALL_LAYERS, collide, {}},
         {"a sphere off the mask", {3, 0, -1.8f}, 0.75f, 1 << 0, collide, {}},
-        {"a trigger, triggers ignored", {-3, 0, -3}, 0.2f, Physics::kAllLayers, ignore, {}},
-        {"everything", {0, 0, -3}, 20.0f, Physics::kAllLayers, collide, {}},
-        {"everything but triggers", {0, 0, -3}, 20.0f, Physics::kAllLayers, ignore, {}},
+        {"a trigger, triggers ignored", {-3, 0, -3}, 0.2f, Physics::ALL_LAYERS, ignore, {}},
+        {"everything", {0, 0, -3}, 20.0f, Physics::ALL_LAYERS, collide, {}},
+        {"everything but triggers", {0, 0, -3}, 20.0f, Physics::ALL_LAYERS, ignore, {}},
     };
     for (const OverlapCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,7 +179,7 @@ namespace {
 TEST(PhysicsQueries, StaticQueriesInARunWithoutPhysicsFindNothingAndCreateNoWorld) {
     engine::Engine e;
     engine::RaycastHit hit;
-    EXPECT_FALSE(engine::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10, engine::Physics::kAllLayers, hit));
+    EXPECT_FALSE(engine::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10, engine::Physics::ALL_LAYERS, hit));
     EXPECT_TRUE(engine::Physics::OverlapSphere({0, 0, 0}, 1).empty());
     EXPECT_EQ(e.FindSystem<engine::PhysicsWorld>(), nullptr);
 }

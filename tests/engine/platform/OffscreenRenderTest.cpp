@@ -203,7 +203,7 @@ TEST_F(OffscreenRender, ALastingCoverDrawsTheSceneBehindItOnceBeforeItFirstShows
     if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
     engine::GlRenderer* renderer = e.GetSystem<engine::RenderSystem>().Renderer();
     std::vector<int> draws;
-    for (int frame = 1; frame <= engine::GlRenderer::kWarmBehindCoverFrame + 2; ++frame) {
+    for (int frame = 1; frame <= engine::GlRenderer::WARM_BEHIND_COVER_FRAME + 2; ++frame) {
         e.Step(1.0f / 60);
         draws.push_back(renderer->DrawCalls());
         ASSERT_TRUE(window.ReadPixels(width, height, rgba));
@@ -213,7 +213,7 @@ TEST_F(OffscreenRender, ALastingCoverDrawsTheSceneBehindItOnceBeforeItFirstShows
         EXPECT_EQ(green, 90 * 160) << "frame " << frame << " shows only the cover";
     }
     for (size_t i = 0; i < draws.size(); ++i) {
-        if (static_cast<int>(i) + 1 == engine::GlRenderer::kWarmBehindCoverFrame)
+        if (static_cast<int>(i) + 1 == engine::GlRenderer::WARM_BEHIND_COVER_FRAME)
             EXPECT_GT(draws[i], 0) << "frame " << i + 1 << " draws the scene behind the cover";
         else
             EXPECT_EQ(draws[i], 0) << "frame " << i + 1 << " is a clear";
@@ -382,19 +382,19 @@ TEST_F(OffscreenRender, TheShadowMapGoesWhenShadowsStopAndComesBackWithThem) {
     const auto mapBytes = [] { return engine::MemoryTally::Bytes(engine::MemoryOwner::ShadowMap); };
     const int64_t none = mapBytes();
     e.Step(1.0f / 60);
-    EXPECT_EQ(mapBytes(), none + engine::gl::ShadowPass::kMapBytes);
+    EXPECT_EQ(mapBytes(), none + engine::gl::ShadowPass::MAP_BYTES);
     ASSERT_TRUE(window.ReadPixels(width, height, rgba));
     const std::vector<uint8_t> shadowed = rgba;
 
     sun->shadows = engine::LightShadows::None;
-    e.StepFrames(engine::gl::ShadowPass::kFreeAfterFrames);
-    EXPECT_EQ(mapBytes(), none + engine::gl::ShadowPass::kMapBytes) << "kept for a while";
+    e.StepFrames(engine::gl::ShadowPass::FREE_AFTER_FRAMES);
+    EXPECT_EQ(mapBytes(), none + engine::gl::ShadowPass::MAP_BYTES) << "kept for a while";
     e.StepFrames(1);
     EXPECT_EQ(mapBytes(), none);
 
     sun->shadows = engine::LightShadows::Soft;
     e.Step(1.0f / 60);
-    EXPECT_EQ(mapBytes(), none + engine::gl::ShadowPass::kMapBytes);
+    EXPECT_EQ(mapBytes(), none + engine::gl::ShadowPass::MAP_BYTES);
     ASSERT_TRUE(window.ReadPixels(width, height, rgba));
     EXPECT_EQ(rgba, shadowed) << "the same picture with the new map";
 }

@@ -77,9 +77,9 @@ TEST(PreferencesDurabilityTest, EveryReturnedWriteSurvivesSigkill) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     std::mt19937 rng(seed);
 
-    constexpr int kRounds = 4;
-    int lastReported[kRounds];
-    for (int round = 0; round < kRounds; ++round) {
+    constexpr int ROUNDS = 4;
+    int lastReported[ROUNDS];
+    for (int round = 0; round < ROUNDS; ++round) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t child = fork();
@@ -107,7 +107,7 @@ TEST(PreferencesDurabilityTest, EveryReturnedWriteSurvivesSigkill) {
         ASSERT_GE(reported, 0);
         lastReported[round] = reported;
 
-        ASSERT_EQ(IntegrityCheck(dir / Preferences::kFileName), "ok");
+        ASSERT_EQ(IntegrityCheck(dir / Preferences::FILE_NAME), "ok");
         Preferences prefs(dir.string());
         ASSERT_TRUE(prefs.IsPersistent());
         EXPECT_GE(prefs.GetInt("last", -1), reported);
@@ -177,7 +177,7 @@ TEST(PreferencesDurabilityTest, ValuesWrittenTogetherAreFoundTogetherAfterSigkil
         while (read(fds[0], &value, sizeof value) == sizeof value) reported = value;
         close(fds[0]);
 
-        ASSERT_EQ(IntegrityCheck(dir / Preferences::kFileName), "ok");
+        ASSERT_EQ(IntegrityCheck(dir / Preferences::FILE_NAME), "ok");
         Preferences prefs(dir.string());
         const int stage = prefs.GetInt("area", -1);
         EXPECT_GE(stage, reported);

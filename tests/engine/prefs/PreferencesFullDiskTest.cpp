@@ -28,19 +28,19 @@ protected:
         Open();
     }
     void TearDown() override {
-        prefs_.reset();
-        engine_.reset();
+        _prefs.reset();
+        _engine.reset();
         sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&CatchConnection));
         g_lastOpened = nullptr;
     }
     void Open() {
-        prefs_.reset();
-        engine_.reset();
+        _prefs.reset();
+        _engine.reset();
         EngineOptions options;
-        options.dataFolder = dir_.String();
-        engine_.emplace(options);
+        options.dataFolder = _dir.String();
+        _engine.emplace(options);
         g_lastOpened = nullptr;
-        prefs_.emplace(dir_.String());
+        _prefs.emplace(_dir.String());
         ASSERT_NE(g_lastOpened, nullptr);
     }
     // No page can be added to the file any more: the disk is full.
@@ -52,11 +52,11 @@ protected:
         sqlite3_finalize(count);
         ASSERT_EQ(sqlite3_exec(g_lastOpened, cap.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     }
-    Preferences& P() { return *prefs_; }
+    Preferences& P() { return *_prefs; }
 
-    nestwork_test::TempFolder dir_{"prefs_full"};
-    std::optional<Engine> engine_;
-    std::optional<Preferences> prefs_;
+    nestwork_test::TempFolder _dir{"prefs_full"};
+    std::optional<Engine> _engine;
+    std::optional<Preferences> _prefs;
 };
 
 TEST_F(PreferencesFullDiskTest, APairThatCannotBeSavedLeavesNoPartAndLaterWritesAreSaved) {
@@ -94,7 +94,7 @@ TEST_F(PreferencesFullDiskTest, APairInsideAnOpenTransactionJoinsIt) {
         EXPECT_EQ(P().GetInt("level", -1), commit ? 2 : -1);
         EXPECT_EQ(P().GetInt("won", -1), commit ? 1 : -1);
     }
-    EXPECT_EQ(engine_->LogRecords().Count(LogLevel::Error, ""), 0);
+    EXPECT_EQ(_engine->LogRecords().Count(LogLevel::Error, ""), 0);
 }
 
 TEST_F(PreferencesFullDiskTest, AFailedPairInsideATransactionSpoilsIt) {

@@ -32,29 +32,29 @@ class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EngineOptions options;
-        options.dataFolder = dir_.string();
-        engine_.emplace(options);  // collects the log records the tests read
+        options.dataFolder = _dir.string();
+        _engine.emplace(options);  // collects the log records the tests read
     }
-    void TearDown() override { engine_.reset(); }
-    int Logged(LogLevel level, std::string_view text) { return engine_->LogRecords().Count(level, text); }
+    void TearDown() override { _engine.reset(); }
+    int Logged(LogLevel level, std::string_view text) { return _engine->LogRecords().Count(level, text); }
     // Runs raw SQL on the store's file, as a damaged or hand-edited file would hold.
     void RawSql(const std::string& sql) {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((dir_ / Preferences::kFileName).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open((_dir / Preferences::FILE_NAME).c_str(), &db), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
 
-    nestwork_test::TempFolder folder_{"prefs"};
-    fs::path dir_ = folder_.Path();
-    std::optional<engine::Engine> engine_;
+    nestwork_test::TempFolder _folder{"prefs"};
+    fs::path _dir = _folder.Path();
+    std::optional<engine::Engine> _engine;
 };
 
 TEST_F(PreferencesTest, ValuesOfEachTypeSurviveReopening) {
     const std::string withNul("a\0b", 3);
     const std::string hostileKey = "x'); DROP TABLE preferences; --";
     {
-        Preferences prefs(dir_.string());
+        Preferences prefs(_dir.string());
         ASSERT_TRUE(prefs.IsPersistent());
         EXPECT_TRUE(prefs.SetInt("min", std::numeric_limits<int32_t>::min()));
         EXPECT_TRUE(prefs.SetInt("max", std::numeric_limits<int32_t>::max()));
@@ -68,7 +68,7 @@ TEST_F(PreferencesTest, ValuesOfEachTypeSurviveReopening) {
         EXPECT_TRUE(prefs.SetInt("overwritten", 1));
         EXPECT_TRUE(prefs.SetInt("overwritten", 2));
     }
-    Preferences prefs(dir_.string());
+    Preferences prefs(_dir.string());
     EXPECT_EQ(prefs.GetInt("min"), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(prefs.GetInt("max"), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(prefs.GetFloat("tenth"), 0.1f);  // exact: floats round-trip through the file
@@ -85,25 +85,25 @@ TEST_F(PreferencesTest, ValuesOfEachTypeSurviveReopening) {
 
 TEST_F(PreferencesTest, IntsWrittenTogetherAllReplaceTheirKeysAndSurviveReopening) {
     {
-        Preferences prefs(dir_.string());
+        Preferences prefs(_dir.string());
         ASSERT_TRUE(prefs.SetString("stage", "text"));
         ASSERT_TRUE(prefs.SetInt("paid", 9));
         EXPECT_TRUE(prefs.SetInts({{"stage", 2}, {"paid", 0}, {"fresh", -5}}));
         EXPECT_EQ(prefs.GetInt("stage", -1), 2);  // the string is replaced by an int
         EXPECT_TRUE(prefs.SetInts({}));
     }
-    Preferences prefs(dir_.string());
+    Preferences prefs(_dir.string());
     EXPECT_EQ(prefs.GetInt("stage", -1), 2);
     EXPECT_EQ(prefs.GetInt("paid", -1), 0);
     EXPECT_EQ(prefs.GetInt("fresh", -1), -5);
     EXPECT_EQ(prefs.GetString("stage", "none"), "none");
     // A single write after a batch works as before (no transaction left open).
     EXPECT_TRUE(prefs.SetInt("paid", 4));
-    EXPECT_EQ(Preferences(dir_.string()).GetInt("paid", -1), 4);
+    EXPECT_EQ(Preferences(_dir.string()).GetInt("paid", -1), 4);
 }
 
 TEST_F(PreferencesTest, MissingKeyOrOtherTypeGivesTheDefault) {
-    Preferences prefs(dir_.string());
+    Preferences prefs(_dir.string());
     EXPECT_FALSE(prefs.HasKey("absent"));
     EXPECT_EQ(prefs.GetInt("absent", 7), 7);
     EXPECT_EQ(prefs.GetFloat("absent", 1.5f), 1.5f);
@@ -124,7 +124,7 @@ TEST_F(PreferencesTest, MissingKeyOrOtherTypeGivesTheDefault) {
 
 TEST_F(PreferencesTest, DeleteKeyAndDeleteAllPersist) {
     {
-        Preferences prefs(dir_.string());
+        Preferences prefs(_dir.string());
         prefs.SetInt("a", 1);
         prefs.SetFloat("b", 2.0f);
         prefs.SetString("c", "3");
@@ -134,7 +134,7 @@ TEST_F(PreferencesTest, DeleteKeyAndDeleteAllPersist) {
         EXPECT_TRUE(prefs.HasKey("a"));
     }
     {
-        Preferences prefs(dir_.string());
+        Preferences prefs(_dir.string());
         EXPECT_FALSE(prefs.HasKey("b"));
         EXPECT_EQ(prefs.GetInt("a"), 1);
         EXPECT_TRUE(prefs.DeleteAll());
@@ -142,14 +142,14 @@ TEST_F(PreferencesTest, DeleteKeyAndDeleteAllPersist) {
         EXPECT_FALSE(prefs.HasKey("c"));
         EXPECT_TRUE(prefs.SetInt("after", 4));  // the store stays usable after DeleteAll
     }
-    Preferences prefs(dir_.string());
+    Preferences prefs(_dir.string());
     EXPECT_FALSE(prefs.HasKey("a"));
     EXPECT_FALSE(prefs.HasKey("c"));
     EXPECT_EQ(prefs.GetInt("after"), 4);
 }
 
 TEST_F(PreferencesTest, DamagedRowsAreLoggedAndReadAsDefault) {
-    { Preferences prefs(dir_.string()); }
+    { Preferences prefs(_dir.string()); }
     struct Case {
         const char* key;
         const char* row;  // type, value
@@ -161,7 +161,7 @@ TEST_F(PreferencesTest, DamagedRowsAreLoggedAndReadAsDefault) {
     for (const Case& c : cases)
         RawSql(fmt::format("INSERT INTO preferences VALUES ('{}', {})", c.key, c.row));
 
-    Preferences prefs(dir_.string());
+    Preferences prefs(_dir.string());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(prefs.GetInt(c.key, -1), -1);
@@ -176,8 +176,8 @@ TEST_F(PreferencesTest, DamagedRowsAreLoggedAndReadAsDefault) {
 }
 
 TEST_F(PreferencesTest, UnopenableFolderRunsInMemoryWithOneWarning) {
-    std::ofstream(dir_ / "blocker") << "a file where a folder should be";
-    const fs::path folder = dir_ / "blocker" / "data";
+    std::ofstream(_dir / "blocker") << "a file where a folder should be";
+    const fs::path folder = _dir / "blocker" / "data";
     Preferences prefs(folder.string());
     EXPECT_FALSE(prefs.IsPersistent());
     EXPECT_EQ(Logged(LogLevel::Warning, ""), 1);
@@ -192,23 +192,23 @@ TEST_F(PreferencesTest, UnopenableFolderRunsInMemoryWithOneWarning) {
 }
 
 TEST_F(PreferencesTest, FileThatIsNotADatabaseIsKeptAsideUntouched) {
-    const fs::path file = dir_ / Preferences::kFileName;
+    const fs::path file = _dir / Preferences::FILE_NAME;
     const std::string garbage(4096, '\x5a');
     std::ofstream(file, std::ios::binary) << garbage;
 
     fs::path aside;
     {
-        Preferences prefs(dir_.string());
+        Preferences prefs(_dir.string());
         EXPECT_TRUE(prefs.IsPersistent());  // a fresh file in its place
         EXPECT_EQ(Logged(LogLevel::Error, file.string()), 1);
         EXPECT_TRUE(prefs.SetString("name", "saved"));
         EXPECT_EQ(prefs.GetString("name"), "saved");
-        for (const auto& entry : fs::directory_iterator(dir_))
+        for (const auto& entry : fs::directory_iterator(_dir))
             if (entry.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0) aside = entry.path();
     }
     ASSERT_FALSE(aside.empty());
     EXPECT_EQ(ReadBytes(aside), garbage);
-    EXPECT_EQ(Preferences(dir_.string()).GetString("name"), "saved");
+    EXPECT_EQ(Preferences(_dir.string()).GetString("name"), "saved");
 }
 
 TEST_F(PreferencesTest, DefaultDataFolderFollowsXdgRules) {

@@ -20,22 +20,22 @@ class PreferencesTransactionTest : public ::testing::Test {
 protected:
     void SetUp() override { Open(); }
     void TearDown() override {
-        prefs_.reset();
-        engine_.reset();
+        _prefs.reset();
+        _engine.reset();
     }
     void Open() {
-        prefs_.reset();
-        engine_.reset();
+        _prefs.reset();
+        _engine.reset();
         EngineOptions options;
-        options.dataFolder = dir_.String();
-        engine_.emplace(options);
-        prefs_.emplace(dir_.String());
+        options.dataFolder = _dir.String();
+        _engine.emplace(options);
+        _prefs.emplace(_dir.String());
     }
-    Preferences& P() { return *prefs_; }
+    Preferences& P() { return *_prefs; }
 
-    nestwork_test::TempFolder dir_{"prefs_tx"};
-    std::optional<Engine> engine_;
-    std::optional<Preferences> prefs_;
+    nestwork_test::TempFolder _dir{"prefs_tx"};
+    std::optional<Engine> _engine;
+    std::optional<Preferences> _prefs;
 };
 
 TEST_F(PreferencesTransactionTest, ACommittedStepIsSavedWholeAndAnAbandonedOneNotAtAll) {
@@ -78,7 +78,7 @@ TEST_F(PreferencesTransactionTest, NestedStepsJoinTheOutermostAndAnAbandonedInne
         EXPECT_FALSE(outer.Commit());
     }
     EXPECT_EQ(P().GetInt("a"), 1);
-    EXPECT_EQ(engine_->LogRecords().Count(LogLevel::Error, "outer: an inner step failed"), 1);
+    EXPECT_EQ(_engine->LogRecords().Count(LogLevel::Error, "outer: an inner step failed"), 1);
     // The store works on normally afterwards, also for writes outside a transaction.
     EXPECT_TRUE(P().SetInt("a", 3));
     Open();
@@ -87,12 +87,12 @@ TEST_F(PreferencesTransactionTest, NestedStepsJoinTheOutermostAndAnAbandonedInne
 
 TEST_F(PreferencesTransactionTest, AProcessKilledBeforeTheCommitLeavesTheValuesOfBefore) {
     P().SetInt("money", 100);
-    prefs_.reset();
+    _prefs.reset();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         alarm(30);
-        Preferences prefs(dir_.String());
+        Preferences prefs(_dir.String());
         Preferences::Transaction step(prefs, "buying");
         prefs.SetInt("money", 0);
         prefs.SetString("unlocked", "x");

@@ -99,7 +99,7 @@ TEST(SaveDurabilityTest, AnEngineOpensItsStoreDurablyUnlessToldItsFolderIsScratc
         if (c.scratch) options.saveDurability = SaveDurability::Scratch;
         Engine engine(options);
         ASSERT_TRUE(engine.Prefs().SetInt("main_money", 250));
-        EXPECT_EQ(FileFormatVersion(dir / Preferences::kFileName), c.fileFormat);
+        EXPECT_EQ(FileFormatVersion(dir / Preferences::FILE_NAME), c.fileFormat);
     }
 }
 

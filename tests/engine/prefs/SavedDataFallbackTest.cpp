@@ -132,14 +132,14 @@ TEST_F(SavedDataFallbackTest, ADamagedFileIsKeptAsideAndTheRunGoesOnWithWhatItHe
         for (int i = 0; i < 120; ++i) prefs.SetString("key" + std::to_string(i), std::string(250, 'x'));
         prefs.SetInt("game_level", 7);
     }
-    DamageMiddlePage(dir / Preferences::kFileName);
-    const std::string damaged = ReadBytes(dir / Preferences::kFileName);
+    DamageMiddlePage(dir / Preferences::FILE_NAME);
+    const std::string damaged = ReadBytes(dir / Preferences::FILE_NAME);
     std::string aside;
     {
         Preferences prefs(dir.String());
         EXPECT_TRUE(prefs.IsPersistent());
         EXPECT_EQ(Logged(LogLevel::Error, "was damaged"), 1);
-        EXPECT_EQ(Logged(LogLevel::Error, (dir / Preferences::kFileName).string()), 1);
+        EXPECT_EQ(Logged(LogLevel::Error, (dir / Preferences::FILE_NAME).string()), 1);
         EXPECT_EQ(prefs.GetInt("game_level", 0), 7);  // on a page of its own, away from the damage
         EXPECT_TRUE(prefs.SetInt("game_level", 8));
         for (const std::string& name : Listing(dir.Path()))
@@ -151,7 +151,7 @@ TEST_F(SavedDataFallbackTest, ADamagedFileIsKeptAsideAndTheRunGoesOnWithWhatItHe
 }
 
 TEST_F(SavedDataFallbackTest, AnEmptyFileIsSaidToBeEmpty) {
-    std::ofstream(dir / Preferences::kFileName).flush();
+    std::ofstream(dir / Preferences::FILE_NAME).flush();
     Preferences prefs(dir.String());
     EXPECT_TRUE(prefs.IsPersistent());
     EXPECT_EQ(Logged(LogLevel::Warning, "is empty"), 1);
@@ -194,7 +194,7 @@ TEST_F(SavedDataFallbackTest, DamageInTheMiddleOfTheOutboxIsReportedAndReadsInco
         params.Add("key", std::string(200, 'p'));
         for (int i = 1; i <= 150; ++i) outbox.CustomEvent("store_opened", i, &params);
     }
-    DamageMiddlePage(dir / sdk::AnalyticsOutbox::kFileName);
+    DamageMiddlePage(dir / sdk::AnalyticsOutbox::FILE_NAME);
     std::string error;
     const auto reading = sdk::AnalyticsOutbox::OpenForReading(dir.String(), error);
     ASSERT_NE(reading, nullptr) << error;

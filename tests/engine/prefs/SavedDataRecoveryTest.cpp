@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using nestwork_test::TempFolder;
 
-constexpr size_t kPage = 4096;
+constexpr size_t PAGE = 4096;
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -75,18 +75,18 @@ class Lookup {
 public:
     explicit Lookup(const fs::path& file) {
         const std::string uri = "file:" + file.string() + "?immutable=1";
-        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
-            sqlite3_close_v2(db_);
-            db_ = nullptr;
+        if (sqlite3_open_v2(uri.c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(_db);
+            _db = nullptr;
         }
     }
-    ~Lookup() { sqlite3_close_v2(db_); }
+    ~Lookup() { sqlite3_close_v2(_db); }
     // The text of the first column of `sql` bound with `key`, when that can be read.
     std::optional<std::string> Text(const char* sql, const std::string& key, int64_t number = 0) const {
-        if (!db_) return std::nullopt;
+        if (!_db) return std::nullopt;
         sqlite3_stmt* stmt = nullptr;
         std::optional<std::string> out;
-        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(_db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
             if (key.empty())
                 sqlite3_bind_int64(stmt, 1, number);
             else
@@ -99,7 +99,7 @@ public:
     }
 
 private:
-    sqlite3* db_ = nullptr;
+    sqlite3* _db = nullptr;
 };
 
 struct Damage {
@@ -111,16 +111,16 @@ struct Damage {
 // Places in a page (its header, its middle, its end) and amounts of damage.
 std::vector<Damage> EveryPage(size_t fileSize) {
     std::vector<Damage> cases;
-    for (size_t page = 0; page < fileSize / kPage; ++page)
+    for (size_t page = 0; page < fileSize / PAGE; ++page)
         for (size_t bytes : {1u, 16u, 200u})
-            for (size_t offset : {size_t(0), size_t(page == 0 ? 100 : 8), kPage / 2, kPage - bytes})
+            for (size_t offset : {size_t(0), size_t(page == 0 ? 100 : 8), PAGE / 2, PAGE - bytes})
                 cases.push_back({page, offset, bytes});
     return cases;
 }
 
 std::string Damaged(std::string bytes, const Damage& d) {
     for (size_t i = 0; i < d.bytes; ++i) {
-        char& c = bytes[d.page * kPage + d.offsetInPage + i];
+        char& c = bytes[d.page * PAGE + d.offsetInPage + i];
         c = static_cast<char>(c ^ (0x5A + i * 13) ^ 0xFF);  // never the byte it was
     }
     return bytes;
@@ -139,7 +139,7 @@ protected:
     fs::path DamagedSave(const std::string& file, const Damage& d, int n) {
         const fs::path folder = dir / ("case" + std::to_string(n));
         fs::create_directories(folder);
-        for (const char* name : {Preferences::kFileName, sdk::AnalyticsOutbox::kFileName})
+        for (const char* name : {Preferences::FILE_NAME, sdk::AnalyticsOutbox::FILE_NAME})
             fs::copy_file(dir / "save" / name, folder / name);
         WriteBytes(folder / file, Damaged(ReadBytes(dir / "save" / file), d));
         return folder;
@@ -156,19 +156,19 @@ protected:
 };
 
 TEST_F(SavedDataRecoveryTest, ADamagedPreferencesFileKeepsEveryReadableValueAndWorksAgain) {
-    const std::string pristine = ReadBytes(dir / "save" / Preferences::kFileName);
-    ASSERT_EQ(pristine.size() % kPage, 0u);
+    const std::string pristine = ReadBytes(dir / "save" / Preferences::FILE_NAME);
+    ASSERT_EQ(pristine.size() % PAGE, 0u);
     int n = 0;
     size_t recovered = 0;
     for (const Damage& d : EveryPage(pristine.size())) {
         SCOPED_TRACE(::testing::Message() << "page " << d.page << " offset " << d.offsetInPage << ", " << d.bytes
                                           << " bytes");
-        const fs::path folder = DamagedSave(Preferences::kFileName, d, n++);
+        const fs::path folder = DamagedSave(Preferences::FILE_NAME, d, n++);
         // What the damaged file still lets a reader see, value by value.
         std::map<std::string, int> readableInts;
         std::map<std::string, std::string> readableStrings;
         {
-            Lookup before(folder / Preferences::kFileName);
+            Lookup before(folder / Preferences::FILE_NAME);
             const char* sql = "SELECT value FROM preferences WHERE key = ?1";
             for (const auto& [key, value] : PlayerInts())
                 if (before.Text(sql, key) == std::to_string(value)) readableInts[key] = value;
@@ -187,7 +187,7 @@ TEST_F(SavedDataRecoveryTest, ADamagedPreferencesFileKeepsEveryReadableValueAndW
             prefs.SetString("unlocked_items", "dog_7");
             EXPECT_TRUE(purchase.Commit());
         }
-        const size_t aside = FilesNamed(folder, std::string(Preferences::kFileName) + ".damaged-");
+        const size_t aside = FilesNamed(folder, std::string(Preferences::FILE_NAME) + ".damaged-");
         EXPECT_LE(aside, 1u);
         if (aside == 1) {
             ++recovered;
@@ -212,17 +212,17 @@ TEST_F(SavedDataRecoveryTest, ADamagedPreferencesFileKeepsEveryReadableValueAndW
 }
 
 TEST_F(SavedDataRecoveryTest, ADamagedOutboxKeepsEveryReadableReportAndNeverReusesANumber) {
-    const std::string pristine = ReadBytes(dir / "save" / sdk::AnalyticsOutbox::kFileName);
-    ASSERT_GE(pristine.size() / kPage, 4u);
+    const std::string pristine = ReadBytes(dir / "save" / sdk::AnalyticsOutbox::FILE_NAME);
+    ASSERT_GE(pristine.size() / PAGE, 4u);
     int n = 0;
     for (const Damage& d : EveryPage(pristine.size())) {
         if (d.bytes == 16) continue;  // 1 and 200 bytes: enough for a file of this many pages
         SCOPED_TRACE(::testing::Message() << "page " << d.page << " offset " << d.offsetInPage << ", " << d.bytes
                                           << " bytes");
-        const fs::path folder = DamagedSave(sdk::AnalyticsOutbox::kFileName, d, n++);
+        const fs::path folder = DamagedSave(sdk::AnalyticsOutbox::FILE_NAME, d, n++);
         std::map<int64_t, std::string> readable;  // seq -> kind and level
         {
-            Lookup before(folder / sdk::AnalyticsOutbox::kFileName);
+            Lookup before(folder / sdk::AnalyticsOutbox::FILE_NAME);
             for (int64_t seq = 1; seq <= 600; ++seq) {
                 const int level = static_cast<int>((seq + 1) / 2);
                 const std::string expected =
@@ -255,7 +255,7 @@ TEST_F(SavedDataRecoveryTest, ADamagedOutboxKeepsEveryReadableReportAndNeverReus
 TEST_F(SavedDataRecoveryTest, AFileThatIsNoDatabaseAtAllIsKeptAsideAndAFreshOneStarts) {
     const fs::path folder = dir / "text";
     fs::create_directories(folder);
-    WriteBytes(folder / Preferences::kFileName, "level=300\nmoney=48210\n");
+    WriteBytes(folder / Preferences::FILE_NAME, "level=300\nmoney=48210\n");
     {
         Preferences prefs(folder.string());
         ASSERT_TRUE(prefs.IsPersistent());

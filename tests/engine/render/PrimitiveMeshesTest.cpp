@@ -20,7 +20,7 @@ struct ShapeCase {
     float volume;  // of the ideal shape (closed shapes)
 };
 
-const ShapeCase kShapes[] = {
+const ShapeCase SHAPES[] = {
     {engine::PrimitiveType::Cube, {1, 1, 1}, true, 1.0f},
     {engine::PrimitiveType::Sphere, {1, 1, 1}, true, 4.0f / 3.0f * glm::pi<float>() * 0.125f},
     {engine::PrimitiveType::Cylinder, {1, 2, 1}, true, glm::pi<float>() * 0.25f * 2.0f},
@@ -73,7 +73,7 @@ TEST_P(PrimitiveShape, GeometryIsConsistentAndFacesOutwards) {
     EXPECT_NEAR(glm::length(mesh->GetBounds().center), 0.0f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllShapes, PrimitiveShape, ::testing::ValuesIn(kShapes), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(AllShapes, PrimitiveShape, ::testing::ValuesIn(SHAPES), [](const auto& info) {
     return std::string(engine::PrimitiveTypeName(info.param.type));
 });
 

@@ -273,7 +273,7 @@ namespace {
 
 // Prepare bakes the atlases of the texts the first frame will show, and no other.
 TEST(UIDrawPassPrepare, BakesTheFontsOfActiveTextsOnly) {
-    if (!std::filesystem::exists(FontAtlas::kDefaultFontPath)) GTEST_SKIP() << "DejaVu Sans is not installed";
+    if (!std::filesystem::exists(FontAtlas::DEFAULT_FONT_PATH)) GTEST_SKIP() << "DejaVu Sans is not installed";
     const auto fontBytes = [] { return MemoryTally::Bytes(MemoryOwner::Fonts); };
     const auto prepared = [&](bool active) {
         engine::Engine fresh;

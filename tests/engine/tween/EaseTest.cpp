@@ -10,7 +10,7 @@
 using namespace engine;
 
 TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOne) {
-    for (int i = 0; i < kEaseCount; ++i) {
+    for (int i = 0; i < EASE_COUNT; ++i) {
         const Ease e = static_cast<Ease>(i);
         EXPECT_FLOAT_EQ(EaseValue(e, 0.0f), 0.0f) << EaseName(e);
         EXPECT_FLOAT_EQ(EaseValue(e, 1.0f), 1.0f) << EaseName(e);

@@ -15,11 +15,11 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 0.125f;
+constexpr float FRAME = 0.125f;
 
 class TweenAnimationTest : public ::testing::Test {
 protected:
-    void Frames(int n) { e.StepFrames(n, kFrame); }
+    void Frames(int n) { e.StepFrames(n, FRAME); }
     float Y() const { return go->transform()->LocalPosition().y; }
 
     // A rise of one unit: relative local move, linear, 0.5 s, played by code.

@@ -18,7 +18,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 0.125f;
+constexpr float FRAME = 0.125f;
 
 // Tighter than the shared default: these values are computed exactly.
 void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
@@ -27,7 +27,7 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
 
 class TweenSystemTest : public ::testing::Test {
 protected:
-    void Frames(int n) { e.StepFrames(n, kFrame); }
+    void Frames(int n) { e.StepFrames(n, FRAME); }
 
     Engine e;
     GameObject* go = e.ActiveScene().CreateObject("mover");

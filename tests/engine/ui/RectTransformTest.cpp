@@ -18,7 +18,7 @@ using ui_test::UITestScene;
 namespace {
 
 // A 400 x 200 parent at the centre of the 1080 x 1920 canvas: its canvas rect is (340, 860) to (740, 1060).
-constexpr Rect kParent{340.0f, 860.0f, 400.0f, 200.0f};
+constexpr Rect PARENT{340.0f, 860.0f, 400.0f, 200.0f};
 
 struct AnchorCase {
     const char* name;
@@ -37,7 +37,7 @@ TEST_P(AnchorsAndPivots, RectWorldPositionAndTransformAgree) {
     const AnchorCase& c = GetParam();
     engine::ui::RectTransform* child = s.MakeRect("Child", parent, c.placement);
 
-    ExpectRectNear(parent->CanvasRect(), kParent);
+    ExpectRectNear(parent->CanvasRect(), PARENT);
     ExpectRectNear(child->CanvasRect(), c.expected);
     ExpectVecNear(child->Size(), c.expected.Size());
     // The Transform stands at the pivot; under an overlay canvas at scale 1, world = canvas units.

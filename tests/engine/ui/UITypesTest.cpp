@@ -20,7 +20,7 @@ using ui_test::ExpectRectNear;
 
 namespace {
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* SCENE = R"({"objects": [
   {"id": 1, "name": "Canvas", "components": [
     {"type": "RectTransform"},
     {"type": "Canvas", "fields": {"sortingOrder": 2}},
@@ -48,7 +48,7 @@ TEST(UITypesTest, ScreensLoadFromSceneDocuments) {
     Engine e;
     SceneReader reader(e.GetSystem<AssetDatabase>(), "ui.scene.json");
     LoadError error;
-    ASSERT_TRUE(reader.ReadScene(nlohmann::json::parse(kScene), e.ActiveScene(), error)) << error.message;
+    ASSERT_TRUE(reader.ReadScene(nlohmann::json::parse(SCENE), e.ActiveScene(), error)) << error.message;
     e.Step(1.0f / 60);
 
     GameObject* bar = e.FindObject("Bar");

@@ -33,7 +33,7 @@ using TamberTemplate::Managers::GameController;
 using TamberTemplate::Managers::LevelManager;
 using namespace TamberTemplate::UI;
 
-constexpr float kClosedWidth = 540.0f;  // half of the 1080-unit canvas
+constexpr float CLOSED_WIDTH = 540.0f;  // half of the 1080-unit canvas
 
 class MainSceneFlowTest : public GameTest {
 protected:
@@ -59,12 +59,12 @@ protected:
     void Frame() {
         E().Step(1.0f / 60);
         const float w = Width("LeftCurtain");
-        if (w > 0.0f && w < kClosedWidth) slides.insert(w > lastWidth ? "closing" : "opening");
+        if (w > 0.0f && w < CLOSED_WIDTH) slides.insert(w > lastWidth ? "closing" : "opening");
         lastWidth = w;
         engine::GameObject* level = levels ? levels->SpawnedLevelObject() : nullptr;
         if (level != lastLevel.Get() && level) {
             const bool covered =
-                Width("LeftCurtain") == kClosedWidth && Width("RightCurtain") == kClosedWidth;
+                Width("LeftCurtain") == CLOSED_WIDTH && Width("RightCurtain") == CLOSED_WIDTH;
             events.push_back("replaced by " + level->Name() +
                              (covered ? ", curtain closed" : ", curtain not closed"));
         }

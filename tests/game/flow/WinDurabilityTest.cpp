@@ -22,7 +22,7 @@ namespace {
 using TamberTemplate::Managers::GameController;
 using TamberTemplate::Managers::LevelManager;
 
-constexpr int kLevelOnePrice = 100;
+constexpr int LEVEL_ONE_PRICE = 100;
 
 class WinDurabilityTest : public GameTest {
 protected:
@@ -68,7 +68,7 @@ protected:
 TEST_F(WinDurabilityTest, QuittingOnTheWinScreenOpensTheNextLevelWithTheCoinsPaidOnce) {
     ASSERT_NO_FATAL_FAILURE(Launch());
     ASSERT_NO_FATAL_FAILURE(PlayAndWin());
-    EXPECT_EQ(game->Money(), kLevelOnePrice);
+    EXPECT_EQ(game->Money(), LEVEL_ONE_PRICE);
     Frames(30);  // the win screen is up; the player quits instead of tapping next level
     for (int launch = 1; launch <= 2; ++launch) {
         SCOPED_TRACE("launch " + std::to_string(launch) + " after the win");
@@ -76,14 +76,14 @@ TEST_F(WinDurabilityTest, QuittingOnTheWinScreenOpensTheNextLevelWithTheCoinsPai
         ASSERT_NO_FATAL_FAILURE(Launch());
         EXPECT_EQ(game->Level(), 1);
         EXPECT_EQ(TextOf("LevelText"), "Level 2");
-        EXPECT_EQ(game->Money(), kLevelOnePrice);
-        EXPECT_EQ(TextOf("MoneyText"), std::to_string(kLevelOnePrice));
+        EXPECT_EQ(game->Money(), LEVEL_ONE_PRICE);
+        EXPECT_EQ(TextOf("MoneyText"), std::to_string(LEVEL_ONE_PRICE));
         EXPECT_FALSE(game->IsFirstSession());
     }
     // Winning the level opened pays that level, once, and the next-level button moves on as ever.
     ASSERT_NO_FATAL_FAILURE(PlayAndWin());
     const int afterSecond = game->Money();
-    EXPECT_GT(afterSecond, kLevelOnePrice);
+    EXPECT_GT(afterSecond, LEVEL_ONE_PRICE);
     Frames(120);  // the win's celebration (under two seconds) ends with the next-level button
     Tap("NextButton");
     EXPECT_EQ(game->Level(), 2);
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Points, WinKilled,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(WinKilled, TheNextLaunchHasTheWinWholeOrNotAtAll) {
-    engine_.reset();  // no database connection crosses the fork
+    _engine.reset();  // no database connection crosses the fork
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -146,15 +146,15 @@ TEST_P(WinKilled, TheNextLaunchHasTheWinWholeOrNotAtAll) {
     const bool won = GetParam().won;
     EXPECT_EQ(game->Level(), won ? 1 : 0);
     EXPECT_EQ(TextOf("LevelText"), won ? "Level 2" : "Level 1");
-    EXPECT_EQ(game->Money(), won ? kLevelOnePrice : 0);
+    EXPECT_EQ(game->Money(), won ? LEVEL_ONE_PRICE : 0);
     if (!won) {
         // The level lost to the kill is played again and paid once.
         ASSERT_NO_FATAL_FAILURE(PlayAndWin());
-        EXPECT_EQ(game->Money(), kLevelOnePrice);
+        EXPECT_EQ(game->Money(), LEVEL_ONE_PRICE);
         StartEngine();
         ASSERT_NO_FATAL_FAILURE(Launch());
         EXPECT_EQ(game->Level(), 1);
-        EXPECT_EQ(game->Money(), kLevelOnePrice);
+        EXPECT_EQ(game->Money(), LEVEL_ONE_PRICE);
     }
 }
 

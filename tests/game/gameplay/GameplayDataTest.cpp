@@ -25,7 +25,7 @@
 
 namespace {
 
-const char* kCradle = R"({"root": {"name": "Cradle", "components": [
+const char* CRADLE = R"({"root": {"name": "Cradle", "components": [
   {"type": "Selectable"}, {"type": "Rigidbody", "fields": {"isKinematic": true}},
   {"type": "Cradle", "fields": {"stumbleDuration": 0.4, "cradleStumbleEasing": "OutBack",
      "plateCollider": {"ref": "plate", "component": "BoxCollider"}, "productBox": {"ref": "box", "component": "ProductBox"},
@@ -45,7 +45,7 @@ const char* kCradle = R"({"root": {"name": "Cradle", "components": [
        {"type": "TweenAnimation", "fields": {"kind": "LocalRotate", "endValue": [-120, 0, 0], "autoPlay": false}}]}]}
   ]}})";
 
-const char* kProduct = R"({"root": {"name": "Lamp", "components": [
+const char* PRODUCT = R"({"root": {"name": "Lamp", "components": [
   {"type": "Selectable"}, {"type": "Product", "fields": {"dropCheckHeight": 6, "dragOffset": [0, 0, 0.5],
      "correctColor": "#00FF00", "outline": {"ref": "model", "component": "Outline"},
      "riseAnimation": {"ref": "model", "component": "TweenAnimation"}}}],
@@ -58,22 +58,22 @@ protected:
     void SetUp() override {
         RegisterGameTypes();
         engine::Log::SetConsoleEnabled(false);
-        std::ofstream(dir_ / "cradle.template.json") << kCradle;
-        std::ofstream(dir_ / "product.template.json") << kProduct;
-        engine_.emplace(engine::EngineOptions{.dataFolder = dir_.string()});
-        engine_->GetSystem<engine::AssetDatabase>().SetRoot(dir_.string());
+        std::ofstream(_dir / "cradle.template.json") << CRADLE;
+        std::ofstream(_dir / "product.template.json") << PRODUCT;
+        _engine.emplace(engine::EngineOptions{.dataFolder = _dir.string()});
+        _engine->GetSystem<engine::AssetDatabase>().SetRoot(_dir.string());
     }
     void TearDown() override {
-        engine_.reset();
+        _engine.reset();
         engine::Log::SetConsoleEnabled(true);
     }
-    nestwork_test::TempFolder folder_{"gameplay_data"};
-    std::filesystem::path dir_ = folder_.Path();
-    std::optional<engine::Engine> engine_;
+    nestwork_test::TempFolder _folder{"gameplay_data"};
+    std::filesystem::path _dir = _folder.Path();
+    std::optional<engine::Engine> _engine;
 };
 
 TEST_F(GameplayData, CradleAndProductTemplatesLoadWithTheirReferences) {
-    auto& db = engine_->GetSystem<engine::AssetDatabase>();
+    auto& db = _engine->GetSystem<engine::AssetDatabase>();
     engine::Template* cradleTemplate = db.Load<engine::Template>("cradle.template.json");
     ASSERT_NE(cradleTemplate, nullptr);
     engine::GameObject* copy = engine::Instantiate(*cradleTemplate);
@@ -102,7 +102,7 @@ TEST_F(GameplayData, CradleAndProductTemplatesLoadWithTheirReferences) {
     EXPECT_TRUE(product->IsGrounded());
     EXPECT_EQ(product->riseAnimation->gameObject()->Parent(), lamp);
     EXPECT_EQ(product->correctColor, engine::Color::Green());
-    EXPECT_FALSE(engine_->LogRecords().Contains(engine::LogLevel::Error, ""));
+    EXPECT_FALSE(_engine->LogRecords().Contains(engine::LogLevel::Error, ""));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ protected:
 
 TEST_F(HousePhase, EnteringPlacesTheBoxesAndOpensTheHouse) {
     Enter();
-    EXPECT_EQ(cameras->CurrentStatus(), kHouseView);
+    EXPECT_EQ(cameras->CurrentStatus(), HOUSE_VIEW);
     EXPECT_TRUE(HouseOf()->IsRoofOpen());
     EXPECT_EQ(manager->directionalLight->shadows, engine::LightShadows::None);
     Step();
@@ -63,7 +63,7 @@ TEST_P(Unboxing, ReleasesAfterTheLidsInRealTimeEvenWhilePaused) {
     Input().InjectRelease(1);
     ASSERT_TRUE(lids == 0 || StepUntil([&] { return ProductFrom(0) != nullptr; }, 400));
     EXPECT_FALSE(box) << "the box goes as the product comes";
-    EXPECT_NEAR(e().Time().unscaledTime - opened, 0.5 * lids, 1.5 * kDt) << lids << " lids";
+    EXPECT_NEAR(e().Time().unscaledTime - opened, 0.5 * lids, 1.5 * DT) << lids << " lids";
     EXPECT_EQ(Haptics("Success"), 3) << "two collections and the opening";
 }
 

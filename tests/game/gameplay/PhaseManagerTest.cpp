@@ -25,7 +25,7 @@ TEST_F(PhaseManager, UnknownStateThrowsAndChangesNothing) {
         EXPECT_NE(std::string(error.what()).find("Unknown game state"), std::string::npos);
     }
     EXPECT_EQ(manager->State(), GameState::Vehicle);
-    EXPECT_EQ(cameras->CurrentStatus(), kVehicleView);
+    EXPECT_EQ(cameras->CurrentStatus(), VEHICLE_VIEW);
     EXPECT_EQ(CountReports("custom VEHICLE_TO_HOUSE 1"), 0);
 }
 

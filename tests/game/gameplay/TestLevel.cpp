@@ -63,8 +63,8 @@ using TamberTemplate::Managers::LevelManager;
 namespace gameplay_test {
 namespace {
 
-constexpr int kHiddenFromFingers = 2;  // layer of the house, room and vehicle triggers
-constexpr int kFinger = 1;
+constexpr int HIDDEN_FROM_FINGERS = 2;  // layer of the house, room and vehicle triggers
+constexpr int FINGER = 1;
 
 // Objects under construction stay inactive until everything is wired, so that every component
 // wakes with its fields set, as it does when loaded from a file.
@@ -87,20 +87,20 @@ engine::MeshRenderer* AddCube(engine::GameObject* go) {
     return go->AddComponent<engine::MeshRenderer>();
 }
 
-const glm::vec3 kRoomCentres[] = {{-5, 0, 10}, {5, 0, 10}, {-5, 0, 6}};
-const glm::vec3 kRoomSizes[] = {{8, 2, 12}, {8, 2, 12}, {4, 2, 4}};
-const char* kRoomNames[] = {"Kitchen", "Bedroom", "Nook"};
+const glm::vec3 ROOM_CENTRES[] = {{-5, 0, 10}, {5, 0, 10}, {-5, 0, 6}};
+const glm::vec3 ROOM_SIZES[] = {{8, 2, 12}, {8, 2, 12}, {4, 2, 4}};
+const char* ROOM_NAMES[] = {"Kitchen", "Bedroom", "Nook"};
 
 }  // namespace
 
 void GameplayTest::SetUp() {
     RegisterGameTypes();
     engine::Log::SetConsoleEnabled(false);
-    engine_.emplace(engine::EngineOptions{.dataFolder = dir_.string(), .seed = 11});
+    _engine.emplace(engine::EngineOptions{.dataFolder = _dir.string(), .seed = 11});
 }
 
 void GameplayTest::TearDown() {
-    engine_.reset();
+    _engine.reset();
     engine::Log::SetConsoleEnabled(true);
 }
 
@@ -202,14 +202,14 @@ engine::Template* GameplayTest::BuildLevelTemplate(const LevelLayout& layout) {
     engine::GameObject* root = ts.CreateObject("TestLevel");
     root->SetActive(false);
     auto* level = root->AddComponent<LevelController>();
-    level->vehicleCameraStatus = kVehicleView;
-    level->houseCameraStatus = kHouseView;
+    level->vehicleCameraStatus = VEHICLE_VIEW;
+    level->houseCameraStatus = HOUSE_VIEW;
 
     // Vehicle and its collection trigger, bound in data to CollectProduct.
     engine::GameObject* vehicleObject = Child(ts, "Vehicle", root, {0, 0, -5});
     auto* vehicle = vehicleObject->AddComponent<Vehicle>();
     engine::GameObject* trigger = Child(ts, "CollectTrigger", vehicleObject);
-    trigger->SetLayer(kHiddenFromFingers);
+    trigger->SetLayer(HIDDEN_FROM_FINGERS);
     AddBox(trigger, {12, 2, 2}, true);
     auto* relay = trigger->AddComponent<TamberTemplate::Helper::OnTrigger>();
     relay->tags.push_back({"Cradle"});
@@ -220,7 +220,7 @@ engine::Template* GameplayTest::BuildLevelTemplate(const LevelLayout& layout) {
 
     // House: trigger, roof, rooms, placements, an obstacle.
     engine::GameObject* houseObject = Child(ts, "House", root, {0, 0, 10});
-    houseObject->SetLayer(kHiddenFromFingers);
+    houseObject->SetLayer(HIDDEN_FROM_FINGERS);
     AddBox(houseObject, {20, 10, 16}, true);
     auto* house = houseObject->AddComponent<House>();
     house->roof = Child(ts, "Roof", houseObject, {0, 5, 0})->transform();
@@ -230,9 +230,9 @@ engine::Template* GameplayTest::BuildLevelTemplate(const LevelLayout& layout) {
         db.Add("test/plinth_active.material.json", std::make_unique<engine::Material>()));
     std::vector<Room*> rooms;
     for (int i = 0; i < 3; ++i) {
-        engine::GameObject* r = Child(ts, kRoomNames[i], houseObject, kRoomCentres[i] - glm::vec3(0, 0, 10));
-        r->SetLayer(kHiddenFromFingers);
-        AddBox(r, kRoomSizes[i], true);
+        engine::GameObject* r = Child(ts, ROOM_NAMES[i], houseObject, ROOM_CENTRES[i] - glm::vec3(0, 0, 10));
+        r->SetLayer(HIDDEN_FROM_FINGERS);
+        AddBox(r, ROOM_SIZES[i], true);
         auto* room = r->AddComponent<Room>();
         room->plinthMeshRenderers.emplace_back(AddCube(Child(ts, "Plinth", r)));
         room->fadeWallsContainer = Child(ts, "FadeWalls", r)->transform();
@@ -317,7 +317,7 @@ void GameplayTest::Build(const LevelLayout& layout) {
 
     scene.CreateObject("TouchInput")->AddComponent<engine::TouchInput>();
     auto* picking = scene.CreateObject("Picking")->AddComponent<engine::SelectByFinger>();
-    picking->layerMask = ~(1 << kHiddenFromFingers);
+    picking->layerMask = ~(1 << HIDDEN_FROM_FINGERS);
     picking->deselectOthersOnSelect = false;  // two fingers may hold two cradles
 
     engine::GameObject* cam = scene.CreateObject("Main Camera");
@@ -335,7 +335,7 @@ void GameplayTest::Build(const LevelLayout& layout) {
     engine::GameObject* camerasObject = scene.CreateObject("Cameras");
     camerasObject->SetActive(false);
     cameras = camerasObject->AddComponent<CameraController>();
-    for (auto status : {TamberTemplate::Controllers::CameraStatus::StartCamera, kVehicleView, kHouseView}) {
+    for (auto status : {TamberTemplate::Controllers::CameraStatus::StartCamera, VEHICLE_VIEW, HOUSE_VIEW}) {
         auto* v = scene.CreateObject("VirtualCamera", camerasObject)->AddComponent<engine::VirtualCamera>();
         cameras->virtualCameras.push_back({status, v});
     }
@@ -397,14 +397,14 @@ void GameplayTest::Build(const LevelLayout& layout) {
 }
 
 void GameplayTest::TrackLevel(const LevelLayout& layout) {
-    cradles_.clear();
-    boxes_.clear();
-    placements_.clear();
+    _cradles.clear();
+    _boxes.clear();
+    _placements.clear();
     for (size_t i = 0; i < layout.cradles.size(); ++i) {
         auto* c = Find("Cradle" + std::to_string(i))->GetComponent<Cradle>();
-        cradles_.emplace_back(c);
-        boxes_.emplace_back(c->productBox.Get());
-        placements_.emplace_back(Find("Placement" + std::to_string(i)));
+        _cradles.emplace_back(c);
+        _boxes.emplace_back(c->productBox.Get());
+        _placements.emplace_back(Find("Placement" + std::to_string(i)));
     }
 }
 
@@ -412,12 +412,12 @@ void GameplayTest::TrackLevel(const LevelLayout& layout) {
 // Frames and fingers.
 
 void GameplayTest::Step(int frames) {
-    for (int i = 0; i < frames; ++i) e().Step(kDt);
+    for (int i = 0; i < frames; ++i) e().Step(DT);
 }
 
 bool GameplayTest::StepUntil(const std::function<bool()>& pred, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
-        e().Step(kDt);
+        e().Step(DT);
         if (pred()) return true;
     }
     return false;
@@ -428,13 +428,13 @@ glm::vec2 GameplayTest::ScreenOf(const glm::vec3& world) const {
 }
 
 void GameplayTest::Swipe(glm::vec2 from, glm::vec2 delta) {
-    Input().InjectPress(kFinger, from);
+    Input().InjectPress(FINGER, from);
     Step();
     for (int i = 1; i <= 3; ++i) {
-        Input().InjectMove(kFinger, from + delta * (i / 3.0f));
+        Input().InjectMove(FINGER, from + delta * (i / 3.0f));
         Step();
     }
-    Input().InjectRelease(kFinger);
+    Input().InjectRelease(FINGER);
     Step();
 }
 
@@ -443,21 +443,21 @@ void GameplayTest::SwipeCradle(int index, glm::vec2 delta) {
 }
 
 void GameplayTest::Tap(glm::vec2 at) {
-    Input().InjectPress(kFinger, at);
+    Input().InjectPress(FINGER, at);
     Step();
-    Input().InjectRelease(kFinger);
+    Input().InjectRelease(FINGER);
     Step();
 }
 
 void GameplayTest::DragPath(Product* product, const std::vector<glm::vec3>& points, int holdFrames) {
     const glm::vec3 grab = product->transform()->Position();
-    Input().InjectPress(kFinger, ScreenOf(grab));
+    Input().InjectPress(FINGER, ScreenOf(grab));
     Step(2);
     for (const glm::vec3& p : points) {
-        Input().InjectMove(kFinger, ScreenOf(p));
+        Input().InjectMove(FINGER, ScreenOf(p));
         Step(holdFrames);
     }
-    Input().InjectRelease(kFinger);
+    Input().InjectRelease(FINGER);
     Step();
 }
 
@@ -466,7 +466,7 @@ void GameplayTest::Drag(Product* product, const glm::vec3& world, int holdFrames
 }
 
 void GameplayTest::PlayVehiclePhase() {
-    for (size_t i = 0; i < cradles_.size(); ++i) SwipeCradle(static_cast<int>(i), {0, 300});
+    for (size_t i = 0; i < _cradles.size(); ++i) SwipeCradle(static_cast<int>(i), {0, 300});
     ASSERT_TRUE(StepUntil([this] { return manager->State() == GameState::House; })) << "every box arrives";
 }
 
@@ -501,10 +501,10 @@ engine::GameObject* GameplayTest::Find(const std::string& name) const {
 }
 
 Room* GameplayTest::RoomAt(int index) const {
-    return Find(kRoomNames[index])->GetComponent<Room>();
+    return Find(ROOM_NAMES[index])->GetComponent<Room>();
 }
 glm::vec3 GameplayTest::RoomCentre(int room) const {
-    return kRoomCentres[room];
+    return ROOM_CENTRES[room];
 }
 
 std::vector<Cradle*> GameplayTest::Cradles() const {
@@ -512,7 +512,7 @@ std::vector<Cradle*> GameplayTest::Cradles() const {
 }
 
 Product* GameplayTest::ProductFrom(int boxIndex) const {
-    engine::GameObject* placement = placements_[boxIndex].Get();
+    engine::GameObject* placement = _placements[boxIndex].Get();
     return placement ? placement->GetComponentInChildren<Product>() : nullptr;
 }
 

@@ -81,9 +81,9 @@ struct LevelLayout {
 
 class GameplayTest : public ::testing::Test {
 protected:
-    static constexpr float kDt = 1.0f / 60.0f;
-    static constexpr auto kVehicleView = TamberTemplate::Controllers::CameraStatus::VehicleCamera1;
-    static constexpr auto kHouseView = TamberTemplate::Controllers::CameraStatus::HouseCamera1;
+    static constexpr float DT = 1.0f / 60.0f;
+    static constexpr auto VEHICLE_VIEW = TamberTemplate::Controllers::CameraStatus::VehicleCamera1;
+    static constexpr auto HOUSE_VIEW = TamberTemplate::Controllers::CameraStatus::HouseCamera1;
 
     void SetUp() override;
     void TearDown() override;
@@ -95,7 +95,7 @@ protected:
     void Step(int frames = 1);
     // Steps until pred holds (checked after each frame); false after maxFrames.
     bool StepUntil(const std::function<bool()>& pred, int maxFrames = 1200);
-    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kDt + 0.5f)); }
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / DT + 0.5f)); }
 
     // ---- Fingers (finger 1; pixels, origin lower-left)
     glm::vec2 ScreenOf(const glm::vec3& world) const;
@@ -117,8 +117,8 @@ protected:
 
     // ---- What the test reads
     std::vector<Nestwork::Cradle*> Cradles() const;  // live cradles in level order
-    Nestwork::Cradle* CradleAt(int index) const { return cradles_[index].Get(); }
-    Nestwork::ProductBox* BoxAt(int index) const { return boxes_[index].Get(); }
+    Nestwork::Cradle* CradleAt(int index) const { return _cradles[index].Get(); }
+    Nestwork::ProductBox* BoxAt(int index) const { return _boxes[index].Get(); }
     Nestwork::Room* RoomAt(int index) const;
     Nestwork::Product* ProductFrom(int boxIndex) const;  // the product released by box i, or nullptr
     std::vector<Nestwork::Product*> Products() const;
@@ -136,7 +136,7 @@ protected:
         return e().LogRecords().Contains(level, text);
     }
 
-    engine::Engine& e() const { return *engine_; }
+    engine::Engine& e() const { return *_engine; }
     engine::InputSystem& Input() const;
 
     TamberTemplate::Managers::GameController* game = nullptr;
@@ -156,13 +156,13 @@ private:
     engine::Template* BuildNodeTemplate();
     void TrackLevel(const LevelLayout& layout);
 
-    nestwork_test::TempFolder folder_{"gameplay"};
-    std::filesystem::path dir_ = folder_.Path();
-    mutable std::optional<engine::Engine> engine_;
-    std::vector<engine::Ref<Nestwork::Cradle>> cradles_;
-    std::vector<engine::Ref<Nestwork::ProductBox>> boxes_;
-    std::vector<engine::Ref<engine::GameObject>> placements_;
-    int templates_ = 0;
+    nestwork_test::TempFolder _folder{"gameplay"};
+    std::filesystem::path _dir = _folder.Path();
+    mutable std::optional<engine::Engine> _engine;
+    std::vector<engine::Ref<Nestwork::Cradle>> _cradles;
+    std::vector<engine::Ref<Nestwork::ProductBox>> _boxes;
+    std::vector<engine::Ref<engine::GameObject>> _placements;
+    int _templates = 0;
 };
 
 }  // namespace gameplay_test

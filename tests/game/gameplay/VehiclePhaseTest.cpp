@@ -29,7 +29,7 @@ class VehiclePhase : public GameplayTest {};
 TEST_F(VehiclePhase, RunStartsInTheVehiclePhase) {
     Build();
     EXPECT_EQ(manager->State(), GameState::Vehicle);
-    EXPECT_EQ(cameras->CurrentStatus(), kVehicleView);
+    EXPECT_EQ(cameras->CurrentStatus(), VEHICLE_VIEW);
     EXPECT_EQ(Level()->boxCount, 2);
     EXPECT_EQ(workers->BoxCount(), 2);
     EXPECT_FALSE(HouseOf()->IsRoofOpen());
@@ -208,7 +208,7 @@ TEST_F(VehiclePhase, CarrySequenceTiltsSlidesAndWalksAtConstantSpeed) {
         << "faces its way";
 
     ASSERT_TRUE(StepUntil([&] { return worker->hasReachedTarget; }));
-    EXPECT_NEAR(e().Time().time - walkStart, 2.0, 2.5 * kDt);
+    EXPECT_NEAR(e().Time().time - walkStart, 2.0, 2.5 * DT);
     EXPECT_FALSE(worker->IsRunning());
     EXPECT_EQ(box->transform()->Parent(), Find("Path1")->transform())
         << "left at the drop point, not " << box->transform()->Parent()->gameObject()->Name();

@@ -31,13 +31,13 @@ namespace {
 
 using Nestwork::Cradle;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float DT = 1.0f / 60.0f;
 
 class FirstLevelTutorialTest : public GameTest {
 protected:
-    void Step() { E().Step(kDt); }
+    void Step() { E().Step(DT); }
     bool StepUntil(const std::function<bool()>& pred, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+        for (int i = 0; i < static_cast<int>(seconds / DT); ++i) {
             if (pred()) return true;
             Step();
         }

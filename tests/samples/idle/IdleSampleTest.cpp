@@ -35,7 +35,7 @@ using Samples::Idle::YardLevel;
 using TamberTemplate::Managers::GameController;
 using TamberTemplate::Managers::LevelManager;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float DT = 1.0f / 60.0f;
 
 class IdleSampleTest : public GameTest {
 protected:
@@ -43,8 +43,8 @@ protected:
     YardLevel* Launch() {
         std::string error;
         EXPECT_TRUE(engine::LoadStartScene(E(), "scenes/idle.scene.json", error)) << error;
-        for (int i = 0; i < 120 && !Yard(); ++i) E().Step(kDt);
-        E().StepFrames(60, kDt);  // the curtain opens and the level is announced
+        for (int i = 0; i < 120 && !Yard(); ++i) E().Step(DT);
+        E().StepFrames(60, DT);  // the curtain opens and the level is announced
         return Yard();
     }
     YardLevel* Yard() {
@@ -66,7 +66,7 @@ protected:
     }
     void StartRun() {
         GameController::Instance()->StartGame();
-        E().Step(kDt);
+        E().Step(DT);
     }
 };
 
@@ -110,12 +110,12 @@ TEST_F(IdleSampleTest, PickedUpMoneyStacksOnTheBackAndComesBackElsewhere) {
     CollectableMoney* piece = spawner->LyingMoney().front();
     const glm::vec3 where = piece->transform()->Position();
     yard->player->SetPosition({where.x, 0, where.z});
-    E().StepFrames(3, kDt);
+    E().StepFrames(3, DT);
     EXPECT_TRUE(piece->IsCollected());
     EXPECT_EQ(ActionIdleMovement::MoneyStack::Instance()->NumberOfMoney(), 1);
     EXPECT_EQ(Samples::Idle::IdleGameManager::Instance()->LevelMoney(), 1);
     EXPECT_EQ(spawner->LyingCount(), spawner->count - 1);
-    E().StepFrames(static_cast<int>(spawner->respawnDelay / kDt) + 5, kDt);
+    E().StepFrames(static_cast<int>(spawner->respawnDelay / DT) + 5, DT);
     EXPECT_EQ(spawner->LyingCount(), spawner->count);
     EXPECT_EQ(piece->transform()->Parent(), yard->player.Get()) << "the piece taken stays on the back";
 }
@@ -131,7 +131,7 @@ TEST_F(IdleSampleTest, AVolumeTooSmallForAPieceIsReportedOncePerRetryAndNothingL
         s.respawnDelay = 1.0f;
         s.trialCount = 1000;
     });
-    E().StepFrames(60 * 3 + 30, kDt);  // three and a half seconds
+    E().StepFrames(60 * 3 + 30, DT);  // three and a half seconds
     EXPECT_EQ(spawner->LyingCount(), 0);
     // The first frame fails once and puts the rest off; then one retry a second.
     const int errors =
@@ -155,17 +155,17 @@ TEST_F(IdleSampleTest, AVolumeWithRoomForOnePieceKeepsGivingItBackAfterEachPickU
     player->AddComponent<engine::BoxCollider>();
     player->AddComponent<engine::Rigidbody>()->isKinematic = true;
     player->transform()->SetPosition({50, 0, 0});
-    E().StepFrames(2, kDt);
+    E().StepFrames(2, DT);
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE("pick-up " + std::to_string(round + 1));
         ASSERT_EQ(spawner->LyingCount(), 1);
         CollectableMoney* piece = spawner->LyingMoney().front();
         player->transform()->SetPosition(piece->transform()->Position());
-        E().StepFrames(3, kDt);
+        E().StepFrames(3, DT);
         ASSERT_TRUE(piece->IsCollected());
         engine::Destroy(piece->gameObject());  // spent elsewhere
         player->transform()->SetPosition({50, 0, 0});
-        E().StepFrames(static_cast<int>(spawner->respawnDelay / kDt) + 5, kDt);
+        E().StepFrames(static_cast<int>(spawner->respawnDelay / DT) + 5, DT);
     }
     EXPECT_EQ(spawner->LyingCount(), 1);
     EXPECT_FALSE(Logged(engine::LogLevel::Error, "Couldnt generate position"));

@@ -25,7 +25,7 @@ namespace {
 using Samples::Runner::Crowd;
 using Samples::Runner::RunnerLevel;
 using TamberTemplate::Managers::GameController;
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float DT = 1.0f / 60.0f;
 
 class RunnerSampleTest : public GameTest {
 protected:
@@ -46,15 +46,15 @@ protected:
                  "countLabel": {"ref": "runner", "path": "CountLabel", "component": "TextController"}}}]},
              {"id": "finish", "template": "samples/runner/finish.template.json", "transform": {"position": [0, 0, )" +
                                  std::to_string(finish) + "]}}" + (rows.empty() ? "" : ",\n" + rows) + "]}]}";
-        const auto file = folder_ / "track.scene.json";
+        const auto file = _folder / "track.scene.json";
         std::ofstream(file) << text;
         engine::LoadError error;
         ASSERT_TRUE(engine::LoadSceneFile(E().ActiveScene(), file.string(), &error)) << error.ToString();
-        E().Step(kDt);
-        level_ = E().FindObjectOfType<RunnerLevel>();
-        game_ = GameController::Instance();
-        ASSERT_NE(level_, nullptr);
-        ASSERT_NE(game_, nullptr);
+        E().Step(DT);
+        _level = E().FindObjectOfType<RunnerLevel>();
+        _game = GameController::Instance();
+        ASSERT_NE(_level, nullptr);
+        ASSERT_NE(_game, nullptr);
     }
     static std::string Gate(const char* operation, int value, float z, float x = 0.0f, float width = 2.2f) {
         return R"({"template": "samples/runner/gate.template.json", "transform": {"position": [)" +
@@ -62,22 +62,22 @@ protected:
                R"(, 1, 1]}, "overrides": [{"component": "OperatorGate", "fields": {"operator": ")" +
                operation + R"(", "value": )" + std::to_string(value) + "}}]}";
     }
-    Crowd& TheCrowd() { return *level_->crowd; }
-    float RunnerZ() { return level_->runner->transform()->Position().z; }
+    Crowd& TheCrowd() { return *_level->crowd; }
+    float RunnerZ() { return _level->runner->transform()->Position().z; }
     // Starts the run and steps until the runner is at z (or the run ended).
     void RunTo(float z) {
-        if (!game_->IsGameStarted() && !level_->IsFinished()) game_->StartGame();
-        while (RunnerZ() < z && game_->IsGameStarted() && !level_->IsFinished()) E().Step(kDt);
+        if (!_game->IsGameStarted() && !_level->IsFinished()) _game->StartGame();
+        while (RunnerZ() < z && _game->IsGameStarted() && !_level->IsFinished()) E().Step(DT);
     }
     std::string Label() {
-        return level_->runner->transform()
+        return _level->runner->transform()
             ->Find("CountLabel")
             ->GetComponent<engine::ui::WorldText>()
             ->GetText();
     }
-    TempFolder folder_{"runner_sample"};
-    RunnerLevel* level_ = nullptr;
-    GameController* game_ = nullptr;
+    TempFolder _folder{"runner_sample"};
+    RunnerLevel* _level = nullptr;
+    GameController* _game = nullptr;
 };
 
 TEST_F(RunnerSampleTest, TheCrowdComesOutOfEachGateWithTheCountItsSignSays) {
@@ -104,12 +104,12 @@ TEST_F(RunnerSampleTest, TheCrowdComesOutOfEachGateWithTheCountItsSignSays) {
 TEST_F(RunnerSampleTest, ALostCrowdLosesTheRunAndStopsTheRunner) {
     LoadTrack(3, Gate("Subtraction", 5, 10.0f));
     int losses = 0;
-    game_->OnGameLost.Add([&] { ++losses; });
+    _game->OnGameLost.Add([&] { ++losses; });
     RunTo(40.0f);
     EXPECT_TRUE(TheCrowd().IsLost());
     EXPECT_EQ(losses, 1);
-    EXPECT_FALSE(game_->IsGameStarted());
-    EXPECT_TRUE(level_->runner->IsPaused());
+    EXPECT_FALSE(_game->IsGameStarted());
+    EXPECT_TRUE(_level->runner->IsPaused());
     EXPECT_LT(RunnerZ(), 15.0f);
 }
 
@@ -119,16 +119,16 @@ TEST_F(RunnerSampleTest, AHazardKnocksOffTheFollowersThatRunIntoIt) {
         "transform": {"position": [-3, 0, 10]}, "overrides": [{"component": "DynamicObstacle", "fields": {"movementSpeed": 0}}]})";
     LoadTrack(10, block + ",\n" + R"({"template": "samples/runner/sweeper.template.json", "name": "Block2",
         "transform": {"position": [0, 0, 30]}, "overrides": [{"component": "DynamicObstacle", "fields": {"movementSpeed": 0}}]})");
-    level_->runner->transform()->SetPosition({3, 0, 0});
+    _level->runner->transform()->SetPosition({3, 0, 0});
     RunTo(20.0f);
     EXPECT_EQ(TheCrowd().Count(), 10) << "the right side is clear";
     EXPECT_EQ(TheCrowd().KnockedOff(), 0);
-    level_->runner->transform()->SetPosition({0, 0, 21});
+    _level->runner->transform()->SetPosition({0, 0, 21});
     RunTo(36.0f);
     const int left = TheCrowd().Count();
     EXPECT_LT(left, 10) << "a block in the middle of the crowd's way";
     EXPECT_EQ(TheCrowd().KnockedOff(), 10 - left);
-    E().StepFrames(90, kDt);  // knocked followers fly off and vanish
+    E().StepFrames(90, DT);  // knocked followers fly off and vanish
     int objects = 0;
     for (engine::GameObject* f : E().FindObjectsWithTag("Follower")) objects += f->IsPendingDestroy() ? 0 : 1;
     EXPECT_EQ(objects, TheCrowd().Count());
@@ -139,18 +139,18 @@ TEST_F(RunnerSampleTest, TheFinishLineTurnsTheCrowdIntoMoneyAndWins) {
                     {"template": "samples/runner/coin.template.json", "transform": {"position": [3, 0.6, 8]}})",
               20.0f);
     int wins = 0;
-    game_->OnGameWin.Add([&] { ++wins; });
-    const int before = game_->Money();
+    _game->OnGameWin.Add([&] { ++wins; });
+    const int before = _game->Money();
     RunTo(25.0f);
-    ASSERT_TRUE(level_->IsFinished());
-    EXPECT_EQ(level_->CrowdMoney(), 7 * 2) << "two a follower";
+    ASSERT_TRUE(_level->IsFinished());
+    EXPECT_EQ(_level->CrowdMoney(), 7 * 2) << "two a follower";
     EXPECT_EQ(Samples::Runner::RunnerGame::Instance()->LevelMoney(), 14 + 1) << "and the coin on the way";
-    EXPECT_TRUE(level_->runner->IsPaused());
+    EXPECT_TRUE(_level->runner->IsPaused());
     EXPECT_EQ(wins, 0) << "the win comes after a moment";
-    E().StepFrames(40, kDt);
+    E().StepFrames(40, DT);
     EXPECT_EQ(wins, 1);
-    EXPECT_EQ(game_->Money(), before + 15);
-    EXPECT_EQ(game_->Level(), 0) << "the next level is the win panel's business";
+    EXPECT_EQ(_game->Money(), before + 15);
+    EXPECT_EQ(_game->Level(), 0) << "the next level is the win panel's business";
 }
 
 TEST(CrowdFormation, SpotsSurroundTheLeaderMostlyBehindItAndStayOnTheTrack) {
@@ -177,10 +177,10 @@ TEST_F(RunnerSampleTest, BadTracksAreReportedNotCrashed) {
     const std::string text = R"({"objects": [
       {"name": "Track", "components": [{"type": "RunnerLevel"}],
        "children": [{"name": "Crowd", "components": [{"type": "Crowd", "fields": {"startCount": 5}}]}]}]})";
-    const auto file = folder_ / "bad.scene.json";
+    const auto file = _folder / "bad.scene.json";
     std::ofstream(file) << text;
     ASSERT_TRUE(engine::LoadSceneFile(E().ActiveScene(), file.string()));
-    E().StepFrames(10, kDt);
+    E().StepFrames(10, DT);
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "followerPrefab is not set"));
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "runner, crowd and finish must all be set"));
 }
@@ -193,7 +193,7 @@ TEST_F(RunnerSampleTest, TheRunnerSceneLoadsEveryTrackWithoutAnError) {
     ASSERT_GE(levels->Levels.size(), 3u);
     for (int i = 0; i < static_cast<int>(levels->Levels.size()); ++i) {
         levels->LoadLevel(i);
-        E().StepFrames(80, kDt);
+        E().StepFrames(80, DT);
         RunnerLevel* level = levels->ActiveLevelController<RunnerLevel>();
         ASSERT_NE(level, nullptr) << "track " << i + 1;
         EXPECT_TRUE(level->runner && level->crowd && level->finish) << "track " << i + 1;

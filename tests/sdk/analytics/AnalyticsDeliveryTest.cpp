@@ -27,24 +27,24 @@ struct ScriptedNetwork {
 
 class ScriptedClient final : public HttpClient {
 public:
-    explicit ScriptedClient(ScriptedNetwork& net) : net_(net) {}
+    explicit ScriptedClient(ScriptedNetwork& net) : _net(net) {}
     bool Start(HttpRequest request) override {
-        if (net_.busy) return false;
-        net_.busy = true;
-        net_.requests.push_back(std::move(request));
+        if (_net.busy) return false;
+        _net.busy = true;
+        _net.requests.push_back(std::move(request));
         return true;
     }
     std::optional<HttpResponse> Poll() override {
-        if (!net_.busy || !net_.answer) return std::nullopt;
-        net_.busy = false;
-        auto answer = std::move(net_.answer);
-        net_.answer.reset();
+        if (!_net.busy || !_net.answer) return std::nullopt;
+        _net.busy = false;
+        auto answer = std::move(_net.answer);
+        _net.answer.reset();
         return answer;
     }
-    bool Busy() const override { return net_.busy; }
+    bool Busy() const override { return _net.busy; }
 
 private:
-    ScriptedNetwork& net_;
+    ScriptedNetwork& _net;
 };
 
 HttpResponse Status(int status) {
@@ -66,8 +66,8 @@ class DeliveryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::EngineOptions options;
-        options.dataFolder = folder_.Path().string();
-        engine_.emplace(options);
+        options.dataFolder = _folder.Path().string();
+        _engine.emplace(options);
     }
     AnalyticsDelivery MakeDelivery(int batchSize = 3) {
         AnalyticsDelivery::Settings s;
@@ -75,36 +75,36 @@ protected:
         s.installId = "0123456789abcdef0123456789abcdef";
         s.gameVersion = "1.2.3";
         s.batchSize = batchSize;
-        return AnalyticsDelivery(s, std::make_unique<ScriptedClient>(net_), /*seed=*/7);
+        return AnalyticsDelivery(s, std::make_unique<ScriptedClient>(_net), /*seed=*/7);
     }
     void Report(AnalyticsOutbox& outbox, int n) {
         for (int i = 0; i < n; ++i) outbox.LevelStarted(i + 1);
     }
 
-    nestwork_test::TempFolder folder_{"delivery"};
-    std::optional<engine::Engine> engine_;
-    ScriptedNetwork net_;
+    nestwork_test::TempFolder _folder{"delivery"};
+    std::optional<engine::Engine> _engine;
+    ScriptedNetwork _net;
 };
 
 TEST_F(DeliveryTest, ABatchLeavesTheOutboxOnlyOnceAcknowledgedAndTheNextFollowsAtOnce) {
-    AnalyticsOutbox outbox(folder_.Path().string());
+    AnalyticsOutbox outbox(_folder.Path().string());
     Report(outbox, 5);
     AnalyticsDelivery delivery = MakeDelivery(3);
     delivery.Pump(outbox, 0.0);
-    ASSERT_EQ(net_.requests.size(), 1u);
-    EXPECT_EQ(net_.requests[0].method, "POST");
-    EXPECT_EQ(SeqsOf(net_.requests[0].body), (std::vector<int64_t>{1, 2, 3}));
+    ASSERT_EQ(_net.requests.size(), 1u);
+    EXPECT_EQ(_net.requests[0].method, "POST");
+    EXPECT_EQ(SeqsOf(_net.requests[0].body), (std::vector<int64_t>{1, 2, 3}));
     for (int frame = 0; frame < 5; ++frame) delivery.Pump(outbox, 0.1 * frame);  // no answer yet
     EXPECT_EQ(outbox.Count(), 5);
-    EXPECT_EQ(net_.requests.size(), 1u);
+    EXPECT_EQ(_net.requests.size(), 1u);
 
-    net_.answer = Status(200);
+    _net.answer = Status(200);
     delivery.Pump(outbox, 1.0);
     EXPECT_EQ(outbox.Count(), 2);
     delivery.Pump(outbox, 1.0);
-    ASSERT_EQ(net_.requests.size(), 2u);
-    EXPECT_EQ(SeqsOf(net_.requests[1].body), (std::vector<int64_t>{4, 5}));
-    net_.answer = Status(204);
+    ASSERT_EQ(_net.requests.size(), 2u);
+    EXPECT_EQ(SeqsOf(_net.requests[1].body), (std::vector<int64_t>{4, 5}));
+    _net.answer = Status(204);
     delivery.Pump(outbox, 1.0);
     EXPECT_EQ(outbox.Count(), 0);
     EXPECT_EQ(delivery.Delivered(), 5);
@@ -114,7 +114,7 @@ TEST_F(DeliveryTest, ABatchLeavesTheOutboxOnlyOnceAcknowledgedAndTheNextFollowsA
 }
 
 TEST_F(DeliveryTest, FailuresKeepTheReportsAndWaitLongerEachTimeThenEverythingArrives) {
-    AnalyticsOutbox outbox(folder_.Path().string());
+    AnalyticsOutbox outbox(_folder.Path().string());
     Report(outbox, 4);
     AnalyticsDelivery delivery = MakeDelivery(10);
     double now = 0.0;
@@ -123,17 +123,17 @@ TEST_F(DeliveryTest, FailuresKeepTheReportsAndWaitLongerEachTimeThenEverythingAr
     for (const HttpResponse& failure :
          {Status(0), Status(500), Status(404), Status(0), Status(503), Status(0), Status(0), Status(0)}) {
         ASSERT_TRUE(delivery.InFlight());
-        net_.answer = failure;
+        _net.answer = failure;
         delivery.Pump(outbox, now);
         EXPECT_EQ(outbox.Count(), 4);
         // No new attempt before the wait is over.
-        const size_t sent = net_.requests.size();
+        const size_t sent = _net.requests.size();
         double wait = 0.0;
         while (!delivery.InFlight() && wait < 100.0) {
             wait += 0.05;
             delivery.Pump(outbox, now + wait);
         }
-        EXPECT_EQ(net_.requests.size(), sent + 1);
+        EXPECT_EQ(_net.requests.size(), sent + 1);
         waits.push_back(wait);
         now += wait;
     }
@@ -145,12 +145,12 @@ TEST_F(DeliveryTest, FailuresKeepTheReportsAndWaitLongerEachTimeThenEverythingAr
     EXPECT_GE(waits.back(), 30.0);
     EXPECT_LE(waits.back(), 60.05);
     EXPECT_EQ(delivery.Failures(), 8);
-    EXPECT_EQ(engine_->LogRecords().Count(engine::LogLevel::Warning, "cannot be delivered"), 1);
-    net_.answer = Status(200);
+    EXPECT_EQ(_engine->LogRecords().Count(engine::LogLevel::Warning, "cannot be delivered"), 1);
+    _net.answer = Status(200);
     delivery.Pump(outbox, now);
     EXPECT_EQ(outbox.Count(), 0);
     EXPECT_EQ(delivery.Failures(), 0);
-    EXPECT_EQ(engine_->LogRecords().Count(engine::LogLevel::Info, "again"), 1);
+    EXPECT_EQ(_engine->LogRecords().Count(engine::LogLevel::Info, "again"), 1);
 }
 
 TEST(DeliveryBackoff, DoublesFromTheFirstWaitUpToTheCapWithJitterOfHalf) {
@@ -171,7 +171,7 @@ TEST(DeliveryBackoff, DoublesFromTheFirstWaitUpToTheCapWithJitterOfHalf) {
 }
 
 TEST_F(DeliveryTest, EachLineCarriesInstallSeqNameLevelParametersVersionAndTime) {
-    AnalyticsOutbox outbox(folder_.Path().string());
+    AnalyticsOutbox outbox(_folder.Path().string());
     outbox.LevelCompleted(4);
     AnalyticsParams params;
     outbox.CustomEvent("head_is_bought", 4, &params.Add("key", "dog_starry").Add("at", "store"));
@@ -197,31 +197,31 @@ TEST_F(DeliveryTest, EachLineCarriesInstallSeqNameLevelParametersVersionAndTime)
 }
 
 TEST_F(DeliveryTest, WhileOfflineTheOutboxCapStillHoldsAndTheNewestAreSent) {
-    AnalyticsOutbox outbox(folder_.Path().string(), /*capacity=*/5);
+    AnalyticsOutbox outbox(_folder.Path().string(), /*capacity=*/5);
     AnalyticsDelivery delivery = MakeDelivery(100);
     double now = 0.0;
     for (int i = 0; i < 20; ++i) {
         outbox.LevelStarted(i + 1);
         delivery.Pump(outbox, now += 0.5);
         if (delivery.InFlight()) {
-            net_.answer = Status(0);
+            _net.answer = Status(0);
             delivery.Pump(outbox, now);
         }
     }
     EXPECT_EQ(outbox.Count(), 5);
     while (!delivery.InFlight()) delivery.Pump(outbox, now += 1.0);
-    EXPECT_EQ(SeqsOf(net_.requests.back().body), (std::vector<int64_t>{16, 17, 18, 19, 20}));
+    EXPECT_EQ(SeqsOf(_net.requests.back().body), (std::vector<int64_t>{16, 17, 18, 19, 20}));
 }
 
 TEST_F(DeliveryTest, AnAnswerToAnAbandonedBatchDeletesNothing) {
-    AnalyticsOutbox outbox(folder_.Path().string());
+    AnalyticsOutbox outbox(_folder.Path().string());
     Report(outbox, 2);
     AnalyticsDelivery delivery = MakeDelivery(10);
     delivery.Pump(outbox, 0.0);
     delivery.Abandon();
     outbox.DeleteAll();
     Report(outbox, 2);  // seqs 3 and 4, made after the batch of 1 and 2 left
-    net_.answer = Status(200);
+    _net.answer = Status(200);
     delivery.Pump(outbox, 0.0);
     EXPECT_EQ(outbox.Count(), 2);
 }
@@ -230,28 +230,28 @@ class AnalyticsConsentTest : public DeliveryTest {};
 
 TEST_F(AnalyticsConsentTest, WithoutConsentNothingIsSentAndSwitchingEitherWayForgetsTheUnsent) {
     Analytics analytics;
-    analytics.Open(folder_.Path().string());
+    analytics.Open(_folder.Path().string());
     ASSERT_TRUE(
-        analytics.StartDelivery("http://127.0.0.1:9/", "1.0", std::make_unique<ScriptedClient>(net_)));
+        analytics.StartDelivery("http://127.0.0.1:9/", "1.0", std::make_unique<ScriptedClient>(_net)));
     analytics.SetConsent(false, /*forgetUnsent=*/false);
     analytics.LevelStarted(1);
     for (int i = 0; i < 10; ++i) analytics.Pump();
-    EXPECT_TRUE(net_.requests.empty());
+    EXPECT_TRUE(_net.requests.empty());
     EXPECT_EQ(analytics.Outbox().Count(), 1);  // kept for the player's own dump
 
     analytics.SetConsent(true, /*forgetUnsent=*/true);  // what was made without consent is never sent
     EXPECT_EQ(analytics.Outbox().Count(), 0);
     analytics.LevelCompleted(1);
     analytics.Pump();
-    ASSERT_EQ(net_.requests.size(), 1u);
+    ASSERT_EQ(_net.requests.size(), 1u);
 
     analytics.SetConsent(false, /*forgetUnsent=*/true);  // withdrawn while a batch is on its way
     EXPECT_EQ(analytics.Outbox().Count(), 0);
     analytics.LevelStarted(2);
-    net_.answer = Status(200);
+    _net.answer = Status(200);
     analytics.Pump();
     for (int i = 0; i < 10; ++i) analytics.Pump();
-    EXPECT_EQ(net_.requests.size(), 1u);
+    EXPECT_EQ(_net.requests.size(), 1u);
     EXPECT_EQ(analytics.Outbox().Count(), 1);
 }
 
@@ -259,13 +259,13 @@ TEST_F(AnalyticsConsentTest, TheInstallIdIsMadeOnceAndKeptWithTheOutbox) {
     std::string first;
     {
         Analytics analytics;
-        analytics.Open(folder_.Path().string());
+        analytics.Open(_folder.Path().string());
         first = analytics.InstallId();
     }
     EXPECT_EQ(first.size(), 32u);
     EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
     Analytics again;
-    again.Open(folder_.Path().string());
+    again.Open(_folder.Path().string());
     EXPECT_EQ(again.InstallId(), first);
     nestwork_test::TempFolder other{"delivery_other"};
     Analytics elsewhere;
@@ -275,10 +275,10 @@ TEST_F(AnalyticsConsentTest, TheInstallIdIsMadeOnceAndKeptWithTheOutbox) {
 
 TEST_F(AnalyticsConsentTest, ABadCollectorUrlIsOneErrorAndNothingIsSent) {
     Analytics analytics;
-    analytics.Open(folder_.Path().string());
+    analytics.Open(_folder.Path().string());
     EXPECT_FALSE(
-        analytics.StartDelivery("ftp://example.com/", "1.0", std::make_unique<ScriptedClient>(net_)));
-    EXPECT_EQ(engine_->LogRecords().Count(engine::LogLevel::Error, "collector URL cannot be used"), 1);
+        analytics.StartDelivery("ftp://example.com/", "1.0", std::make_unique<ScriptedClient>(_net)));
+    EXPECT_EQ(_engine->LogRecords().Count(engine::LogLevel::Error, "collector URL cannot be used"), 1);
     EXPECT_EQ(analytics.Delivery(), nullptr);
 }
 

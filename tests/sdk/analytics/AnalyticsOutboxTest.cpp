@@ -32,15 +32,15 @@ class AnalyticsOutboxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::EngineOptions options;
-        options.dataFolder = dir_.string();
-        engine_.emplace(options);  // collects the log records the tests read
+        options.dataFolder = _dir.string();
+        _engine.emplace(options);  // collects the log records the tests read
     }
-    void TearDown() override { engine_.reset(); }
-    int Logged(LogLevel level, std::string_view text) { return engine_->LogRecords().Count(level, text); }
+    void TearDown() override { _engine.reset(); }
+    int Logged(LogLevel level, std::string_view text) { return _engine->LogRecords().Count(level, text); }
     std::string RawQuery(const std::string& sql) {
         sqlite3* db = nullptr;
         std::string result;
-        if (sqlite3_open((dir_ / AnalyticsOutbox::kFileName).c_str(), &db) == SQLITE_OK) {
+        if (sqlite3_open((_dir / AnalyticsOutbox::FILE_NAME).c_str(), &db) == SQLITE_OK) {
             sqlite3_stmt* stmt = nullptr;
             if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
                 sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
@@ -51,15 +51,15 @@ protected:
         return result;
     }
 
-    nestwork_test::TempFolder folder_{"outbox"};
-    fs::path dir_ = folder_.Path();
-    std::optional<engine::Engine> engine_;
+    nestwork_test::TempFolder _folder{"outbox"};
+    fs::path _dir = _folder.Path();
+    std::optional<engine::Engine> _engine;
 };
 
 TEST_F(AnalyticsOutboxTest, ReportsAreKeptAcrossReopening) {
     const double before = Now();
     {
-        AnalyticsOutbox outbox(dir_.string());
+        AnalyticsOutbox outbox(_dir.string());
         ASSERT_TRUE(outbox.IsPersistent());
         AnalyticsParams params;
         params.Add("key", "dog_1").Add("quote", "it's \"x\"").Add("key", "dog_2");
@@ -70,7 +70,7 @@ TEST_F(AnalyticsOutboxTest, ReportsAreKeptAcrossReopening) {
         EXPECT_TRUE(outbox.CustomEvent("store_opened", 3));
     }
     const double after = Now();
-    AnalyticsOutbox outbox(dir_.string());
+    AnalyticsOutbox outbox(_dir.string());
     EXPECT_EQ(outbox.Count(), 5);
     const auto records = outbox.Records();
     ASSERT_EQ(records.size(), 5u);
@@ -111,13 +111,13 @@ TEST_F(AnalyticsOutboxTest, CapDropsOldestWithOneWarningPerLifetime) {
         return out;
     };
     {
-        AnalyticsOutbox outbox(dir_.string(), 3);
+        AnalyticsOutbox outbox(_dir.string(), 3);
         for (int level = 1; level <= 7; ++level) EXPECT_TRUE(outbox.LevelStarted(level));
         EXPECT_EQ(outbox.Count(), 3);
         EXPECT_EQ(levels(outbox), (std::vector<std::pair<int64_t, int>>{{5, 5}, {6, 6}, {7, 7}}));
         EXPECT_EQ(Logged(LogLevel::Warning, "maximum of 3 reports"), 1);
     }
-    AnalyticsOutbox outbox(dir_.string(), 3);
+    AnalyticsOutbox outbox(_dir.string(), 3);
     EXPECT_EQ(outbox.Count(), 3);
     EXPECT_TRUE(outbox.LevelStarted(8));
     // Seqs go on from the last one ever given, never reused after a drop.
@@ -126,7 +126,7 @@ TEST_F(AnalyticsOutboxTest, CapDropsOldestWithOneWarningPerLifetime) {
 }
 
 TEST_F(AnalyticsOutboxTest, DumpIsOneJsonObjectPerLine) {
-    AnalyticsOutbox outbox(dir_.string());
+    AnalyticsOutbox outbox(_dir.string());
     auto add = [&](const char* kind, const char* name, int level, Params params) {
         AnalyticsRecord r;
         r.time = 1700000000.25;
@@ -151,7 +151,7 @@ TEST_F(AnalyticsOutboxTest, DumpIsOneJsonObjectPerLine) {
 }
 
 TEST_F(AnalyticsOutboxTest, MisuseIsLoggedAndDamagedParamsReadAsNone) {
-    AnalyticsOutbox outbox(dir_.string());
+    AnalyticsOutbox outbox(_dir.string());
     EXPECT_FALSE(outbox.CustomEvent("", 1));
     EXPECT_EQ(Logged(LogLevel::Error, "has no name"), 1);
     EXPECT_EQ(outbox.Count(), 0);
@@ -163,7 +163,7 @@ TEST_F(AnalyticsOutboxTest, MisuseIsLoggedAndDamagedParamsReadAsNone) {
     AnalyticsParams params;
     EXPECT_TRUE(outbox.CustomEvent("store_opened", 1, &params.Add("k", "v")));
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir_ / AnalyticsOutbox::kFileName).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open((_dir / AnalyticsOutbox::FILE_NAME).c_str(), &db), SQLITE_OK);
     sqlite3_exec(db, "UPDATE outbox SET params = '{broken' WHERE seq = 2", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     const auto records = outbox.Records();
@@ -174,10 +174,10 @@ TEST_F(AnalyticsOutboxTest, MisuseIsLoggedAndDamagedParamsReadAsNone) {
 }
 
 TEST_F(AnalyticsOutboxTest, UnopenableFolderKeepsReportsInMemory) {
-    std::ofstream(dir_ / "blocker") << "a file where a folder should be";
-    AnalyticsOutbox outbox((dir_ / "blocker" / "data").string());
+    std::ofstream(_dir / "blocker") << "a file where a folder should be";
+    AnalyticsOutbox outbox((_dir / "blocker" / "data").string());
     EXPECT_FALSE(outbox.IsPersistent());
-    EXPECT_EQ(Logged(LogLevel::Warning, (dir_ / "blocker" / "data").string()), 1);
+    EXPECT_EQ(Logged(LogLevel::Warning, (_dir / "blocker" / "data").string()), 1);
     EXPECT_TRUE(outbox.LevelStarted(4));
     ASSERT_EQ(outbox.Records().size(), 1u);
     EXPECT_EQ(outbox.Records()[0].level, 4);
@@ -186,7 +186,7 @@ TEST_F(AnalyticsOutboxTest, UnopenableFolderKeepsReportsInMemory) {
 // A child reports in a loop (with a small cap, so most writes also drop a row) and is killed at a
 // random moment; every report whose call returned must be in the reopened outbox.
 TEST_F(AnalyticsOutboxTest, ReturnedReportsSurviveSigkill) {
-    constexpr int kCap = 20;
+    constexpr int CAP = 20;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     std::mt19937 rng(seed);
@@ -198,7 +198,7 @@ TEST_F(AnalyticsOutboxTest, ReturnedReportsSurviveSigkill) {
     if (child == 0) {
         close(fds[0]);
         alarm(60);
-        AnalyticsOutbox outbox(dir_.string(), kCap);
+        AnalyticsOutbox outbox(_dir.string(), CAP);
         for (int32_t level = 1;; ++level) {
             if (!outbox.LevelStarted(level)) _exit(2);
             if (write(fds[1], &level, sizeof level) != sizeof level) _exit(4);
@@ -217,14 +217,14 @@ TEST_F(AnalyticsOutboxTest, ReturnedReportsSurviveSigkill) {
     close(fds[0]);
 
     EXPECT_EQ(RawQuery("PRAGMA integrity_check"), "ok");
-    AnalyticsOutbox outbox(dir_.string(), kCap);
+    AnalyticsOutbox outbox(_dir.string(), CAP);
     const auto records = outbox.Records();
     ASSERT_FALSE(records.empty());
-    ASSERT_LE(records.size(), static_cast<size_t>(kCap));
+    ASSERT_LE(records.size(), static_cast<size_t>(CAP));
     // The newest rows, contiguous, ending at or after the last reported one.
     const int last = records.back().level;
     EXPECT_GE(last, reported);
-    EXPECT_EQ(records.size(), static_cast<size_t>(std::min(last, kCap)));
+    EXPECT_EQ(records.size(), static_cast<size_t>(std::min(last, CAP)));
     for (size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(records[i].level, last - static_cast<int>(records.size() - 1 - i));
 }

@@ -20,24 +20,24 @@ class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::EngineOptions options;
-        options.dataFolder = dir_.string();
-        engine_.emplace(options);
+        options.dataFolder = _dir.string();
+        _engine.emplace(options);
     }
-    void TearDown() override { engine_.reset(); }
-    int Logged(LogLevel level, std::string_view text) { return engine_->LogRecords().Count(level, text); }
+    void TearDown() override { _engine.reset(); }
+    int Logged(LogLevel level, std::string_view text) { return _engine->LogRecords().Count(level, text); }
     std::vector<std::string> Kinds(Analytics& analytics) {
         std::vector<std::string> kinds;
         for (const auto& r : analytics.Outbox().Records()) kinds.push_back(r.name.empty() ? r.kind : r.name);
         return kinds;
     }
 
-    nestwork_test::TempFolder folder_{"analytics"};
-    fs::path dir_ = folder_.Path();
-    std::optional<engine::Engine> engine_;
+    nestwork_test::TempFolder _folder{"analytics"};
+    fs::path _dir = _folder.Path();
+    std::optional<engine::Engine> _engine;
 };
 
 TEST_F(AnalyticsTest, ReportsBeforeOpenMoveIntoTheFileInOrder) {
-    std::ofstream(dir_ / Analytics::kRemoteConfigFileName) << R"({"adv_enabled": "false"})";
+    std::ofstream(_dir / Analytics::REMOTE_CONFIG_FILE_NAME) << R"({"adv_enabled": "false"})";
     {
         Analytics analytics;
         EXPECT_TRUE(analytics.Remote().GetBool("adv_enabled", true));  // nothing loaded yet
@@ -45,7 +45,7 @@ TEST_F(AnalyticsTest, ReportsBeforeOpenMoveIntoTheFileInOrder) {
         analytics.LevelFailed(1);
         EXPECT_EQ(Logged(LogLevel::Warning, "before Analytics::Open"), 1);
 
-        analytics.Open(dir_.string());
+        analytics.Open(_dir.string());
         EXPECT_TRUE(analytics.IsOpen());
         EXPECT_TRUE(analytics.Outbox().IsPersistent());
         EXPECT_FALSE(analytics.Remote().GetBool("adv_enabled", true));
@@ -55,7 +55,7 @@ TEST_F(AnalyticsTest, ReportsBeforeOpenMoveIntoTheFileInOrder) {
         EXPECT_EQ(Logged(LogLevel::Warning, "before Analytics::Open"), 1);
     }
     Analytics next;
-    next.Open(dir_.string());
+    next.Open(_dir.string());
     EXPECT_EQ(Kinds(next), (std::vector<std::string>{"level_started", "level_failed", "head_is_bought",
                                                      "level_completed"}));
     EXPECT_EQ(next.Outbox().Records()[2].params.at("key"), "dog");
@@ -65,9 +65,9 @@ TEST_F(AnalyticsTest, ReportsBeforeOpenMoveIntoTheFileInOrder) {
 // be there (an error), so a mistyped path is not silently ignored.
 TEST_F(AnalyticsTest, MissingRemoteFileIsInformationUnlessItWasNamed) {
     Analytics analytics;
-    analytics.Open(dir_.string());
-    EXPECT_EQ(Logged(LogLevel::Info, Analytics::kRemoteConfigFileName), 1);
-    analytics.Open(dir_.string(), (dir_ / "nowhere.json").string());
+    analytics.Open(_dir.string());
+    EXPECT_EQ(Logged(LogLevel::Info, Analytics::REMOTE_CONFIG_FILE_NAME), 1);
+    analytics.Open(_dir.string(), (_dir / "nowhere.json").string());
     EXPECT_EQ(analytics.Remote().GetInt("intersitital_start_level", 2), 2);
     EXPECT_EQ(Logged(LogLevel::Info, "nowhere.json"), 0);
     EXPECT_EQ(Logged(LogLevel::Error, "nowhere.json"), 1);

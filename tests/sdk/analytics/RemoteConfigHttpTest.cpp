@@ -37,59 +37,59 @@ class RemoteConfigHttpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::EngineOptions options;
-        options.dataFolder = folder_.String();
-        engine_.emplace(options);
+        options.dataFolder = _folder.String();
+        _engine.emplace(options);
     }
     RemoteConfigSource Load(const std::string& url) {
-        return RemoteConfigFetch::Load(remote_, url, folder_.String(), /*timeoutSeconds=*/2.0);
+        return RemoteConfigFetch::Load(_remote, url, _folder.String(), /*timeoutSeconds=*/2.0);
     }
     int Warnings(std::string_view text) {
-        return engine_->LogRecords().Count(engine::LogLevel::Warning, text);
+        return _engine->LogRecords().Count(engine::LogLevel::Warning, text);
     }
 
-    nestwork_test::TempFolder folder_{"remote_http"};
-    std::optional<engine::Engine> engine_;
-    RemoteConfig remote_;
-    ConfigService service_;
+    nestwork_test::TempFolder _folder{"remote_http"};
+    std::optional<engine::Engine> _engine;
+    RemoteConfig _remote;
+    ConfigService _service;
 };
 
 TEST_F(RemoteConfigHttpTest, ChangedValuesApplyAndAnUnchangedCopyIsAnsweredNotModified) {
-    LoopbackHttpServer server([this](const HttpSeen& seen) { return service_.Answer(seen); });
+    LoopbackHttpServer server([this](const HttpSeen& seen) { return _service.Answer(seen); });
     const std::string url = server.Url("/config.json");
     EXPECT_EQ(Load(url), RemoteConfigSource::Fetched);
-    EXPECT_EQ(remote_.GetInt("interstitial_n_level", 1), 3);
-    EXPECT_TRUE(std::filesystem::exists(folder_ / RemoteConfigFetch::kCacheFileName));
+    EXPECT_EQ(_remote.GetInt("interstitial_n_level", 1), 3);
+    EXPECT_TRUE(std::filesystem::exists(_folder / RemoteConfigFetch::CACHE_FILE_NAME));
 
     EXPECT_EQ(Load(url), RemoteConfigSource::NotModified);
-    EXPECT_EQ(remote_.GetInt("interstitial_n_level", 1), 3);
+    EXPECT_EQ(_remote.GetInt("interstitial_n_level", 1), 3);
     ASSERT_EQ(server.Seen().size(), 2u);
     EXPECT_EQ(server.Seen()[0].headers.count("if-none-match"), 0u);
     EXPECT_EQ(server.Seen()[1].headers.at("if-none-match"), "\"v1\"");
 
-    service_.body = R"({"interstitial_n_level": 5, "adv_enabled": false})";
-    service_.etag = "\"v2\"";
+    _service.body = R"({"interstitial_n_level": 5, "adv_enabled": false})";
+    _service.etag = "\"v2\"";
     EXPECT_EQ(Load(url), RemoteConfigSource::Fetched);
-    EXPECT_EQ(remote_.GetInt("interstitial_n_level", 1), 5);
-    EXPECT_FALSE(remote_.GetBool("adv_enabled", true));
+    EXPECT_EQ(_remote.GetInt("interstitial_n_level", 1), 5);
+    EXPECT_FALSE(_remote.GetBool("adv_enabled", true));
     EXPECT_EQ(Warnings("remote configuration"), 0);
 }
 
 TEST_F(RemoteConfigHttpTest, AServerThatIsDownOrAnswersABrokenBodyLeavesTheLastGoodCopy) {
     std::string url;
     {
-        LoopbackHttpServer server([this](const HttpSeen& seen) { return service_.Answer(seen); });
+        LoopbackHttpServer server([this](const HttpSeen& seen) { return _service.Answer(seen); });
         url = server.Url("/config.json");
         ASSERT_EQ(Load(url), RemoteConfigSource::Fetched);
-        service_.broken = true;
+        _service.broken = true;
         EXPECT_EQ(Load(url), RemoteConfigSource::Cache);  // broken body
-        EXPECT_EQ(remote_.GetInt("interstitial_n_level", 1), 3);
+        EXPECT_EQ(_remote.GetInt("interstitial_n_level", 1), 3);
         EXPECT_EQ(Warnings("last good copy"), 1);
         // The broken body did not replace the copy: it still holds version 1 and its ETag.
-        service_.broken = false;
+        _service.broken = false;
         EXPECT_EQ(Load(url), RemoteConfigSource::NotModified);
     }
     EXPECT_EQ(Load(url), RemoteConfigSource::Cache);  // nobody listens on the port any more
-    EXPECT_EQ(remote_.GetInt("interstitial_n_level", 1), 3);
+    EXPECT_EQ(_remote.GetInt("interstitial_n_level", 1), 3);
     EXPECT_EQ(Warnings("last good copy"), 2);
 }
 
@@ -106,26 +106,26 @@ TEST_F(RemoteConfigHttpTest, WithoutACopyEveryFailureGivesTheDefaultsWithOneWarn
         nestwork_test::TempFolder data{"remote_http_case"};
         LoopbackHttpServer server([&](const HttpSeen&) { return c.reply; });
         const int before = Warnings("takes its default");
-        EXPECT_EQ(RemoteConfigFetch::Load(remote_, server.Url("/c"), data.String()),
+        EXPECT_EQ(RemoteConfigFetch::Load(_remote, server.Url("/c"), data.String()),
                   RemoteConfigSource::Defaults)
             << c.what;
-        EXPECT_EQ(remote_.Size(), 0u) << c.what;
+        EXPECT_EQ(_remote.Size(), 0u) << c.what;
         EXPECT_EQ(Warnings("takes its default"), before + 1) << c.what;
-        EXPECT_FALSE(std::filesystem::exists(data / RemoteConfigFetch::kCacheFileName)) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(data / RemoteConfigFetch::CACHE_FILE_NAME)) << c.what;
     }
 }
 
 TEST_F(RemoteConfigHttpTest, ADamagedCopyIsNotUsed) {
-    std::ofstream(folder_ / RemoteConfigFetch::kCacheFileName) << R"({"url": "http://127.0.0.1:1/c", "val)";
+    std::ofstream(_folder / RemoteConfigFetch::CACHE_FILE_NAME) << R"({"url": "http://127.0.0.1:1/c", "val)";
     EXPECT_EQ(Load("http://127.0.0.1:1/c"), RemoteConfigSource::Defaults);
     EXPECT_EQ(Warnings("cache"), 1);
 }
 
 TEST_F(RemoteConfigHttpTest, AnalyticsOpenFetchesAUrlAndTheLookupsCheckTheValuesAsForAFile) {
-    service_.body = R"({"interstitial_n_level": "many", "adv_enabled": "0"})";
-    LoopbackHttpServer server([this](const HttpSeen& seen) { return service_.Answer(seen); });
+    _service.body = R"({"interstitial_n_level": "many", "adv_enabled": "0"})";
+    LoopbackHttpServer server([this](const HttpSeen& seen) { return _service.Answer(seen); });
     Analytics analytics;
-    analytics.Open(folder_.String(), server.Url("/remote"));
+    analytics.Open(_folder.String(), server.Url("/remote"));
     EXPECT_FALSE(analytics.Remote().GetBool("adv_enabled", true));
     EXPECT_EQ(analytics.Remote().GetInt("interstitial_n_level", 1), 1);  // not a number: the default
     EXPECT_EQ(Warnings("cannot be read as an integer"), 1);

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::LogLevel;
 
-constexpr const char* kValues = R"({
+constexpr const char* VALUES = R"({
   "s": "hello",
   "empty": "",
   "int": 3,
@@ -52,12 +52,12 @@ class RemoteConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::EngineOptions options;
-        options.dataFolder = folder_.String();
-        engine_.emplace(options);  // collects the log records the tests read
+        options.dataFolder = _folder.String();
+        _engine.emplace(options);  // collects the log records the tests read
     }
-    int Logged(LogLevel level, std::string_view text) { return engine_->LogRecords().Count(level, text); }
-    nestwork_test::TempFolder folder_{"remote_config"};
-    std::optional<engine::Engine> engine_;
+    int Logged(LogLevel level, std::string_view text) { return _engine->LogRecords().Count(level, text); }
+    nestwork_test::TempFolder _folder{"remote_config"};
+    std::optional<engine::Engine> _engine;
 };
 
 // Each row: key, then the result of each lookup, or nullopt for "gives the default".
@@ -102,7 +102,7 @@ TEST_F(RemoteConfigTest, LookupsReadEachValueAsTheTypeAskedOrGiveTheDefault) {
         {"missing", no, no, no, no, no},
     };
     RemoteConfig config;
-    ASSERT_TRUE(config.LoadText(kValues));
+    ASSERT_TRUE(config.LoadText(VALUES));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
         EXPECT_EQ(config.GetString(row.key, "def"), row.asString.value_or("def"));
@@ -121,7 +121,7 @@ TEST_F(RemoteConfigTest, LookupsReadEachValueAsTheTypeAskedOrGiveTheDefault) {
 }
 
 TEST_F(RemoteConfigTest, MalformedOrMissingSourcesLeaveNoValues) {
-    const fs::path& dir = folder_.Path();
+    const fs::path& dir = _folder.Path();
     struct Case {
         const char* name;
         const char* text;  // nullptr: no file
@@ -142,7 +142,7 @@ TEST_F(RemoteConfigTest, MalformedOrMissingSourcesLeaveNoValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine_->LogRecords().Clear();
+        _engine->LogRecords().Clear();
         const fs::path file = dir / (std::string(c.name) + ".json");
         if (c.text) std::ofstream(file) << c.text;
         if (c.fifo) {
@@ -153,7 +153,7 @@ TEST_F(RemoteConfigTest, MalformedOrMissingSourcesLeaveNoValues) {
         EXPECT_FALSE(config.LoadFile(file.string()));
         EXPECT_EQ(config.Size(), 0u);  // values of an earlier load are gone too
         EXPECT_TRUE(config.GetBool("adv_enabled", true));
-        EXPECT_EQ(engine_->LogRecords().Records().size(), 1u);
+        EXPECT_EQ(_engine->LogRecords().Records().size(), 1u);
         EXPECT_EQ(Logged(c.level, file.string()), 1);
     }
     // A good file after a bad one loads normally.

@@ -20,20 +20,20 @@ protected:
     // Cameras with these statuses, in order.
     CameraController* MakeRig(const std::vector<CameraStatus>& statuses) {
         for (size_t i = 0; i < statuses.size(); ++i)
-            cameras_.push_back(E().ActiveScene()
+            _cameras.push_back(E().ActiveScene()
                                    .CreateObject("vcam" + std::to_string(i))
                                    ->AddComponent<engine::VirtualCamera>());
         return Make<CameraController>("CameraController", [&](CameraController& c) {
             for (size_t i = 0; i < statuses.size(); ++i)
-                c.virtualCameras.push_back({statuses[i], cameras_[i]});
+                c.virtualCameras.push_back({statuses[i], _cameras[i]});
         });
     }
     std::vector<int> Priorities() {
         std::vector<int> out;
-        for (auto* c : cameras_) out.push_back(c->Priority());
+        for (auto* c : _cameras) out.push_back(c->Priority());
         return out;
     }
-    std::vector<engine::VirtualCamera*> cameras_;
+    std::vector<engine::VirtualCamera*> _cameras;
 };
 
 TEST_F(CameraControllerTest, TheCamerasOfTheStatusGetTheHighPriority) {
@@ -60,11 +60,11 @@ TEST_F(CameraControllerTest, TargetsGoToEveryCameraOfTheStatus) {
     controller->SetFollowTarget(CameraStatus::VehicleCamera2, vehicle);
     controller->SetLookAtTarget(CameraStatus::VehicleCamera2, vehicle);
     controller->SetLookAtTarget(CameraStatus::HouseCamera1, house);
-    EXPECT_EQ(cameras_[0]->Follow(), vehicle);
-    EXPECT_EQ(cameras_[2]->Follow(), vehicle);
-    EXPECT_EQ(cameras_[2]->LookAt(), vehicle);
-    EXPECT_EQ(cameras_[1]->Follow(), nullptr);
-    EXPECT_EQ(cameras_[1]->LookAt(), house);
+    EXPECT_EQ(_cameras[0]->Follow(), vehicle);
+    EXPECT_EQ(_cameras[2]->Follow(), vehicle);
+    EXPECT_EQ(_cameras[2]->LookAt(), vehicle);
+    EXPECT_EQ(_cameras[1]->Follow(), nullptr);
+    EXPECT_EQ(_cameras[1]->LookAt(), house);
 }
 
 TEST_F(CameraControllerTest, StartsOnTheStartViewAndReturnsToItAtEveryNewLevel) {

@@ -20,7 +20,7 @@ using TamberTemplate::Controllers::IdleMovementController;
 using TamberTemplate::Controllers::JoystickController;
 using TamberTemplate::Managers::GameController;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float DT = 1.0f / 60.0f;
 
 struct Rig {
     float centerWidth = 200.0f;  // canvas units
@@ -54,22 +54,22 @@ class JoystickMovementTest : public UITest {
 protected:
     void Build(const Rig& rig = {}) {
         Load(SceneText(rig));
-        joystick_ = Get<JoystickController>("Joystick");
-        hero_ = Find("Hero")->transform();
-        game_ = GameController::Instance();
-        joystick_->OnJoystickStart.Add([this] { ++starts_; });
-        joystick_->OnJoystickEnd.Add([this] { ++ends_; });
-        joystick_->OnJoystickUpdate.Add([this](glm::vec2 v) { updates_.push_back(v); });
+        _joystick = Get<JoystickController>("Joystick");
+        _hero = Find("Hero")->transform();
+        _game = GameController::Instance();
+        _joystick->OnJoystickStart.Add([this] { ++_starts; });
+        _joystick->OnJoystickEnd.Add([this] { ++_ends; });
+        _joystick->OnJoystickUpdate.Add([this](glm::vec2 v) { _updates.push_back(v); });
         Frames(1);
     }
     glm::vec2 ScreenOf(const std::string& name) { return glm::vec2(Find(name)->transform()->Position()); }
-    float YawOfHero() { return hero_->EulerAngles().y; }
+    float YawOfHero() { return _hero->EulerAngles().y; }
 
-    JoystickController* joystick_ = nullptr;
-    engine::Transform* hero_ = nullptr;
-    GameController* game_ = nullptr;
-    int starts_ = 0, ends_ = 0;
-    std::vector<glm::vec2> updates_;
+    JoystickController* _joystick = nullptr;
+    engine::Transform* _hero = nullptr;
+    GameController* _game = nullptr;
+    int _starts = 0, _ends = 0;
+    std::vector<glm::vec2> _updates;
 };
 
 TEST_F(JoystickMovementTest, AppearsUnderTheFingerAndHoldsTheKnobWithinItsRange) {
@@ -81,7 +81,7 @@ TEST_F(JoystickMovementTest, AppearsUnderTheFingerAndHoldsTheKnobWithinItsRange)
     Frames(1);
     EXPECT_TRUE(Shown("Center"));
     EXPECT_TRUE(Shown("Knob"));
-    EXPECT_EQ(starts_, 1);
+    EXPECT_EQ(_starts, 1);
     test_support::ExpectNear(glm::vec3(ScreenOf("Center"), 0), {300, 400, 0});
 
     struct Case {
@@ -94,33 +94,33 @@ TEST_F(JoystickMovementTest, AppearsUnderTheFingerAndHoldsTheKnobWithinItsRange)
         Fingers().InjectMove(0, c.finger);
         Frames(1);
         test_support::ExpectNear(glm::vec3(ScreenOf("Knob"), 0), glm::vec3(c.knob, 0), 0.01f);
-        test_support::ExpectNear(glm::vec3(joystick_->joystickVector, 0),
+        test_support::ExpectNear(glm::vec3(_joystick->joystickVector, 0),
                                  glm::vec3(c.knob - glm::vec2(300, 400), 0), 0.01f);
-        ASSERT_FALSE(updates_.empty());
-        test_support::ExpectNear(glm::vec3(updates_.back(), 0), glm::vec3(joystick_->joystickVector, 0));
+        ASSERT_FALSE(_updates.empty());
+        test_support::ExpectNear(glm::vec3(_updates.back(), 0), glm::vec3(_joystick->joystickVector, 0));
     }
-    EXPECT_NEAR(joystick_->Magnitude(), 100.0f, 0.01f);
-    test_support::ExpectNear(joystick_->Direction(), {0.7071f, 0.7071f, 0.0f});
+    EXPECT_NEAR(_joystick->Magnitude(), 100.0f, 0.01f);
+    test_support::ExpectNear(_joystick->Direction(), {0.7071f, 0.7071f, 0.0f});
 
     // A second finger neither moves nor re-centres the joystick.
     Fingers().InjectPress(1, {50, 50});
     Frames(1);
     test_support::ExpectNear(glm::vec3(ScreenOf("Center"), 0), {300, 400, 0});
-    EXPECT_EQ(starts_, 1);
+    EXPECT_EQ(_starts, 1);
     Fingers().InjectRelease(1);
     Frames(1);
     EXPECT_TRUE(Shown("Knob"));
-    EXPECT_EQ(ends_, 0);
+    EXPECT_EQ(_ends, 0);
 
-    const size_t updatesBeforeLift = updates_.size();
+    const size_t updatesBeforeLift = _updates.size();
     Fingers().InjectRelease(0);
     Frames(2);
     EXPECT_FALSE(Shown("Center"));
     EXPECT_FALSE(Shown("Knob"));
-    EXPECT_EQ(ends_, 1);
-    test_support::ExpectNear(glm::vec3(joystick_->joystickVector, 0), glm::vec3(0.0f));
-    for (size_t i = updatesBeforeLift; i < updates_.size(); ++i)
-        EXPECT_GT(glm::length(updates_[i]), 0.0f) << i;
+    EXPECT_EQ(_ends, 1);
+    test_support::ExpectNear(glm::vec3(_joystick->joystickVector, 0), glm::vec3(0.0f));
+    for (size_t i = updatesBeforeLift; i < _updates.size(); ++i)
+        EXPECT_GT(glm::length(_updates[i]), 0.0f) << i;
 }
 
 TEST_F(JoystickMovementTest, TheVectorIsInCanvasUnitsWhateverTheScreenScale) {
@@ -134,7 +134,7 @@ TEST_F(JoystickMovementTest, TheVectorIsInCanvasUnitsWhateverTheScreenScale) {
     Fingers().InjectMove(0, {2000, 500});
     Frames(1);
     test_support::ExpectNear(glm::vec3(ScreenOf("Knob"), 0), {900, 500, 0}, 0.01f);  // 200 units = 400 px
-    test_support::ExpectNear(glm::vec3(joystick_->joystickVector, 0), {200, 0, 0}, 0.01f);
+    test_support::ExpectNear(glm::vec3(_joystick->joystickVector, 0), {200, 0, 0}, 0.01f);
 }
 
 TEST_F(JoystickMovementTest, TheCharacterWalksOnlyDuringARunAtTheKnobsSpeed) {
@@ -144,43 +144,43 @@ TEST_F(JoystickMovementTest, TheCharacterWalksOnlyDuringARunAtTheKnobsSpeed) {
     Fingers().InjectMove(0, {900, 400});
     Frames(10);
     EXPECT_TRUE(Shown("Knob"));                                 // the joystick works before the run...
-    test_support::ExpectNear(hero_->Position(), {0, 0.5f, 0});  // ...but the character stays
+    test_support::ExpectNear(_hero->Position(), {0, 0.5f, 0});  // ...but the character stays
 
-    game_->StartGame();
-    const glm::vec3 before = hero_->Position();
+    _game->StartGame();
+    const glm::vec3 before = _hero->Position();
     Frames(1);
     // One frame at the edge: 100 units x dt x 0.05 along +x, no change of height.
-    test_support::ExpectNear(hero_->Position() - before, {100 * kDt * 0.05f, 0, 0}, 1e-4f);
+    test_support::ExpectNear(_hero->Position() - before, {100 * DT * 0.05f, 0, 0}, 1e-4f);
 
     // Screen up is world +z; half the range is half the speed; the finger held still keeps going.
     Fingers().InjectMove(0, {300, 450});
     Frames(1);
-    const glm::vec3 mid = hero_->Position();
+    const glm::vec3 mid = _hero->Position();
     Frames(30);
-    test_support::ExpectNear(hero_->Position() - mid, {0, 0, 30 * 50 * kDt * 0.05f}, 1e-3f);
-    EXPECT_FLOAT_EQ(hero_->Position().y, 0.5f);
+    test_support::ExpectNear(_hero->Position() - mid, {0, 0, 30 * 50 * DT * 0.05f}, 1e-3f);
+    EXPECT_FLOAT_EQ(_hero->Position().y, 0.5f);
 
     // Lifting stops at once; the character keeps facing its last direction.
     Fingers().InjectRelease(0);
     Frames(2);
-    const glm::vec3 stopped = hero_->Position();
-    const glm::quat facing = hero_->Rotation();
+    const glm::vec3 stopped = _hero->Position();
+    const glm::quat facing = _hero->Rotation();
     Frames(20);
-    test_support::ExpectNear(hero_->Position(), stopped);
-    EXPECT_NEAR(std::abs(glm::dot(hero_->Rotation(), facing)), 1.0f, 1e-6f);
+    test_support::ExpectNear(_hero->Position(), stopped);
+    EXPECT_NEAR(std::abs(glm::dot(_hero->Rotation(), facing)), 1.0f, 1e-6f);
 
     // After the run the joystick moves nothing.
-    game_->WinGame();
+    _game->WinGame();
     Fingers().InjectPress(0, {300, 400});
     Frames(1);
     Fingers().InjectMove(0, {300, 900});
     Frames(5);
-    test_support::ExpectNear(hero_->Position(), stopped);
+    test_support::ExpectNear(_hero->Position(), stopped);
 }
 
 TEST_F(JoystickMovementTest, TheTurnTowardsThePushIsBoundedByTheRotationSpeed) {
     Build();  // rotationSpeed 90: 1.5 degrees a frame
-    game_->StartGame();
+    _game->StartGame();
     Fingers().InjectPress(0, {300, 400});
     Frames(1);
     EXPECT_NEAR(YawOfHero(), 0.0f, 1e-3f);  // a knob on the centre (press frame) does not turn
@@ -191,7 +191,7 @@ TEST_F(JoystickMovementTest, TheTurnTowardsThePushIsBoundedByTheRotationSpeed) {
     EXPECT_NEAR(YawOfHero(), 15.0f, 1e-2f);
     Frames(60);
     EXPECT_NEAR(YawOfHero(), 90.0f, 1e-2f);  // reached and held, no overshoot
-    test_support::ExpectNear(hero_->Forward(), {1, 0, 0});
+    test_support::ExpectNear(_hero->Forward(), {1, 0, 0});
 }
 
 }  // namespace
@@ -204,29 +204,29 @@ TEST_F(JoystickMovementTest, ARunEndingUnderAHeldFingerLetsTheJoystickGo) {
     Rig rig;
     rig.inputOnlyInGameplay = true;  // the win closes touch input while the finger is down
     Build(rig);
-    game_->StartGame();
+    _game->StartGame();
     Fingers().InjectPress(0, {300, 400});
     Frames(1);
     Fingers().InjectMove(0, {340, 400});
     Frames(1);
-    ASSERT_TRUE(joystick_->IsHeld());
-    game_->WinGame();
+    ASSERT_TRUE(_joystick->IsHeld());
+    _game->WinGame();
     Frames(1);
-    EXPECT_FALSE(joystick_->IsHeld());
+    EXPECT_FALSE(_joystick->IsHeld());
     EXPECT_FALSE(Shown("Center")) << "nothing of the joystick over the level-end screen";
     EXPECT_FALSE(Shown("Knob"));
-    EXPECT_EQ(ends_, 1);
-    test_support::ExpectNear(glm::vec3(joystick_->joystickVector, 0), glm::vec3(0.0f));
+    EXPECT_EQ(_ends, 1);
+    test_support::ExpectNear(glm::vec3(_joystick->joystickVector, 0), glm::vec3(0.0f));
 
     // The finger lifts behind the closed gate; the next run's first touch takes the joystick
     // where it lands.
     Fingers().InjectRelease(0);
     Frames(1);
-    game_->StartGame();
+    _game->StartGame();
     Fingers().InjectPress(0, {600, 700});
     Frames(1);
-    EXPECT_TRUE(joystick_->IsHeld());
-    EXPECT_EQ(starts_, 2);
+    EXPECT_TRUE(_joystick->IsHeld());
+    EXPECT_EQ(_starts, 2);
     test_support::ExpectNear(glm::vec3(ScreenOf("Center"), 0), {600, 700, 0});
 }
 

@@ -22,32 +22,32 @@ using TamberTemplate::Controllers::LocomotionRunnerController;
 using TamberTemplate::Controllers::SimpleRunnerController;
 using TamberTemplate::Managers::GameController;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float DT = 1.0f / 60.0f;
 
 class RunnerControllersTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        game_ = Make<GameController>("game", [](GameController& g) { g.autoStart = false; });
-        game_->gameObject()->AddComponent<engine::TouchInput>();
+        _game = Make<GameController>("game", [](GameController& g) { g.autoStart = false; });
+        _game->gameObject()->AddComponent<engine::TouchInput>();
     }
     engine::InputSystem& Input() { return E().GetSystem<engine::InputSystem>(); }
     void Run() {
-        E().Step(kDt);  // the controllers' first frame
-        game_->StartGame();
+        E().Step(DT);  // the controllers' first frame
+        _game->StartGame();
     }
     // A finger pressed at x, then moved to each of `xs`, a frame each.
     void Drag(float x, std::initializer_list<float> xs) {
         Input().InjectPress(0, {x, 500});
-        E().Step(kDt);
+        E().Step(DT);
         for (float to : xs) {
             Input().InjectMove(0, {to, 500});
-            E().Step(kDt);
+            E().Step(DT);
         }
     }
     void Lift() {
         Input().InjectRelease(0);
-        E().Step(kDt);
+        E().Step(DT);
     }
     SimpleRunnerController* MakeRunner(const std::function<void(SimpleRunnerController&)>& setup = {}) {
         return Make<SimpleRunnerController>("runner", [&](SimpleRunnerController& r) {
@@ -55,7 +55,7 @@ protected:
             if (setup) setup(r);
         });
     }
-    GameController* game_ = nullptr;
+    GameController* _game = nullptr;
 };
 
 TEST_F(RunnerControllersTest, TheLaneHoldsHoweverFarTheFingerGoesAndAPushAtTheEdgeTurnsNoFurther) {
@@ -86,8 +86,8 @@ TEST_F(RunnerControllersTest, AFlickIsClampedToTheLargestInputOfAFrame) {
         float flick;     // pixels in one frame
         float expected;  // units moved sideways
     };
-    for (const Case& c : {Case{true, 300, 100 * kDt}, Case{true, 100, 100 * kDt},
-                          Case{true, -300, -100 * kDt}, Case{false, 300, 300 * kDt}}) {
+    for (const Case& c : {Case{true, 300, 100 * DT}, Case{true, 100, 100 * DT},
+                          Case{true, -300, -100 * DT}, Case{false, 300, 300 * DT}}) {
         StartEngine();
         SetUp();
         SimpleRunnerController* r = MakeRunner([&](SimpleRunnerController& r) {
@@ -127,9 +127,9 @@ TEST_F(RunnerControllersTest, TurningFollowsThePushAndReturnsOnlyWhenRotationIsO
             test_support::ExpectNear(r->transform()->Forward(), glm::vec3(0, 0, 1), 1e-6f);
         }
         Lift();
-        E().StepFrames(30, kDt);
+        E().StepFrames(30, DT);
         if (rotates) {
-            EXPECT_NEAR(r->currentRotationAngle, std::max(0.0f, pushed - 30.0f * 31 * kDt), 0.6f);
+            EXPECT_NEAR(r->currentRotationAngle, std::max(0.0f, pushed - 30.0f * 31 * DT), 0.6f);
         } else {
             EXPECT_FLOAT_EQ(r->currentRotationAngle, pushed) << "without rotation the angle never returns";
         }
@@ -148,25 +148,25 @@ TEST_F(RunnerControllersTest, ForwardOnlyDuringARunAndNotWhilePausedInEitherUpda
             if (method == SimpleRunnerController::UpdateMethods::Physic)
                 r.gameObject()->AddComponent<engine::Rigidbody>()->isKinematic = true;
         });
-        E().StepFrames(30, kDt);
+        E().StepFrames(30, DT);
         EXPECT_FLOAT_EQ(r->transform()->Position().z, 0.0f) << "no run, no movement";
-        game_->StartGame();
-        E().StepFrames(60, kDt);  // one second
+        _game->StartGame();
+        E().StepFrames(60, DT);  // one second
         EXPECT_NEAR(r->transform()->Position().z, 3.0f, 0.07f)
             << "movementSpeed units per second at 60 frames a second";
         // A finger move and the forward move of the same step both count (a body's moves reach
         // the transform at the next fixed step).
         Drag(500, {560});
-        E().StepFrames(2, kDt);
+        E().StepFrames(2, DT);
         EXPECT_NEAR(r->transform()->Position().x, 1.0f, 0.02f);
         r->Pause();
         const float z = r->transform()->Position().z;
         Drag(560, {620});
-        E().StepFrames(5, kDt);
+        E().StepFrames(5, DT);
         EXPECT_NEAR(r->transform()->Position().z, z, 0.07f);
         EXPECT_NEAR(r->transform()->Position().x, 2.0f, 0.02f) << "steering goes on while paused";
         r->Continue();
-        E().StepFrames(20, kDt);
+        E().StepFrames(20, DT);
         EXPECT_GT(r->transform()->Position().z, z + 0.8f);
     }
 }
@@ -181,7 +181,7 @@ TEST_F(RunnerControllersTest, SelfSpaceRunsAlongTheCreationForwardAndSteersAcros
     test_support::ExpectNear(r->Forward(), glm::vec3(1, 0, 0), 1e-5f);
     test_support::ExpectNear(r->Right(), glm::vec3(0, 0, -1), 1e-5f);
     Run();
-    E().StepFrames(30, kDt);
+    E().StepFrames(30, DT);
     EXPECT_NEAR(r->transform()->Position().x, 1.0f, 0.05f);
     Drag(500, {560});
     EXPECT_NEAR(r->transform()->Position().z, -1.0f, 1e-3f);
@@ -193,14 +193,14 @@ protected:
         const std::function<void(LocomotionRunnerController&)>& setup = {}) {
         LocomotionRunnerController* l =
             Make<LocomotionRunnerController>("runner", [&](LocomotionRunnerController& l) {
-                animator_ = l.gameObject()->AddComponent<engine::Animator>();
+                _animator = l.gameObject()->AddComponent<engine::Animator>();
                 if (setup) setup(l);
             });
-        E().Step(kDt);
+        E().Step(DT);
         return l;
     }
-    float Horizontal() const { return animator_->GetFloat("_horizontal"); }
-    engine::Animator* animator_ = nullptr;
+    float Horizontal() const { return _animator->GetFloat("_horizontal"); }
+    engine::Animator* _animator = nullptr;
 };
 
 TEST_F(LocomotionTest, TheSteeringValueFollowsTheFingerFromWhereItWentDown) {
@@ -215,9 +215,9 @@ TEST_F(LocomotionTest, TheSteeringValueFollowsTheFingerFromWhereItWentDown) {
         EXPECT_FLOAT_EQ(l->HorizontalValue(), c.expected) << c.offset;
         EXPECT_FLOAT_EQ(Horizontal(), c.expected) << c.offset;
         Lift();
-        E().StepFrames(60, kDt);  // back to straight
+        E().StepFrames(60, DT);  // back to straight
     }
-    EXPECT_FLOAT_EQ(animator_->GetFloat("_speed"), 1.0f) << "movementSpeed every frame";
+    EXPECT_FLOAT_EQ(_animator->GetFloat("_speed"), 1.0f) << "movementSpeed every frame";
 }
 
 TEST_F(LocomotionTest, AfterTheFingerLiftsTheSteeringReturnsToStraightAtTheDecelerationRate) {
@@ -225,11 +225,11 @@ TEST_F(LocomotionTest, AfterTheFingerLiftsTheSteeringReturnsToStraightAtTheDecel
     Drag(500, {700});
     ASSERT_FLOAT_EQ(l->HorizontalValue(), 1.0f);
     Lift();  // the release frame already returns by one step
-    E().StepFrames(6, kDt);
-    EXPECT_NEAR(l->HorizontalValue(), 1.0f - 2.0f * 7 * kDt, 1e-4f);
-    E().StepFrames(8, kDt);  // 15 frames: 0.25 s at 2 per second
+    E().StepFrames(6, DT);
+    EXPECT_NEAR(l->HorizontalValue(), 1.0f - 2.0f * 7 * DT, 1e-4f);
+    E().StepFrames(8, DT);  // 15 frames: 0.25 s at 2 per second
     EXPECT_FLOAT_EQ(l->HorizontalValue(), 0.5f);
-    E().StepFrames(10, kDt);
+    E().StepFrames(10, DT);
     EXPECT_FLOAT_EQ(l->HorizontalValue(), 0.5f);
 }
 
@@ -239,10 +239,10 @@ TEST_F(LocomotionTest, ARunEndingUnderAHeldFingerStopsTheSteering) {
     Drag(500, {700});
     ASSERT_FLOAT_EQ(l->HorizontalValue(), 1.0f);
     // The run ends and touch input closes (allowInputOnlyInGameplay) while the finger is down.
-    game_->LostGame();
-    game_->GetComponent<engine::TouchInput>()->SetEnabled(false);
+    _game->LostGame();
+    _game->GetComponent<engine::TouchInput>()->SetEnabled(false);
     EXPECT_FALSE(l->IsTouching());
-    E().StepFrames(15, kDt);  // 0.25 s at 2 per second, the finger still down
+    E().StepFrames(15, DT);  // 0.25 s at 2 per second, the finger still down
     EXPECT_FLOAT_EQ(l->HorizontalValue(), 0.5f);
 }
 
@@ -255,11 +255,11 @@ TEST_F(LocomotionTest, StraighteningSteersBackToTheInitialHeadingAndSnapsToItWhe
     // The animation turned the character 30 degrees to its right.
     l->transform()->SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
     EXPECT_NEAR(l->AngleToInitialHeading(), 30.0f, 1e-3f);
-    E().StepFrames(6, kDt);
-    EXPECT_NEAR(l->HorizontalValue(), 0.5f - 6 * kDt, 1e-4f) << "steering left, towards the initial heading";
+    E().StepFrames(6, DT);
+    EXPECT_NEAR(l->HorizontalValue(), 0.5f - 6 * DT, 1e-4f) << "steering left, towards the initial heading";
     // Within 10 degrees the steering goes neutral, and at 0.5 the heading snaps back.
     l->transform()->SetRotation(glm::angleAxis(glm::radians(5.0f), glm::vec3(0, 1, 0)));
-    E().StepFrames(20, kDt);
+    E().StepFrames(20, DT);
     EXPECT_FLOAT_EQ(l->HorizontalValue(), 0.5f);
     test_support::ExpectNear(l->transform()->Forward(), glm::vec3(0, 0, 1), 1e-5f);
 }
@@ -273,17 +273,17 @@ TEST_F(LocomotionTest, TheLaneAndTheTurnAreClampedWhenAsked) {
     });
     l->transform()->SetPosition({-5, 1, 7});
     l->transform()->SetRotation(glm::angleAxis(glm::radians(-80.0f), glm::vec3(0, 1, 0)));  // turned left
-    E().Step(kDt);
+    E().Step(DT);
     test_support::ExpectNear(l->transform()->Position(), glm::vec3(-3, 1, 7), 1e-5f);
     EXPECT_NEAR(l->AngleToInitialHeading(), -45.0f, 1e-3f);
     l->transform()->SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
-    E().Step(kDt);
+    E().Step(DT);
     EXPECT_NEAR(l->AngleToInitialHeading(), 30.0f, 1e-3f) << "within the limit nothing changes";
 }
 
 TEST_F(LocomotionTest, WithoutAnAnimatorItSaysSoAndStillSteers) {
     LocomotionRunnerController* l = Make<LocomotionRunnerController>("runner");
-    E().Step(kDt);
+    E().Step(DT);
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "needs an Animator"));
     Drag(500, {450});
     EXPECT_FLOAT_EQ(l->HorizontalValue(), 0.25f);

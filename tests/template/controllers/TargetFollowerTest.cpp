@@ -13,15 +13,15 @@ using TamberTemplate::Controllers::TargetFollower;
 class TargetFollowerTest : public GameTest {
 protected:
     TargetFollower* MakeFollower(const glm::vec3& own, const std::function<void(TargetFollower&)>& setup) {
-        target_ = E().ActiveScene().CreateObject("target")->transform();
-        target_->SetPosition({1, 2, 3});
+        _target = E().ActiveScene().CreateObject("target")->transform();
+        _target->SetPosition({1, 2, 3});
         return Make<TargetFollower>("follower", [&](TargetFollower& f) {
             f.transform()->SetPosition(own);
-            f.target = target_;
+            f.target = _target;
             setup(f);
         });
     }
-    engine::Transform* target_ = nullptr;
+    engine::Transform* _target = nullptr;
 };
 
 TEST_F(TargetFollowerTest, CopiesTheChosenAxesWithOrWithoutTheOffset) {
@@ -43,7 +43,7 @@ TEST_F(TargetFollowerTest, CopiesTheChosenAxesWithOrWithoutTheOffset) {
             f.followPositionWithOffset = c.withOffset;
         });
         EXPECT_EQ(f->followPositionOffset, glm::vec3(9, 18, 27)) << c.name;
-        target_->SetPosition({5, 6, 7});
+        _target->SetPosition({5, 6, 7});
         E().Step(1.0f / 60);
         EXPECT_EQ(f->transform()->Position(), c.expected) << c.name;
     }
@@ -55,7 +55,7 @@ TEST_F(TargetFollowerTest, SmoothingMovesAFractionOfTheWayAndClampsAtTheTarget) 
         f.followPositionWithLerp = true;
         f.followPositionLerpSpeed = 15.0f;  // 0.25 of the way at 60 frames per second
     });
-    target_->SetPosition({4, 8, 0});
+    _target->SetPosition({4, 8, 0});
     E().Step(1.0f / 60);
     const glm::vec3 p = f->transform()->Position();
     EXPECT_NEAR(p.x, 1.0f, 1e-5f);
@@ -67,14 +67,14 @@ TEST_F(TargetFollowerTest, SmoothingMovesAFractionOfTheWayAndClampsAtTheTarget) 
 
 TEST_F(TargetFollowerTest, RotationIsCopiedOrApproached) {
     TargetFollower* f = MakeFollower({0, 0, 0}, [](TargetFollower& f) { f.followRotation = true; });
-    target_->SetEulerAngles({0, 90, 0});
+    _target->SetEulerAngles({0, 90, 0});
     E().Step(1.0f / 60);
     EXPECT_NEAR(f->transform()->EulerAngles().y, 90.0f, 1e-3f);
     EXPECT_EQ(f->transform()->Position(), glm::vec3(0, 0, 0));  // position untouched
 
     f->followRotationWithLerp = true;
     f->followRotationLerpSpeed = 30.0f;    // half way at 60 frames per second
-    target_->SetEulerAngles({0, 270, 0});  // the short way is back through 180
+    _target->SetEulerAngles({0, 270, 0});  // the short way is back through 180
     E().Step(1.0f / 60);
     EXPECT_NEAR(f->transform()->EulerAngles().y, 180.0f, 1e-2f);
 }

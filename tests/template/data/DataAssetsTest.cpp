@@ -20,11 +20,11 @@ class DataAssetsTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        std::filesystem::create_directories(dir_ / "assets" / "levels");
-        E().GetSystem<engine::AssetDatabase>().SetRoot((dir_ / "assets").string());
+        std::filesystem::create_directories(_dir / "assets" / "levels");
+        E().GetSystem<engine::AssetDatabase>().SetRoot((_dir / "assets").string());
     }
     void Write(const std::string& path, const std::string& text) {
-        std::ofstream(dir_ / "assets" / path) << text;
+        std::ofstream(_dir / "assets" / path) << text;
     }
     engine::AssetDatabase& Db() { return E().GetSystem<engine::AssetDatabase>(); }
 };
@@ -57,10 +57,10 @@ TEST_F(DataAssetsTest, TheSettingsSecretComesOnlyFromTheEnvironment) {
     EXPECT_EQ(Db().Load<TamberSettings>("leaky.asset.json"), nullptr);
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "orvaneGameSecret"));
 
-    setenv(TamberSettings::kSecretEnvironmentVariable, "from-env", 1);
+    setenv(TamberSettings::SECRET_ENVIRONMENT_VARIABLE, "from-env", 1);
     EXPECT_TRUE(settings->ReadSecretFromEnvironment());
     EXPECT_EQ(settings->orvaneGameSecret, "from-env");
-    unsetenv(TamberSettings::kSecretEnvironmentVariable);
+    unsetenv(TamberSettings::SECRET_ENVIRONMENT_VARIABLE);
     EXPECT_FALSE(settings->ReadSecretFromEnvironment());
     EXPECT_TRUE(settings->orvaneGameSecret.empty());
 }

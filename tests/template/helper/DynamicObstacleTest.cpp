@@ -12,7 +12,7 @@ namespace nestwork_test {
 namespace {
 
 using TamberTemplate::Helper::DynamicObstacle;
-constexpr float kPi = 3.14159265f;
+constexpr float PI = 3.14159265f;
 
 class DynamicObstacleTest : public GameTest {
 protected:
@@ -40,8 +40,8 @@ TEST_F(DynamicObstacleTest, AMovingObstacleFollowsItsPathInGameTime) {
         glm::vec3 offset;
         float ratio;
     };
-    for (const Case& c : {Case{kPi / 6, {-5, 0, 0}, 1.0f}, Case{kPi / 3, {0, 0, 0}, 0.5f},
-                          Case{kPi / 2, {5, 0, 0}, 0.0f}, Case{2 * kPi / 3 + kPi / 6, {-5, 0, 0}, 1.0f}}) {
+    for (const Case& c : {Case{PI / 6, {-5, 0, 0}, 1.0f}, Case{PI / 3, {0, 0, 0}, 0.5f},
+                          Case{PI / 2, {5, 0, 0}, 0.0f}, Case{2 * PI / 3 + PI / 6, {-5, 0, 0}, 1.0f}}) {
         StepTo(c.time);
         test_support::ExpectNear(o->transform()->Position(), start + c.offset, 1e-3f);
         EXPECT_NEAR(o->movementRatio, c.ratio, 1e-3f) << c.time;
@@ -54,7 +54,7 @@ TEST_F(DynamicObstacleTest, AnAxisInSelfSpaceTurnsWithTheObstacle) {
         o.movementAxis = {2, 0, 0};  // normalised before the first frame
         o.transform()->SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
     });
-    StepTo(kPi / 2);
+    StepTo(PI / 2);
     EXPECT_EQ(o->movementAxis, glm::vec3(1, 0, 0));
     // Own x is world -z after the turn: start + 5 along it.
     test_support::ExpectNear(o->transform()->Position(), {0, 0, -5}, 1e-3f);
@@ -66,7 +66,7 @@ TEST_F(DynamicObstacleTest, ASwingTakesItsPhaseFromTheStartAngle) {
         float offset;  // the time offset
         float angle;   // at game time 0
     };
-    for (const Case& c : {Case{false, kPi / 2, 15.0f}, Case{true, -kPi / 2, -15.0f}}) {
+    for (const Case& c : {Case{false, PI / 2, 15.0f}, Case{true, -PI / 2, -15.0f}}) {
         StartEngine();
         DynamicObstacle* o = MakeObstacle({0, 0, 0}, [&](DynamicObstacle& o) {
             o.movementType = DynamicObstacle::Types::Rotation;
@@ -83,8 +83,8 @@ TEST_F(DynamicObstacleTest, ASwingTakesItsPhaseFromTheStartAngle) {
         const glm::vec3 centre = o->OrbitCenter();
         const float turned = glm::degrees(std::atan2(-(at0 - centre).x, -(at0 - centre).y));
         EXPECT_NEAR(-turned, c.angle, 1e-3f);
-        StepTo(kPi / 2);
-        EXPECT_NEAR(o->angle, 15.0f * std::sin(kPi / 2 + c.offset), 1e-3f);
+        StepTo(PI / 2);
+        EXPECT_NEAR(o->angle, 15.0f * std::sin(PI / 2 + c.offset), 1e-3f);
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F(DynamicObstacleTest, BadSettingsAreReportedAndReplaced) {
     });
     E().Step(0.0f);
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "outside the swing"));
-    EXPECT_NEAR(swing->TimeOffset(), kPi / 2, 1e-5f) << "starts at the nearer end";
+    EXPECT_NEAR(swing->TimeOffset(), PI / 2, 1e-5f) << "starts at the nearer end";
     E().StepFrames(10, 0.05f);
     EXPECT_TRUE(std::isfinite(swing->transform()->Position().x));
     DynamicObstacle* flat = MakeObstacle({0, 0, 0}, [](DynamicObstacle& o) {

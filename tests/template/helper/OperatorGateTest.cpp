@@ -18,7 +18,7 @@ namespace nestwork_test {
 namespace {
 
 using TamberTemplate::Helper::OperatorGate;
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float DT = 1.0f / 60.0f;
 
 class OperatorGateTest : public GameTest {
 protected:
@@ -36,15 +36,15 @@ protected:
               {"id": "label", "name": "Label", "components": [{"type": "WorldText"},
                 {"type": "TextController", "fields": {"prefix": "[", "suffix": "]"}}]},
               {"id": "pivot", "name": "Pivot", "transform": {"rotation": [90, 0, 0]}}]}]})";
-        const auto file = folder_ / "gate.scene.json";
+        const auto file = _folder / "gate.scene.json";
         std::ofstream(file) << text;
         engine::LoadError error;
         EXPECT_TRUE(engine::LoadSceneFile(E().ActiveScene(), file.string(), &error)) << error.ToString();
-        E().Step(kDt);  // the gate's first frame
+        E().Step(DT);  // the gate's first frame
         return E().FindObjectOfType<OperatorGate>();
     }
     engine::GameObject* Arrival(const std::string& tag = "Follower") {
-        engine::GameObject* go = E().ActiveScene().CreateObject("Arrival " + std::to_string(++arrivals_));
+        engine::GameObject* go = E().ActiveScene().CreateObject("Arrival " + std::to_string(++_arrivals));
         go->SetTag(tag);
         return go;
     }
@@ -53,8 +53,8 @@ protected:
         for (engine::GameObject* go : E().FindObjectsWithTag(tag)) n += go->IsPendingDestroy() ? 0 : 1;
         return n;
     }
-    TempFolder folder_{"operator_gate"};
-    int arrivals_ = 0;
+    TempFolder _folder{"operator_gate"};
+    int _arrivals = 0;
 };
 
 TEST_F(OperatorGateTest, DivisionAndSubtractionRemoveTheRightArrivals) {
@@ -94,18 +94,18 @@ TEST_F(OperatorGateTest, AMultiplyGateMakesItsCopiesOneAtATimeAroundItselfAndNev
     runner->transform()->SetPosition({0, 0, 5});
     runner->AddComponent<engine::BoxCollider>()->size = glm::vec3(0.5f);
     runner->AddComponent<engine::Rigidbody>()->isKinematic = true;
-    E().Step(kDt);
+    E().Step(DT);
     runner->transform()->SetPosition({0, 0, 10});
-    while (!gate->IsIgnored(runner) && E().Time().time < 1.0) E().Step(kDt);
+    while (!gate->IsIgnored(runner) && E().Time().time < 1.0) E().Step(DT);
     // The entry came in a fixed step; the frame's per-frame update after it made the first copy.
     EXPECT_EQ(Count("Follower"), 2);
     EXPECT_EQ(gate->QueuedCopies(), 1) << "value - 1 copies for one arrival, one made";
     const double entered = E().Time().time;
-    while (Count("Follower") < 3 && E().Time().time < entered + 1.0) E().Step(kDt);
+    while (Count("Follower") < 3 && E().Time().time < entered + 1.0) E().Step(DT);
     // 0.2 s later: the timer runs out, and the frame after it the copy comes.
     EXPECT_GE(E().Time().time - entered, 0.2);
-    EXPECT_LE(E().Time().time - entered, 0.2 + 2 * kDt + 1e-4);
-    E().StepFrames(30, kDt);
+    EXPECT_LE(E().Time().time - entered, 0.2 + 2 * DT + 1e-4);
+    E().StepFrames(30, DT);
     EXPECT_EQ(Count("Follower"), 3);
     for (engine::GameObject* copy : E().FindObjectsWithTag("Follower")) {
         EXPECT_TRUE(gate->IsIgnored(copy));
@@ -119,9 +119,9 @@ TEST_F(OperatorGateTest, AMultiplyGateMakesItsCopiesOneAtATimeAroundItselfAndNev
     }
     // The original leaves and comes back: nothing more.
     runner->transform()->SetPosition({0, 0, 5});
-    E().StepFrames(3, kDt);
+    E().StepFrames(3, DT);
     runner->transform()->SetPosition({0, 0, 10});
-    E().StepFrames(30, kDt);
+    E().StepFrames(30, DT);
     EXPECT_EQ(Count("Follower"), 3);
     EXPECT_EQ(gate->QueuedCopies(), 0);
 }
@@ -155,7 +155,7 @@ TEST_F(OperatorGateTest, BadSettingsAreReportedAndNothingBreaks) {
     // No pivot: one error per queued copy, and no copy.
     OperatorGate* gate = LoadGate(R"("operator": "Multiply", "value": 3, "delayBetweenSpawns": 0)", false);
     gate->HandleArrival(Arrival());
-    E().StepFrames(5, kDt);
+    E().StepFrames(5, DT);
     EXPECT_EQ(Count("Follower"), 1);
     EXPECT_EQ(E().LogRecords().Count(engine::LogLevel::Error, OperatorGate::NO_SPAWN_PIVOT), 2);
     // A division by zero lets everything pass, and says so.
@@ -171,7 +171,7 @@ TEST_F(OperatorGateTest, BadSettingsAreReportedAndNothingBreaks) {
     engine::GameObject* doomed = Arrival();
     gate->HandleArrival(doomed);
     engine::DestroyImmediate(doomed);
-    E().StepFrames(5, kDt);
+    E().StepFrames(5, DT);
     EXPECT_EQ(Count("Follower"), 0);
     gate->HandleArrival(nullptr);
 }

@@ -31,11 +31,11 @@ namespace {
 
 using namespace TamberTemplate::Helper;
 using test_support::ExpectNear;
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float FRAME = 1.0f / 60.0f;
 
 class SmallBehavioursTest : public GameTest {
 protected:
-    void Frames(int n, float dt = kFrame) { E().StepFrames(n, dt); }
+    void Frames(int n, float dt = FRAME) { E().StepFrames(n, dt); }
 };
 
 TEST_F(SmallBehavioursTest, ARevivedRagdollIsBackInItsRecordedPoseWithNoMotionLeft) {

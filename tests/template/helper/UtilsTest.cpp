@@ -107,7 +107,7 @@ TEST_F(UtilsTest, OpaqueSwitchSetsBlendDepthKeywordsAndQueue) {
     m.EnableKeyword("_ALPHABLEND_ON");
     m.EnableKeyword("_ALPHATEST_ON");
     m.EnableKeyword("_EMISSION");
-    m.renderQueue = engine::Material::kQueueTransparent;
+    m.renderQueue = engine::Material::QUEUE_TRANSPARENT;
     Utils::ChangeMaterialToOpaque(&m);
     EXPECT_EQ(m.GetInt("_SrcBlend", -9), 1);
     EXPECT_EQ(m.GetInt("_DstBlend", -9), 0);

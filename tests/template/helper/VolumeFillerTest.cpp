@@ -12,7 +12,7 @@ namespace {
 using engine::Bounds;
 using TamberTemplate::Helper::VolumeFiller;
 
-constexpr const char* kNoSpot = "Couldnt generate position in scope of trials";
+constexpr const char* NO_SPOT = "Couldnt generate position in scope of trials";
 
 Bounds Box(glm::vec3 center, glm::vec3 halfExtents) {
     return Bounds{center, halfExtents};
@@ -84,7 +84,7 @@ TEST_F(VolumeFillerTest, ABoxThatCannotFitFailsAfterItsTrialsWithTheMessage) {
         EXPECT_FALSE(filler.FindPositionToBounds(c.box, at)) << c.what;
         test_support::ExpectNear(at, glm::vec3(0.0f));
         EXPECT_TRUE(filler.FilledBounds().empty()) << c.what;
-        EXPECT_EQ(E().LogRecords().Count(engine::LogLevel::Error, kNoSpot), 2) << c.what;
+        EXPECT_EQ(E().LogRecords().Count(engine::LogLevel::Error, NO_SPOT), 2) << c.what;
     }
 }
 

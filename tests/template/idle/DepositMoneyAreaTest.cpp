@@ -25,7 +25,7 @@ protected:
     }
     // The (stage, paid) pair a new process would read from the store right now.
     std::pair<int, int> SavedOnDisk(const std::string& saveId) {
-        engine::Preferences fresh(dir_.string());
+        engine::Preferences fresh(_dir.string());
         return {fresh.GetInt(saveId, -1), fresh.GetInt(saveId + "_money", -1)};
     }
 };
@@ -75,8 +75,8 @@ TEST_F(DepositMoneyAreaTest, StepsUpExactlyAtEachPriceAndStopsAtTheLastStage) {
 
     // The last stage ignores the player: the other five pieces stay carried.
     Frames(60);
-    EXPECT_EQ(stack_->NumberOfMoney(), 5);
-    EXPECT_EQ(wallet_->value, 5);
+    EXPECT_EQ(_stack->NumberOfMoney(), 5);
+    EXPECT_EQ(_wallet->value, 5);
     EXPECT_EQ(LabelOf("Area"), "0");
 }
 
@@ -87,7 +87,7 @@ TEST_F(DepositMoneyAreaTest, OnlyTheFirstVisitWaitsTheDepositPeriod) {
     Frames(5);
     MovePlayer(area->transform()->Position());
     int frames = 0;
-    while (stack_->CollectedMoneys().back()->transform()->Parent() == player_->transform() && frames < 60) {
+    while (_stack->CollectedMoneys().back()->transform()->Parent() == _player->transform() && frames < 60) {
         Frames(1);
         ++frames;
     }
@@ -99,12 +99,12 @@ TEST_F(DepositMoneyAreaTest, OnlyTheFirstVisitWaitsTheDepositPeriod) {
     MovePlayer({0, 0.5f, 0});
     Frames(10);
     EXPECT_FALSE(area->IsInside());
-    const int carried = stack_->NumberOfMoney();
+    const int carried = _stack->NumberOfMoney();
     EXPECT_GT(carried, 1);
     MovePlayer(area->transform()->Position());
     Frames(2);
-    EXPECT_TRUE(stack_->IsSpending()) << "a later visit moves money at once";
-    EXPECT_EQ(stack_->NumberOfMoney(), carried);
+    EXPECT_TRUE(_stack->IsSpending()) << "a later visit moves money at once";
+    EXPECT_EQ(_stack->NumberOfMoney(), carried);
 }
 
 TEST_F(DepositMoneyAreaTest, AnAreaIgnoresAnythingButThePlayerAndCountsNothingWithoutMoney) {
@@ -117,10 +117,10 @@ TEST_F(DepositMoneyAreaTest, AnAreaIgnoresAnythingButThePlayerAndCountsNothingWi
 
     // A piece arriving while the level money is already 0 is lost without being counted.
     GiveMoney(2);
-    wallet_->SetLevelMoney(0);
+    _wallet->SetLevelMoney(0);
     MovePlayer(area->transform()->Position());
     Frames(60);
-    EXPECT_EQ(stack_->NumberOfMoney(), 0);
+    EXPECT_EQ(_stack->NumberOfMoney(), 0);
     EXPECT_EQ(area->CurrentDepositedMoney(), 0);
     EXPECT_EQ(LabelOf("Area"), "10");
     EXPECT_EQ(SavedOnDisk("area_a"), std::make_pair(-1, -1));
@@ -139,7 +139,7 @@ TEST_F(DepositMoneyAreaTest, TwoAreasKeepTheirOwnProgressAcrossARelaunch) {
     GiveMoney(2);
     MovePlayer({-10, 0.5f, 0});
     Frames(90);  // 2 pieces: the shed steps up
-    EXPECT_EQ(stack_->NumberOfMoney(), 0);
+    EXPECT_EQ(_stack->NumberOfMoney(), 0);
 
     StartEngine();  // a relaunch on the same data folder
     BuildWorld();
@@ -194,10 +194,10 @@ TEST_F(DepositMoneyAreaTest, BadStagesAndSavedValuesAreReportedAndNeverCrash) {
         EXPECT_EQ(area->IsMaxLevel(), c.complete);
         EXPECT_EQ(ShownStages("Bad", static_cast<int>(c.prices.size())), c.shown);
         if (c.complete) {
-            EXPECT_EQ(stack_->NumberOfMoney(), 3) << "an area without a stage takes nothing";
+            EXPECT_EQ(_stack->NumberOfMoney(), 3) << "an area without a stage takes nothing";
             EXPECT_EQ(LabelOf("Bad"), c.label);
         } else {
-            EXPECT_EQ(stack_->NumberOfMoney(), 0);
+            EXPECT_EQ(_stack->NumberOfMoney(), 0);
             EXPECT_EQ(LabelOf("Bad"), "2");  // 3 of 5 paid from a fresh start
             // What was damaged is written over only by the next counted piece, with a sound pair.
             EXPECT_EQ(SavedOnDisk("bad"), std::make_pair(0, 3));

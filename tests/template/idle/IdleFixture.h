@@ -40,11 +40,11 @@ struct AreaSpec {
 
 class IdleTest : public UITest {
 protected:
-    static constexpr float kJump = 0.05f;  // seconds of the stack's tweens in these tests
+    static constexpr float JUMP = 0.05f;  // seconds of the stack's tweens in these tests
 
     // Game controller, level money, player. Call again after StartEngine() for a relaunch.
     void BuildWorld(int gridLimit = 81) {
-        wallet_ = Make<TestLevelMoney>("Wallet");
+        _wallet = Make<TestLevelMoney>("Wallet");
         Load(fmt::format(R"({{"objects": [
   {{"name": "Game", "components": [{{"type": "GameController", "fields": {{"autoStart": false}}}}, {{"type": "TouchInput"}}]}},
   {{"name": "Player", "tag": "Player", "transform": {{"position": [0, 0.5, 0]}}, "components": [
@@ -54,17 +54,17 @@ protected:
    "children": [{{"id": "back", "name": "Back", "transform": {{"position": [-0.5, 0.5, -1]}}, "components": [
       {{"type": "Grid3D", "fields": {{"numberOfRow": 1, "numberOfColumn": 1, "numberOfLayer": 1, "rowGap": 0.2,
                                      "MaximumAvailablePosition": {}}}}}]}}]}}]}})",
-                         kJump, gridLimit));
-        player_ = Find("Player");
-        stack_ = player_->GetComponent<ActionIdleMovement::MoneyStack>();
-        grid_ = Find("Back")->GetComponent<TamberTemplate::Helper::Grid3D>();
-        game_ = TamberTemplate::Managers::GameController::Instance();
+                         JUMP, gridLimit));
+        _player = Find("Player");
+        _stack = _player->GetComponent<ActionIdleMovement::MoneyStack>();
+        _grid = Find("Back")->GetComponent<TamberTemplate::Helper::Grid3D>();
+        _game = TamberTemplate::Managers::GameController::Instance();
         Frames(1);
     }
 
     // A money piece lying at `at` with a trigger, like the pieces of a level.
     engine::GameObject* MakeMoney(glm::vec3 at) {
-        const std::string name = "Money" + std::to_string(moneyMade_++);
+        const std::string name = "Money" + std::to_string(_moneyMade++);
         Load(fmt::format(
             R"({{"objects": [{{"name": "{}", "transform": {{"position": [{}, {}, {}]}}, "components": [
             {{"type": "BoxCollider", "fields": {{"isTrigger": true, "size": [0.6, 0.2, 0.4]}}}},
@@ -77,9 +77,9 @@ protected:
         for (int i = 0; i < n; ++i) {
             engine::GameObject* money = MakeMoney({-20.0f, 0.0f, 0.0f});
             money->GetComponent<engine::Collider>()->SetEnabled(false);  // as a pick-up does
-            stack_->CollectMoney(money);
+            _stack->CollectMoney(money);
         }
-        wallet_->SetLevelMoney(wallet_->value + n);
+        _wallet->SetLevelMoney(_wallet->value + n);
     }
 
     // A deposit area with one visual per stage ("<name>Stage<k>") and a label ("<name>Label").
@@ -111,14 +111,14 @@ protected:
             if (Shown(area + "Stage" + std::to_string(i))) out.push_back(i);
         return out;
     }
-    void MovePlayer(glm::vec3 to) { player_->transform()->SetPosition(to); }
+    void MovePlayer(glm::vec3 to) { _player->transform()->SetPosition(to); }
 
-    TestLevelMoney* wallet_ = nullptr;
-    engine::GameObject* player_ = nullptr;
-    ActionIdleMovement::MoneyStack* stack_ = nullptr;
-    TamberTemplate::Helper::Grid3D* grid_ = nullptr;
-    TamberTemplate::Managers::GameController* game_ = nullptr;
-    int moneyMade_ = 0;
+    TestLevelMoney* _wallet = nullptr;
+    engine::GameObject* _player = nullptr;
+    ActionIdleMovement::MoneyStack* _stack = nullptr;
+    TamberTemplate::Helper::Grid3D* _grid = nullptr;
+    TamberTemplate::Managers::GameController* _game = nullptr;
+    int _moneyMade = 0;
 };
 
 }  // namespace nestwork_test

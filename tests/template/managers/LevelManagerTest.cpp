@@ -35,18 +35,18 @@ class LevelManagerTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        std::filesystem::create_directories(dir_ / "assets" / "levels");
+        std::filesystem::create_directories(_dir / "assets" / "levels");
     }
 
     // A level named `name` whose template root is "Level_<name>" with a LevelController.
     LevelData* AddLevel(const std::string& name, bool withTemplate = true) {
         engine::AssetDatabase& db = E().GetSystem<engine::AssetDatabase>();
-        db.SetRoot((dir_ / "assets").string());
+        db.SetRoot((_dir / "assets").string());
         auto data = std::make_unique<LevelData>();
         data->levelName = name;
         if (withTemplate) {
             const std::string path = "levels/" + name + ".template.json";
-            std::ofstream(dir_ / "assets" / path) << R"({"root": {"name": "Level_)" << name
+            std::ofstream(_dir / "assets" / path) << R"({"root": {"name": "Level_)" << name
                                                   << R"(", "components": [{"type": "LevelController"}]}})";
             data->levelPrefab = db.Load<engine::Template>(path);
         }
@@ -147,8 +147,8 @@ TEST_F(LevelManagerTest, AutoLoadOffLoadsNothingAndDoesNotFollowLevelChanges) {
 
 TEST_F(LevelManagerTest, TheLevelRootSwitchesTheSwipeTutorialByItsLevelData) {
     engine::AssetDatabase& db = E().GetSystem<engine::AssetDatabase>();
-    db.SetRoot((dir_ / "assets").string());
-    std::ofstream(dir_ / "assets" / "levels" / "tutorial.template.json") << R"({"root": {"name": "Tutorial",
+    db.SetRoot((_dir / "assets").string());
+    std::ofstream(_dir / "assets" / "levels" / "tutorial.template.json") << R"({"root": {"name": "Tutorial",
         "components": [{"type": "LevelController", "fields": {"tutorialCradles": [{"ref": "c0"}, {"ref": "c1"}]}}],
         "children": [{"id": "c0", "name": "Cradle0", "components": [{"type": "Cradle"}]},
                      {"id": "c1", "name": "Cradle1", "components": [{"type": "Cradle"}]}]}})";
@@ -357,8 +357,8 @@ protected:
         LevelManagerTest::SetUp();
         engine::TypeRegistry::Global().Component<CurtainController>("CurtainController",
                                                                     "TamberTemplate::UI");
-        game_ = MakeGame();
-        curtain_ = Make<CurtainController>("Curtain", [&](CurtainController& c) {
+        _game = MakeGame();
+        _curtain = Make<CurtainController>("Curtain", [&](CurtainController& c) {
             const engine::TypeInfo* type = engine::TypeRegistry::Global().Find<CurtainController>();
             for (const char* side : {"leftCurtain", "rightCurtain"}) {
                 auto* panel = E().ActiveScene().CreateObject(side)->AddComponent<engine::ui::RectTransform>();
@@ -371,75 +371,75 @@ protected:
             c.curtainLevelLoadDuration = 0.5f;
         });
         auto levels = AddLevels({"a", "b"});
-        manager_ = MakeManager([&](LevelManager& m) { m.Levels = levels; });
-        game_->OnNewLevelLoaded.Add([this] {
-            loads_.push_back({Spawned(manager_), curtain_->IsOpened() && !curtain_->IsSliding()});
+        _manager = MakeManager([&](LevelManager& m) { m.Levels = levels; });
+        _game->OnNewLevelLoaded.Add([this] {
+            _loads.push_back({Spawned(_manager), _curtain->IsOpened() && !_curtain->IsSliding()});
         });
     }
     // Steps frames until the n-th OnNewLevelLoaded (at most 5 s); false when it did not come.
     bool StepUntilLoad(size_t n) {
-        for (int i = 0; i < 300 && loads_.size() < n; ++i) E().Step(1.0f / 60);
-        return loads_.size() >= n;
+        for (int i = 0; i < 300 && _loads.size() < n; ++i) E().Step(1.0f / 60);
+        return _loads.size() >= n;
     }
     struct Load {
         std::string level;
         bool curtainOpen;
     };
-    GameController* game_ = nullptr;
-    CurtainController* curtain_ = nullptr;
-    LevelManager* manager_ = nullptr;
-    std::vector<Load> loads_;
+    GameController* _game = nullptr;
+    CurtainController* _curtain = nullptr;
+    LevelManager* _manager = nullptr;
+    std::vector<Load> _loads;
 };
 
 TEST_F(CurtainLoadTest, LevelsAreReplacedBehindTheCurtainAndAnnouncedOnceItIsOpen) {
     ASSERT_TRUE(StepUntilLoad(1));
-    EXPECT_EQ(loads_[0].level, "Level_a(Clone)");
-    EXPECT_TRUE(loads_[0].curtainOpen);
-    EXPECT_TRUE(game_->IsGameStarted());
+    EXPECT_EQ(_loads[0].level, "Level_a(Clone)");
+    EXPECT_TRUE(_loads[0].curtainOpen);
+    EXPECT_TRUE(_game->IsGameStarted());
 
-    engine::Ref<engine::GameObject> first(manager_->SpawnedLevelObject());
-    game_->WinGame();
-    game_->IncreaseLevel();
+    engine::Ref<engine::GameObject> first(_manager->SpawnedLevelObject());
+    _game->WinGame();
+    _game->IncreaseLevel();
     E().StepFrames(10);  // closing: the old level is still shown
     EXPECT_TRUE(first);
-    EXPECT_FALSE(curtain_->IsOpened());
+    EXPECT_FALSE(_curtain->IsOpened());
     E().StepFrames(25);  // closed: replaced while the curtain covers the screen
     EXPECT_FALSE(first);
-    EXPECT_EQ(Spawned(manager_), "Level_b(Clone)");
-    EXPECT_EQ(loads_.size(), 1u);
+    EXPECT_EQ(Spawned(_manager), "Level_b(Clone)");
+    EXPECT_EQ(_loads.size(), 1u);
     ASSERT_TRUE(StepUntilLoad(2));
-    EXPECT_EQ(loads_[1].level, "Level_b(Clone)");
-    EXPECT_TRUE(loads_[1].curtainOpen);
+    EXPECT_EQ(_loads[1].level, "Level_b(Clone)");
+    EXPECT_TRUE(_loads[1].curtainOpen);
     EXPECT_EQ(Reports(),
               (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2"}));
 }
 
 TEST_F(CurtainLoadTest, ListenersAddedWhileTheCurtainOpensHearTheNextLoad) {
     E().StepFrames(2);  // the first load: the curtain starts opening
-    ASSERT_TRUE(manager_->LevelIsLoaded());
+    ASSERT_TRUE(_manager->LevelIsLoaded());
     int late = 0;
-    game_->OnNewLevelLoaded.Add([&] { ++late; });
+    _game->OnNewLevelLoaded.Add([&] { ++late; });
     ASSERT_TRUE(StepUntilLoad(1));
     EXPECT_EQ(late, 0);
-    game_->WinGame();
-    game_->ReloadLevel();
+    _game->WinGame();
+    _game->ReloadLevel();
     ASSERT_TRUE(StepUntilLoad(2));
     EXPECT_EQ(late, 1);
 }
 
 TEST_F(CurtainLoadTest, TheLatestOfTwoLoadsBehindTheCurtainWinsAndIsAnnouncedOnce) {
     ASSERT_TRUE(StepUntilLoad(1));
-    game_->WinGame();
-    game_->SetLevel(1);  // the curtain starts closing for b
+    _game->WinGame();
+    _game->SetLevel(1);  // the curtain starts closing for b
     E().StepFrames(10);
-    game_->SetLevel(0);  // asked again before the curtain has closed: a
+    _game->SetLevel(0);  // asked again before the curtain has closed: a
     ASSERT_TRUE(StepUntilLoad(2));
-    EXPECT_EQ(loads_[1].level, "Level_a(Clone)");
-    EXPECT_TRUE(loads_[1].curtainOpen);
+    EXPECT_EQ(_loads[1].level, "Level_a(Clone)");
+    EXPECT_TRUE(_loads[1].curtainOpen);
     E().StepFrames(120);  // nothing of the replaced request comes later
-    EXPECT_EQ(loads_.size(), 2u);
-    EXPECT_EQ(Spawned(manager_), "Level_a(Clone)");
-    EXPECT_EQ(manager_->ActiveLevelData()->levelName, "a");
+    EXPECT_EQ(_loads.size(), 2u);
+    EXPECT_EQ(Spawned(_manager), "Level_a(Clone)");
+    EXPECT_EQ(_manager->ActiveLevelData()->levelName, "a");
 }
 
 class MultiSceneTest : public LevelManagerTest {
@@ -456,19 +456,19 @@ protected:
             });
     }
     void MakeManagers() {
-        game_ = MakeGame();
-        manager_ = MakeManager([](LevelManager& m) { m.Mode = ManagerOptions::MultiScene; });
+        _game = MakeGame();
+        _manager = MakeManager([](LevelManager& m) { m.Mode = ManagerOptions::MultiScene; });
     }
-    GameController* game_ = nullptr;
-    LevelManager* manager_ = nullptr;
+    GameController* _game = nullptr;
+    LevelManager* _manager = nullptr;
 };
 
 TEST_F(MultiSceneTest, LevelKIsBuildIndexKPlusTwoAndTheManagersSurviveLoads) {
     BuildList(2);
     ASSERT_TRUE(E().SceneManager().LoadSceneNow(1));
     MakeManagers();
-    engine::Ref<GameController> game(game_);
-    engine::Ref<LevelManager> manager(manager_);
+    engine::Ref<GameController> game(_game);
+    engine::Ref<LevelManager> manager(_manager);
     E().StepFrames(2);
     EXPECT_EQ(E().SceneManager().ActiveBuildIndex(), 2);
     EXPECT_EQ(manager->NumberOfTotalLevels(), 2);
@@ -491,7 +491,7 @@ TEST_F(MultiSceneTest, StartingInALevelSceneRaisesNewLevelLoadedWithoutALoad) {
     ASSERT_TRUE(E().SceneManager().LoadSceneNow(3));
     MakeManagers();
     int loaded = 0;
-    game_->OnNewLevelLoaded.Add([&] { ++loaded; });
+    _game->OnNewLevelLoaded.Add([&] { ++loaded; });
     E().StepFrames(3);
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(E().SceneManager().ActiveBuildIndex(), 3);

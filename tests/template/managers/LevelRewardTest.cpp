@@ -28,9 +28,9 @@ protected:
     // One level (a template whose root is a LevelController) of this price.
     LevelData* AddLevel(int price) {
         engine::AssetDatabase& db = E().GetSystem<engine::AssetDatabase>();
-        std::filesystem::create_directories(dir_ / "assets" / "levels");
-        db.SetRoot((dir_ / "assets").string());
-        std::ofstream(dir_ / "assets" / "levels" / "a.template.json")
+        std::filesystem::create_directories(_dir / "assets" / "levels");
+        db.SetRoot((_dir / "assets").string());
+        std::ofstream(_dir / "assets" / "levels" / "a.template.json")
             << R"({"root": {"name": "Level_a", "components": [{"type": "LevelController"}]}})";
         auto data = std::make_unique<LevelData>();
         data->levelName = "a";

@@ -19,15 +19,15 @@ namespace {
 using TamberTemplate::Managers::MusicController;
 using TamberTemplate::Managers::SoundController;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float FRAME = 1.0f / 60.0f;
 
 class MusicAndSoundTest : public GameTest {
 protected:
     // A clip made in code: `seconds` long at 1000 Hz.
     engine::AudioClip* Clip(float seconds) {
-        clips_.push_back(
+        _clips.push_back(
             std::make_unique<engine::AudioClip>(static_cast<int64_t>(seconds * 1000.0f), 1, 1000));
-        return clips_.back().get();
+        return _clips.back().get();
     }
     // Makes scene `index` of the build list (scenes 0 .. index) the active one, holding the
     // objects `fill` makes, and wakes it.
@@ -54,7 +54,7 @@ protected:
         return go->GetComponents<engine::AudioSource>();
     }
 
-    std::vector<std::unique_ptr<engine::AudioClip>> clips_;
+    std::vector<std::unique_ptr<engine::AudioClip>> _clips;
 };
 
 TEST_F(MusicAndSoundTest, TheSceneOfTheBuildIndexPlaysItsClipLoopingAndTheLastMatchingEntryWins) {
@@ -64,7 +64,7 @@ TEST_F(MusicAndSoundTest, TheSceneOfTheBuildIndexPlaysItsClipLoopingAndTheLastMa
     LoadScene(1, [&](engine::Scene& s) {
         MakeMusic(s, "Music", {{0, other}, {1, garden}, {2, other}, {1, house}});
     });
-    E().StepFrames(2, kFrame);
+    E().StepFrames(2, FRAME);
     MusicController* music = MusicController::instance();
     ASSERT_NE(music, nullptr);
     engine::AudioSource* source = music->MusicSource();
@@ -72,7 +72,7 @@ TEST_F(MusicAndSoundTest, TheSceneOfTheBuildIndexPlaysItsClipLoopingAndTheLastMa
     EXPECT_EQ(source->clip.Get(), house);
     EXPECT_TRUE(source->loop);
     EXPECT_TRUE(source->IsPlaying());
-    E().StepFrames(150, kFrame);  // 2.5 s: past the end of the clip
+    E().StepFrames(150, FRAME);  // 2.5 s: past the end of the clip
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_NEAR(source->Time(), 0.5f, 0.05f);
 }
@@ -86,7 +86,7 @@ TEST_F(MusicAndSoundTest, ASecondMusicControllerRemovesItselfAndTheFirstGoesOnPl
         a = MakeMusic(s, "First", {{0, first}});
         secondObject = MakeMusic(s, "Second", {{0, second}})->gameObject();
     });
-    E().StepFrames(3, kFrame);
+    E().StepFrames(3, FRAME);
     EXPECT_EQ(MusicController::instance(), a);
     EXPECT_EQ(secondObject->GetComponent<MusicController>(), nullptr) << "the component goes";
     EXPECT_TRUE(secondObject->ActiveInHierarchy()) << "its object stays";
@@ -101,7 +101,7 @@ TEST_F(MusicAndSoundTest, ASceneWithoutMusicForItsIndexLogsTheIndexAndStaysSilen
     LoadScene(2, [&](engine::Scene& s) {
         holder = MakeMusic(s, "Music", {{0, Clip(1.0f)}, {1, Clip(1.0f)}})->gameObject();
     });
-    E().StepFrames(2, kFrame);
+    E().StepFrames(2, FRAME);
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "Couldn't find music clip for this scene index: 2"));
     EXPECT_EQ(holder->GetComponent<MusicController>(), nullptr);
     ASSERT_EQ(Sources(holder).size(), 1u) << "the added player stays";
@@ -110,14 +110,14 @@ TEST_F(MusicAndSoundTest, ASceneWithoutMusicForItsIndexLogsTheIndexAndStaysSilen
 
 TEST_F(MusicAndSoundTest, SwitchingTheMusicOffMutesItAndOnAgainGoesOnWhereItIs) {
     LoadScene(0, [&](engine::Scene& s) { MakeMusic(s, "Music", {{0, Clip(10.0f)}}); });
-    E().StepFrames(2, kFrame);
+    E().StepFrames(2, FRAME);
     MusicController* music = MusicController::instance();
     engine::AudioSource* source = music->MusicSource();
     music->SwitchSound(false);
     EXPECT_FALSE(music->isOn());
     EXPECT_TRUE(source->mute);
     const float before = source->Time();
-    E().StepFrames(60, kFrame);
+    E().StepFrames(60, FRAME);
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_NEAR(source->Time(), before + 1.0f, 0.05f) << "the music runs on while muted";
     music->SwitchSound(true);
@@ -127,7 +127,7 @@ TEST_F(MusicAndSoundTest, SwitchingTheMusicOffMutesItAndOnAgainGoesOnWhereItIs) 
 
 TEST_F(MusicAndSoundTest, MusicSwitchedOffBeforeItsFirstFrameStartsMuted) {
     LoadScene(0, [&](engine::Scene& s) { MakeMusic(s, "Music", {{0, Clip(10.0f)}})->SwitchSound(false); });
-    E().StepFrames(2, kFrame);
+    E().StepFrames(2, FRAME);
     ASSERT_NE(MusicController::instance()->MusicSource(), nullptr);
     EXPECT_TRUE(MusicController::instance()->MusicSource()->mute);
     EXPECT_TRUE(MusicController::instance()->MusicSource()->IsPlaying());
@@ -158,7 +158,7 @@ TEST_F(MusicAndSoundTest, AClipStillHeldIsRefusedUnlessDuplicatesAreAllowed) {
         auto* sounds = Make<SoundController>(
             "Sounds", [&](SoundController& s) { s.enableDuplicateClips = c.enableDuplicateClips; });
         sounds->CreateSoundEffect(clip);
-        E().StepFrames(static_cast<int>(c.secondsBetween * 60.0f + 0.5f), kFrame);
+        E().StepFrames(static_cast<int>(c.secondsBetween * 60.0f + 0.5f), FRAME);
         const int before = static_cast<int>(Sources(sounds->gameObject()).size());
         sounds->CreateSoundEffect(clip);
         EXPECT_EQ(static_cast<int>(Sources(sounds->gameObject()).size()) - before + 1, c.started);
@@ -176,10 +176,10 @@ TEST_F(MusicAndSoundTest, AClipCountsAsPlayingUntilASecondAfterItsEndThenItsPlay
     EXPECT_EQ(player->clip.Get(), clip);
     EXPECT_TRUE(sounds->IsClipPlaying(clip));
     EXPECT_FALSE(sounds->IsClipPlaying(other));
-    E().StepFrames(48, kFrame);  // 0.8 s: the clip has ended, its player is still there
+    E().StepFrames(48, FRAME);  // 0.8 s: the clip has ended, its player is still there
     EXPECT_FALSE(player->IsPlaying());
     EXPECT_TRUE(sounds->IsClipPlaying(clip));
-    E().StepFrames(48, kFrame);  // 1.6 s
+    E().StepFrames(48, FRAME);  // 1.6 s
     EXPECT_FALSE(sounds->IsClipPlaying(clip));
     EXPECT_TRUE(Sources(sounds->gameObject()).empty());
 }
@@ -193,7 +193,7 @@ TEST_F(MusicAndSoundTest, SwitchedOffNewSoundsAreRefusedAndThosePlayingGoOn) {
     sounds->CreateSoundEffect(clip);
     sounds->CreateSoundEffect(nullptr);
     ASSERT_EQ(Sources(sounds->gameObject()).size(), 1u);
-    E().StepFrames(30, kFrame);
+    E().StepFrames(30, FRAME);
     EXPECT_TRUE(Sources(sounds->gameObject())[0]->IsPlaying());
     sounds->SwitchSound(true);
     sounds->CreateSoundEffect(clip);

@@ -24,7 +24,7 @@ protected:
         auto settings = std::make_unique<TamberSettings>();
         settings->analyticsUrl = analyticsUrl;
         settings->remoteConfigUrl = remoteConfigUrl;
-        ASSERT_NE(E().GetSystem<engine::AssetDatabase>().Add(TamberSettings::kAssetPath, std::move(settings)),
+        ASSERT_NE(E().GetSystem<engine::AssetDatabase>().Add(TamberSettings::ASSET_PATH, std::move(settings)),
                   nullptr);
     }
 };

@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoteVectorTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteParametersTest, ACorruptRemoteFileLeavesEveryDefault) {
-    std::ofstream(dir_ / "remote_config.json") << R"({"cradleMoveSpeed": 9, "isDebugMode": tr)";
+    std::ofstream(_dir / "remote_config.json") << R"({"cradleMoveSpeed": 9, "isDebugMode": tr)";
     auto* parameters = Make<RemoteParameters>("RemoteParameters");
     EXPECT_FLOAT_EQ(parameters->cradleMoveSpeed, 2.5f);
     EXPECT_FALSE(parameters->isDebugMode);
@@ -245,8 +245,8 @@ class RemoteExportTest : public RemoteParametersTest {
 protected:
     void SetUp() override {
         RemoteParametersTest::SetUp();
-        E().Application().assetsPath = (dir_ / "assets").string();
-        std::filesystem::create_directories(dir_ / "assets");
+        E().Application().assetsPath = (_dir / "assets").string();
+        std::filesystem::create_directories(_dir / "assets");
     }
     std::pair<RemoteParameters*, RemoteParameterImporterExporter*> MakeTool() {
         auto* parameters = Make<RemoteParameters>("RemoteParameters");
@@ -254,7 +254,7 @@ protected:
         return {parameters, tool};
     }
     void WriteAsset(const std::string& path, const std::string& text) {
-        std::ofstream(dir_ / "assets" / path) << text;
+        std::ofstream(_dir / "assets" / path) << text;
     }
 };
 
@@ -267,7 +267,7 @@ TEST_F(RemoteExportTest, ExportWritesTheFieldsAndImportReadsThemBack) {
     EXPECT_TRUE(Logged(LogLevel::Info, "Remote parameters are exported to " + path));
     const std::string name = std::filesystem::path(path).filename().string();
     EXPECT_EQ(name.rfind("remote_parameter_v" + E().Application().version + "_", 0), 0u) << name;
-    EXPECT_EQ(std::filesystem::path(path).parent_path(), dir_ / "assets" / "RemoteParameters");
+    EXPECT_EQ(std::filesystem::path(path).parent_path(), _dir / "assets" / "RemoteParameters");
 
     std::ifstream in(path);
     const auto written = nlohmann::json::parse(std::string{std::istreambuf_iterator<char>(in), {}});

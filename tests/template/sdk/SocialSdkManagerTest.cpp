@@ -25,13 +25,13 @@ protected:
     sdk::RecordingSocialSdk& UseSdk(int failInits = 0) {
         auto social = std::make_unique<sdk::RecordingSocialSdk>();
         social->FailNextInits(failInits);
-        sdk_ = social.get();
+        _sdk = social.get();
         Services::SetSocial(std::move(social));
-        return *sdk_;
+        return *_sdk;
     }
     std::vector<std::string> Kinds() {
         std::vector<std::string> out;
-        for (const auto& r : sdk_->Records())
+        for (const auto& r : _sdk->Records())
             out.push_back(r.kind + (r.name.empty() ? "" : " " + r.name) +
                           (r.params.count("label") ? " " + r.params.at("label") : ""));
         return out;
@@ -47,17 +47,17 @@ protected:
         std::string error;
         ASSERT_TRUE(scenes.LoadSceneNow(index, &error)) << error;
     }
-    sdk::RecordingSocialSdk* sdk_ = nullptr;
+    sdk::RecordingSocialSdk* _sdk = nullptr;
 };
 
 TEST_F(SocialSdkManagerTest, StartingUpInitialisesTheSdkAndActivatesTheApp) {
     UseSdk();
     Make<SocialSdkManager>("SDK");
-    EXPECT_TRUE(sdk_->IsInitialized());
+    EXPECT_TRUE(_sdk->IsInitialized());
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"init", "activate_app"}));
     SocialSdkManager::SendSocialEvent("level_won", "3");
     EXPECT_EQ(Kinds().back(), "app_event level_won 3");
-    EXPECT_EQ(sdk_->Records().back().params.at("header"), "level_won");
+    EXPECT_EQ(_sdk->Records().back().params.at("header"), "level_won");
 }
 
 TEST_F(SocialSdkManagerTest, ASecondManagerInALaterSceneDestroysItsObjectAndTheFirstKeepsWorking) {
@@ -95,10 +95,10 @@ TEST_F(SocialSdkManagerTest, WhileTheSdkCoversTheGameItsTimeStandsStill) {
 TEST_F(SocialSdkManagerTest, AnEventBeforeTheSdkIsReadyIsLostAndStartsTheInitialisation) {
     UseSdk(/*failInits=*/1);
     Make<SocialSdkManager>("SDK");
-    EXPECT_FALSE(sdk_->IsInitialized());
+    EXPECT_FALSE(_sdk->IsInitialized());
     EXPECT_TRUE(Logged(engine::LogLevel::Warning, "Social SDK: failed to initialise"));
     SocialSdkManager::SendSocialEvent("lost", "1");
-    EXPECT_TRUE(sdk_->IsInitialized()) << "the send started the initialisation again";
+    EXPECT_TRUE(_sdk->IsInitialized()) << "the send started the initialisation again";
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"init", "init", "activate_app"}));
     SocialSdkManager::SendSocialEvent("kept", "2");
     EXPECT_EQ(Kinds().back(), "app_event kept 2");
@@ -107,15 +107,15 @@ TEST_F(SocialSdkManagerTest, AnEventBeforeTheSdkIsReadyIsLostAndStartsTheInitial
 TEST_F(SocialSdkManagerTest, WithoutAManagerAnEarlyEventIsDroppedWithAWarning) {
     UseSdk();
     SocialSdkManager::SendSocialEvent("orphan", "x");
-    EXPECT_TRUE(sdk_->Records().empty());
+    EXPECT_TRUE(_sdk->Records().empty());
     EXPECT_TRUE(Logged(engine::LogLevel::Warning, "no manager in the scene to initialise the social SDK"));
 }
 
 TEST_F(SocialSdkManagerTest, TheRunsDefaultSdkRecordsIntoTheDataFolder) {
     Make<SocialSdkManager>("SDK");
-    sdk::RecordingSocialSdk onDisk(dir_.string());
+    sdk::RecordingSocialSdk onDisk(_dir.string());
     ASSERT_EQ(onDisk.Records().size(), 2u);
-    EXPECT_EQ(onDisk.Records()[1].kind, sdk::RecordingSocialSdk::kActivateApp);
+    EXPECT_EQ(onDisk.Records()[1].kind, sdk::RecordingSocialSdk::ACTIVATE_APP);
 }
 
 TEST_F(SocialSdkManagerTest, TheAnalyticsHostIsOnePerRun) {

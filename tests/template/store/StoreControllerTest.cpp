@@ -15,12 +15,12 @@ using TamberTemplate::Store::PreferenceArrays;
 using TamberTemplate::Store::StoreController;
 using Strings = std::vector<std::string>;
 
-constexpr const char* kUnlocked = "unlocked_items";
+constexpr const char* UNLOCKED = "unlocked_items";
 
 class StoreControllerTest : public StoreTest {
 protected:
     engine::Preferences& Prefs() { return E().Prefs(); }
-    Strings SavedUnlocked() { return PreferenceArrays::GetStringArray(kUnlocked); }
+    Strings SavedUnlocked() { return PreferenceArrays::GetStringArray(UNLOCKED); }
     static Strings Keys(const std::vector<StoreItem*>& items) {
         Strings keys;
         for (StoreItem* i : items) keys.push_back(i->Key);
@@ -31,7 +31,7 @@ protected:
 TEST_F(StoreControllerTest, AFirstRunUnlocksTheStartItemsAndSavesTheStartKeys) {
     StoreController* store = MakeStore();
     EXPECT_EQ(store->UnlockedItems, (Strings{"dog_a", "cat_a"}));
-    EXPECT_FALSE(Prefs().HasKey(kUnlocked)) << "the start items are saved with the next unlock";
+    EXPECT_FALSE(Prefs().HasKey(UNLOCKED)) << "the start items are saved with the next unlock";
     EXPECT_EQ(store->GetActiveItemOfType(StoreItemType::Dogs), Item("dog_a"));
     EXPECT_EQ(store->GetActiveItemOfType(StoreItemType::Cats), Item("cat_a"));
     EXPECT_EQ(Prefs().GetString("active_dog"), "dog_a");
@@ -43,19 +43,19 @@ TEST_F(StoreControllerTest, AFirstRunUnlocksTheStartItemsAndSavesTheStartKeys) {
     // The next unlock saves the start items with it, in order.
     ASSERT_TRUE(store->UnlockItem("cat_b"));
     EXPECT_EQ(SavedUnlocked(), (Strings{"dog_a", "cat_a", "cat_b"}));
-    EXPECT_EQ(Prefs().GetString(kUnlocked), "AwUFBQ==|dog_acat_acat_b");
+    EXPECT_EQ(Prefs().GetString(UNLOCKED), "AwUFBQ==|dog_acat_acat_b");
 }
 
 TEST_F(StoreControllerTest, UnlockingRefusesUnknownAndUnlockedKeysWithoutTouchingTheSavedList) {
     StoreController* store = MakeStore();
     ASSERT_TRUE(store->UnlockItem("dog_b"));
-    const std::string saved = Prefs().GetString(kUnlocked);
+    const std::string saved = Prefs().GetString(UNLOCKED);
 
     EXPECT_FALSE(store->UnlockItem("dog_b"));
     EXPECT_TRUE(Logged(LogLevel::Error, "Item dog_b is already unlocked!"));
     EXPECT_FALSE(store->UnlockItem("dog_z"));
     EXPECT_TRUE(Logged(LogLevel::Error, "There is no item with key dog_z"));
-    EXPECT_EQ(Prefs().GetString(kUnlocked), saved);
+    EXPECT_EQ(Prefs().GetString(UNLOCKED), saved);
     EXPECT_EQ(store->UnlockedItems, (Strings{"dog_a", "cat_a", "dog_b"}));
 
     EXPECT_FALSE(store->IsUnlocked("dog_z"));
@@ -190,7 +190,7 @@ TEST_F(StoreControllerTest, TheFirstSessionUnlocksEverythingWhenTheRemoteSwitchS
 }
 
 TEST_F(StoreControllerTest, AnUnreadableSavedListLeavesTheStartItemsAndIsKeptAside) {
-    Prefs().SetString(kUnlocked, "AwUF|dog_acat_");  // cut short: a length runs past the end
+    Prefs().SetString(UNLOCKED, "AwUF|dog_acat_");  // cut short: a length runs past the end
     StoreController* store = MakeStore();
     EXPECT_TRUE(Logged(LogLevel::Error, "Corrupt preference file for unlocked_items"));
     EXPECT_TRUE(Logged(LogLevel::Error, "unlocked_items.unreadable"));
@@ -204,7 +204,7 @@ TEST_F(StoreControllerTest, AnUnreadableSavedListLeavesTheStartItemsAndIsKeptAsi
 
     // Another unreadable value later does not replace the first copy.
     Relaunch();
-    Prefs().SetString(kUnlocked, "garbage");
+    Prefs().SetString(UNLOCKED, "garbage");
     MakeStore();
     EXPECT_EQ(Prefs().GetString("unlocked_items.unreadable"), "AwUF|dog_acat_");
     EXPECT_EQ(Prefs().GetString("unlocked_items.unreadable.2"), "garbage");

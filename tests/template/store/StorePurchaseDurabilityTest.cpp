@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(PurchaseKilled, LeavesTheMoneyAndTheUnlocksOfBeforeOrOfAfter) {
     ASSERT_NO_FATAL_FAILURE(Launch());
     game->EarnMoney(80);
-    engine_.reset();  // no database connection crosses the fork
+    _engine.reset();  // no database connection crosses the fork
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);

@@ -31,8 +31,8 @@ class StoreTest : public GameTest {
 protected:
     // The items above, made in the current engine's asset database (again after StartEngine).
     void MakeItems() {
-        items_.clear();
-        for (const CatalogueEntry& s : Entries()) items_[s.key] = MakeItem(s);
+        _items.clear();
+        for (const CatalogueEntry& s : Entries()) _items[s.key] = MakeItem(s);
     }
     static std::vector<CatalogueEntry> Entries() {
         using T = StoreItemType;
@@ -48,7 +48,7 @@ protected:
             auto t = std::make_unique<engine::Texture>(1, 1, std::vector<uint8_t>{shade, 0, 0, 255});
             return static_cast<engine::Texture*>(db.Add(path, std::move(t)));
         };
-        const uint8_t shade = static_cast<uint8_t>(items_.size() * 20 + 10);
+        const uint8_t shade = static_cast<uint8_t>(_items.size() * 20 + 10);
         std::unique_ptr<StoreItem> item;
         if (s.type == StoreItemType::Dogs) {
             auto dog = std::make_unique<DogsData>();
@@ -65,7 +65,7 @@ protected:
         item->StoreIcon = texture("test/" + file + "_icon.png", static_cast<uint8_t>(shade + 5));
         return static_cast<StoreItem*>(db.Add("test/" + file + ".asset.json", std::move(item)));
     }
-    StoreItem* Item(const std::string& key) { return items_.at(key); }
+    StoreItem* Item(const std::string& key) { return _items.at(key); }
 
     StorePage Page(const std::string& name, StoreItemBuyMethod method, const std::vector<std::string>& keys) {
         StorePage page;
@@ -101,7 +101,7 @@ protected:
     // before it wakes.
     TamberTemplate::Store::StoreController* MakeStore(
         const std::function<void(TamberTemplate::Store::StoreController&)>& setup = {}) {
-        if (items_.empty() || !E().GetSystem<engine::AssetDatabase>().Find("test/dog_a.asset.json"))
+        if (_items.empty() || !E().GetSystem<engine::AssetDatabase>().Find("test/dog_a.asset.json"))
             MakeItems();
         return Make<TamberTemplate::Store::StoreController>("Store",
                                                             [&](TamberTemplate::Store::StoreController& s) {
@@ -113,10 +113,10 @@ protected:
     // A new launch of the app on the same data folder.
     void Relaunch() {
         StartEngine();
-        items_.clear();
+        _items.clear();
     }
 
-    std::map<std::string, StoreItem*> items_;
+    std::map<std::string, StoreItem*> _items;
 };
 
 }  // namespace nestwork_test

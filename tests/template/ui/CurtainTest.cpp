@@ -15,10 +15,10 @@ namespace {
 using TamberTemplate::UI::CurtainController;
 using TamberTemplate::UI::LoadingScreen;
 
-constexpr float kDt = 1.0f / 60;
-constexpr float kClosed = 540.0f;  // half of a 1080-unit canvas
+constexpr float DT = 1.0f / 60;
+constexpr float CLOSED = 540.0f;  // half of a 1080-unit canvas
 
-constexpr const char* kCurtainScene = R"({"objects": [
+constexpr const char* CURTAIN_SCENE = R"({"objects": [
   {"name": "UI", "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "UIManager"}], "children": [
     {"name": "Curtain", "components": [{"type": "CurtainController", "fields": {
        "leftCurtain": {"ref": "left", "component": "RectTransform"},
@@ -33,7 +33,7 @@ class CurtainTest : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(Load(kCurtainScene));
+        ASSERT_NO_FATAL_FAILURE(Load(CURTAIN_SCENE));
         curtain = CurtainController::Instance();
         ASSERT_NE(curtain, nullptr);
     }
@@ -45,25 +45,25 @@ protected:
     }
     // Steps until game time reaches t seconds.
     void Until(double t) {
-        while (E().Time().time + 1e-6 < t) E().Step(kDt);
+        while (E().Time().time + 1e-6 < t) E().Step(DT);
     }
     CurtainController* curtain = nullptr;
 };
 
 TEST_F(CurtainTest, StartsClosedAndOpensAQuarterSecondLater) {
-    E().Step(kDt);
+    E().Step(DT);
     EXPECT_EQ(Count(engine::LogLevel::Info, "Curtain is closed!"), 1);
     EXPECT_FALSE(curtain->IsOpened());
-    EXPECT_FLOAT_EQ(Widths(), kClosed);
+    EXPECT_FLOAT_EQ(Widths(), CLOSED);
     EXPECT_TRUE(Shown("Right"));
     EXPECT_FLOAT_EQ(Get<engine::ui::RectTransform>("Right")->SizeDelta().y,
                     7.0f);  // heights are never touched
     Until(0.24);
-    EXPECT_FLOAT_EQ(Widths(), kClosed);
+    EXPECT_FLOAT_EQ(Widths(), CLOSED);
     Until(0.5);
     EXPECT_TRUE(curtain->IsOpened());
     EXPECT_GT(Widths(), 0.0f);
-    EXPECT_LT(Widths(), kClosed);
+    EXPECT_LT(Widths(), CLOSED);
     Until(0.8);
     EXPECT_FLOAT_EQ(Widths(), 0.0f);
     EXPECT_TRUE(Shown("Left"));
@@ -72,16 +72,16 @@ TEST_F(CurtainTest, StartsClosedAndOpensAQuarterSecondLater) {
     curtain->CloseCurtainDirectly();
     curtain->CloseCurtainDirectly();
     EXPECT_EQ(Count(engine::LogLevel::Info, "Curtain is closed!"), 2);
-    EXPECT_FLOAT_EQ(Widths(), kClosed);
+    EXPECT_FLOAT_EQ(Widths(), CLOSED);
 }
 
 TEST_F(CurtainTest, ATransitionToTheStateAlreadyInCallsBackBeforeReturning) {
-    E().Step(kDt);  // closed by the start-up
+    E().Step(DT);  // closed by the start-up
     int calls = 0;
     curtain->CloseCurtain([&] { ++calls; });
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(curtain->IsSliding());
-    EXPECT_FLOAT_EQ(Widths(), kClosed);
+    EXPECT_FLOAT_EQ(Widths(), CLOSED);
 
     Until(1.0);  // opened by the start-up
     curtain->OpenCurtain([&] { ++calls; }, 0.5f);
@@ -91,20 +91,20 @@ TEST_F(CurtainTest, ATransitionToTheStateAlreadyInCallsBackBeforeReturning) {
 }
 
 TEST_F(CurtainTest, ADelayedOpeningHoldsThenSlidesAndCallsBackOnceAfterAboutASecond) {
-    E().Step(kDt);
+    E().Step(DT);
     const double asked = E().Time().time;
     int calls = 0;
     double calledAt = 0.0;
     curtain->OpenCurtain([&] { ++calls, calledAt = E().Time().time; }, 0.5f);
     Until(asked + 0.48);
-    EXPECT_FLOAT_EQ(Widths(), kClosed);  // the start-up's own opening found it opening and did nothing
+    EXPECT_FLOAT_EQ(Widths(), CLOSED);  // the start-up's own opening found it opening and did nothing
     Until(asked + 0.75);
     EXPECT_GT(Widths(), 0.0f);
-    EXPECT_LT(Widths(), kClosed);
+    EXPECT_LT(Widths(), CLOSED);
     EXPECT_EQ(calls, 0);
     Until(asked + 1.2);
     EXPECT_EQ(calls, 1);
-    EXPECT_NEAR(calledAt - asked, 1.0, 2.0 * kDt);
+    EXPECT_NEAR(calledAt - asked, 1.0, 2.0 * DT);
     EXPECT_FLOAT_EQ(Widths(), 0.0f);
 }
 
@@ -117,21 +117,21 @@ TEST_F(CurtainTest, DuringASlideTheSameWayCallsBackAtItsEndAndTheOppositeWayFini
         };
     };
     curtain->CloseCurtain(note("closed"));
-    E().StepFrames(10, kDt);
+    E().StepFrames(10, DT);
     curtain->CloseCurtain(note("closed again"));
     EXPECT_TRUE(calls.empty());  // the panels do not cover the screen yet
-    ASSERT_LT(Widths(), kClosed);
+    ASSERT_LT(Widths(), CLOSED);
 
     curtain->OpenCurtain(note("opened"));
     EXPECT_EQ(calls, (std::vector<std::string>{"closed at 540", "closed again at 540"}));
     EXPECT_TRUE(curtain->IsOpened());
-    E().StepFrames(60, kDt);
+    E().StepFrames(60, DT);
     EXPECT_EQ(calls, (std::vector<std::string>{"closed at 540", "closed again at 540", "opened at 0"}));
     EXPECT_FLOAT_EQ(Widths(), 0.0f);
 }
 
 TEST_F(CurtainTest, WithoutItsPanelsTheCurtainStillCallsBack) {
-    E().Step(kDt);
+    E().Step(DT);
     engine::DestroyImmediate(Find("Left"));
     int calls = 0;
     curtain->OpenCurtain([&] { ++calls; });
@@ -141,7 +141,7 @@ TEST_F(CurtainTest, WithoutItsPanelsTheCurtainStillCallsBack) {
 }
 
 // A cover of two graphics, one on an inactive object that the fades leave alone.
-constexpr const char* kLoadingScene = R"({"objects": [
+constexpr const char* LOADING_SCENE = R"({"objects": [
   {"name": "Loading", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"color": [0, 0, 0, 0.2]}},
                                       {"type": "LoadingScreen", "fields": {"fadeDuration": 0.5}}],
    "children": [
@@ -149,23 +149,23 @@ constexpr const char* kLoadingScene = R"({"objects": [
      {"name": "Hidden", "active": false, "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.3]}}]}]}]})";
 
 TEST_F(CurtainTest, TheLoadingScreenStartsShownAndFadesOutAndBackIn) {
-    ASSERT_NO_FATAL_FAILURE(Load(kLoadingScene));
+    ASSERT_NO_FATAL_FAILURE(Load(LOADING_SCENE));
     auto* screen = LoadingScreen::Instance();
     auto alpha = [&](const char* name) { return Find(name)->GetComponent<engine::ui::Graphic>()->color.a; };
-    E().Step(kDt);
+    E().Step(DT);
     EXPECT_FLOAT_EQ(alpha("Loading"), 1.0f);
     EXPECT_FLOAT_EQ(alpha("Tip"), 1.0f);
     EXPECT_EQ(Get<engine::ui::Graphic>("Tip")->color.r, 1.0f);  // colour kept, alpha changed
 
     screen->FadeIn();  // already shown: nothing
-    E().StepFrames(5, kDt);
+    E().StepFrames(5, DT);
     EXPECT_FLOAT_EQ(alpha("Loading"), 1.0f);
 
     screen->FadeOut();
-    E().StepFrames(10, kDt);
+    E().StepFrames(10, DT);
     EXPECT_GT(alpha("Tip"), 0.0f);
     EXPECT_LT(alpha("Tip"), 1.0f);
-    E().StepFrames(25, kDt);
+    E().StepFrames(25, DT);
     EXPECT_FLOAT_EQ(alpha("Loading"), 0.0f);
     EXPECT_FLOAT_EQ(alpha("Tip"), 0.0f);
     EXPECT_FALSE(screen->IsFadedIn());
@@ -174,7 +174,7 @@ TEST_F(CurtainTest, TheLoadingScreenStartsShownAndFadesOutAndBackIn) {
     screen->FadeIn();
     screen->FadeOut();
     screen->FadeIn();
-    E().StepFrames(35, kDt);
+    E().StepFrames(35, DT);
     EXPECT_FLOAT_EQ(alpha("Loading"), 1.0f);
     EXPECT_FLOAT_EQ(alpha("Tip"), 1.0f);
     EXPECT_FLOAT_EQ(alpha("Hidden"), 0.3f);

@@ -19,7 +19,7 @@ using TamberTemplate::Managers::GameController;
 using TamberTemplate::Managers::LevelManager;
 using TamberTemplate::UI::DebugPanelController;
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* SCENE = R"({"objects": [
   {"name": "Remote", "components": [{"type": "RemoteParameters"}]},
   {"name": "Game", "components": [{"type": "GameController", "fields": {"autoStart": false}}]},
   {"name": "Levels", "components": [{"type": "LevelManager", "fields": {
@@ -41,7 +41,7 @@ protected:
             data->levelName = name;
             db.Add(std::string("test/") + name + ".asset.json", std::move(data));
         }
-        ASSERT_NO_FATAL_FAILURE(Load(kScene));
+        ASSERT_NO_FATAL_FAILURE(Load(SCENE));
         Frames(2);  // start pass, then the first load
         game = GameController::Instance();
         panel = E().FindObjectOfType<DebugPanelController>(true);

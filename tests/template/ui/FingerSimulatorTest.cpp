@@ -13,7 +13,7 @@ namespace {
 
 using TamberTemplate::UI::FingerSimulator;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float DT = 1.0f / 60.0f;
 
 class FingerSimulatorTest : public GameTest {
 protected:
@@ -29,15 +29,15 @@ protected:
         pointer = go->AddComponent<FingerSimulator>();
         go->transform()->SetLocalScale(glm::vec3(1.5f));
         go->SetActive(true);
-        E().Step(kDt);
+        E().Step(DT);
         go->transform()->SetPosition({100, 100, 0});
-        E().Step(kDt);
+        E().Step(DT);
     }
     engine::InputSystem& Input() { return E().GetSystem<engine::InputSystem>(); }
     glm::vec3 Position() { return pointer->transform()->Position(); }
     float Scale() { return pointer->transform()->LocalScale().x; }
     void Steps(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) E().Step(kDt);
+        for (int i = 0; i < static_cast<int>(seconds / DT + 0.5f); ++i) E().Step(DT);
     }
 
     engine::ui::RectTransform* rect = nullptr;
@@ -46,11 +46,11 @@ protected:
 
 TEST_F(FingerSimulatorTest, FollowsTheMouseOnlyWhileTheFollowKeyIsHeld) {
     Input().InjectMouseMove({700, 400});
-    E().Step(kDt);
+    E().Step(DT);
     EXPECT_NEAR(Position().x, 100.0f, 1e-3f) << "no key, no follow";
 
     Input().InjectKey(engine::KeyCode::LeftShift, true);
-    E().Step(kDt);
+    E().Step(DT);
     // One frame covers frame time x FollowSpeed (1/6) of the way.
     EXPECT_NEAR(Position().x, 100.0f + 600.0f / 6.0f, 0.5f);
     EXPECT_NEAR(Position().y, 100.0f + 300.0f / 6.0f, 0.5f);
@@ -66,7 +66,7 @@ TEST_F(FingerSimulatorTest, FollowsTheMouseOnlyWhileTheFollowKeyIsHeld) {
 
 TEST_F(FingerSimulatorTest, ShrinksWhilePressedAndComesBackToItsStartUpScale) {
     Input().InjectKey(engine::KeyCode::LeftControl, true);
-    E().Step(kDt);
+    E().Step(DT);
     EXPECT_TRUE(pointer->fingerScaled);
     Steps(0.2f);
     EXPECT_NEAR(Scale(), 0.5f, 1e-3f);

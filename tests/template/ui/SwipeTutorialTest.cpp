@@ -15,12 +15,12 @@ namespace {
 using Nestwork::Cradle;
 using TamberTemplate::UI::SwipeTutorial;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float DT = 1.0f / 60.0f;
 
 class SwipeTutorialTest : public GameTest {
 protected:
     void Steps(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) E().Step(kDt);
+        for (int i = 0; i < static_cast<int>(seconds / DT + 0.5f); ++i) E().Step(DT);
     }
 
     // A tutorial with `fingers` finger objects (hidden) and `cradles` cradles to point at.

@@ -11,7 +11,7 @@ using TamberTemplate::UI::UIElement;
 
 // A manager with a screen (two child elements, one not following its parent), a screen that is
 // both the manager's child and initOnStart, and a loose element nobody initialises.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* SCENE = R"({"objects": [
   {"name": "UI", "components": [{"type": "UIManager"}], "children": [
     {"name": "Screen", "components": [{"type": "UIElement", "fields": {
        "uiObjects": [{"ref": "panel", "component": "RectTransform"}],
@@ -39,7 +39,7 @@ class UIElementTest : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(Load(kScene));
+        ASSERT_NO_FATAL_FAILURE(Load(SCENE));
         E().Step(1.0f / 60);
     }
     UIElement* Element(const char* name) { return Get<UIElement>(name); }

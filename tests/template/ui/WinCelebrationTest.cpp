@@ -23,7 +23,7 @@ using TamberTemplate::Managers::GameController;
 using TamberTemplate::UI::MoneyText;
 using TamberTemplate::UI::WinCelebration;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float DT = 1.0f / 60.0f;
 
 class WinCelebrationTest : public GameTest {
 protected:
@@ -75,8 +75,8 @@ TEST_F(WinCelebrationTest, TheCounterCountsUpWhileCoinsFlyThenTheNextButtonShows
     int last = 40;
     float seconds = 0.0f;
     while (celebration->IsPlaying() && seconds < 3.0f) {
-        E().Step(kDt);
-        seconds += kDt;
+        E().Step(DT);
+        seconds += DT;
         const int now = std::stoi(counterText->GetText());
         EXPECT_GE(now, last) << "the counter only counts up";
         last = now;
@@ -98,9 +98,9 @@ TEST_F(WinCelebrationTest, ATapEndsItAtOnceWithTheFinalAmountAndTheButton) {
     EXPECT_NE(counterText->GetText(), "100");
     auto& input = E().GetSystem<engine::InputSystem>();
     input.InjectPress(0, {300.0f, 300.0f});
-    E().Step(kDt);
+    E().Step(DT);
     input.InjectRelease(0);
-    E().Step(kDt);
+    E().Step(DT);
     EXPECT_FALSE(celebration->IsPlaying());
     EXPECT_EQ(counterText->GetText(), "100");
     EXPECT_TRUE(button->ActiveSelf());
