@@ -24,7 +24,7 @@ namespace detail {
 
 struct ComponentHooks {
     // Bit n: the hook of the engine's dispatch list n.
-    static constexpr int FIXED_UPDATE = 0, kUpdate = 1, kLateUpdate = 2, kOnGUI = 3, kCount = 4;
+    static constexpr int FIXED_UPDATE = 0, UPDATE = 1, LATE_UPDATE = 2, ON_GUI = 3, COUNT = 4;
     static constexpr uint8_t ALL = 0xF;
 
     // The hooks class T overrides, as bits.
@@ -37,19 +37,19 @@ struct ComponentHooks {
             mask |= 1u << FIXED_UPDATE;
         }
         if constexpr (requires { &T::Update; }) {
-            if (Differs<decltype(&T::Update)>()) mask |= 1u << kUpdate;
+            if (Differs<decltype(&T::Update)>()) mask |= 1u << UPDATE;
         } else {
-            mask |= 1u << kUpdate;
+            mask |= 1u << UPDATE;
         }
         if constexpr (requires { &T::LateUpdate; }) {
-            if (Differs<decltype(&T::LateUpdate)>()) mask |= 1u << kLateUpdate;
+            if (Differs<decltype(&T::LateUpdate)>()) mask |= 1u << LATE_UPDATE;
         } else {
-            mask |= 1u << kLateUpdate;
+            mask |= 1u << LATE_UPDATE;
         }
         if constexpr (requires { &T::OnGUI; }) {
-            if (Differs<decltype(&T::OnGUI)>()) mask |= 1u << kOnGUI;
+            if (Differs<decltype(&T::OnGUI)>()) mask |= 1u << ON_GUI;
         } else {
-            mask |= 1u << kOnGUI;
+            mask |= 1u << ON_GUI;
         }
         return mask;
     }

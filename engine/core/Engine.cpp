@@ -167,7 +167,7 @@ void Engine::Step(float dt) {
     ForEachSystem([&](System& s) { s.TouchDispatch(); });
     done(FrameStep::TouchDispatch);
     // 6. Update.
-    ForEachUpdatable(kUpdateHook, [](Component& c) { c.Update(); });
+    ForEachUpdatable(UPDATE_HOOK, [](Component& c) { c.Update(); });
     done(FrameStep::Update);
     // 7. Routines waiting for a frame or for time.
     _routines->ResumeFrameWaits();
@@ -176,12 +176,12 @@ void Engine::Step(float dt) {
     ForEachSystem([&](System& s) { s.Tweens(_time.deltaTime, _time.unscaledDeltaTime); });
     done(FrameStep::Tweens);
     // 9. Late update and late systems.
-    ForEachUpdatable(kLateHook, [](Component& c) { c.LateUpdate(); });
+    ForEachUpdatable(LATE_HOOK, [](Component& c) { c.LateUpdate(); });
     ForEachSystem([&](System& s) { s.Late(); });
     done(FrameStep::Late);
     // 10. Render, then the overlay pass.
     ForEachSystem([&](System& s) { s.Render(); });
-    ForEachUpdatable(kGuiHook, [](Component& c) { c.OnGUI(); });
+    ForEachUpdatable(GUI_HOOK, [](Component& c) { c.OnGUI(); });
     ForEachSystem([&](System& s) { s.Overlay(); });
     done(FrameStep::RenderAndGUI);
     // 11. End of frame.
@@ -240,9 +240,9 @@ void Engine::AwakeComponent(Component& c) {
 void Engine::RegisterHooks(Component& c) {
     // The dispatch lists are numbered as the hook bits.
     static_assert(FIXED_HOOK == detail::ComponentHooks::FIXED_UPDATE &&
-                  kUpdateHook == detail::ComponentHooks::kUpdate &&
-                  kLateHook == detail::ComponentHooks::kLateUpdate &&
-                  kGuiHook == detail::ComponentHooks::kOnGUI);
+                  UPDATE_HOOK == detail::ComponentHooks::UPDATE &&
+                  LATE_HOOK == detail::ComponentHooks::LATE_UPDATE &&
+                  GUI_HOOK == detail::ComponentHooks::ON_GUI);
     for (int hook = 0; hook < 4; ++hook) {
         if (!(c._hookMask & (1u << hook))) continue;
         c._hookSlots[hook] = static_cast<int32_t>(_hookLists[hook].size());

@@ -181,7 +181,7 @@ public:
     const FrameProfile& Profile() const { return _profile; }
 
     // Number of components that get per-frame updates (for diagnostics and benchmarks).
-    size_t UpdateListSize() const { return _hookLists[kUpdateHook].size(); }
+    size_t UpdateListSize() const { return _hookLists[UPDATE_HOOK].size(); }
     // Sizes of the FixedUpdate, Update, LateUpdate and OnGUI dispatch lists (0..3, as numbered in
     // detail::ComponentHooks): the components whose class overrides that hook.
     size_t DispatchListSize(int hook) const { return _hookLists[hook].size(); }
@@ -228,7 +228,7 @@ private:
     void RegisterHooks(Component& c);
     template <class F>
     void ForEachUpdatable(int hook, F&& f);
-    static constexpr int FIXED_HOOK = 0, kUpdateHook = 1, kLateHook = 2, kGuiHook = 3;
+    static constexpr int FIXED_HOOK = 0, UPDATE_HOOK = 1, LATE_HOOK = 2, GUI_HOOK = 3;
 
     EngineOptions _options;
     engine::Time _time;

@@ -29,7 +29,7 @@ struct FontAtlas::Info {
         alpha.assign(static_cast<size_t>(width) * height, 0);
         for (const Placed& p : placed) {
             FontFace::GlyphImage img;
-            if (!face.Render(p.index, kMaxGlyphSideFor(), img)) return false;
+            if (!face.Render(p.index, MaxGlyphSideFor(), img)) return false;
             for (int y = 0; y < img.height; ++y)
                 for (int x = 0; x < img.width; ++x)
                     alpha[(static_cast<size_t>(p.y) + y) * width + p.x + x] =
@@ -37,7 +37,7 @@ struct FontAtlas::Info {
         }
         return true;
     }
-    static int kMaxGlyphSideFor() { return static_cast<int>(4 * FontAtlas::BAKE_SIZE); }
+    static int MaxGlyphSideFor() { return static_cast<int>(4 * FontAtlas::BAKE_SIZE); }
 };
 
 namespace {

@@ -11,7 +11,7 @@ GizmoSystem* State() {
 void Record(GizmoShape shape, const glm::vec3& a, const glm::vec3& b) {
     if (GizmoSystem* s = State()) s->recording.push_back({shape, a, b, s->color, s->matrix});
 }
-const std::vector<GizmoCommand> kNone;
+const std::vector<GizmoCommand> NONE;
 }  // namespace
 
 Color Gizmos::GetColor() {
@@ -47,11 +47,11 @@ void Gizmos::DrawLine(const glm::vec3& from, const glm::vec3& to) {
 
 const std::vector<GizmoCommand>& Gizmos::Recorded() {
     GizmoSystem* s = State();
-    return s ? s->recording : kNone;
+    return s ? s->recording : NONE;
 }
 const std::vector<GizmoCommand>& Gizmos::LastFrame() {
     GizmoSystem* s = State();
-    return s ? s->lastFrame : kNone;
+    return s ? s->lastFrame : NONE;
 }
 
 void GizmoSystem::EndOfFrame() {

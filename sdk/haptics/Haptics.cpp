@@ -25,9 +25,9 @@ void Haptics::Play(HapticPreset preset) {
 }
 
 const std::vector<HapticPreset>& Haptics::Played() {
-    static const std::vector<HapticPreset> kNone;
+    static const std::vector<HapticPreset> NONE;
     engine::Engine* e = engine::Engine::CurrentOrNull();
-    return e ? e->Storage<HapticsRecord>().played : kNone;
+    return e ? e->Storage<HapticsRecord>().played : NONE;
 }
 
 void Haptics::ClearPlayed() {

@@ -30,8 +30,8 @@ TEST_F(ModelPictureTest, TheTvShowsItsSunsetSkyAboveItsHills) {
     // In front of the screen (the model faces +z), its centre 1.08 up.
     go->transform()->SetPosition({0, 1.08f, 1.4f});
     go->transform()->LookAt({0, 1.08f, 0});
-    constexpr int W = 120, kH = 90;
-    engine::platform::Window window(E(), {.width = W, .height = kH, .hidden = true, .audio = false, .placementFile = ""});
+    constexpr int W = 120, H = 90;
+    engine::platform::Window window(E(), {.width = W, .height = H, .hidden = true, .audio = false, .placementFile = ""});
     if (!window.IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window.Error();
     E().Step(1.0f / 60);
     std::vector<uint8_t> rgba;

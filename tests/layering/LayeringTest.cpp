@@ -46,7 +46,7 @@ std::string TopFolder(const std::string& path) {
 }
 
 std::vector<Include> ReadIncludes(const fs::path& root) {
-    static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    static const std::regex INCLUDE_LINE(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<Include> all;
     for (const std::string& layer : LAYERS) {
         if (!fs::exists(root / layer)) continue;
@@ -59,7 +59,7 @@ std::vector<Include> ReadIncludes(const fs::path& root) {
             while (std::getline(in, text)) {
                 ++number;
                 std::smatch m;
-                if (!std::regex_search(text, m, kInclude)) continue;
+                if (!std::regex_search(text, m, INCLUDE_LINE)) continue;
                 all.push_back(
                     {fs::relative(entry.path(), root).generic_string(), number, m[2].str(), m[1] == "<"});
             }
@@ -72,10 +72,10 @@ std::vector<Include> ReadIncludes(const fs::path& root) {
 bool IsSystemHeader(const std::string& header) {
     if (header.find('/') == std::string::npos && header.find('.') == std::string::npos)
         return true;  // <vector>
-    static const std::regex kSystem(
+    static const std::regex SYSTEM_HEADER(
         R"(^(sys/.*|assert|ctype|errno|fcntl|float|inttypes|limits|locale|math|signal|stdarg|stddef|)"
         R"(stdint|stdio|stdlib|string|strings|time|unistd|dirent|poll|pthread|sched)\.h$)");
-    return std::regex_match(header, kSystem);
+    return std::regex_match(header, SYSTEM_HEADER);
 }
 
 bool IsGlm(const std::string& header) {
@@ -83,8 +83,8 @@ bool IsGlm(const std::string& header) {
 }
 
 bool IsWindowOrGraphics(const std::string& header) {
-    static const std::regex kGraphics(R"(^(SDL2?/.*|SDL.*\.h|GL/.*|GLES\d?/.*|EGL/.*|epoxy/.*|KHR/.*)$)");
-    return std::regex_match(header, kGraphics);
+    static const std::regex GRAPHICS_HEADER(R"(^(SDL2?/.*|SDL.*\.h|GL/.*|GLES\d?/.*|EGL/.*|epoxy/.*|KHR/.*)$)");
+    return std::regex_match(header, GRAPHICS_HEADER);
 }
 
 std::string Where(const Include& inc) {

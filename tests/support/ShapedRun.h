@@ -23,63 +23,63 @@ namespace nestwork_test {
 
 class ShapedRun {
 public:
-    ShapedRun(engine::Engine& e, const ScreenShape& shape, const std::string& folder) : e_(e), shape_(shape) {
+    ShapedRun(engine::Engine& e, const ScreenShape& shape, const std::string& folder) : _e(e), _shape(shape) {
         engine::platform::UseOffscreenVideoDriver();
-        window_.emplace(e, engine::platform::WindowOptions{.width = shape.width,
+        _window.emplace(e, engine::platform::WindowOptions{.width = shape.width,
                                                            .height = shape.height,
                                                            .resizable = false,
                                                            .hidden = true,
                                                            .imgui = false,
                                                            .audio = false});
-        if (!window_->IsOpen() || window_->DrawableWidth() != shape.width ||
-            window_->DrawableHeight() != shape.height) {
-            window_.reset();  // no pictures here: the checks run on the layout alone
+        if (!_window->IsOpen() || _window->DrawableWidth() != shape.width ||
+            _window->DrawableHeight() != shape.height) {
+            _window.reset();  // no pictures here: the checks run on the layout alone
         } else {
-            renderer_ = e.GetSystem<engine::RenderSystem>().DetachRenderer();
+            _renderer = e.GetSystem<engine::RenderSystem>().DetachRenderer();
         }
         e.Screen().width = shape.width;
         e.Screen().height = shape.height;
-        folder_ = std::filesystem::path(NESTWORK_TEST_BINARY_DIR) / folder;
-        std::filesystem::create_directories(folder_);
+        _folder = std::filesystem::path(NESTWORK_TEST_BINARY_DIR) / folder;
+        std::filesystem::create_directories(_folder);
     }
     ~ShapedRun() {
-        if (renderer_) e_.GetSystem<engine::RenderSystem>().AttachRenderer(std::move(renderer_));
+        if (_renderer) _e.GetSystem<engine::RenderSystem>().AttachRenderer(std::move(_renderer));
     }
     ShapedRun(const ShapedRun&) = delete;
     ShapedRun& operator=(const ShapedRun&) = delete;
 
     void Frame(float dt = 1.0f / 60.0f) {
-        if (window_) window_->PollEvents();
-        e_.Step(dt);
+        if (_window) _window->PollEvents();
+        _e.Step(dt);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
     // One more frame, drawn and written as <shape>_<name>.png; the faults of its layout.
     std::vector<std::string> Shot(const std::string& name, const LayoutRules& rules = {}) {
-        if (window_) {
-            e_.GetSystem<engine::RenderSystem>().AttachRenderer(std::move(renderer_));
-            e_.Step(1.0f / 60.0f);
+        if (_window) {
+            _e.GetSystem<engine::RenderSystem>().AttachRenderer(std::move(_renderer));
+            _e.Step(1.0f / 60.0f);
             Picture p;
-            window_->ReadPixels(p.width, p.height, p.rgba);
-            renderer_ = e_.GetSystem<engine::RenderSystem>().DetachRenderer();
+            _window->ReadPixels(p.width, p.height, p.rgba);
+            _renderer = _e.GetSystem<engine::RenderSystem>().DetachRenderer();
             std::string error;
             EXPECT_TRUE(engine::platform::WritePng(
-                (folder_ / (std::string(shape_.name) + "_" + name + ".png")).string(), p.width, p.height, p.rgba,
+                (_folder / (std::string(_shape.name) + "_" + name + ".png")).string(), p.width, p.height, p.rgba,
                 error))
                 << error;
         } else {
-            e_.Step(1.0f / 60.0f);
+            _e.Step(1.0f / 60.0f);
         }
-        return LayoutProblems(e_, rules);
+        return LayoutProblems(_e, rules);
     }
 
 private:
-    engine::Engine& e_;
-    ScreenShape shape_;
-    std::optional<engine::platform::Window> window_;
-    std::unique_ptr<engine::GlRenderer> renderer_;
-    std::filesystem::path folder_;
+    engine::Engine& _e;
+    ScreenShape _shape;
+    std::optional<engine::platform::Window> _window;
+    std::unique_ptr<engine::GlRenderer> _renderer;
+    std::filesystem::path _folder;
 };
 
 }  // namespace nestwork_test

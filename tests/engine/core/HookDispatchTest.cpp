@@ -48,10 +48,10 @@ constexpr uint8_t Bit(int hook) {
 }
 
 static_assert(Hooks::Of<NoHooks>() == 0);
-static_assert(Hooks::Of<PublicUpdate>() == Bit(Hooks::kUpdate));
-static_assert(Hooks::Of<PrivateUpdate>() == Bit(Hooks::kUpdate));
-static_assert(Hooks::Of<LateLeaf>() == Bit(Hooks::kLateUpdate));
-static_assert(Hooks::Of<FixedAndGui>() == (Bit(Hooks::FIXED_UPDATE) | Bit(Hooks::kOnGUI)));
+static_assert(Hooks::Of<PublicUpdate>() == Bit(Hooks::UPDATE));
+static_assert(Hooks::Of<PrivateUpdate>() == Bit(Hooks::UPDATE));
+static_assert(Hooks::Of<LateLeaf>() == Bit(Hooks::LATE_UPDATE));
+static_assert(Hooks::Of<FixedAndGui>() == (Bit(Hooks::FIXED_UPDATE) | Bit(Hooks::ON_GUI)));
 
 class HookDispatchTest : public ::testing::Test {
 protected:
