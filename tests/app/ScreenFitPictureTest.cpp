@@ -23,72 +23,13 @@
 #include "game/gameplay/ProductBox.h"
 #include "support/GameTestFixture.h"
 #include "support/ScreenLayout.h"
+#include "support/ShapedRun.h"
 #include "template/managers/GameController.h"
 #include "template/store/StoreUIController.h"
 #include "template/ui/LevelEndUIController.h"
 #include "template/ui/SettingsPanel.h"
 
 namespace nestwork_test {
-
-// A run at one shape: the engine's screen at that size, and a hidden window of that size that
-// draws only the frames asked for (the renderer is attached for them alone, so a level plays at
-// headless speed).
-class ShapedRun {
-public:
-    ShapedRun(engine::Engine& e, const ScreenShape& shape, const std::string& folder) : _e(e), _shape(shape) {
-        engine::platform::UseOffscreenVideoDriver();
-        _window.emplace(e, engine::platform::WindowOptions{.width = shape.width,
-                                                           .height = shape.height,
-                                                           .resizable = false,
-                                                           .hidden = true,
-                                                           .imgui = false,
-                                                           .audio = false});
-        if (!_window->IsOpen() || _window->DrawableWidth() != shape.width ||
-            _window->DrawableHeight() != shape.height) {
-            _window.reset();  // no pictures here: the checks run on the layout alone
-        } else {
-            _renderer = e.GetSystem<engine::RenderSystem>().DetachRenderer();
-        }
-        e.Screen().width = shape.width;
-        e.Screen().height = shape.height;
-        _folder = std::filesystem::path(NESTWORK_TEST_BINARY_DIR) / folder;
-        std::filesystem::create_directories(_folder);
-    }
-    ~ShapedRun() {
-        if (_renderer) _e.GetSystem<engine::RenderSystem>().AttachRenderer(std::move(_renderer));
-    }
-    bool Drawing() const { return _window.has_value(); }
-
-    void Frame(float dt = 1.0f / 60.0f) {
-        if (_window) _window->PollEvents();
-        _e.Step(dt);
-    }
-    // One drawn frame, checked and written as <shape>_<name>.png; the layout's faults come back.
-    std::vector<std::string> Shot(const std::string& name, const LayoutRules& rules = {}) {
-        if (_window) {
-            _e.GetSystem<engine::RenderSystem>().AttachRenderer(std::move(_renderer));
-            _e.Step(1.0f / 60.0f);
-            Picture p;
-            _window->ReadPixels(p.width, p.height, p.rgba);
-            _renderer = _e.GetSystem<engine::RenderSystem>().DetachRenderer();
-            std::string error;
-            EXPECT_TRUE(engine::platform::WritePng(
-                (_folder / (std::string(_shape.name) + "_" + name + ".png")).string(), p.width, p.height, p.rgba,
-                error))
-                << error;
-        } else {
-            _e.Step(1.0f / 60.0f);
-        }
-        return LayoutProblems(_e, rules);
-    }
-
-private:
-    engine::Engine& _e;
-    ScreenShape _shape;
-    std::optional<engine::platform::Window> _window;
-    std::unique_ptr<engine::GlRenderer> _renderer;
-    std::filesystem::path _folder;
-};
 
 namespace {
 
