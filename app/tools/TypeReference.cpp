@@ -144,7 +144,7 @@ void DescribeType(const engine::TypeRegistry& registry, const engine::TypeInfo& 
     std::string line = type.Namespace().empty() ? "" : fmt::format("Namespace `{}`", type.Namespace());
     if (const engine::TypeInfo* base = type.Base())
         line += (line.empty() ? "Derives from " : "; derives from ") + fmt::format("`{}`", base->Name());
-    if (type.Category() == engine::TypeCategory::Component && !type.NewComponent())
+    if (type.Category() == engine::TypeCategory::Component && !std::unique_ptr<engine::Component>(type.NewComponent()))
         line += (line.empty() ? "" : "; ") + std::string("abstract (a base of other components)");
     if (!line.empty()) out += line + ".\n\n";
     if (type.Category() == engine::TypeCategory::Enum) {
