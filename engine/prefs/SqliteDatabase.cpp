@@ -114,6 +114,21 @@ SqliteDatabase::~SqliteDatabase() {
     }
 }
 
+std::unique_ptr<SqliteDatabase> SqliteDatabase::OpenCopyInFolder(const std::string& dataFolder,
+                                                                const std::string& fileName,
+                                                                std::string_view purpose, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(dataFolder, ec)) {
+        error = fmt::format("there is no data folder {}", dataFolder);
+        return nullptr;
+    }
+    if (!std::filesystem::is_directory(dataFolder, ec)) {
+        error = fmt::format("the data folder {} is a file, not a folder", dataFolder);
+        return nullptr;
+    }
+    return OpenCopy((std::filesystem::path(dataFolder) / fileName).string(), purpose, error);
+}
+
 std::unique_ptr<SqliteDatabase> SqliteDatabase::OpenCopy(const std::string& file, std::string_view purpose,
                                                          std::string& error) {
     if (!IsRegularFile(file)) {

@@ -50,6 +50,11 @@ public:
     // checked with SQLite's quick check; IsDamaged() tells the result.
     static std::unique_ptr<SqliteDatabase> OpenCopy(const std::string& file, std::string_view purpose,
                                                     std::string& error);
+    // OpenCopy of `fileName` in the data folder `dataFolder`; nullptr with a message that says
+    // so when the folder is missing or is a file.
+    static std::unique_ptr<SqliteDatabase> OpenCopyInFolder(const std::string& dataFolder,
+                                                            const std::string& fileName,
+                                                            std::string_view purpose, std::string& error);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;

@@ -65,17 +65,7 @@ AnalyticsOutbox::AnalyticsOutbox(std::unique_ptr<engine::SqliteDatabase> db, int
 
 std::unique_ptr<AnalyticsOutbox> AnalyticsOutbox::OpenForReading(const std::string& dataFolder,
                                                                  std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(dataFolder, ec)) {
-        error = fmt::format("there is no data folder {}", dataFolder);
-        return nullptr;
-    }
-    if (!std::filesystem::is_directory(dataFolder, ec)) {
-        error = fmt::format("the data folder {} is a file, not a folder", dataFolder);
-        return nullptr;
-    }
-    auto db = engine::SqliteDatabase::OpenCopy((std::filesystem::path(dataFolder) / FILE_NAME).string(),
-                                               "analytics outbox", error);
+    auto db = engine::SqliteDatabase::OpenCopyInFolder(dataFolder, FILE_NAME, "analytics outbox", error);
     if (!db) return nullptr;
     return std::unique_ptr<AnalyticsOutbox>(new AnalyticsOutbox(std::move(db), DEFAULT_CAPACITY));
 }

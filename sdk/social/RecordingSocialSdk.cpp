@@ -58,17 +58,7 @@ RecordingSocialSdk::RecordingSocialSdk(std::unique_ptr<engine::SqliteDatabase> d
 
 std::unique_ptr<RecordingSocialSdk> RecordingSocialSdk::OpenForReading(const std::string& dataFolder,
                                                                        std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(dataFolder, ec)) {
-        error = fmt::format("there is no data folder {}", dataFolder);
-        return nullptr;
-    }
-    if (!std::filesystem::is_directory(dataFolder, ec)) {
-        error = fmt::format("the data folder {} is a file, not a folder", dataFolder);
-        return nullptr;
-    }
-    auto db = engine::SqliteDatabase::OpenCopy((std::filesystem::path(dataFolder) / FILE_NAME).string(),
-                                               "social SDK log", error);
+    auto db = engine::SqliteDatabase::OpenCopyInFolder(dataFolder, FILE_NAME, "social SDK log", error);
     if (!db) return nullptr;
     return std::unique_ptr<RecordingSocialSdk>(new RecordingSocialSdk(std::move(db), DEFAULT_CAPACITY));
 }
