@@ -13,7 +13,6 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/DragTranslateAlongPlane.h"
 #include "engine/input/InputSystem.h"
@@ -21,7 +20,6 @@
 #include "engine/input/Selectable.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "game/gameplay/Cradle.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelController.h"
@@ -31,8 +29,6 @@
 #include "template/controllers/CameraController.h"
 #include "template/managers/GameController.h"
 #include "template/managers/LevelManager.h"
-#include "template/ui/CurtainController.h"
-#include "template/ui/LevelStartUIController.h"
 
 namespace Nestwork::Autoplay {
 
@@ -45,28 +41,12 @@ constexpr float SWIPE_LENGTH = 160.0f;  // pixels
 constexpr int DRAG_HOLD_FRAMES = 6;      // frames the finger rests over the spot before lifting
 constexpr float DRAG_STEP = 0.4f;       // world units the finger carries a product per frame
 constexpr int MAX_PLACEMENT_TRIES = 4;
-constexpr int MAX_IDLE_SWIPES = 3;              // swipes in a row that move nothing before giving up
-constexpr float READ_WIN_SCREEN_SECONDS = 0.6f;  // game seconds between the win screen and the tap on
-
-// The notifications of the game controller that the player counts. Listeners are removed when
-// the player goes (the controller may outlive it).
-struct RunEvents {
-    int announcements = 0;
-    int wins = 0;
-    int losses = 0;
-};
+constexpr int MAX_IDLE_SWIPES = 3;  // swipes in a row that move nothing before giving up
 
 }  // namespace
 
-struct AutoplayListeners {
-    engine::Ref<GameController> game;
-    RunEvents events;
-    std::array<engine::ListenerId, 3> ids{};  // announcement, win, loss
-};
-
-Autoplayer::Autoplayer(engine::Engine& engine, AutoplayOptions options) : _engine(engine), _options(options) {
-    _finger =
-        std::make_unique<FingerDriver>(_engine.GetSystem<engine::InputSystem>(), [this] { return Step(); });
+Autoplayer::Autoplayer(engine::Engine& engine, AutoplayOptions options)
+    : AutoplayDriver(engine, std::move(options)) {
     _shopper = std::make_unique<StoreShopper>(
         _engine, *_finger,
         StoreShopper::Hooks{[this](const std::function<bool()>& pred, const std::string& what) {
@@ -77,10 +57,6 @@ Autoplayer::Autoplayer(engine::Engine& engine, AutoplayOptions options) : _engin
 }
 
 Autoplayer::~Autoplayer() = default;
-
-double Autoplayer::GameSeconds() const {
-    return _engine.Time().time;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Reports.
@@ -104,95 +80,53 @@ std::string Autoplayer::FormatSummary(const std::vector<LevelReport>& reports, i
 
 std::vector<LevelReport> Autoplayer::Run(const std::function<void(const LevelReport&)>& onLevel) {
     std::vector<LevelReport> reports;
-    AutoplayListeners listeners;
-    listeners.game = GameController::Instance();
-    if (GameController* game = listeners.game.Get()) {
-        RunEvents* events = &listeners.events;
-        listeners.ids = {game->OnNewLevelLoaded.Add([events] { ++events->announcements; }),
-                         game->OnGameWin.Add([events] { ++events->wins; }),
-                         game->OnGameLost.Add([events] { ++events->losses; })};
-    }
-    _listeners = &listeners;
+    BeginRun();
     for (int i = 0; i < _options.levels; ++i) {
         LevelReport report = PlayLevel(i + 1 == _options.levels);
         reports.push_back(report);
         if (onLevel) onLevel(report);
         if (!report.won) break;
     }
-    _listeners = nullptr;
-    if (GameController* game = listeners.game.Get()) {
-        game->OnNewLevelLoaded.Remove(listeners.ids[0]);
-        game->OnGameWin.Remove(listeners.ids[1]);
-        game->OnGameLost.Remove(listeners.ids[2]);
-    }
+    EndRun();
     return reports;
 }
 
 LevelReport Autoplayer::PlayLevel(bool last) {
     LevelReport report;
-    _failure.clear();
+    report.number = BeginLevel();
     _stumbles = 0;
     _watched.clear();
     _wasStumbling.clear();
-    _levelDeadline = _engine.Time().time + _options.levelTimeLimit;
-    GameController* game = GameController::Instance();
-    report.number = game ? game->Level() + 1 : 0;
 
     const bool won = StartRun(report) && PlayVehiclePhase(report) && PlayHousePhase(report) &&
                      PassLevel(report) && (last || TapNextLevel());
     report.stumbles = _stumbles;
-    report.won = won || (report.won && _failure.empty());
-    if (!report.won) {
-        report.failure = _failure.empty() ? "stopped" : _failure;
-        report.gameSeconds = static_cast<float>(_engine.Time().time - _runStart);
-    }
-    _lastLevel = Level();
+    EndLevel(report, won, Level());
     return report;
 }
 
 bool Autoplayer::StartRun(LevelReport& report) {
+    if (!WaitForNewLevel([this] { return Level(); }, "the level to be loaded and announced")) return false;
     GameController* game = GameController::Instance();
-    LevelManager* levels = LevelManager::Instance();
-    if (!game || !levels || !_listeners)
-        return Fail("the scene has no GameController or LevelManager to play");
-    const int announced = _listeners->events.announcements;
-    auto* startScreen = _engine.FindObjectOfType<TamberTemplate::UI::LevelStartUIController>();
-    auto* curtain = TamberTemplate::UI::CurtainController::Instance();
-    auto isAnnounced = [&] {
-        LevelController* level = levels->ActiveLevelController<LevelController>();
-        if (!level || level == _lastLevel.Get()) return false;
-        if (_listeners->events.announcements > announced) return true;
-        // The first level may have been announced before the player began to listen.
-        return !_lastLevel && (game->IsGameStarted() ||
-                               (startScreen && startScreen->IsActive() && (!curtain || curtain->IsOpened())));
-    };
-    if (!WaitUntil(isAnnounced, "the level to be loaded and announced")) return false;
     report.number = game->Level() + 1;
-
     if (!game->IsGameStarted() && !_shopper->Shop(report.bought)) return false;
-    if (!game->IsGameStarted()) {
-        // The level-start screen waits for a new touch: tap where nothing can be picked.
-        const int width = _engine.Screen().width, height = _engine.Screen().height;
-        const std::array<glm::vec2, 5> spots{
-            glm::vec2(width * 0.5f, height * 0.95f), glm::vec2(width * 0.1f, height * 0.95f),
-            glm::vec2(width * 0.9f, height * 0.95f), glm::vec2(width * 0.5f, height * 0.05f),
-            glm::vec2(width * 0.5f, height * 0.5f)};
-        auto* picker = Picker();
-        glm::vec2 at = spots.back();
-        for (glm::vec2 s : spots)
-            if (!picker || !picker->PickSelectable(s)) {
-                at = s;
-                break;
-            }
-        if (!Pause() || !_finger->Tap(at)) return false;
-        if (!WaitUntil([&] { return game->IsGameStarted(); },
-                       "the run to start after a tap on the level-start screen"))
-            return false;
-    }
-    _runStart = _engine.Time().time;
+    if (!TapToStart(StartTapSpot(), "the run to start after a tap on the level-start screen")) return false;
     for (Cradle* c : LiveCradles()) _watched.emplace_back(c);
     _wasStumbling.assign(_watched.size(), false);
     return true;
+}
+
+glm::vec2 Autoplayer::StartTapSpot() const {
+    // The level-start screen waits for a new touch: tap where nothing can be picked.
+    const int width = _engine.Screen().width, height = _engine.Screen().height;
+    const std::array<glm::vec2, 5> spots{
+        glm::vec2(width * 0.5f, height * 0.95f), glm::vec2(width * 0.1f, height * 0.95f),
+        glm::vec2(width * 0.9f, height * 0.95f), glm::vec2(width * 0.5f, height * 0.05f),
+        glm::vec2(width * 0.5f, height * 0.5f)};
+    auto* picker = Picker();
+    for (glm::vec2 s : spots)
+        if (!picker || !picker->PickSelectable(s)) return s;
+    return spots.back();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -388,9 +322,9 @@ bool Autoplayer::PassLevel(LevelReport& report) {
                    "the continue button to show (every progress node complete)"))
         return false;
     if (!ref) return Fail("the continue button went away");
-    const int wins = _listeners->events.wins;
+    const int wins = Wins();
     if (!TapButton(*ref)) return false;
-    if (!WaitUntil([&] { return _listeners->events.wins > wins; },
+    if (!WaitUntil([&] { return Wins() > wins; },
                    "the win after the tap on the continue button"))
         return false;
     report.gameSeconds = static_cast<float>(_engine.Time().time - _runStart);
@@ -398,87 +332,15 @@ bool Autoplayer::PassLevel(LevelReport& report) {
     return true;
 }
 
-bool Autoplayer::TapNextLevel() {
-    engine::ui::Button* next = nullptr;
-    auto find = [&] {
-        next = nullptr;
-        for (engine::ui::Button* b : _engine.FindObjectsOfType<engine::ui::Button>()) {
-            const auto& calls = b->onClick.PersistentCalls();
-            if (b->IsInteractable() &&
-                std::any_of(calls.begin(), calls.end(),
-                            [](const engine::PersistentCall& c) { return c.method == "NextLevel"; })) {
-                next = b;
-                return true;
-            }
-        }
-        return false;
-    };
-    if (!WaitUntil(find, "the next-level button of the win panel")) return false;
-    // A player reads the win screen before tapping on; the screen ignores taps that come at once.
-    engine::Ref<engine::ui::Button> ref(next);
-    if (!WaitSeconds(READ_WIN_SCREEN_SECONDS)) return false;
-    if (!ref) return Fail("the next-level button went away");
-    return TapButton(*ref);
-}
-
-bool Autoplayer::TapButton(engine::ui::Button& button) {
-    engine::ui::RectTransform* rect = engine::ui::RectTransform::Of(*button.gameObject());
-    if (!rect) return Fail(fmt::format("button {} has no rectangle", button.gameObject()->Name()));
-    const auto corners = rect->GetWorldCorners();  // screen pixels on the overlay canvas
-    glm::vec3 centre(0.0f);
-    for (const glm::vec3& c : corners) centre += c * 0.25f;
-    return Pause() && _finger->Tap(glm::vec2(centre));
-}
-
 // ---------------------------------------------------------------------------------------------
 // Frames and waiting.
 
-bool Autoplayer::Fail(const std::string& why) {
-    if (_failure.empty()) {
-        _failure = why;
-        engine::Log::Error(fmt::format("Autoplay: {}", why));
-    }
-    return false;
-}
-
-bool Autoplayer::Step() {
-    if (!_failure.empty()) return false;
-    if (_engine.Time().time > _levelDeadline)
-        return Fail(fmt::format("not won within {:.0f} s of game time (still waiting for {})",
-                                _options.levelTimeLimit, _waitingFor.empty() ? "nothing" : _waitingFor));
-    if (_engine.Application().quitRequested) {
-        if (_failure.empty()) _failure = "the run was asked to quit";
-        return false;
-    }
-    const int losses = _listeners ? _listeners->events.losses : 0;
-    if (_options.stepFrame)
-        _options.stepFrame(_engine, _options.deltaTime);
-    else
-        _engine.Step(_options.deltaTime);
-    ++_frames;
+void Autoplayer::AfterFrame() {
     for (size_t i = 0; i < _watched.size(); ++i) {
         const bool stumbling = _watched[i] && _watched[i]->IsStumbling();
         if (stumbling && !_wasStumbling[i]) ++_stumbles;
         _wasStumbling[i] = stumbling;
     }
-    if (_listeners && _listeners->events.losses > losses) return Fail("the game reported the level as lost");
-    return true;
-}
-
-bool Autoplayer::WaitUntil(const std::function<bool()>& pred, const std::string& what) {
-    _waitingFor = what;
-    while (!pred())
-        if (!Step()) return false;
-    return true;
-}
-
-bool Autoplayer::Pause() {
-    return _options.pauseSeconds <= 0.0f || WaitSeconds(_options.pauseSeconds);
-}
-
-bool Autoplayer::WaitSeconds(float seconds) {
-    const double until = _engine.Time().time + seconds;
-    return WaitUntil([&] { return _engine.Time().time >= until; }, fmt::format("{:.1f} s to pass", seconds));
 }
 
 bool Autoplayer::WaitForCamera() {

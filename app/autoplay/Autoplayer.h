@@ -16,12 +16,14 @@
 // level is reached only through the win panel).
 //
 // Expects the main scene (scenes/main.scene.json) to be loaded in the engine.
+// The frames, the waits, the start tap and the next-level tap are AutoplayDriver's.
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/autoplay/AutoplayDriver.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -29,9 +31,6 @@ class Engine;
 class Camera;
 class Selectable;
 class SelectByFinger;
-namespace ui {
-class Button;
-}
 }  // namespace engine
 
 namespace Nestwork {
@@ -42,21 +41,7 @@ class Product;
 
 namespace Nestwork::Autoplay {
 
-class FingerDriver;
 class StoreShopper;
-struct AutoplayListeners;
-
-struct AutoplayOptions {
-    int levels = 1;                  // levels to play, from the current one on
-    float levelTimeLimit = 240.0f;   // seconds of game time a level may take, its load included
-    float deltaTime = 1.0f / 60.0f;  // the fixed frame step
-    // Steps one frame of dt seconds; empty: engine.Step(dt). A run that draws (a window, an
-    // offscreen capture) passes its own, which polls events, steps and presents.
-    std::function<void(engine::Engine&, float dt)> stepFrame;
-    // Seconds of game time the player waits before each gesture (a tap, a swipe, a pick-up), as
-    // a person looks before touching; 0: none. Pictures of a run use it so that phases last.
-    float pauseSeconds = 0.0f;
-};
 
 struct LevelReport {
     int number = 0;  // 1-based level number (the game's level index + 1)
@@ -68,12 +53,10 @@ struct LevelReport {
     std::vector<std::string> bought;  // store purchases made at the level's start, "<key> (<price>)" / "(ad)"
 };
 
-class Autoplayer {
+class Autoplayer : public AutoplayDriver {
 public:
     Autoplayer(engine::Engine& engine, AutoplayOptions options);
-    ~Autoplayer();
-    Autoplayer(const Autoplayer&) = delete;
-    Autoplayer& operator=(const Autoplayer&) = delete;
+    ~Autoplayer() override;
 
     // Plays options.levels levels (stops after a lost one); onLevel is called after each.
     std::vector<LevelReport> Run(const std::function<void(const LevelReport&)>& onLevel = {});
@@ -84,10 +67,6 @@ public:
     // "summary: won W of N levels".
     static std::string FormatSummary(const std::vector<LevelReport>& reports, int levels);
 
-    // Frames stepped and game seconds played so far.
-    long long Frames() const { return _frames; }
-    double GameSeconds() const;
-
 private:
     // One level, from waiting for its announcement to the win (and the tap on the next-level
     // button when more levels follow).
@@ -96,24 +75,18 @@ private:
     bool PlayVehiclePhase(LevelReport& report);
     bool PlayHousePhase(LevelReport& report);
     bool PassLevel(LevelReport& report);
-    bool TapNextLevel();
 
     bool SwipeCradle(Cradle& cradle, int direction);
     bool WaitForSlideEnd(Cradle& cradle);
     bool TapBoxes();
     bool PlaceProduct(Product& product, class DropPlanner& planner);
     bool DragProduct(Product& product, const glm::vec3& root);
-    bool TapButton(engine::ui::Button& button);
+    // A spot of the level-start screen where the finger picks nothing.
+    glm::vec2 StartTapSpot() const;
 
-    // One frame; false once the level's time is up (the failure is recorded).
-    bool Step();
-    // Steps until pred holds (checked before each frame); false when the time is up first.
-    bool WaitUntil(const std::function<bool()>& pred, const std::string& what);
-    bool WaitSeconds(float seconds);
-    // Waits _options.pauseSeconds; false when the time is up first.
-    bool Pause();
+    // Counts the stumbles of the level's cradles.
+    void AfterFrame() override;
     bool WaitForCamera();
-    bool Fail(const std::string& why);
 
     engine::Camera* MainCamera() const;
     // The scene's finger picker (SelectByFinger), or nullptr.
@@ -126,17 +99,7 @@ private:
     LevelController* Level() const;
     std::vector<Cradle*> LiveCradles() const;
 
-    engine::Engine& _engine;
-    AutoplayOptions _options;
-    std::unique_ptr<FingerDriver> _finger;
-    std::unique_ptr<StoreShopper> _shopper;   // visits the store at each level's start
-    AutoplayListeners* _listeners = nullptr;  // set while Run() plays
-    long long _frames = 0;
-    double _levelDeadline = 0.0;
-    double _runStart = 0.0;
-    std::string _waitingFor;
-    std::string _failure;
-    engine::Ref<LevelController> _lastLevel;
+    std::unique_ptr<StoreShopper> _shopper;  // visits the store at each level's start
     mutable engine::Ref<engine::SelectByFinger> _picker;
     mutable engine::Ref<LevelController> _cradlesOf;         // the level _levelCradles belong to
     mutable std::vector<engine::Ref<Cradle>> _levelCradles;  // every cradle of that level, in order

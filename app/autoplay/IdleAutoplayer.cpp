@@ -8,11 +8,8 @@
 #include "app/autoplay/FingerDriver.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/input/InputSystem.h"
 #include "engine/platform/OffscreenCapture.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "samples/idle/YardLevel.h"
@@ -24,8 +21,6 @@
 #include "template/managers/GameController.h"
 #include "template/managers/LevelManager.h"
 #include "template/managers/LevelMoneySource.h"
-#include "template/ui/CurtainController.h"
-#include "template/ui/LevelStartUIController.h"
 
 namespace Nestwork::Autoplay {
 
@@ -36,10 +31,6 @@ using TamberTemplate::Managers::GameController;
 using TamberTemplate::Managers::LevelManager;
 
 namespace {
-
-// Game seconds between the win screen and the tap on its next button (the screen ignores taps
-// in its first moments, so that one double tap cannot pass two screens).
-constexpr float READ_WIN_SCREEN_SECONDS = 0.6f;
 
 constexpr int CARRY_LIMIT = 30;         // pieces carried before the player goes to pay them in
 constexpr float STALL_SECONDS = 3.0f;   // game seconds without getting closer (or paying) that fail a yard
@@ -63,10 +54,7 @@ int StillNeeded(const DepositMoneyArea& area) {
 }  // namespace
 
 IdleAutoplayer::IdleAutoplayer(engine::Engine& engine, IdleAutoplayOptions options)
-    : _engine(engine), _options(std::move(options)) {
-    _finger =
-        std::make_unique<FingerDriver>(_engine.GetSystem<engine::InputSystem>(), [this] { return Step(); });
-}
+    : AutoplayDriver(engine, std::move(options)) {}
 
 IdleAutoplayer::~IdleAutoplayer() = default;
 
@@ -154,8 +142,7 @@ std::vector<IdleLevelReport> IdleAutoplayer::Run(const std::function<void(const 
         if (onLevel) onLevel(r);
         return reports;
     }
-    const engine::ListenerId announced = game->OnNewLevelLoaded.Add([this] { ++_announcements; });
-    const engine::ListenerId won = game->OnGameWin.Add([this] { ++_wins; });
+    BeginRun();
     for (int i = 0; _options.levels <= 0 || i < _options.levels; ++i) {
         // Without a count, the yards up to the sample's last one (known once the first is loaded).
         auto isLast = [&, i] {
@@ -169,20 +156,15 @@ std::vector<IdleLevelReport> IdleAutoplayer::Run(const std::function<void(const 
         if (onLevel) onLevel(report);
         if (!report.won || report.last) break;
     }
-    if (GameController* g = game.Get()) {
-        g->OnNewLevelLoaded.Remove(announced);
-        g->OnGameWin.Remove(won);
-    }
+    EndRun();
     return reports;
 }
 
 IdleLevelReport IdleAutoplayer::PlayLevel(const std::function<bool()>& isLast,
                                           const std::function<void(const IdleAreaReport&)>& onArea) {
     IdleLevelReport report;
-    _failure.clear();
+    report.number = BeginLevel();
     _reported.clear();
-    _levelDeadline = _engine.Time().time + _options.levelTimeLimit;
-    if (GameController* game = GameController::Instance()) report.number = game->Level() + 1;
     _onArea = &onArea;
     bool won = StartRun(report) && PlayYard(report);
     // Counted before the next yard replaces this one.
@@ -191,42 +173,25 @@ IdleLevelReport IdleAutoplayer::PlayLevel(const std::function<bool()>& isLast,
         report.areasComplete += a->IsMaxLevel() ? 1 : 0;
     }
     report.last = isLast();
-    won = won && (report.last || TapNextLevel());
-    report.won = won;
-    if (!report.won) {
-        report.failure = _failure.empty() ? "stopped" : _failure;
-        report.gameSeconds = static_cast<float>(_engine.Time().time - _runStart);
-    }
+    // The win screen ignores taps in its first moments (a double tap must not pass two screens):
+    // the player pauses at least as long again before the tap.
+    won = won && (report.last || TapNextLevel("next-level", 1, 0.6f));
+    LevelManager* levels = LevelManager::Instance();
+    EndLevel(report, won, levels ? levels->ActiveLevelController() : nullptr);
     _current = nullptr;
     _onArea = nullptr;
-    if (LevelManager* levels = LevelManager::Instance()) _lastLevel = levels->ActiveLevelController();
     return report;
 }
 
 bool IdleAutoplayer::StartRun(IdleLevelReport& report) {
-    GameController* game = GameController::Instance();
-    LevelManager* levels = LevelManager::Instance();
-    auto* startScreen = _engine.FindObjectOfType<TamberTemplate::UI::LevelStartUIController>();
-    auto* curtain = TamberTemplate::UI::CurtainController::Instance();
-    const int announced = _announcements;
-    auto isAnnounced = [&] {
-        auto* level = levels->ActiveLevelController<Samples::Idle::YardLevel>();
-        if (!level || level == _lastLevel.Get()) return false;
-        if (_announcements > announced) return true;
-        // The first yard may have been announced before the player began to listen.
-        return !_lastLevel && (game->IsGameStarted() ||
-                               (startScreen && startScreen->IsActive() && (!curtain || curtain->IsOpened())));
+    auto activeYard = [] {
+        LevelManager* levels = LevelManager::Instance();
+        return levels ? levels->ActiveLevelController<Samples::Idle::YardLevel>() : nullptr;
     };
-    if (!WaitUntil(isAnnounced, "the yard to be loaded and announced")) return false;
-    report.number = game->Level() + 1;
-    if (!game->IsGameStarted()) {
-        const glm::vec2 at(_engine.Screen().width * 0.5f, _engine.Screen().height * 0.45f);
-        if (!WaitSeconds(_options.pauseSeconds) || !_finger->Tap(at)) return false;
-        if (!WaitUntil([&] { return game->IsGameStarted(); },
-                       "the run to start after a tap on the start screen"))
-            return false;
-    }
-    _runStart = _engine.Time().time;
+    if (!WaitForNewLevel(activeYard, "the yard to be loaded and announced")) return false;
+    report.number = GameController::Instance()->Level() + 1;
+    const glm::vec2 at(_engine.Screen().width * 0.5f, _engine.Screen().height * 0.45f);
+    if (!TapToStart(at, "the run to start after a tap on the start screen")) return false;
     if (auto* money = TamberTemplate::Managers::LevelMoneySource::Request()) _lastMoney = money->LevelMoney();
     _current = &report;  // from here on the frames count this yard's money and areas
     // Areas finished in an earlier launch are reported at once.
@@ -241,13 +206,13 @@ bool IdleAutoplayer::StartRun(IdleLevelReport& report) {
 }
 
 bool IdleAutoplayer::PlayYard(IdleLevelReport& report) {
-    const int winsAtStart = _wins;
-    while (_wins == winsAtStart) {
+    const int winsAtStart = Wins();
+    while (Wins() == winsAtStart) {
         std::vector<DepositMoneyArea*> open;
         for (DepositMoneyArea* a : Areas())
             if (!a->IsMaxLevel()) open.push_back(a);
         if (open.empty()) {
-            if (!WaitUntil([&] { return _wins > winsAtStart; }, "the win once every area is complete"))
+            if (!WaitUntil([&] { return Wins() > winsAtStart; }, "the win once every area is complete"))
                 return false;
             break;
         }
@@ -276,7 +241,7 @@ bool IdleAutoplayer::PayInto(DepositMoneyArea& area) {
     engine::Ref<DepositMoneyArea> ref = &area;
     const std::string name = area.gameObject()->Name();
     const glm::vec3 spot = area.origin ? area.origin->Position() : area.transform()->Position();
-    if (!WaitSeconds(_options.pauseSeconds)) return false;
+    if (!Pause()) return false;
     if (!WalkTo(spot, AREA_REACH, name)) return false;
     MoneyStack* stack = MoneyStack::Instance();
     int carried = stack ? stack->NumberOfMoney() : 0;
@@ -354,90 +319,30 @@ bool IdleAutoplayer::WalkTo(const glm::vec3& target, float within, const std::st
     return _finger->Wait();
 }
 
-bool IdleAutoplayer::TapNextLevel() {
-    engine::ui::Button* next = nullptr;
-    auto find = [&] {
-        next = nullptr;
-        for (engine::ui::Button* b : _engine.FindObjectsOfType<engine::ui::Button>()) {
-            const auto& calls = b->onClick.PersistentCalls();
-            if (b->IsInteractable() &&
-                std::any_of(calls.begin(), calls.end(),
-                            [](const engine::PersistentCall& c) { return c.method == "NextLevel"; })) {
-                next = b;
-                return true;
-            }
-        }
-        return false;
-    };
-    if (!WaitUntil(find, "the next-level button of the win panel")) return false;
-    // A player reads the win screen before tapping on; the screen ignores taps that come at once.
-    const engine::Ref<engine::ui::Button> ref(next);
-    if (!WaitSeconds(READ_WIN_SCREEN_SECONDS)) return false;
-    if (!ref) return Fail("the next-level button went away");
-    engine::ui::RectTransform* rect = engine::ui::RectTransform::Of(*next->gameObject());
-    if (!rect) return Fail("the next-level button has no rectangle");
-    glm::vec3 centre(0.0f);
-    for (const glm::vec3& c : rect->GetWorldCorners()) centre += c * 0.25f;  // screen pixels
-    // The win screen ignores taps in its first moments (a double tap must not pass two screens).
-    return WaitSeconds(std::max(_options.pauseSeconds, 0.6f)) && _finger->Tap(glm::vec2(centre));
-}
-
 // ---------------------------------------------------------------------------------------------
 // Frames and the scene.
 
-bool IdleAutoplayer::Fail(const std::string& why) {
-    if (_failure.empty()) {
-        _failure = why;
-        engine::Log::Error(fmt::format("Autoplay: {}", why));
+void IdleAutoplayer::AfterFrame() {
+    if (!_current) return;
+    if (auto* money = TamberTemplate::Managers::LevelMoneySource::Request()) {
+        const int now = money->LevelMoney();
+        if (now > _lastMoney) _current->collected += now - _lastMoney;
+        if (now < _lastMoney) _current->paid += _lastMoney - now;
+        _lastMoney = now;
     }
-    return false;
+    for (DepositMoneyArea* a : Areas()) {
+        if (!a->IsMaxLevel()) continue;
+        if (std::any_of(_reported.begin(), _reported.end(), [a](const auto& r) { return r.Get() == a; }))
+            continue;
+        _reported.emplace_back(a);
+        if (_onArea && *_onArea)
+            (*_onArea)({_current->number, a->gameObject()->Name(), static_cast<int>(a->levels.size()),
+                        RunSeconds()});
+    }
 }
 
-bool IdleAutoplayer::Step() {
-    if (!_failure.empty()) return false;
-    if (_engine.Time().time > _levelDeadline)
-        return Fail(fmt::format("not won within {:.0f} s of game time (still waiting for {})",
-                                _options.levelTimeLimit, _waitingFor.empty() ? "nothing" : _waitingFor));
-    if (_engine.Application().quitRequested) {
-        _failure = "the run was asked to quit";
-        return false;
-    }
-    if (_options.stepFrame)
-        _options.stepFrame(_engine, _options.deltaTime);
-    else
-        _engine.Step(_options.deltaTime);
-    ++_frames;
-    if (_current) {
-        if (auto* money = TamberTemplate::Managers::LevelMoneySource::Request()) {
-            const int now = money->LevelMoney();
-            if (now > _lastMoney) _current->collected += now - _lastMoney;
-            if (now < _lastMoney) _current->paid += _lastMoney - now;
-            _lastMoney = now;
-        }
-        for (DepositMoneyArea* a : Areas()) {
-            if (!a->IsMaxLevel()) continue;
-            if (std::any_of(_reported.begin(), _reported.end(), [a](const auto& r) { return r.Get() == a; }))
-                continue;
-            _reported.emplace_back(a);
-            if (_onArea && *_onArea)
-                (*_onArea)({_current->number, a->gameObject()->Name(), static_cast<int>(a->levels.size()),
-                            static_cast<float>(_engine.Time().time - _runStart)});
-        }
-    }
-    return true;
-}
-
-bool IdleAutoplayer::WaitUntil(const std::function<bool()>& pred, const std::string& what) {
-    _waitingFor = what;
-    while (!pred())
-        if (!Step()) return false;
-    return true;
-}
-
-bool IdleAutoplayer::WaitSeconds(float seconds) {
-    if (seconds <= 0.0f) return true;
-    const double until = _engine.Time().time + seconds;
-    return WaitUntil([&] { return _engine.Time().time >= until; }, fmt::format("{:.1f} s to pass", seconds));
+std::string IdleAutoplayer::LossFailure() const {
+    return "the game reported the yard as lost";
 }
 
 float IdleAutoplayer::KnobReachPixels() const {

@@ -13,12 +13,14 @@
 // and one per yard; a yard is lost when it is not won within levelTimeLimit seconds of game
 // time, or the player stops getting anywhere (a piece or an area it cannot reach, an area that
 // takes nothing), and the report says what it was doing. The run stops after a lost yard.
+// The frames, the waits, the start tap and the next-level tap are AutoplayDriver's.
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/autoplay/AutoplayDriver.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -31,15 +33,14 @@ class DepositMoneyArea;
 
 namespace Nestwork::Autoplay {
 
-class FingerDriver;
-
-struct IdleAutoplayOptions {
-    int levels = 0;                  // yards to play from the current one; 0: up to the last yard
-    float levelTimeLimit = 300.0f;   // seconds of game time a yard may take, its load included
-    float deltaTime = 1.0f / 60.0f;  // the fixed frame step
-    // Steps one frame of dt seconds; empty: engine.Step(dt) (see AutoplayOptions).
-    std::function<void(engine::Engine&, float dt)> stepFrame;
-    float pauseSeconds = 0.0f;  // seconds waited before the start tap and each visit of an area
+// The options of AutoplayOptions with the idle sample's defaults: levels 0 plays up to the last
+// yard; a yard may take 300 s of game time, its load included. pauseSeconds is waited before the
+// start tap and each visit of an area.
+struct IdleAutoplayOptions : AutoplayOptions {
+    IdleAutoplayOptions() {
+        levels = 0;
+        levelTimeLimit = 300.0f;
+    }
 };
 
 struct IdleAreaReport {
@@ -61,12 +62,10 @@ struct IdleLevelReport {
     bool last = false;         // the last yard of the run
 };
 
-class IdleAutoplayer {
+class IdleAutoplayer : public AutoplayDriver {
 public:
     IdleAutoplayer(engine::Engine& engine, IdleAutoplayOptions options);
-    ~IdleAutoplayer();
-    IdleAutoplayer(const IdleAutoplayer&) = delete;
-    IdleAutoplayer& operator=(const IdleAutoplayer&) = delete;
+    ~IdleAutoplayer() override;
 
     // Plays the yards (stops after a lost one); the callbacks hear each area and each yard.
     std::vector<IdleLevelReport> Run(const std::function<void(const IdleAreaReport&)>& onArea = {},
@@ -86,8 +85,6 @@ public:
     static int RunFromCommandLine(engine::Engine& engine, int levels, const std::string& screenshot,
                                   int frames);
 
-    long long Frames() const { return _frames; }
-
 private:
     IdleLevelReport PlayLevel(const std::function<bool()>& isLast,
                               const std::function<void(const IdleAreaReport&)>& onArea);
@@ -96,12 +93,10 @@ private:
     bool PayInto(ActionIdleMovement::DepositMoneyArea& area);
     bool CollectNearestMoney();
     bool WalkTo(const glm::vec3& target, float within, const std::string& what);
-    bool TapNextLevel();
 
-    bool Step();
-    bool WaitUntil(const std::function<bool()>& pred, const std::string& what);
-    bool WaitSeconds(float seconds);
-    bool Fail(const std::string& why);
+    // Counts the yard's money picked up and paid in, and reports each area as it completes.
+    void AfterFrame() override;
+    std::string LossFailure() const override;
     // The joystick's reach in screen pixels (a little short of its edge), or 0 without one.
     float KnobReachPixels() const;
     engine::Transform* Player() const;
@@ -109,20 +104,10 @@ private:
     // Pieces a yard still needs before every area is complete.
     int MoneyStillNeeded() const;
 
-    engine::Engine& _engine;
-    IdleAutoplayOptions _options;
-    std::unique_ptr<FingerDriver> _finger;
-    long long _frames = 0;
-    double _levelDeadline = 0.0;
-    double _runStart = 0.0;
-    std::string _waitingFor;
-    std::string _failure;
-    int _wins = 0, _announcements = 0;
     int _lastMoney = 0;
     IdleLevelReport* _current = nullptr;  // the yard being played, for the money counts
     std::vector<engine::Ref<ActionIdleMovement::DepositMoneyArea>> _reported;
     const std::function<void(const IdleAreaReport&)>* _onArea = nullptr;
-    engine::Ref<engine::Object> _lastLevel;
 };
 
 }  // namespace Nestwork::Autoplay

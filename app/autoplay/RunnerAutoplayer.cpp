@@ -11,12 +11,8 @@
 #include "app/autoplay/FingerDriver.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "samples/runner/Crowd.h"
 #include "samples/runner/CrowdHazard.h"
 #include "samples/runner/FinishLine.h"
@@ -26,8 +22,6 @@
 #include "template/helper/OperatorGate.h"
 #include "template/managers/GameController.h"
 #include "template/managers/LevelManager.h"
-#include "template/ui/CurtainController.h"
-#include "template/ui/LevelStartUIController.h"
 
 namespace Nestwork::Autoplay {
 
@@ -40,10 +34,6 @@ using TamberTemplate::Managers::LevelManager;
 
 namespace {
 
-// Game seconds between the win screen and the tap on its next button (the screen ignores taps
-// in its first moments, so that one double tap cannot pass two screens).
-constexpr float READ_WIN_SCREEN_SECONDS = 0.6f;
-
 constexpr float SIDE_SPEED = 8.0f;    // units per second the player steers sideways at most
 constexpr float STEER_GAIN = 6.0f;    // per second: sideways speed per unit off the target
 constexpr float PLACE_STEP = 0.1f;    // units between the places weighed
@@ -51,12 +41,6 @@ constexpr float SAMPLE_STEP = 0.03f;  // seconds between the looks at a hazard's
 constexpr float CROWD_HEIGHT = 0.9f;  // a hazard whose bottom is higher passes over the crowd
 constexpr float MARGIN = 0.25f;      // kept between the crowd and a hazard
 constexpr float GATE_MARGIN = 0.3f;   // kept between the crowd and the edge of its gate
-
-struct RunEvents {
-    int announcements = 0;
-    int wins = 0;
-    int losses = 0;
-};
 
 // The sideways range of a crowd centred at x, kept on the track.
 glm::vec2 CrowdSpan(float x, float halfWidth, float trackHalf) {
@@ -106,17 +90,8 @@ struct HazardView {
 
 }  // namespace
 
-struct RunnerAutoplayer::Listeners {
-    engine::Ref<GameController> game;
-    RunEvents events;
-    std::array<engine::ListenerId, 3> ids{};
-};
-
 RunnerAutoplayer::RunnerAutoplayer(engine::Engine& engine, AutoplayOptions options)
-    : _engine(engine), _options(std::move(options)) {
-    _finger =
-        std::make_unique<FingerDriver>(_engine.GetSystem<engine::InputSystem>(), [this] { return Step(); });
-}
+    : AutoplayDriver(engine, std::move(options)) {}
 
 RunnerAutoplayer::~RunnerAutoplayer() = default;
 
@@ -179,19 +154,11 @@ float RunnerAutoplayer::BestGatePlace(const std::vector<GateChoice>& gates, int 
 
 std::vector<TrackReport> RunnerAutoplayer::Run(const std::function<void(const TrackReport&)>& onTrack) {
     std::vector<TrackReport> reports;
-    Listeners listeners;
-    listeners.game = GameController::Instance();
-    if (GameController* game = listeners.game.Get()) {
-        RunEvents* events = &listeners.events;
-        listeners.ids = {game->OnNewLevelLoaded.Add([events] { ++events->announcements; }),
-                         game->OnGameWin.Add([events] { ++events->wins; }),
-                         game->OnGameLost.Add([events] { ++events->losses; })};
-    }
-    _listeners = &listeners;
+    BeginRun();
     int tracks = _options.levels;
     if (tracks <= 0) {
         LevelManager* levels = LevelManager::Instance();
-        GameController* game = listeners.game.Get();
+        GameController* game = GameController::Instance();
         const int total = levels ? static_cast<int>(levels->Levels.size()) : 0;
         tracks = std::max(1, total - (game ? std::min(game->Level(), total - 1) : 0));
     }
@@ -201,56 +168,26 @@ std::vector<TrackReport> RunnerAutoplayer::Run(const std::function<void(const Tr
         if (onTrack) onTrack(report);
         if (!report.won) break;
     }
-    _listeners = nullptr;
-    if (GameController* game = listeners.game.Get()) {
-        game->OnNewLevelLoaded.Remove(listeners.ids[0]);
-        game->OnGameWin.Remove(listeners.ids[1]);
-        game->OnGameLost.Remove(listeners.ids[2]);
-    }
+    EndRun();
     _options.levels = tracks;
     return reports;
 }
 
 TrackReport RunnerAutoplayer::PlayTrack(bool last) {
     TrackReport report;
-    _failure.clear();
-    _deadline = _engine.Time().time + _options.levelTimeLimit;
-    GameController* game = GameController::Instance();
-    report.number = game ? game->Level() + 1 : 0;
-    const bool won = StartRun(report) && RunTrack(report) && (last || TapNextTrack());
-    report.won = won || (report.won && _failure.empty());
-    if (!report.won) {
-        report.failure = _failure.empty() ? "stopped" : _failure;
-        report.gameSeconds = static_cast<float>(_engine.Time().time - _runStart);
-    }
-    _lastLevel = Level();
+    report.number = BeginLevel();
+    // The player taps again when a tap on the win panel went unnoticed.
+    const bool won = StartRun(report) && RunTrack(report) && (last || TapNextLevel("next-track", 3));
+    EndLevel(report, won, Level());
     return report;
 }
 
 bool RunnerAutoplayer::StartRun(TrackReport& report) {
-    GameController* game = GameController::Instance();
-    LevelManager* levels = LevelManager::Instance();
-    if (!game || !levels || !_listeners)
-        return Fail("the scene has no GameController or LevelManager to play");
-    const int announced = _listeners->events.announcements;
-    auto* startScreen = _engine.FindObjectOfType<TamberTemplate::UI::LevelStartUIController>();
-    auto* curtain = TamberTemplate::UI::CurtainController::Instance();
-    auto isAnnounced = [&] {
-        RunnerLevel* level = Level();
-        if (!level || level == _lastLevel.Get()) return false;
-        if (_listeners->events.announcements > announced) return true;
-        return !_lastLevel && (game->IsGameStarted() ||
-                               (startScreen && startScreen->IsActive() && (!curtain || curtain->IsOpened())));
-    };
-    if (!WaitUntil(isAnnounced, "a runner track to be loaded and announced")) return false;
-    report.number = game->Level() + 1;
+    if (!WaitForNewLevel([this] { return Level(); }, "a runner track to be loaded and announced")) return false;
+    report.number = GameController::Instance()->Level() + 1;
     if (!Level()->crowd || !Level()->runner) return Fail("the track has no crowd or runner to play");
-    if (!game->IsGameStarted()) {
-        const glm::vec2 centre(_engine.Screen().width * 0.5f, _engine.Screen().height * 0.5f);
-        if (!Pause() || !_finger->Tap(centre)) return false;
-        if (!WaitUntil([&] { return game->IsGameStarted(); }, "the run to start after a tap")) return false;
-    }
-    _runStart = _engine.Time().time;
+    const glm::vec2 centre(_engine.Screen().width * 0.5f, _engine.Screen().height * 0.5f);
+    if (!TapToStart(centre, "the run to start after a tap")) return false;
     report.startFollowers = Level()->crowd->Count();
     return true;
 }
@@ -258,9 +195,10 @@ bool RunnerAutoplayer::StartRun(TrackReport& report) {
 bool RunnerAutoplayer::RunTrack(TrackReport& report) {
     GameController* game = GameController::Instance();
     const int moneyBefore = game ? game->Money() : 0;
-    const int wins = _listeners->events.wins;
+    const int wins = Wins();
     engine::Ref<RunnerLevel> level = Level();
-    while (_listeners->events.wins == wins) {
+    _waitingFor = "the finish line";
+    while (Wins() == wins) {
         RunnerLevel* l = level.Get();
         if (!l) return Fail("the track went away during the run");
         Crowd* crowd = l->crowd.Get();
@@ -487,88 +425,10 @@ void RunnerAutoplayer::Steer(float targetX, float runnerX) {
     _finger->MoveTo(at);
 }
 
-bool RunnerAutoplayer::TapNextTrack() {
-    engine::ui::Button* next = nullptr;
-    auto find = [&] {
-        next = nullptr;
-        for (engine::ui::Button* b : _engine.FindObjectsOfType<engine::ui::Button>()) {
-            const auto& calls = b->onClick.PersistentCalls();
-            if (b->IsInteractable() &&
-                std::any_of(calls.begin(), calls.end(),
-                            [](const engine::PersistentCall& c) { return c.method == "NextLevel"; })) {
-                next = b;
-                return true;
-            }
-        }
-        return false;
-    };
-    if (!WaitUntil(find, "the next-track button of the win panel")) return false;
-    GameController* game = GameController::Instance();
-    const int level = game ? game->Level() : 0;
-    // A player reads the win screen before tapping on (the screen ignores taps that come at once),
-    // and taps again if the first tap went unnoticed.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const double until = _engine.Time().time + READ_WIN_SCREEN_SECONDS;
-        if (!WaitUntil([&] { return _engine.Time().time >= until; }, "a look at the win screen"))
-            return false;
-        if (!find()) return Fail("the next-track button went away");
-        engine::ui::RectTransform* rect = engine::ui::RectTransform::Of(*next->gameObject());
-        if (!rect) return Fail("the next-track button has no rectangle");
-        glm::vec3 centre(0.0f);
-        for (const glm::vec3& c : rect->GetWorldCorners()) centre += c * 0.25f;
-        if (!Pause() || !_finger->Tap(glm::vec2(centre))) return false;
-        if (!game || game->Level() != level) return true;
-    }
-    return Fail("the next-track button did not answer three taps");
-}
-
-// ---------------------------------------------------------------------------------------------
-// Frames and waiting.
-
-bool RunnerAutoplayer::Fail(const std::string& why) {
-    if (_failure.empty()) {
-        _failure = why;
-        engine::Log::Error(fmt::format("Autoplay: {}", why));
-    }
-    return false;
-}
-
-bool RunnerAutoplayer::Step() {
-    if (!_failure.empty()) return false;
-    if (_engine.Time().time > _deadline)
-        return Fail(fmt::format("not won within {:.0f} s of game time (still waiting for {})",
-                                _options.levelTimeLimit,
-                                _waitingFor.empty() ? "the finish line" : _waitingFor));
-    if (_engine.Application().quitRequested) {
-        _failure = "the run was asked to quit";
-        return false;
-    }
-    const int losses = _listeners ? _listeners->events.losses : 0;
-    if (_options.stepFrame)
-        _options.stepFrame(_engine, _options.deltaTime);
-    else
-        _engine.Step(_options.deltaTime);
-    ++_frames;
-    if (_listeners && _listeners->events.losses > losses) {
-        const RunnerLevel* level = Level();
-        const float z = level && level->runner ? level->runner->transform()->Position().z : 0.0f;
-        return Fail(fmt::format("the game reported the track as lost (the crowd was gone at z = {:.1f})", z));
-    }
-    return true;
-}
-
-bool RunnerAutoplayer::WaitUntil(const std::function<bool()>& pred, const std::string& what) {
-    _waitingFor = what;
-    while (!pred())
-        if (!Step()) return false;
-    _waitingFor.clear();
-    return true;
-}
-
-bool RunnerAutoplayer::Pause() {
-    if (_options.pauseSeconds <= 0.0f) return true;
-    const double until = _engine.Time().time + _options.pauseSeconds;
-    return WaitUntil([&] { return _engine.Time().time >= until; }, "a pause");
+std::string RunnerAutoplayer::LossFailure() const {
+    const RunnerLevel* level = Level();
+    const float z = level && level->runner ? level->runner->transform()->Position().z : 0.0f;
+    return fmt::format("the game reported the track as lost (the crowd was gone at z = {:.1f})", z);
 }
 
 RunnerLevel* RunnerAutoplayer::Level() const {

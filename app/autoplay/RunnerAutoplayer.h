@@ -11,6 +11,7 @@
 //
 // A track is lost when the game reports a loss (the crowd gone) or when it is not won within
 // levelTimeLimit seconds of game time; the run stops after a lost track.
+// The frames, the waits, the start tap and the next-level tap are AutoplayDriver's.
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
@@ -33,8 +34,6 @@ class OperatorGate;
 
 namespace Nestwork::Autoplay {
 
-class FingerDriver;
-
 struct TrackReport {
     int number = 0;  // 1-based track number (the game's level index + 1)
     bool won = false;
@@ -47,12 +46,10 @@ struct TrackReport {
     std::string failure;  // why the track was lost; empty when won
 };
 
-class RunnerAutoplayer {
+class RunnerAutoplayer : public AutoplayDriver {
 public:
     RunnerAutoplayer(engine::Engine& engine, AutoplayOptions options);
-    ~RunnerAutoplayer();
-    RunnerAutoplayer(const RunnerAutoplayer&) = delete;
-    RunnerAutoplayer& operator=(const RunnerAutoplayer&) = delete;
+    ~RunnerAutoplayer() override;
 
     // Plays options.levels tracks (0: every track of the level manager, from the current one);
     // stops after a lost one; onTrack is called after each.
@@ -64,7 +61,6 @@ public:
     // "summary: won W of N tracks".
     static std::string FormatSummary(const std::vector<TrackReport>& reports, int tracks);
 
-    long long Frames() const { return _frames; }
     // Tracks the last Run set out to play.
     int Tracks() const { return _options.levels; }
 
@@ -82,30 +78,16 @@ public:
     static int Outcome(int operation, int value, int count);
 
 private:
-    struct Listeners;
     TrackReport PlayTrack(bool last);
     bool StartRun(TrackReport& report);
     bool RunTrack(TrackReport& report);
-    bool TapNextTrack();
     float ChooseTarget(Samples::Runner::RunnerLevel& level);
     void Steer(float targetX, float runnerX);
 
-    bool Step();
-    bool WaitUntil(const std::function<bool()>& pred, const std::string& what);
-    bool Pause();
-    bool Fail(const std::string& why);
+    // Says where on the track the crowd was gone.
+    std::string LossFailure() const override;
     Samples::Runner::RunnerLevel* Level() const;
 
-    engine::Engine& _engine;
-    AutoplayOptions _options;
-    std::unique_ptr<FingerDriver> _finger;
-    Listeners* _listeners = nullptr;
-    long long _frames = 0;
-    double _deadline = 0.0;
-    double _runStart = 0.0;
-    std::string _waitingFor;
-    std::string _failure;
-    engine::Ref<Samples::Runner::RunnerLevel> _lastLevel;
     // The gates and hazards of the track being played (none are made during a track: found once
     // per track instead of in every frame's search through the crowd's followers).
     engine::Ref<Samples::Runner::RunnerLevel> _sightsOf;

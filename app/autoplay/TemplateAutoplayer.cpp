@@ -162,19 +162,7 @@ TemplateLevelReport TemplateAutoplayer::PlayLevel(bool last) {
 
 bool TemplateAutoplayer::TapNextLevel() {
     engine::ui::Button* next = nullptr;
-    auto find = [&] {
-        next = nullptr;
-        for (engine::ui::Button* b : _engine.FindObjectsOfType<engine::ui::Button>()) {
-            const auto& calls = b->onClick.PersistentCalls();
-            if (b->IsInteractable() && std::any_of(calls.begin(), calls.end(), [](const engine::PersistentCall& c) {
-                    return c.method == "NextLevel";
-                })) {
-                next = b;
-                return true;
-            }
-        }
-        return false;
-    };
+    auto find = [&] { return (next = FindNextLevelButton(_engine)) != nullptr; };
     if (!WaitUntil(find, "the next-level button of the win panel")) return false;
     const double until = _engine.Time().time + READ_WIN_SCREEN_SECONDS;
     if (!WaitUntil([&] { return _engine.Time().time >= until; }, "a look at the win screen")) return false;
