@@ -26,6 +26,7 @@
 namespace Nestwork::Autoplay {
 
 using Samples::Runner::Crowd;
+using Samples::Runner::CrowdHazard;
 using Samples::Runner::RunnerLevel;
 using TamberTemplate::Helper::DynamicObstacle;
 using TamberTemplate::Helper::OperatorGate;
@@ -224,61 +225,83 @@ bool RunnerAutoplayer::RunTrack(TrackReport& report) {
     return true;
 }
 
-float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
+// ---------------------------------------------------------------------------------------------
+// Where to steer: the gate rows and hazards ahead, the place the next gate row wants, and the
+// place among those within reach where the hazards before it meet the fewest followers.
+
+namespace {
+
+// The crowd as the planner sees it in one frame.
+struct CrowdView {
+    glm::vec3 leader{0.0f};  // the runner's position
+    int count = 1;           // followers (at least one)
+    float trackHalf = 0.0f;  // half the track's width
+    float halfWidth = 0.0f;  // half the crowd's sideways extent
+    float front = 0.0f;      // z of the crowd's front (the leader included)
+    float back = 0.0f;       // z of its back
+    float speed = 0.1f;      // units per second forward
+    double now = 0.0;        // game time
+};
+
+CrowdView ViewOf(RunnerLevel& level, double now) {
     Crowd& crowd = *level.crowd;
     auto& runner = *level.runner;
-    const glm::vec3 r = runner.transform()->Position();
-    const int count = std::max(crowd.Count(), 1);
-    const float trackHalf = crowd.trackHalfWidth;
-    const float halfWidth = crowd.FormationExtent(count).x + crowd.followerRadius;
-    const float front = std::max(crowd.BoundsMax().z, r.z), back = std::min(crowd.BoundsMin().z, r.z);
-    const float speed = std::max(runner.movementSpeed, 0.1f);
-    const double now = _engine.Time().time;
+    CrowdView v;
+    v.leader = runner.transform()->Position();
+    v.count = std::max(crowd.Count(), 1);
+    v.trackHalf = crowd.trackHalfWidth;
+    v.halfWidth = crowd.FormationExtent(v.count).x + crowd.followerRadius;
+    v.front = std::max(crowd.BoundsMax().z, v.leader.z);
+    v.back = std::min(crowd.BoundsMin().z, v.leader.z);
+    v.speed = std::max(runner.movementSpeed, 0.1f);
+    v.now = now;
+    return v;
+}
 
-    // The gate rows and hazards the crowd has not wholly passed, nearest first.
-    struct Event {
-        float z = 0.0f;
-        float halfDepth = 0.0f;
-        std::vector<GateChoice> gates;
-        std::vector<HazardView> hazards;
-    };
+// A row of gates, or hazards, at one z that the crowd has not wholly passed.
+struct Event {
+    float z = 0.0f;
+    float halfDepth = 0.0f;
+    std::vector<RunnerAutoplayer::GateChoice> gates;
+    std::vector<HazardView> hazards;
+};
+
+// The event within a unit of z, widened to halfDepth; a new one when there is none.
+Event& EventAt(std::vector<Event>& events, float z, float halfDepth) {
+    for (Event& e : events)
+        if (std::abs(e.z - z) < 1.0f) {
+            e.halfDepth = std::max(e.halfDepth, halfDepth);
+            return e;
+        }
+    events.push_back(Event{z, halfDepth, {}, {}});
+    return events.back();
+}
+
+// As a search of the active objects would find them: gone or inactive ones are left out.
+template <class T>
+bool IsLive(const engine::Ref<T>& ref) {
+    return ref && ref->gameObject()->ActiveInHierarchy();
+}
+
+// The gate rows and hazards whose far side is ahead of `back`, nearest first.
+std::vector<Event> EventsAhead(const std::vector<engine::Ref<OperatorGate>>& gates,
+                               const std::vector<engine::Ref<CrowdHazard>>& hazards, float back) {
     std::vector<Event> events;
-    auto eventAt = [&](float z, float halfDepth) -> Event& {
-        for (Event& e : events)
-            if (std::abs(e.z - z) < 1.0f) {
-                e.halfDepth = std::max(e.halfDepth, halfDepth);
-                return e;
-            }
-        events.push_back(Event{z, halfDepth, {}, {}});
-        return events.back();
-    };
-    if (_sightsOf.Get() != &level) {
-        _sightsOf = &level;
-        _gates.clear();
-        _hazards.clear();
-        for (OperatorGate* gate : level.GetComponentsInChildren<OperatorGate>(true))
-            _gates.emplace_back(gate);
-        for (Samples::Runner::CrowdHazard* hazard :
-             level.GetComponentsInChildren<Samples::Runner::CrowdHazard>(true))
-            _hazards.emplace_back(hazard);
-    }
-    // As a search of the active objects would find them: gone or inactive ones are left out.
-    auto live = [](const auto& ref) { return ref && ref->gameObject()->ActiveInHierarchy(); };
-    for (const engine::Ref<OperatorGate>& ref : _gates) {
-        if (!live(ref)) continue;
+    for (const engine::Ref<OperatorGate>& ref : gates) {
+        if (!IsLive(ref)) continue;
         OperatorGate* gate = ref.Get();
         const engine::Collider* c = gate->GetComponent<engine::Collider>();
         if (!c) continue;
         const glm::vec3 centre = c->WorldCenter();
         const glm::vec3 half = c->ComputeWorldShape().halfExtents;
         if (centre.z + half.z < back - 0.3f) continue;
-        eventAt(centre.z, half.z)
+        EventAt(events, centre.z, half.z)
             .gates.push_back(
                 {centre.x - half.x, centre.x + half.x, static_cast<int>(gate->Operator()), gate->Value()});
     }
-    for (const engine::Ref<Samples::Runner::CrowdHazard>& ref : _hazards) {
-        if (!live(ref)) continue;
-        Samples::Runner::CrowdHazard* hazard = ref.Get();
+    for (const engine::Ref<CrowdHazard>& ref : hazards) {
+        if (!IsLive(ref)) continue;
+        CrowdHazard* hazard = ref.Get();
         const DynamicObstacle* obstacle = hazard->GetComponent<DynamicObstacle>();
         const engine::Collider* c = hazard->GetComponent<engine::Collider>();
         if (!obstacle || !c) continue;
@@ -296,104 +319,130 @@ float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
         v.z = c->WorldCenter().z;
         v.halfDepth = half.z;
         if (v.z + v.halfDepth < back - 0.3f) continue;
-        eventAt(v.z, v.halfDepth).hazards.push_back(v);
+        EventAt(events, v.z, v.halfDepth).hazards.push_back(v);
     }
     std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.z < b.z; });
-    if (events.empty()) return 0.0f;
+    return events;
+}
 
-    // Where the next gate row wants the crowd: the preference for places of equal safety. A wide
-    // margin keeps stragglers (followers still running to their spots) out of the other gate.
-    float preferred = r.x;
+// Where the next gate row wants the crowd (the crowd's place when no row is ahead). A wide margin
+// keeps stragglers (followers still running to their spots) out of the other gate.
+float GatePreference(const std::vector<Event>& events, const CrowdView& crowd) {
     for (const Event& e : events)
-        if (!e.gates.empty()) {
-            preferred = BestGatePlace(e.gates, count, halfWidth * 1.15f + GATE_MARGIN, trackHalf, r.x);
-            break;
-        }
-    if (events.front().hazards.empty()) return preferred;
+        if (!e.gates.empty())
+            return RunnerAutoplayer::BestGatePlace(e.gates, crowd.count, crowd.halfWidth * 1.15f + GATE_MARGIN,
+                                                   crowd.trackHalf, crowd.leader.x);
+    return crowd.leader.x;
+}
 
-    // Hazards next (every one before the next gate row, the nearer weighing more): the reachable
-    // place where the hazards, moving as their settings say, meet the fewest followers while the
-    // crowd runs past them. The crowd is a grid of spots over its formation (an ellipse around
-    // the leader); a spot is lost when, at some moment, it lies within a hazard's reach.
-    const float backOffset = back - r.z, frontOffset = front - r.z;
-    constexpr int BINS = 8;
+// The crowd is weighed as a grid of BINS x BINS spots over its formation (an ellipse around the
+// leader): columns sideways, rows front to back.
+constexpr int BINS = 8;
+
+// The time the crowd takes to pass one hazard event, and where that event's hazards reach.
+struct Window {
+    const Event* event;
+    double enter, leave;
+    double weight;
+    // For each row of spots (front to back), the sideways ranges where some hazard reaches
+    // that row at some moment of the window, merged and sorted.
+    std::array<std::vector<glm::vec2>, BINS> blocked;
+};
+
+// Sorts ranges and merges the overlapping ones.
+void MergeRanges(std::vector<glm::vec2>& ranges) {
+    std::sort(ranges.begin(), ranges.end(), [](glm::vec2 p, glm::vec2 q) { return p.x < q.x; });
+    size_t kept = 0;
+    for (const glm::vec2 range : ranges) {
+        if (kept > 0 && range.x <= ranges[kept - 1].y)
+            ranges[kept - 1].y = std::max(ranges[kept - 1].y, range.y);
+        else
+            ranges[kept++] = range;
+    }
+    ranges.resize(kept);
+}
+
+// Where the hazards reach each row of spots at some moment the crowd passes them. It does not
+// depend on the place weighed: found once per window, for every look at the hazards.
+void FindBlockedRanges(Window& w, const CrowdView& crowd) {
+    const float backOffset = crowd.back - crowd.leader.z, frontOffset = crowd.front - crowd.leader.z;
     const float centreOffset = (backOffset + frontOffset) * 0.5f,
                 halfLength = (frontOffset - backOffset) * 0.5f;
-    struct Window {
-        const Event* event;
-        double enter, leave;
-        double weight;
-        // For each row of spots (front to back), the sideways ranges where some hazard reaches
-        // that row at some moment of the window, merged and sorted.
-        std::array<std::vector<glm::vec2>, BINS> blocked;
-    };
+    const double now = crowd.now;
+    std::vector<double> looks;
+    for (double t = w.enter; t <= w.leave + 1e-6; t += SAMPLE_STEP) looks.push_back(t);
+    std::vector<glm::vec2> reaches;  // looks x hazards
+    reaches.reserve(looks.size() * w.event->hazards.size());
+    for (double t : looks)
+        for (const HazardView& h : w.event->hazards) reaches.push_back(h.ReachAt(t, now));
+    for (int j = 0; j < BINS; ++j) {
+        const float b = (j + 0.5f) / BINS * 2.0f - 1.0f;
+        const float offset = centreOffset + b * halfLength;
+        std::vector<glm::vec2>& ranges = w.blocked[j];
+        for (size_t k = 0; k < looks.size(); ++k) {
+            const float z = crowd.leader.z + offset + crowd.speed * static_cast<float>(looks[k] - now);
+            for (size_t n = 0; n < w.event->hazards.size(); ++n) {
+                const HazardView& h = w.event->hazards[n];
+                const glm::vec2 reach = reaches[k * w.event->hazards.size() + n];
+                if (std::abs(z - h.z) > h.halfDepth + MARGIN || reach.x > reach.y) continue;
+                ranges.push_back(reach);
+            }
+        }
+        MergeRanges(ranges);
+    }
+}
+
+// The hazard events before the next gate row, the nearest weighing most, each with the ranges
+// its hazards block.
+std::vector<Window> HazardWindows(const std::vector<Event>& events, const CrowdView& crowd) {
     std::vector<Window> windows;
     for (const Event& e : events) {
         if (!e.gates.empty()) break;
-        const double enter = now + std::max(0.0f, (e.z - e.halfDepth - front - 0.3f) / speed);
-        const double leave = now + std::max(0.0f, (e.z + e.halfDepth - back + 0.3f) / speed);
+        const double enter = crowd.now + std::max(0.0f, (e.z - e.halfDepth - crowd.front - 0.3f) / crowd.speed);
+        const double leave = crowd.now + std::max(0.0f, (e.z + e.halfDepth - crowd.back + 0.3f) / crowd.speed);
         windows.push_back({&e, enter, leave, windows.empty() ? 1.0 : 0.5, {}});
     }
-    // Where the hazards reach a row of spots does not depend on the place weighed: found once per
-    // window, for every moment the hazards are looked at while the crowd passes them.
-    for (Window& w : windows) {
-        std::vector<double> looks;
-        for (double t = w.enter; t <= w.leave + 1e-6; t += SAMPLE_STEP) looks.push_back(t);
-        std::vector<glm::vec2> reaches;  // looks x hazards
-        reaches.reserve(looks.size() * w.event->hazards.size());
-        for (double t : looks)
-            for (const HazardView& h : w.event->hazards) reaches.push_back(h.ReachAt(t, now));
+    for (Window& w : windows) FindBlockedRanges(w, crowd);
+    return windows;
+}
+
+// Whether u lies in one of the sorted, merged ranges.
+bool IsBlocked(const std::vector<glm::vec2>& ranges, float u) {
+    // The last range starting at or before u is the only one that can hold it.
+    auto after = std::upper_bound(ranges.begin(), ranges.end(), u,
+                                  [](float value, glm::vec2 range) { return value < range.x; });
+    return after != ranges.begin() && u <= (after - 1)->y;
+}
+
+// The share of the formation's spots that some hazard of the window reaches, for the crowd's
+// sideways range `span`.
+double HitShare(const Window& w, glm::vec2 span) {
+    int spots = 0, hit = 0;
+    for (int i = 0; i < BINS; ++i)
         for (int j = 0; j < BINS; ++j) {
-            const float b = (j + 0.5f) / BINS * 2.0f - 1.0f;
-            const float offset = centreOffset + b * halfLength;
-            std::vector<glm::vec2>& ranges = w.blocked[j];
-            for (size_t k = 0; k < looks.size(); ++k) {
-                const float z = r.z + offset + speed * static_cast<float>(looks[k] - now);
-                for (size_t n = 0; n < w.event->hazards.size(); ++n) {
-                    const HazardView& h = w.event->hazards[n];
-                    const glm::vec2 reach = reaches[k * w.event->hazards.size() + n];
-                    if (std::abs(z - h.z) > h.halfDepth + MARGIN || reach.x > reach.y) continue;
-                    ranges.push_back(reach);
-                }
-            }
-            std::sort(ranges.begin(), ranges.end(), [](glm::vec2 p, glm::vec2 q) { return p.x < q.x; });
-            size_t kept = 0;
-            for (const glm::vec2 range : ranges) {
-                if (kept > 0 && range.x <= ranges[kept - 1].y)
-                    ranges[kept - 1].y = std::max(ranges[kept - 1].y, range.y);
-                else
-                    ranges[kept++] = range;
-            }
-            ranges.resize(kept);
+            const float a = (i + 0.5f) / BINS * 2.0f - 1.0f, b = (j + 0.5f) / BINS * 2.0f - 1.0f;
+            if (a * a + b * b > 1.0f) continue;  // outside the formation's ellipse
+            ++spots;
+            const float u = (span.x + span.y) * 0.5f + a * (span.y - span.x) * 0.5f;
+            hit += IsBlocked(w.blocked[j], u) ? 1 : 0;
         }
-    }
-    auto isBlocked = [](const std::vector<glm::vec2>& ranges, float u) {
-        // The last range starting at or before u is the only one that can hold it.
-        auto after = std::upper_bound(ranges.begin(), ranges.end(), u,
-                                      [](float value, glm::vec2 range) { return value < range.x; });
-        return after != ranges.begin() && u <= (after - 1)->y;
-    };
-    const float reachable = SIDE_SPEED * static_cast<float>(windows.front().enter - now) + 0.3f;
-    const float lo = std::min(-trackHalf + halfWidth, 0.0f), hi = std::max(trackHalf - halfWidth, 0.0f);
-    float best = r.x;
+    return spots > 0 ? static_cast<double>(hit) / spots : 0.0;
+}
+
+// The place, reachable before the first hazard, where the hazards meet the fewest followers;
+// of places equally safe, the one nearest `preferred`.
+float SafestPlace(const std::vector<Window>& windows, const CrowdView& crowd, float preferred) {
+    const float reachable = SIDE_SPEED * static_cast<float>(windows.front().enter - crowd.now) + 0.3f;
+    const float lo = std::min(-crowd.trackHalf + crowd.halfWidth, 0.0f),
+                hi = std::max(crowd.trackHalf - crowd.halfWidth, 0.0f);
+    float best = crowd.leader.x;
     double bestCost = 1e9;
     for (float x = lo; x <= hi + 1e-4f; x += PLACE_STEP) {
-        const glm::vec2 span = CrowdSpan(x, halfWidth, trackHalf);
+        const glm::vec2 span = CrowdSpan(x, crowd.halfWidth, crowd.trackHalf);
         double cost = 0.0;
-        for (const Window& w : windows) {
-            int spots = 0, hit = 0;
-            for (int i = 0; i < BINS; ++i)
-                for (int j = 0; j < BINS; ++j) {
-                    const float a = (i + 0.5f) / BINS * 2.0f - 1.0f, b = (j + 0.5f) / BINS * 2.0f - 1.0f;
-                    if (a * a + b * b > 1.0f) continue;  // outside the formation's ellipse
-                    ++spots;
-                    const float u = (span.x + span.y) * 0.5f + a * (span.y - span.x) * 0.5f;
-                    hit += isBlocked(w.blocked[j], u) ? 1 : 0;
-                }
-            cost += w.weight * (spots > 0 ? static_cast<double>(hit) / spots : 0.0);
-        }
+        for (const Window& w : windows) cost += w.weight * HitShare(w, span);
         // Out of reach before the first hazard: as bad as meeting it.
-        if (std::abs(x - r.x) > reachable) cost += 10.0;
+        if (std::abs(x - crowd.leader.x) > reachable) cost += 10.0;
         cost += std::abs(x - preferred) * 1e-3;
         if (cost < bestCost) {
             bestCost = cost;
@@ -401,6 +450,31 @@ float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
         }
     }
     return best;
+}
+
+}  // namespace
+
+void RunnerAutoplayer::FindSights(RunnerLevel& level) {
+    if (_sightsOf.Get() == &level) return;
+    _sightsOf = &level;
+    _gates.clear();
+    _hazards.clear();
+    for (OperatorGate* gate : level.GetComponentsInChildren<OperatorGate>(true)) _gates.emplace_back(gate);
+    for (CrowdHazard* hazard : level.GetComponentsInChildren<CrowdHazard>(true)) _hazards.emplace_back(hazard);
+}
+
+float RunnerAutoplayer::ChooseTarget(RunnerLevel& level) {
+    FindSights(level);
+    const CrowdView crowd = ViewOf(level, _engine.Time().time);
+    const std::vector<Event> events = EventsAhead(_gates, _hazards, crowd.back);
+    if (events.empty()) return 0.0f;
+    // The next gate row gives the preference among places of equal safety.
+    const float preferred = GatePreference(events, crowd);
+    if (events.front().hazards.empty()) return preferred;
+    // Hazards next (every one before the next gate row): the reachable place where the hazards,
+    // moving as their settings say, meet the fewest followers while the crowd runs past them. A
+    // spot of the crowd is lost when, at some moment, it lies within a hazard's reach.
+    return SafestPlace(HazardWindows(events, crowd), crowd, preferred);
 }
 
 void RunnerAutoplayer::Steer(float targetX, float runnerX) {

@@ -81,7 +81,10 @@ private:
     TrackReport PlayTrack(bool last);
     bool StartRun(TrackReport& report);
     bool RunTrack(TrackReport& report);
+    // The sideways place the crowd's centre should steer to.
     float ChooseTarget(Samples::Runner::RunnerLevel& level);
+    // Finds the track's gates and hazards once per track.
+    void FindSights(Samples::Runner::RunnerLevel& level);
     void Steer(float targetX, float runnerX);
 
     // Says where on the track the crowd was gone.
