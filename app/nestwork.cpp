@@ -115,6 +115,7 @@ struct AppOptions {
     bool levelsGiven = false;  // --levels was on the command line
     std::string spawnPattern;  // pattern-spawner settings to turn into a template file
     std::string patternOutput;
+    bool overwrite = false;  // --spawn-pattern may replace a file it did not write
     int verbose = 0;  // 0: warnings and errors on the console; 1: and info; 2: and debug
     std::string record;      // --record FILE
     std::string replay;      // --replay FILE
@@ -177,6 +178,9 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
         "samples/runner/patterns/coins_line.spawner.template.json) and write it as a template file");
     cli.add_option("--pattern-output", o.patternOutput,
                    "File --spawn-pattern writes (default: the settings name without .spawner)");
+    cli.add_flag("--overwrite", o.overwrite,
+                 "Let --spawn-pattern replace a file at its output that it did not write (a pattern it "
+                 "wrote before is replaced without this)");
     cli.add_option("--record", o.record,
                    "Record the run (input, seed, options, state checks) into FILE, for --replay");
     cli.add_option("--replay", o.replay,
@@ -464,6 +468,12 @@ struct TemporaryDataFolder {
     }
 };
 
+// --assets: the engine reads its files from there.
+void UseAssetsFolder(engine::Engine& engine) {
+    engine.Application().assetsPath = g_assetsFolder;
+    if (auto* assets = engine.FindSystem<engine::AssetDatabase>()) assets->SetRoot(g_assetsFolder);
+}
+
 // --spawn-pattern: a development-mode engine without a scene builds the pattern and writes it.
 int SpawnPattern(const AppOptions& o) {
     TemporaryDataFolder data;
@@ -477,8 +487,9 @@ int SpawnPattern(const AppOptions& o) {
     options.developmentMode = true;
     options.seed = o.seed;
     engine::Engine engine(options);
+    UseAssetsFolder(engine);
     const Nestwork::Tools::PatternResult r =
-        Nestwork::Tools::SpawnPatternToFile(engine, o.spawnPattern, o.patternOutput);
+        Nestwork::Tools::SpawnPatternToFile(engine, o.spawnPattern, o.patternOutput, o.overwrite);
     if (!r.ok) {
         std::fprintf(stderr, "%s\n", r.error.c_str());
         return EXIT_BAD_SCENE;
@@ -569,12 +580,6 @@ struct EndPicture {
         return true;
     }
 };
-
-// --assets: the engine reads its files from there.
-void UseAssetsFolder(engine::Engine& engine) {
-    engine.Application().assetsPath = g_assetsFolder;
-    if (auto* assets = engine.FindSystem<engine::AssetDatabase>()) assets->SetRoot(g_assetsFolder);
-}
 
 // The remote-configuration file a run reads (--remote-config, else the data folder's).
 std::string RemoteConfigFile(const AppOptions& o) {

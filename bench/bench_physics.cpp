@@ -7,6 +7,12 @@
 // from nothing (each object placed before its collider is added, as a scene file is read) and
 // its first step, against the same scene built in bare Bullet (each object given its pose before
 // it enters the world); the engine's row should grow like the raw one's, not quadratically.
+// BM_TearDownOverlapping: range(0) coins (trigger spheres) in a chain, each overlapping its
+// dozen nearest neighbours, with a kinematic body among every ten (so the pairs are narrow-phase
+// pairs too), one step taken; the timed part is the engine's end, which removes every collider
+// and body. Time per collider should stay flat as the count grows (it grew with the count of
+// pairs, which grows with the colliders, before the pair cache found a leaving proxy's partners
+// by its bounds: 4,000 copies of a pattern took 85 s).
 // allocs_per_step: heap allocations per step once settled (from the 10th step on: the first ones
 // build the bodies and the broad phase's pairs and grow the storage kept from step to step),
 // ours (the global operator new of this program, replaced) and Bullet's (its allocator hook,
@@ -255,6 +261,34 @@ void BM_RawBulletBuildAndFirstStep(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RawBulletBuildAndFirstStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_TearDownOverlapping(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    long pairs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto e = std::make_unique<engine::Engine>();
+        engine::Log::SetConsoleEnabled(false);
+        for (int i = 0; i < count; ++i) {
+            engine::GameObject* coin = e->ActiveScene().CreateObject("Coin");
+            coin->transform()->SetPosition({i * 0.08f, 0.0f, 0.0f});
+            auto* sphere = coin->AddComponent<engine::SphereCollider>();
+            sphere->radius = 0.45f;
+            sphere->isTrigger = true;
+            if (i % 10 == 0) coin->AddComponent<engine::Rigidbody>()->isKinematic = true;
+        }
+        engine::PhysicsWorld& world = e->GetSystem<engine::PhysicsWorld>();
+        world.FixedStep(0.02f);
+        pairs = world.ContactCount();
+        state.ResumeTiming();
+        e.reset();
+    }
+    state.counters["contacts"] = static_cast<double>(pairs);
+    state.counters["ns_per_collider"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TearDownOverlapping)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_Raycast(benchmark::State& state) {
     Scene s(static_cast<int>(state.range(0)));

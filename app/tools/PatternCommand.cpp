@@ -1,6 +1,10 @@
 #include "app/tools/PatternCommand.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,8 +13,10 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/FileWrite.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PathInside.h"
 #include "engine/core/Transform.h"
 #include "template/helper/ObjectSpawnerEditorTool.h"
 
@@ -92,11 +98,37 @@ std::string Pretty(const json& doc) {
     return out;
 }
 
+// Why the file at `file` may not be replaced without --overwrite, or "" when it may (there is
+// none, or it is a pattern this command wrote). Nothing here follows a link or blocks.
+std::string WhyNotReplace(const std::string& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) return errno == ENOENT ? "" : file + ": " + std::strerror(errno);
+    const std::string advice = ": name another file with --pattern-output, or pass --overwrite to replace it";
+    if (S_ISLNK(st.st_mode)) return file + " exists and is a link, not a pattern written by --spawn-pattern" + advice;
+    if (S_ISDIR(st.st_mode)) return file + " exists and is a folder";
+    if (!S_ISREG(st.st_mode)) return file + " exists and is not a regular file" + advice;
+    std::string text, error;
+    if (!engine::ReadFileText(file, text, error)) return error + advice;
+    const json doc = json::parse(text, nullptr, false);
+    if (doc.is_object() && doc.contains("generator") && doc["generator"].is_string()) {
+        const std::string mark = doc["generator"].get<std::string>();
+        if (mark.rfind(PATTERN_GENERATOR, 0) == 0) return "";
+    }
+    return file + " exists and was not written by --spawn-pattern (it has no \"generator\": \"" +
+           PATTERN_GENERATOR + " ...\")" + advice;
+}
+
+// The file to write: an absolute path as given; a relative one inside the assets folder, where
+// the folders on the way must not lead elsewhere through a link (the file itself, if a link, is
+// replaced rather than followed).
 std::string FileOf(engine::AssetDatabase& db, const std::string& path, std::string& error) {
     if (std::filesystem::path(path).is_absolute()) return path;
     std::string normalised;
     if (!engine::AssetDatabase::NormalisePath(path, normalised, error)) return "";
-    return db.AbsolutePath(normalised);
+    const std::filesystem::path file = db.AbsolutePath(normalised);
+    std::string folder;
+    if (!engine::RealPathInside(db.Root(), file.parent_path().string(), folder, error)) return "";
+    return (std::filesystem::path(folder) / file.filename()).string();
 }
 
 }  // namespace
@@ -114,7 +146,7 @@ std::string DefaultPatternOutput(const std::string& settingsPath) {
 }
 
 PatternResult SpawnPatternToFile(engine::Engine& engine, const std::string& settingsPath,
-                                 const std::string& outputPath) {
+                                 const std::string& outputPath, bool overwrite) {
     PatternResult result;
     auto fail = [&](const std::string& why) {
         result.error = why;
@@ -131,13 +163,17 @@ PatternResult SpawnPatternToFile(engine::Engine& engine, const std::string& sett
     if (!tool) return fail(settingsPath + ": no ObjectSpawnerEditorTool in this template");
     if (!tool->ballPrefab) return fail(settingsPath + ": the ObjectSpawnerEditorTool has no ballPrefab");
     const std::string prefab = tool->ballPrefab->Path();
-    engine::GameObject* pattern = tool->CreatePattern();
-    if (!pattern) return fail(settingsPath + ": no pattern was made (see the error above)");
-
+    // The output is checked before the pattern is built: a refusal costs nothing.
     const std::string output = outputPath.empty() ? DefaultPatternOutput(settingsPath) : outputPath;
     const std::string file = FileOf(db, output, error);
     if (file.empty()) return fail(output + ": " + error);
+    if (!overwrite)
+        if (const std::string why = WhyNotReplace(file); !why.empty()) return fail(why);
+    engine::GameObject* pattern = tool->CreatePattern();
+    if (!pattern) return fail(settingsPath + ": no pattern was made (see the error above)");
+
     json doc = json::object();
+    doc["generator"] = std::string(PATTERN_GENERATOR) + " " + settingsPath;
     doc["root"] = WriteNode(*pattern, *tool, prefab, result.copies, true);
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(file).parent_path();

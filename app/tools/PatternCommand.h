@@ -11,6 +11,11 @@
 // world; every copy is an instance of the tool's ballPrefab ({"template": ...} with its name,
 // position and scale), so a later change to the prefab reaches every copy; the rings of a disc
 // stay objects of their own. Paths are relative to the assets folder unless absolute.
+//
+// The written file names its maker at the top ("generator": "nestwork --spawn-pattern ..."). A
+// file already at the output is replaced only when it carries that mark (a pattern made before)
+// or when the caller says so (overwrite, --overwrite): any other file there (a level's template
+// named like the settings, a link, a folder) is left as it is and nothing is written.
 #include <string>
 
 namespace engine {
@@ -30,8 +35,12 @@ struct PatternResult {
 // (any other name: "<name>.pattern.template.json").
 std::string DefaultPatternOutput(const std::string& settingsPath);
 
-// Builds and writes the pattern; engine must run in development mode.
+// The "generator" mark of every file the command writes.
+inline constexpr const char* PATTERN_GENERATOR = "nestwork --spawn-pattern";
+
+// Builds and writes the pattern; engine must run in development mode. overwrite: replace
+// whatever file is at the output.
 PatternResult SpawnPatternToFile(engine::Engine& engine, const std::string& settingsPath,
-                                 const std::string& outputPath);
+                                 const std::string& outputPath, bool overwrite = false);
 
 }  // namespace Nestwork::Tools

@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PathInside.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
@@ -116,8 +117,15 @@ Asset* AssetDatabase::Load(const std::string& path, std::string* error) {
     }
     if (_tracksFiles) NoteDependency(normalised);
     if (auto it = _cache.find(normalised); it != _cache.end()) return it->second.get();
+    // A file that failed while the current load runs fails again at once: a template that names a
+    // broken one twice, nested, would otherwise retry it twice as often at every level.
+    if (auto it = _failedNow.find(normalised); it != _failedNow.end()) {
+        Report(it->second, error);
+        return nullptr;
+    }
     std::unique_ptr<Asset> asset = RunLoader(normalised, message);
     if (!asset) {
+        if (!_loading.empty()) _failedNow.emplace(normalised, message);
         Report(message, error);
         return nullptr;
     }
@@ -135,15 +143,23 @@ std::unique_ptr<Asset> AssetDatabase::RunLoader(const std::string& normalised, s
         message = fmt::format("template cycle: {}{}", chain, normalised);
         return nullptr;
     }
+    if (std::string why; TooDeep(normalised, why)) {
+        message = why;
+        return nullptr;
+    }
     const Loader* loader = FindLoader(normalised);
     if (!loader) {
         message = fmt::format("asset '{}' has a file type the asset database cannot load", normalised);
         return nullptr;
     }
-    const std::string absolute = AbsolutePath(normalised);
+    std::string absolute = AbsolutePath(normalised);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(absolute, ec)) {
         message = fmt::format("missing asset '{}' (no such file in the assets folder)", normalised);
+        return nullptr;
+    }
+    if (std::string why; !RealPathInside(_root, absolute, absolute, why)) {
+        message = fmt::format("asset '{}': {}", normalised, why);
         return nullptr;
     }
     NoteFileRead(normalised);
@@ -158,7 +174,15 @@ std::unique_ptr<Asset> AssetDatabase::RunLoader(const std::string& normalised, s
         message = fmt::format("{}: cannot be read: {}", normalised, e.what());
     }
     _loading.pop_back();
+    if (_loading.empty()) _failedNow.clear();
     return asset;
+}
+
+bool AssetDatabase::TooDeep(const std::string& normalised, std::string& message) const {
+    if (_loading.size() < static_cast<size_t>(MAX_TEMPLATE_NESTING)) return false;
+    message = fmt::format("{}: templates nested more than {} deep, the most allowed ({} -> ... -> {} -> {})",
+                          normalised, MAX_TEMPLATE_NESTING, _loading.front(), _loading.back(), normalised);
+    return true;
 }
 
 Asset* AssetDatabase::LoadDeferred(const std::string& path, std::string* error) {
@@ -176,10 +200,14 @@ Asset* AssetDatabase::LoadDeferred(const std::string& path, std::string* error) 
         normalised.compare(normalised.size() - SUFFIX.size(), SUFFIX.size(), SUFFIX) != 0 ||
         std::find(_loading.begin(), _loading.end(), normalised) != _loading.end())
         return Load(normalised, error);
-    const std::string absolute = AbsolutePath(normalised);
+    std::string absolute = AbsolutePath(normalised);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(absolute, ec)) {
         Report(fmt::format("missing asset '{}' (no such file in the assets folder)", normalised), error);
+        return nullptr;
+    }
+    if (std::string why; !RealPathInside(_root, absolute, absolute, why)) {
+        Report(fmt::format("asset '{}': {}", normalised, why), error);
         return nullptr;
     }
     NoteFileRead(normalised);
@@ -199,8 +227,13 @@ Asset* AssetDatabase::LoadDeferred(const std::string& path, std::string* error) 
 void AssetDatabase::BuildDeferred(Template& deferred) {
     if (!deferred.IsDeferred()) return;
     const std::string path = deferred.Path();
-    const std::string text = deferred.TakeDeferred();
     std::string message;
+    if (TooDeep(path, message)) {
+        // Left deferred: a later use from a shallower place builds it.
+        Log::Error(fmt::format("{}; the template stays empty here", message));
+        return;
+    }
+    const std::string text = deferred.TakeDeferred();
     std::unique_ptr<Asset> built;
     nlohmann::ordered_json doc;
     _loading.push_back(path);  // for the cycle check of the templates it loads
@@ -214,6 +247,7 @@ void AssetDatabase::BuildDeferred(Template& deferred) {
         message = fmt::format("{}: cannot be read: {}", path, e.what());
     }
     _loading.pop_back();
+    if (_loading.empty()) _failedNow.clear();
     auto* made = dynamic_cast<Template*>(built.get());
     if (!made) {
         Log::Error(fmt::format("{}; the template stays empty", message));

@@ -160,6 +160,9 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Asset>> _cache;
     std::vector<std::pair<std::string, Loader>> _loaders;  // longest suffix first
     std::vector<std::string> _loading;                     // paths being loaded (template cycles)
+    std::unordered_map<std::string, std::string> _failedNow;  // failed during the current load
+    // True (message set) when loading normalised now would nest templates past MAX_TEMPLATE_NESTING.
+    bool TooDeep(const std::string& normalised, std::string& message) const;
     std::unique_ptr<Scene> _templateScene;
     bool _imagesSizeOnly = false;
 

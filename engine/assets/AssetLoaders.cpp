@@ -17,6 +17,7 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
+#include "engine/core/PathInside.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -100,6 +101,8 @@ std::unique_ptr<Asset> FontFromJson(AssetDatabase& db, const std::string& path, 
         if (!AssetDatabase::NormalisePath(f->get<std::string>(), normalised, message))
             return fail("file", message);
         fontFile = db.AbsolutePath(normalised);
+        if (std::string why; std::filesystem::exists(fontFile) && !RealPathInside(db.Root(), fontFile, fontFile, why))
+            return fail("file", why);
     } else if (auto s = doc.find("systemFile"); s != doc.end()) {
         std::string normalised;
         if (!s->is_string()) return fail("systemFile", "expected a path under /usr/share/fonts/truetype");

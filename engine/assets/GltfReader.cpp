@@ -21,6 +21,7 @@
 #include "engine/assets/LoadError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PathInside.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
@@ -41,10 +42,10 @@ struct FileAccess {
     fs::path root;  // the assets folder, normalised
 };
 
+// Inside by its real path: a link in the assets folder to a file elsewhere is not followed.
 bool IsInside(const fs::path& root, const std::string& file) {
-    const fs::path normal = fs::path(file).lexically_normal();
-    const auto [end, _] = std::mismatch(root.begin(), root.end(), normal.begin(), normal.end());
-    return end == root.end();
+    std::string real, ignored;
+    return RealPathInside(root.string(), file, real, ignored);
 }
 
 bool FileExistsInside(const std::string& file, void* user) {
@@ -60,7 +61,7 @@ std::string ExpandNothing(const std::string& file, void*) {
 bool ReadInside(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* user) {
     const auto* access = static_cast<const FileAccess*>(user);
     if (!IsInside(access->root, file)) {
-        if (err) *err += fmt::format("'{}' lies outside the assets folder and is not read\n", file);
+        if (err) *err += fmt::format("'{}' lies outside the assets folder (or leads there through a link) and is not read\n", file);
         return false;
     }
     return tinygltf::ReadWholeFile(out, err, file, nullptr);

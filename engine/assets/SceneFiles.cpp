@@ -8,6 +8,7 @@
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneReader.h"
 #include "engine/core/Engine.h"
+#include "engine/core/PathInside.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 
@@ -23,7 +24,7 @@ bool FindSceneFile(const AssetDatabase& db, const std::string& path, std::string
     std::string normalised, ignored;
     if (AssetDatabase::NormalisePath(path, normalised, ignored) &&
         fs::is_regular_file(db.AbsolutePath(normalised), ec)) {
-        absolute = db.AbsolutePath(normalised);
+        if (!RealPathInside(db.Root(), db.AbsolutePath(normalised), absolute, error)) return false;
         shown = normalised;
         return true;
     }

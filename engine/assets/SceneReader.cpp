@@ -45,12 +45,38 @@ bool SceneReader::Fail(std::string object, std::string component, std::string fi
 bool SceneReader::CheckDocument(const json& doc, const char* mainKey, const char* mainForm) {
     if (!doc.is_object())
         return Fail("", "", "", fmt::format("expected a document {{\"{}\": {}}}", mainKey, mainForm));
-    if (const std::string* key = UnknownKey(doc, {mainKey, "version"}))
+    if (const std::string* key = UnknownKey(doc, {mainKey, "version", "generator"}))
         return Fail("", "", "",
                     fmt::format("unknown key '{}' at the top of the file (expected \"{}\")", *key, mainKey));
     if (!doc.contains(mainKey))
         return Fail("", "", "", fmt::format("the file needs \"{}\": {}", mainKey, mainForm));
     return true;
+}
+
+void SceneReader::CountObjects(const json& j, size_t& count) {
+    if (count > MAX_FILE_OBJECTS || !j.is_object()) return;  // malformed objects are BuildObject's to report
+    size_t made = 1;
+    if (auto t = j.find("template"); t != j.end() && t->is_string()) {
+        std::string ignored;  // a template that cannot be loaded is reported where it is built
+        if (Template* tmpl = _db.Load<Template>(t->get<std::string>(), &ignored); tmpl && tmpl->Root())
+            made = tmpl->ObjectCount();
+    }
+    count += made;
+    if (auto ch = j.find("children"); ch != j.end() && ch->is_array())
+        for (const json& child : *ch) CountObjects(child, count);
+}
+
+bool SceneReader::CheckObjectCount(const json& objects) {
+    size_t count = 0;
+    if (objects.is_array())
+        for (const json& o : objects) CountObjects(o, count);
+    else
+        CountObjects(objects, count);
+    if (count <= MAX_FILE_OBJECTS) return true;
+    return Fail("", "", "",
+                fmt::format("the file would make more than {} objects, the most one file may make (the "
+                            "templates it holds count with all their objects)",
+                            MAX_FILE_OBJECTS));
 }
 
 bool SceneReader::ReadScene(const json& doc, Scene& scene, LoadError& error) {
@@ -59,6 +85,7 @@ bool SceneReader::ReadScene(const json& doc, Scene& scene, LoadError& error) {
         ok = CheckDocument(doc, "objects", "[objects]");
         if (ok && !doc["objects"].is_array())
             ok = Fail("", "", "", "\"objects\" must be an array of objects");
+        if (ok) ok = CheckObjectCount(doc["objects"]);
         if (ok)
             for (size_t i = 0; i < doc["objects"].size(); ++i)
                 if (!BuildObject(doc["objects"][i], scene, nullptr, "", "/objects/" + std::to_string(i))) {
@@ -86,7 +113,7 @@ GameObject* SceneReader::ReadTemplate(const json& doc, Scene& scene, bool& rootA
     GameObject* root = nullptr;
     bool ok = false;
     try {
-        ok = CheckDocument(doc, "root", "{object}");
+        ok = CheckDocument(doc, "root", "{object}") && CheckObjectCount(doc["root"]);
         root = ok ? BuildObject(doc["root"], scene, nullptr, "", "/root") : nullptr;
         ok = root && ReadAll();
     } catch (const std::exception& e) {

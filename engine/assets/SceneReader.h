@@ -52,6 +52,10 @@ private:
     };
 
     bool CheckDocument(const nlohmann::ordered_json& doc, const char* mainKey, const char* mainForm);
+    // Counts the objects the document's objects would make, the templates they instance loaded
+    // (not copied) and counted in full; false (failed) past MAX_FILE_OBJECTS.
+    bool CheckObjectCount(const nlohmann::ordered_json& objects);
+    void CountObjects(const nlohmann::ordered_json& j, size_t& count);
     GameObject* BuildObject(const nlohmann::ordered_json& j, Scene& scene, GameObject* parent,
                             const std::string& path, const std::string& pointer);
     void NoteOrigins(GameObject& go, bool instance, const std::string& pointer);

@@ -17,4 +17,15 @@ bool Template::RootActive() const {
     return _rootActive;
 }
 
+size_t Template::ObjectCount() const {
+    const GameObject* root = _root.Get();
+    if (!root) return 0;
+    if (_objectCount == 0)
+        root->VisitHierarchy(true, [&](GameObject&) {
+            ++_objectCount;
+            return true;
+        });
+    return _objectCount;
+}
+
 }  // namespace engine

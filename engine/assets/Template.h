@@ -18,6 +18,14 @@ namespace engine {
 
 class AssetDatabase;
 
+// Templates inside templates (each instance loads its template while the outer one loads) stop
+// this many deep: a chain of files thousands deep would otherwise recurse until the stack ends.
+inline constexpr int MAX_TEMPLATE_NESTING = 32;
+// The most objects one template or scene file may make, the objects of the templates it holds
+// counted in full (a template holding the next twice, twenty deep, would make a million): checked
+// before the file's first object is built. A pattern of 10,000 two-object coins fits.
+inline constexpr size_t MAX_FILE_OBJECTS = 50000;
+
 class Template : public Asset {
 public:
     Template() = default;
@@ -30,6 +38,8 @@ public:
     bool RootActive() const;
     // The root if the prototype is made, without building a deferred one (nullptr otherwise).
     GameObject* BuiltRoot() const { return _root.Get(); }
+    // The objects of the prototype (0 when it is not built), counted once.
+    size_t ObjectCount() const;
     // True while the file's text waits to be built on first use.
     bool IsDeferred() const { return _deferredBy != nullptr; }
 
@@ -37,6 +47,7 @@ public:
     void SetPrototype(GameObject* root, bool rootActive) {
         _root = root;
         _rootActive = rootActive;
+        _objectCount = 0;
     }
     // Set by the database: the file's text (read and checked already) is built when the prototype
     // is first wanted. TakeDeferred hands it back and ends the deferral.
@@ -52,6 +63,7 @@ public:
 private:
     Ref<GameObject> _root;
     bool _rootActive = true;
+    mutable size_t _objectCount = 0;  // 0: not counted yet
     AssetDatabase* _deferredBy = nullptr;
     std::string _deferredText;
 };

@@ -28,6 +28,7 @@
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/PairCache.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -147,6 +148,12 @@ struct FilteringDispatcher : btCollisionDispatcher {
 
 struct PhysicsWorld::Impl {
     explicit Impl(engine::Engine& e) : engine(e) {
+        detectPairs.SetBroadphase(&detectBroadphase);
+        // Pairs are found when the world steps, not as each collider joins: thousands of copies
+        // laid on top of each other (a pattern being made, a level loading) cost no pair until
+        // the first step, and nothing at all in a world that never steps.
+        detectBroadphase.m_deferedcollide = true;
+        dynPairs.SetBroadphase(&dynBroadphase);
         detectWorld.setForceUpdateAllAabbs(false);
         detectDispatcher.setNearCallback(&DetectNearCallback);
         dynDispatcher.setNearCallback(&DynamicsNearCallback);
@@ -158,10 +165,12 @@ struct PhysicsWorld::Impl {
     engine::Engine& engine;
     btDefaultCollisionConfiguration config{BulletMemory::ConstructionInfo()};
     FilteringDispatcher detectDispatcher{&config, this};
-    btDbvtBroadphase detectBroadphase;
+    PairCache detectPairs;  // before the broad phases that use them (they outlive them)
+    PairCache dynPairs;
+    btDbvtBroadphase detectBroadphase{&detectPairs};
     btCollisionWorld detectWorld{&detectDispatcher, &detectBroadphase, &config};
     FilteringDispatcher dynDispatcher{&config, this};
-    btDbvtBroadphase dynBroadphase;
+    btDbvtBroadphase dynBroadphase{&dynPairs};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynWorld{&dynDispatcher, &dynBroadphase, &solver, &config};
 

@@ -89,8 +89,7 @@ std::vector<ObjectSpawnerEditorTool::Point> ObjectSpawnerEditorTool::SpiralPoint
     std::vector<Point> out;
     float r = startRadius;
     float theta = 0.0f;
-    constexpr int MAX_COPIES = 100000;  // a bound for absurd counts
-    for (int k = 0; static_cast<float>(k) < count && k < MAX_COPIES; ++k) {
+    for (int k = 0; static_cast<float>(k) < count && k < MAX_COPIES; ++k) {  // bounded for absurd counts
         if (constantDistance) {
             // Neighbours delta apart along the chord; a chord longer than the circle is half a turn.
             const float s = r > 0.0f ? std::clamp(delta / (2.0f * r), -1.0f, 1.0f) : 1.0f;
@@ -134,6 +133,39 @@ std::vector<ObjectSpawnerEditorTool::Ring> ObjectSpawnerEditorTool::DiscRings(in
         out.push_back({count, radius - a * static_cast<float>(i)});
     }
     return out;
+}
+
+double ObjectSpawnerEditorTool::PlannedCopies() const {
+    const auto at_least_0 = [](double v) { return v > 0.0 ? v : 0.0; };
+    switch (builderPattern) {
+        case Pattern::Line:
+            return at_least_0(numberOfBallsLine);
+        case Pattern::Square:
+            return at_least_0(numberOfWidthBallSquare) * at_least_0(numberOfHeightBallSquare);
+        case Pattern::Circle:
+            return at_least_0(numberOfBallsCircle);
+        case Pattern::Disc: {
+            if (numberOfCircles < 1 || numberOfBallsOfOuterCircle < 1) return 0.0;
+            // As DiscRings counts them; the rings only shrink, so the sum stops early.
+            const float a = radiusDisc / static_cast<float>(numberOfCircles);
+            const int b = radiusDisc != 0.0f ? static_cast<int>(std::nearbyint(
+                                                   a / radiusDisc * static_cast<float>(numberOfBallsOfOuterCircle)))
+                                             : 0;
+            double total = 0.0;
+            for (int i = 0; i < numberOfCircles && total <= MAX_COPIES; ++i) {
+                const double count = static_cast<double>(numberOfBallsOfOuterCircle) - static_cast<double>(i) * b;
+                if (count < 1.0) break;
+                total += count;
+            }
+            return total;
+        }
+        case Pattern::Spiral:
+            return numberOfBallsSpiral >= 1.0f ? std::ceil(static_cast<double>(numberOfBallsSpiral)) : 0.0;
+        case Pattern::Cube:
+            return at_least_0(numberOfWidthBallCube) * at_least_0(numberOfHeightBallCube) *
+                   at_least_0(numberOfDepthBallCube);
+    }
+    return 0.0;
 }
 
 void ObjectSpawnerEditorTool::OnValidate() {
@@ -182,6 +214,7 @@ void ObjectSpawnerEditorTool::SpawnCopies(engine::GameObject& parent, const std:
         // (coins of a pattern laid on the ground stay upright).
         copy->transform()->SetRotation(prefab->Root()->transform()->LocalRotation());
         copy->transform()->SetLocalScale(glm::vec3(spawnScale));
+        _copyIndex[copy] = _lastCopies.size();
         _lastCopies.emplace_back(copy);
     }
 }
@@ -196,6 +229,7 @@ engine::GameObject* ObjectSpawnerEditorTool::CreateCirclePattern(int ballCount, 
 engine::GameObject* ObjectSpawnerEditorTool::CreatePattern() {
     OnValidate();
     _lastCopies.clear();
+    _copyIndex.clear();
     const std::string name = PatternName(builderPattern);
     auto refuse = [&](const std::string& why) -> engine::GameObject* {
         engine::Log::Error("ObjectSpawnerEditorTool '" + gameObject()->Name() + "': no " + name +
@@ -204,6 +238,10 @@ engine::GameObject* ObjectSpawnerEditorTool::CreatePattern() {
     };
     if (!Engine().Application().isEditor) return refuse("patterns are made in development mode only (--dev)");
     if (!ballPrefab) return refuse("ballPrefab is not set");
+    if (const double planned = PlannedCopies(); planned > MAX_COPIES)
+        return refuse("these settings make " + std::to_string(static_cast<long long>(std::min(planned, 9e18))) +
+                      " copies, more than the " + std::to_string(MAX_COPIES) +
+                      " a pattern may hold (lower the counts, or make several patterns)");
 
     engine::GameObject* parent = nullptr;
     switch (builderPattern) {
@@ -253,9 +291,8 @@ engine::GameObject* ObjectSpawnerEditorTool::CreatePattern() {
 
 bool ObjectSpawnerEditorTool::IsCopyInLastPattern(const engine::GameObject* object) const {
     if (!object) return false;
-    for (const auto& copy : _lastCopies)
-        if (copy.Get() == object) return true;
-    return false;
+    auto it = _copyIndex.find(object);
+    return it != _copyIndex.end() && _lastCopies[it->second].Get() == object;
 }
 
 bool ObjectSpawnerEditorTool::RemoveLastPattern() {
@@ -264,6 +301,7 @@ bool ObjectSpawnerEditorTool::RemoveLastPattern() {
     engine::DestroyImmediate(last);
     _lastPattern.Reset();
     _lastCopies.clear();
+    _copyIndex.clear();
     return true;
 }
 

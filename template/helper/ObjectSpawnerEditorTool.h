@@ -25,9 +25,11 @@
 //   Cube    a width x height x depth grid, named "Point_<w>_<h>_<d>"
 // The other copies are named "Point_<i>". Each copy has the local scale spawnScale and stands in
 // the world turned as the prefab's root is (so a pattern laid on the ground keeps coins upright).
-// Bad settings (no ballPrefab, a count below 1, no rings) log one error and make nothing.
+// Bad settings (no ballPrefab, a count below 1, no rings) log one error and make nothing; so do
+// settings that would make more than MAX_COPIES copies (counted before the first is made).
 #include <glm/glm.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/Template.h"
@@ -46,6 +48,9 @@ namespace TamberTemplate::Helper {
 class ObjectSpawnerEditorTool : public engine::Component {
 public:
     enum class Pattern { Line = 0, Square = 1, Circle = 2, Disc = 3, Spiral = 4, Cube = 5 };
+
+    // The most copies one pattern makes (a few thousand coins already fill a level).
+    static constexpr int MAX_COPIES = 10000;
 
     // One copy of a pattern: its name and its position in its parent's space.
     struct Point {
@@ -113,6 +118,9 @@ public:
     };
     // The rings of a disc (rings left with no copy are left out); empty when circles < 1.
     static std::vector<Ring> DiscRings(int outerCount, float radius, int circles);
+    // The number of copies builderPattern would make with these settings (counted without
+    // making them; at most a little past MAX_COPIES for absurd counts).
+    double PlannedCopies() const;
 
     static void Describe(engine::TypeBuilder<ObjectSpawnerEditorTool>& t);
 
@@ -129,6 +137,7 @@ private:
     bool _isCube = false;
     engine::Ref<engine::GameObject> _lastPattern;
     std::vector<engine::Ref<engine::GameObject>> _lastCopies;
+    std::unordered_map<const engine::GameObject*, size_t> _copyIndex;  // into _lastCopies
 };
 
 }  // namespace TamberTemplate::Helper

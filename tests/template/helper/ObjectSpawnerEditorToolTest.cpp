@@ -190,6 +190,33 @@ TEST_F(SpawnerTest, BadSettingsAndPlayerBuildsMakeNothing) {
              t.builderPattern = Tool::Pattern::Spiral;
              t.numberOfBallsSpiral = 0.5f;
          }},
+        // Too many copies: counted before the first is made, whatever the pattern.
+        {"make 10001 copies, more than the 10000 a pattern may hold", [](Tool& t) { t.numberOfBallsLine = 10001; }},
+        {"make 40000 copies",
+         [](Tool& t) {
+             t.builderPattern = Tool::Pattern::Square;
+             t.numberOfWidthBallSquare = t.numberOfHeightBallSquare = 200;
+         }},
+        {"make 10648 copies",
+         [](Tool& t) {
+             t.builderPattern = Tool::Pattern::Cube;
+             t.numberOfWidthBallCube = t.numberOfHeightBallCube = t.numberOfDepthBallCube = 22;
+         }},
+        {"more than the 10000 a pattern may hold",  // (2^31 - 1)^2, no int overflow
+         [](Tool& t) {
+             t.builderPattern = Tool::Pattern::Square;
+             t.numberOfWidthBallSquare = t.numberOfHeightBallSquare = 2147483647;
+         }},
+        {"more than the 10000 a pattern may hold",  // rings of ten, two billion of them
+         [](Tool& t) {
+             t.builderPattern = Tool::Pattern::Disc;
+             t.numberOfCircles = 2147483647;
+         }},
+        {"more than the 10000 a pattern may hold",
+         [](Tool& t) {
+             t.builderPattern = Tool::Pattern::Spiral;
+             t.numberOfBallsSpiral = 1e30f;
+         }},
     };
     for (const Case& c : cases) {
         Tool* tool = MakeTool(c.setup);
@@ -197,6 +224,13 @@ TEST_F(SpawnerTest, BadSettingsAndPlayerBuildsMakeNothing) {
         EXPECT_TRUE(Logged(engine::LogLevel::Error, c.why)) << c.why;
         EXPECT_EQ(tool->gameObject()->ChildCount(), 0) << c.why;
     }
+    Tool* most = MakeTool([](Tool& t) {
+        t.builderPattern = Tool::Pattern::Square;
+        t.numberOfWidthBallSquare = t.numberOfHeightBallSquare = 100;
+    });
+    ASSERT_NE(most->CreatePattern(), nullptr) << "the most a pattern may hold is made";
+    EXPECT_EQ(most->LastPattern()->ChildCount(), Tool::MAX_COPIES);
+
     StartEngine(/*developmentMode*/ false);
     Tool* tool = MakeTool([](Tool&) {});
     EXPECT_EQ(tool->CreatePattern(), nullptr);
