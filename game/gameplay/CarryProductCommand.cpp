@@ -79,17 +79,48 @@ void CarryProductCommand::OnSlidOff() {
     CollectPoint* point = _collectPoint.Get();
     if (!worker || !box || !point) return;
 
-    std::vector<glm::vec3> path;
-    for (auto& p : point->exitPath)
-        if (p) path.push_back(p->Position());
-    const float walkTime = point->exitPathStepDuration * static_cast<float>(point->exitPath.size());
-
     box->transform()->SetParent(worker->productHolder ? worker->productHolder.Get() : worker->transform(),
                                 true);
     engine::Tweens::LocalMove(box->transform(), glm::vec3(0.0f), 0.25f).SetEase(engine::Ease::Linear);
     engine::Tweens::LocalRotate(box->transform(), glm::vec3(0.0f), 0.25f).SetEase(engine::Ease::Linear);
     if (Cradle* cradle = _cradle.Get()) cradle->Destroy();
 
+    if (_holdSpot && !_released) {
+        // Steps aside with the box and waits for the others.
+        std::weak_ptr<CarryProductCommand> weak = weak_from_this();
+        engine::Tweens::Move(worker->transform(), *_holdSpot, HOLD_STEP_DURATION)
+            .SetEase(engine::Ease::Linear)
+            .OnComplete([weak] {
+                auto self = weak.lock();
+                if (!self) return;
+                if (self->_released) {
+                    self->WalkIn();
+                    return;
+                }
+                self->_waiting = true;
+                if (Worker* w = self->_worker.Get()) w->SetRunning(false);
+            });
+        return;
+    }
+    WalkIn();
+}
+
+void CarryProductCommand::Release() {
+    if (_released) return;
+    _released = true;
+    if (!_waiting) return;  // still on its way to the spot, or not holding yet: walks on from there
+    _waiting = false;
+    WalkIn();
+}
+
+void CarryProductCommand::WalkIn() {
+    Worker* worker = _worker.Get();
+    CollectPoint* point = _collectPoint.Get();
+    if (!worker || !point) return;
+    std::vector<glm::vec3> path;
+    for (auto& p : point->exitPath)
+        if (p) path.push_back(p->Position());
+    const float walkTime = point->exitPathStepDuration * static_cast<float>(point->exitPath.size());
     std::weak_ptr<CarryProductCommand> weak = weak_from_this();
     if (path.empty()) {
         engine::Log::Error(
@@ -98,6 +129,7 @@ void CarryProductCommand::OnSlidOff() {
         OnWalked();
         return;
     }
+    worker->SetRunning(true);
     engine::Tweens::Path(worker->transform(), path, walkTime)
         .SetEase(engine::Ease::Linear)
         .OnComplete([weak] {
@@ -110,9 +142,17 @@ void CarryProductCommand::OnWalked() {
     ProductBox* box = _box.Get();
     CollectPoint* point = _collectPoint.Get();
     if (!worker || !box) return;
+    engine::Transform* placement = _putDownOnPlacement ? box->boxPlacement.Get() : nullptr;
     engine::Transform* drop = point ? point->dropPoint() : nullptr;
     if (!drop && point) drop = point->carrierPoint.Get();
-    if (drop) box->transform()->SetParent(drop, true);
+    if (placement) {
+        // Set down on its own place in the hall.
+        box->transform()->SetParent(placement, true);
+        engine::Tweens::LocalMove(box->transform(), glm::vec3(0.0f), PUT_DOWN_DURATION).SetEase(engine::Ease::OutQuad);
+        engine::Tweens::LocalRotate(box->transform(), glm::vec3(0.0f), PUT_DOWN_DURATION);
+    } else if (drop) {
+        box->transform()->SetParent(drop, true);
+    }
     worker->hasReachedTarget = true;
     worker->SetRunning(false);
     if (_onWorkCompleted) _onWorkCompleted(worker);

@@ -106,6 +106,13 @@ void GameManager::SetState(GameState state) {
     _state = state;
 }
 
+void GameManager::ShowCarry() {
+    LevelController* level = ActiveLevel();
+    if (!level) return;
+    if (CameraController* cameras = CameraController::Instance()) cameras->SetCameraStatus(level->houseCameraStatus);
+    if (House* house = level->house()) house->SetRoofOpen(true);
+}
+
 void GameManager::PlaceProductBoxes(const std::vector<engine::Ref<ProductBox>>& productBoxes) {
     for (const auto& ref : productBoxes) {
         ProductBox* box = ref.Get();

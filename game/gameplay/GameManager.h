@@ -49,6 +49,10 @@ public:
     // that is neither Vehicle nor House, and then changes nothing.
     void SetState(GameState state);
     GameState State() const { return _state; }
+    // The carry into the house, still in the vehicle phase: the house view and the roof lifted
+    // (as the camera leaves the yard), so the boxes are seen going in. SetState(House) then
+    // changes neither again.
+    void ShowCarry();
     // For each box in order: shaking, child of its boxPlacement at its origin, colliders on.
     void PlaceProductBoxes(const std::vector<engine::Ref<ProductBox>>& productBoxes);
     // Counts the grounded products of the level in a right room and fills the progress bar.

@@ -4,6 +4,7 @@
 
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/gameplay/GameManager.h"
 #include "game/gameplay/House.h"
 #include "game/gameplay/LevelController.h"
 #include "template/managers/LevelManager.h"
@@ -30,7 +31,9 @@ void PetPlacement::LateUpdate() {
     LevelController* level = levels ? levels->ActiveLevelController<LevelController>() : nullptr;
     House* house = level ? level->house() : nullptr;
     if (!house) return;
-    const bool inHall = house->IsRoofOpen();
+    // Into the hall with the house phase (not while the boxes are still being carried in).
+    const GameManager* manager = GameManager::Instance();
+    const bool inHall = house->IsRoofOpen() && (!manager || manager->State() == GameState::House);
     if (_placed && house == _house.Get() && inHall == _inHall) return;
     _house = house;
     _inHall = inHall;

@@ -1,8 +1,8 @@
 #pragma once
 // PetPlacement: where the player's dog and cat stand in the house game. They follow the active
 // level's house: while its roof is closed (the yard phase, the level-start screen) they wait in
-// the yard by the house entrance, and once the roof lifts for the house phase they sit in the
-// hall. Spots are given in the house's own space (position and yaw in degrees), so a level that
+// the yard by the house entrance, and once the roof is lifted and the house phase has begun they
+// sit in the hall. Spots are given in the house's own space (position and yaw in degrees), so a level that
 // moves or turns its house takes the pets along; a spot may also give the pet's size there.
 // Without a level the pets stay where they are.
 #include <glm/glm.hpp>

@@ -7,6 +7,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/WorkerManager.h"
 
 namespace Nestwork {
 
@@ -27,6 +28,9 @@ void PhaseHint::Awake() {
 void PhaseHint::Update() {
     const GameManager* phases = GameManager::Instance();
     const bool house = phases && phases->State() == GameState::House;
+    // Nothing to do while the boxes are being carried in: no hint.
+    const WorkerManager* workers = house ? nullptr : WorkerManager::Instance();
+    if (workers && workers->IsCarryShown()) return Show(2);
     Show(house ? (phases->IsHouseComplete() ? 2 : 1) : 0);
 }
 

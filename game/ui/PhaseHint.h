@@ -24,7 +24,7 @@ public:
     std::string vehicleHint;  // editor; shown in the vehicle phase (and when there is no GameManager)
     std::string houseHint;    // editor; shown in the house phase
 
-    // The text for a phase (0 vehicle, 1 house, 2 house complete: none).
+    // The text for a phase (0 vehicle, 1 house, 2 house complete or boxes being carried in: none).
     const std::string& HintFor(int phase) const {
         static const std::string none;
         return phase == 2 ? none : phase == 1 ? houseHint : vehicleHint;
