@@ -31,6 +31,7 @@ void VirtualCameraFit::Describe(TypeBuilder<VirtualCameraFit>& t) {
     t.Field("padding", &VirtualCameraFit::padding);
     t.Field("maxFieldOfView", &VirtualCameraFit::maxFieldOfView);
     t.Field("maxPullBack", &VirtualCameraFit::maxPullBack);
+    t.Field("align", &VirtualCameraFit::align);
 }
 
 void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& t) {
@@ -57,6 +58,7 @@ void RegisterCameraTypes(TypeRegistry& r) {
     r.Enum<VirtualCameraAimMode>("VirtualCameraAimMode", {{"DoNothing", 0}, {"LookAt", 1}}, "engine");
     r.Enum<VirtualCameraFitMode>("VirtualCameraFitMode", {{"None", 0}, {"WidenFieldOfView", 1}, {"PullBack", 2}},
                                  "engine");
+    r.Enum<VirtualCameraFitAlign>("VirtualCameraFitAlign", {{"Aim", 0}, {"Top", 1}, {"Bottom", 2}}, "engine");
     r.Record<VirtualCameraFit>("VirtualCameraFit", "engine");
     r.Record<VirtualCameraBody>("VirtualCameraBody", "engine");
     r.Record<VirtualCameraAim>("VirtualCameraAim", "engine");

@@ -59,9 +59,12 @@ CameraPose VirtualCamera::FitPose(CameraPose pose, float aspect, glm::vec4 inset
     // Each corner at (x, y) across and z in front of the camera lands at x / (z tanHalf aspect)
     // across the viewport, which must stay within [-left, right] (and y within [-bottom, top]).
     float neededTan = tanHalf, neededPullBack = 0.0f;
-    for (const glm::vec3& corner : FitCorners()) {
-        const glm::vec3 d = corner - pose.position;
+    const std::array<glm::vec3, 8> corners = FitCorners();
+    std::array<glm::vec3, 8> local{};  // the corners in the view's axes
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const glm::vec3 d = corners[i] - pose.position;
         const float x = glm::dot(d, rightAxis), y = glm::dot(d, upAxis), z = glm::dot(d, forward);
+        local[i] = {x, y, z};
         const float spanX = x >= 0.0f ? x / right : -x / left;    // across, per unit of room
         const float spanY = y >= 0.0f ? y / top : -y / bottom;
         if (z > 1e-4f) neededTan = std::max({neededTan, spanX / (z * aspect), spanY / z});
@@ -70,9 +73,53 @@ CameraPose VirtualCamera::FitPose(CameraPose pose, float aspect, glm::vec4 inset
     if (fit.mode == VirtualCameraFitMode::WidenFieldOfView) {
         const float widened = glm::degrees(2.0f * std::atan(neededTan));
         pose.fieldOfView = std::max(pose.fieldOfView, std::min(widened, std::max(fit.maxFieldOfView, pose.fieldOfView)));
-    } else {
-        pose.position -= forward * std::clamp(neededPullBack, 0.0f, std::max(fit.maxPullBack, 0.0f));
+        return pose;
     }
+    const float maxBack = std::max(fit.maxPullBack, 0.0f);
+    float back = std::clamp(neededPullBack, 0.0f, maxBack);
+    if (fit.align == VirtualCameraFitAlign::Aim) {
+        pose.position -= forward * back;
+        return pose;
+    }
+    // Sliding the view by `lift` along its up axis moves every corner by -lift vertically. At a
+    // pull-back b, the lifts that keep every corner inside the rows of the viewport left free run
+    // from the highest (y - top T (z + b)) to the lowest (y + bottom T (z + b)); the view may come
+    // as close as the b where that range is still open and every corner fits across.
+    auto lifts = [&](float b, float& lowest, float& highest) {
+        lowest = -1e30f;
+        highest = 1e30f;
+        bool across = true;
+        for (const glm::vec3& c : local) {
+            const float depth = c.z + b;
+            if (depth <= 1e-4f) return false;
+            const float spanX = c.x >= 0.0f ? c.x / right : -c.x / left;
+            across = across && spanX <= tanHalf * aspect * depth * (1.0f + 1e-5f);
+            lowest = std::max(lowest, c.y - top * tanHalf * depth);
+            highest = std::min(highest, c.y + bottom * tanHalf * depth);
+        }
+        return across && lowest <= highest + 1e-5f;
+    };
+    float lowest = 0.0f, highest = 0.0f;
+    if (lifts(0.0f, lowest, highest)) {
+        back = 0.0f;
+    } else if (lifts(back, lowest, highest)) {
+        float closeEnough = 0.0f;  // not enough; `back` is
+        for (int i = 0; i < 40; ++i) {
+            const float mid = 0.5f * (closeEnough + back);
+            float lo = 0.0f, hi = 0.0f;
+            if (lifts(mid, lo, hi))
+                back = mid;
+            else
+                closeEnough = mid;
+        }
+        lifts(back, lowest, highest);
+    } else {
+        // Even the farthest pull-back allowed leaves the box too tall: keep it centred on the aim.
+        pose.position -= forward * back;
+        return pose;
+    }
+    const float lift = fit.align == VirtualCameraFitAlign::Top ? lowest : highest;
+    pose.position += upAxis * lift - forward * back;
     return pose;
 }
 

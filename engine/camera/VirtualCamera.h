@@ -50,6 +50,12 @@ struct VirtualCameraAim {
 };
 
 enum class VirtualCameraFitMode { None = 0, WidenFieldOfView = 1, PullBack = 2 };
+// Where a pulled-back view puts its box when the screen leaves room to spare above or below it:
+// Aim keeps the authored aim at the screen's centre (the spare room falls where it falls); Top
+// slides the view so the box's top touches its top padding (the spare room goes below, and what
+// lies beyond the box's far side stays off screen); Bottom the other way. Top and Bottom also
+// bring the view as close as the box allows once it may slide.
+enum class VirtualCameraFitAlign { Aim = 0, Top = 1, Bottom = 2 };
 
 // Fit stage: what the view must show at any screen shape.
 struct VirtualCameraFit {
@@ -64,6 +70,7 @@ struct VirtualCameraFit {
     glm::vec4 padding{0.0f};
     float maxFieldOfView = 110.0f;  // degrees; WidenFieldOfView stops here
     float maxPullBack = 200.0f;     // world units; PullBack stops here
+    VirtualCameraFitAlign align = VirtualCameraFitAlign::Aim;  // PullBack: where spare room goes
     static void Describe(TypeBuilder<VirtualCameraFit>& t);
 };
 

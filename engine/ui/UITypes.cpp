@@ -10,6 +10,7 @@
 #include "engine/ui/HorizontalScrollSnap.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/PageIndicator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
@@ -63,6 +64,7 @@ void RegisterUITypes(TypeRegistry& r) {
     r.Component<GridLayoutGroup>("GridLayoutGroup", ns);
     r.Component<Mask>("Mask", ns);
     r.Component<HorizontalScrollSnap>("HorizontalScrollSnap", ns);
+    r.Component<PageIndicator>("PageIndicator", ns);
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 // The house game at every screen shape phones, tablets and browsers have: the start screen, the
-// vehicle phase, the house phase with products out, the level-end panel, the store and the
-// settings window, each checked by regions (support/ScreenLayout.h): the framed play area's
-// corners on screen, no two UI elements overlapping, no UI over the play area except what is meant
-// to be there, every text inside its box. The frames are also drawn (when offscreen OpenGL can be
+// vehicle phase, the house phase with products out and again with every product in place (the
+// continue button up), the level-end panel, the store and the settings window, each checked by
+// regions (support/ScreenLayout.h): the framed play area's corners on screen, no two UI elements
+// overlapping, no UI over the play area except what is meant to be there, nor over the level's
+// house, vehicle and pets wherever they show beyond it, every text inside its box. The frames are also drawn (when offscreen OpenGL can be
 // made) and kept as <build>/tests/screen_fit_pictures/<shape>_<screen>.png for people to look at.
 // The checks run without a picture too, so they hold where no GL is.
 #include <filesystem>
@@ -18,9 +19,11 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/ProductBox.h"
+#include "game/ui/UINodeHolder.h"
 #include "support/GameTestFixture.h"
 #include "support/ScreenLayout.h"
 #include "support/ShapedRun.h"
@@ -45,6 +48,9 @@ bool Blending() {
 // Always over the play area, by design: the tutorial's pointing hands; never judged: the
 // development build's version label (a corner of the screen, under everything).
 const std::vector<std::string> HANDS = {"SwipeTutorial/"};
+// What the UI keeps clear of wherever it shows, beyond the framed play area too: the level's house
+// and vehicle (the yard, its belt and cradles, the truck) and the pets.
+const std::vector<std::string> LEVEL = {"House", "Vehicle", "Yard", "Pets"};
 
 class ScreenFitPictureTest : public GameTest, public ::testing::WithParamInterface<ScreenShape> {};
 
@@ -59,7 +65,7 @@ TEST_P(ScreenFitPictureTest, LevelOneFromTheStartScreenToTheLevelEndPanelFitsThe
         EXPECT_TRUE(problems.empty()) << GetParam().name << " " << name << ":" << Joined(problems);
         shots.push_back(name);
     };
-    int frame = 0, vehicleFrames = 0, openedFrames = 0, endFrames = 0;
+    int frame = 0, vehicleFrames = 0, openedFrames = 0, doneFrames = 0, endFrames = 0;
     AutoplayOptions options;
     options.pauseSeconds = 1.5f;  // the player looks before each gesture, so each screen lasts
     options.stepFrame = [&](engine::Engine& e, float dt) {
@@ -69,17 +75,23 @@ TEST_P(ScreenFitPictureTest, LevelOneFromTheStartScreenToTheLevelEndPanelFitsThe
         auto* manager = Nestwork::GameManager::Instance();
         if (!game || !manager) return;
         const bool started = game->IsGameStarted();
-        if (shots.empty() && !started && frame > 60 && !Blending()) check("start", {.overPlayArea = HANDS});
+        if (shots.empty() && !started && frame > 60 && !Blending()) check("start", {.overPlayArea = HANDS, .sceneObjects = LEVEL});
         if (started && manager->State() == Nestwork::GameState::Vehicle && ++vehicleFrames == 150 && !Blending())
-            check("vehicle", {.overPlayArea = HANDS});
+            check("vehicle", {.overPlayArea = HANDS, .sceneObjects = LEVEL});
         int opened = 0;
         if (started && manager->State() == Nestwork::GameState::House)
             for (auto* box : e.FindObjectsOfType<Nestwork::ProductBox>()) opened += box->IsBoxOpened();
-        if (opened > 0 && ++openedFrames == 40 && !Blending()) check("house", {.overPlayArea = HANDS});
+        if (opened > 0 && ++openedFrames == 40 && !Blending()) check("house", {.overPlayArea = HANDS, .sceneObjects = LEVEL});
+        // Every product in place: the progress bar full and its continue button up, not yet tapped.
+        auto* bar = Nestwork::UINodeHolder::Instance();
+        engine::ui::Button* proceed = bar ? bar->continueButton.Get() : nullptr;
+        if (started && manager->State() == Nestwork::GameState::House && proceed &&
+            proceed->gameObject()->ActiveInHierarchy() && ++doneFrames == 30 && !Blending())
+            check("house_done", {.overPlayArea = HANDS, .sceneObjects = LEVEL});
         auto* end = e.FindObjectOfType<TamberTemplate::UI::LevelEndUIController>();
         if (end && end->IsActive() && ++endFrames == 90) {
             // The level-end panel is meant to lie over the level.
-            check("level_end", {.overPlayArea = {"LevelEndScreen/"}});
+            check("level_end", {.overPlayArea = {"LevelEndScreen/"}, .sceneObjects = LEVEL});
             e.Application().quitRequested = true;
         }
     };
@@ -87,7 +99,7 @@ TEST_P(ScreenFitPictureTest, LevelOneFromTheStartScreenToTheLevelEndPanelFitsThe
     player.Run();
     // The player stops at its win; the level-end panel stays up until tapped.
     for (int i = 0; i < 600 && !E().Application().quitRequested; ++i) options.stepFrame(E(), 1.0f / 60.0f);
-    EXPECT_EQ(shots, (std::vector<std::string>{"start", "vehicle", "house", "level_end"}))
+    EXPECT_EQ(shots, (std::vector<std::string>{"start", "vehicle", "house", "house_done", "level_end"}))
         << "a screen was never reached (or was reached mid-blend)";
 }
 

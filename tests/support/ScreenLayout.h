@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
@@ -188,12 +189,57 @@ struct LayoutRules {
     // Elements left out of every check (development-only panels, a version label).
     std::vector<std::string> ignored;
     bool playArea = true;  // check the play area (a modal panel such as the store has none)
+    // Scene objects (by name; their meshes and those of everything below them) no UI element may
+    // cover wherever they show on screen, inside the play area or beyond it: the house beyond the
+    // yard, the truck beside the house. Only what is allowed over the play area may lie on them.
+    std::vector<std::string> sceneObjects;
 };
 
 inline bool Matches(const std::string& path, const std::vector<std::string>& patterns) {
     for (const std::string& p : patterns)
         if (path.find(p) != std::string::npos) return true;
     return false;
+}
+
+// One drawn mesh of a scene object, as its screen rectangle (pixels from the top).
+struct SceneMeshBox {
+    std::string name;  // path of object names from the scene root
+    Region box{0, 0, 0, 0};
+};
+
+// The on-screen part of every drawn mesh at or below an object named in `names`, through the
+// main camera (its world box's corners projected; meshes wholly off screen or behind the camera
+// are left out).
+inline std::vector<SceneMeshBox> SceneMeshes(engine::Engine& e, const std::vector<std::string>& names) {
+    std::vector<SceneMeshBox> out;
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera || names.empty()) return out;
+    const int w = e.Screen().width, h = e.Screen().height;
+    for (engine::MeshRenderer* renderer : e.FindObjectsOfType<engine::MeshRenderer>()) {
+        const engine::GameObject* go = renderer->gameObject();
+        if (!renderer->IsEnabled() || !go->ActiveInHierarchy() || !renderer->GetMesh()) continue;
+        bool named = false;
+        for (const engine::GameObject* p = go; p && !named; p = p->Parent())
+            named = std::find(names.begin(), names.end(), p->Name()) != names.end();
+        if (!named) continue;
+        const engine::Bounds bounds = renderer->WorldBounds();
+        const glm::vec3 lo3 = bounds.Min(), hi3 = bounds.Max();
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        bool inFront = true;
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner(i & 1 ? hi3.x : lo3.x, i & 2 ? hi3.y : lo3.y, i & 4 ? hi3.z : lo3.z);
+            const glm::vec3 p = camera->WorldToScreenPoint(corner);
+            inFront = inFront && p.z > 0.0f;
+            lo = glm::min(lo, glm::vec2(p));
+            hi = glm::max(hi, glm::vec2(p));
+        }
+        if (!inFront) continue;
+        const Region r{std::max(0, static_cast<int>(lo.x)), std::max(0, h - static_cast<int>(hi.y)),
+                       std::min(w, static_cast<int>(hi.x)), std::min(h, h - static_cast<int>(lo.y))};
+        if (r.x1 <= r.x0 || r.y1 <= r.y0) continue;
+        out.push_back({PathOf(go), r});
+    }
+    return out;
 }
 
 // Every fault of the last frame's layout, as sentences (empty: the screen passes).
@@ -203,6 +249,7 @@ inline std::vector<std::string> LayoutProblems(engine::Engine& e, const LayoutRu
     Region play{0, 0, 0, 0};
     const bool havePlay = rules.playArea && PlayArea(e, play, &problems);
     std::vector<UIElementBox> ui = VisibleUI(e);
+    const std::vector<SceneMeshBox> meshes = SceneMeshes(e, rules.sceneObjects);
     std::erase_if(ui, [&](const UIElementBox& b) { return b.hidden || Matches(b.name, rules.ignored); });
     auto describe = [](const UIElementBox& b) {
         return b.name + " [" + std::to_string(b.box.x0) + "," + std::to_string(b.box.y0) + " - " +
@@ -222,6 +269,14 @@ inline std::vector<std::string> LayoutProblems(engine::Engine& e, const LayoutRu
             problems.push_back(describe(a) + " covers the play area [" + std::to_string(play.x0) + "," +
                                std::to_string(play.y0) + " - " + std::to_string(play.x1) + "," +
                                std::to_string(play.y1) + "]");
+        if (!Matches(a.name, rules.overPlayArea))
+            for (const SceneMeshBox& mesh : meshes) {
+                int ow = 0, oh = 0;
+                if (OverlapArea(a.box, mesh.box, &ow, &oh) > 0 && ow > 1 && oh > 1)
+                    problems.push_back(describe(a) + " covers " + mesh.name + " [" + std::to_string(mesh.box.x0) +
+                                       "," + std::to_string(mesh.box.y0) + " - " + std::to_string(mesh.box.x1) +
+                                       "," + std::to_string(mesh.box.y1) + "]");
+            }
         for (size_t j = i + 1; j < ui.size(); ++j) {
             const UIElementBox& b = ui[j];
             if (b.panel || IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)) continue;

@@ -111,6 +111,50 @@ TEST_F(VirtualCameraFitTest, TheBoxStaysOnScreenAtEveryShapeAndTheFitIsTightWher
     }
 }
 
+TEST_F(VirtualCameraFitTest, AlignedTopOrBottomTheBoxTouchesThatPaddingAndTheSpareRoomGoesToTheOtherSide) {
+    brain->defaultBlend = 0.0f;
+    // A view looking down at a flat yard ahead (like the game's yard seen from above and behind):
+    // portrait screens leave rows to spare above and below it.
+    VirtualCamera* v = View("View", VirtualCameraFitMode::PullBack);
+    v->transform()->SetRotation(glm::quat(glm::radians(glm::vec3(60.0f, 0.0f, 0.0f))));
+    v->transform()->SetPosition({0, 10, -4});
+    v->fit.centre = {0, 0, 2};
+    v->fit.size = {8, 0.5f, 6};
+    const glm::vec4 padding{0.03f, 0.03f, 0.2f, 0.1f};
+    v->fit.padding = padding;
+    for (const Shape& s : SHAPES) {
+        float aimedDistance = 0.0f;  // pulled back with the aim kept
+        for (const auto align : {VirtualCameraFitAlign::Aim, VirtualCameraFitAlign::Top, VirtualCameraFitAlign::Bottom}) {
+            v->fit.align = align;
+            SetScreen(s.width, s.height);
+            e.StepFrames(1, 0.02f);
+            const std::string where = std::string(s.name) + " align " + std::to_string(static_cast<int>(align));
+            ExpectBoxInside(*v, padding, where);
+            const float h = static_cast<float>(s.height);
+            float highest = -1e9f, lowest = 1e9f;  // screen rows of the box, from the bottom
+            for (const glm::vec3& corner : v->FitCorners()) {
+                const float y = camera->WorldToScreenPoint(corner).y;
+                highest = std::max(highest, y);
+                lowest = std::min(lowest, y);
+            }
+            // How far the view went back along its forward axis.
+            const glm::vec3 forward = v->transform()->Rotation() * glm::vec3(0, 0, 1);
+            const float distance = -glm::dot(camera->transform()->Position() - v->transform()->Position(), forward);
+            EXPECT_FLOAT_EQ(camera->fieldOfView, 40.0f) << where << ": the lens is never touched";
+            if (align == VirtualCameraFitAlign::Aim) {
+                aimedDistance = distance;
+                continue;
+            }
+            // Never farther than the aimed fit, and the box against the chosen padding.
+            EXPECT_LE(distance, aimedDistance + 1e-3f) << where;
+            if (align == VirtualCameraFitAlign::Top)
+                EXPECT_NEAR(highest, (1.0f - padding.w) * h, 1.5f) << where;
+            else
+                EXPECT_NEAR(lowest, padding.z * h, 1.5f) << where;
+        }
+    }
+}
+
 TEST_F(VirtualCameraFitTest, NarrowerScreensWidenMoreAndModeNoneKeepsTheAuthoredLens) {
     VirtualCamera* v = View("View", VirtualCameraFitMode::WidenFieldOfView);
     float previous = 0.0f;

@@ -9,7 +9,9 @@
 #include "engine/core/Transform.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalScrollSnap.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PageIndicator.h"
 #include "engine/ui/Text.h"
 #include "sdk/ads/RecordingAdNetwork.h"
 #include "sdk/haptics/Haptics.h"
@@ -366,6 +368,56 @@ TEST_F(StoreScreenTest, ABoughtItemIsReportedByItsOwnTypeWhateverPageShowsIt) {
     EXPECT_EQ(Events().back(), "tongue_is_bought cat_b");
     ASSERT_TRUE(Cell(1, 0, "dog_c")->UnlockElement());
     EXPECT_EQ(Events().back(), "head_is_bought dog_c");
+}
+
+TEST_F(StoreScreenTest, ThePageArrowsStopAtTheEndsAndTheDotsShowThePage) {
+    ASSERT_NO_FATAL_FAILURE(Launch([&](TamberTemplate::Store::StoreController& s) {
+        s.Libraries[0].libraryPages.push_back(StoreTest::Page("More", StoreItemBuyMethod::Money, {}));
+    }));
+    screen->Activate();
+    Frames(1);
+    engine::GameObject* previous = E().ActiveScene().Find("PreviousPage");
+    engine::GameObject* next = E().ActiveScene().Find("NextPage");
+    auto* dots = E().ActiveScene().Find("PageDots")->GetComponent<engine::ui::PageIndicator>();
+    auto* snap = E().FindObjectOfType<engine::ui::HorizontalScrollSnap>();
+    ASSERT_TRUE(previous && next && dots && snap);
+    auto lit = [&] {
+        std::vector<int> out;
+        for (size_t i = 0; i < dots->Dots().size(); ++i)
+            if (dots->Dots()[i]->color.a > 0.9f) out.push_back(static_cast<int>(i));
+        return out;
+    };
+    // The dogs' three pages: the arrows walk them and vanish at each end.
+    struct Step {
+        const char* tap;  // the arrow tapped before the check (none: as opened)
+        int page;
+        bool previousShown, nextShown;
+    };
+    for (const Step& step : {Step{nullptr, 0, false, true}, Step{"NextPage", 1, true, true},
+                             Step{"NextPage", 2, true, false}, Step{"PreviousPage", 1, true, true},
+                             Step{"PreviousPage", 0, false, true}}) {
+        if (step.tap) Tap(E().ActiveScene().Find(step.tap));
+        Frames(30);
+        const std::string at = step.tap ? std::string("after ") + step.tap + " to page " + std::to_string(step.page)
+                                        : std::string("as opened");
+        EXPECT_EQ(snap->CurrentPage(), step.page) << at;
+        EXPECT_EQ(previous->ActiveInHierarchy(), step.previousShown) << at;
+        EXPECT_EQ(next->ActiveInHierarchy(), step.nextShown) << at;
+        EXPECT_EQ(dots->Dots().size(), 3u) << at;
+        EXPECT_EQ(lit(), std::vector<int>{step.page}) << at;
+    }
+    // The cats' two pages: two dots, the first lit.
+    Tap(screen->Tabs()[1]->gameObject());
+    Frames(2);
+    EXPECT_EQ(dots->Dots().size(), 2u);
+    EXPECT_EQ(lit(), std::vector<int>{0});
+    EXPECT_FALSE(previous->ActiveInHierarchy());
+    EXPECT_TRUE(next->ActiveInHierarchy());
+    // Closed, nothing of it shows.
+    screen->Deactivate();
+    Frames(1);
+    EXPECT_FALSE(dots->gameObject()->ActiveInHierarchy());
+    EXPECT_FALSE(next->ActiveInHierarchy());
 }
 
 }  // namespace
