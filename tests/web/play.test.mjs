@@ -152,6 +152,7 @@ async function run(browserPage, url, name) {
   await page.waitForFunction(() => window.nestworkFirstFrameMs, { timeout: 30000 });
   const again = await waitFor(page, (a) => a.phase === 'start', 'the level-start screen after the reload');
   if (again.level !== 1) fail(`${name}: after a reload the level is ${again.level + 1}, not 2`);
+  await sleep(600);  // the curtain opens (the picture showed only the curtain)
   await page.screenshot({ path: path.join(shots, `${name}-reloaded.png`) });
   console.log(`${name}: after a reload the game shows level ${again.level + 1}`);
   if (errors.length) fail(`${name}: the page threw: ${errors.join('; ')}`);
