@@ -1,11 +1,12 @@
 // The house game at every screen shape phones, tablets and browsers have: the start screen, the
 // vehicle phase, the house phase with products out and again with every product in place (the
-// continue button up), the level-end panel, the store and the settings window, each checked by
-// regions (support/ScreenLayout.h): the framed play area's corners on screen, no two UI elements
-// overlapping, no UI over the play area except what is meant to be there, nor over the level's
-// house, vehicle and pets wherever they show beyond it, every text inside its box. The frames are also drawn (when offscreen OpenGL can be
-// made) and kept as <build>/tests/screen_fit_pictures/<shape>_<screen>.png for people to look at.
-// The checks run without a picture too, so they hold where no GL is.
+// continue button up), the level-end panel, the store (and its rewarded page's advertisement) and
+// the settings window, each checked by regions (support/ScreenLayout.h): the framed play area's
+// corners on screen, no two UI elements overlapping, no UI over the play area except what is meant
+// to be there, nor over the level's house, vehicle and pets wherever they show beyond it, every
+// text inside its box. The frames are also drawn (when offscreen OpenGL can be made) and kept as
+// <build>/tests/screen_fit_pictures/<shape>_<screen>.png for people to look at. The checks run
+// without a picture too, so they hold where no GL is.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HorizontalScrollSnap.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/ProductBox.h"
@@ -29,6 +31,7 @@
 #include "support/ShapedRun.h"
 #include "template/managers/GameController.h"
 #include "template/store/StoreUIController.h"
+#include "template/ui/AdvertScreen.h"
 #include "template/ui/LevelEndUIController.h"
 #include "template/ui/SettingsPanel.h"
 
@@ -116,6 +119,29 @@ TEST_P(ScreenFitPictureTest, TheStoreAndTheSettingsWindowFitTheScreen) {
     // A modal screen: it lies over the level; only its own elements are judged against each other.
     auto problems = run.Shot("store", {.playArea = false});
     EXPECT_TRUE(problems.empty()) << GetParam().name << " store:" << Joined(problems);
+    // The rewarded page, and the advertisement it plays: counting down, then with its close button.
+    auto* pages = E().FindObjectOfType<engine::ui::HorizontalScrollSnap>();
+    ASSERT_NE(pages, nullptr);
+    pages->GoToScreen(1, true);
+    run.Frames(10);
+    problems = run.Shot("store_rewarded", {.playArea = false});
+    EXPECT_TRUE(problems.empty()) << GetParam().name << " store_rewarded:" << Joined(problems);
+    auto* advert = TamberTemplate::UI::AdvertScreen::Find();
+    ASSERT_NE(advert, nullptr);
+    bool finished = false;
+    advert->Show([&] { finished = true; });
+    run.Frames(30);
+    ASSERT_TRUE(advert->IsShowing());
+    problems = run.Shot("advert", {.playArea = false});
+    EXPECT_TRUE(problems.empty()) << GetParam().name << " advert:" << Joined(problems);
+    for (int i = 0; i < 600 && !advert->CanClose(); ++i) run.Frame();
+    ASSERT_TRUE(advert->CanClose());
+    run.Frames(10);
+    problems = run.Shot("advert_done", {.playArea = false});
+    EXPECT_TRUE(problems.empty()) << GetParam().name << " advert_done:" << Joined(problems);
+    advert->Close();
+    run.Frames(2);
+    EXPECT_TRUE(finished);
     store->Deactivate();
     for (int i = 0; i < 60; ++i) run.Frame();
 
