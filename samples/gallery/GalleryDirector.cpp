@@ -1,9 +1,13 @@
 #include "samples/gallery/GalleryDirector.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/KeyCode.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -11,6 +15,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/ui/Text.h"
 #include "template/helper/MultiCommandPerFrame.h"
+#include "template/helper/Photographer.h"
 #include "template/helper/TimeGod.h"
 
 namespace Samples::Gallery {
@@ -63,8 +68,26 @@ std::string GalleryDirector::StatusText() const {
                           _spawned, removed.empty() ? "none" : removed);
 }
 
+std::string GalleryDirector::PhotoNoteText() const {
+    const TamberTemplate::Helper::Photographer* p = photographer.Get();
+    if (!p) return "";
+    if (!_photoNote.empty()) return _photoNote;
+    return "Press " + std::string(engine::KeyCodeName(p->keyCode)) + " to take a photo";
+}
+
 void GalleryDirector::Update() {
     if (engine::ui::Text* text = status.Get()) text->SetText(StatusText());
+    if (const TamberTemplate::Helper::Photographer* p = photographer.Get(); p && p->ShotsFinished() != _photosSeen) {
+        _photosSeen = p->ShotsFinished();
+        if (p->LastError().empty()) {
+            std::error_code ec;
+            const std::filesystem::path full = std::filesystem::absolute(p->LastPhotoPath(), ec);
+            _photoNote = "Photo saved to " + (ec ? p->LastPhotoPath() : full.lexically_normal().string());
+        } else {
+            _photoNote = "No photo taken: " + p->LastError();
+        }
+    }
+    if (engine::ui::Text* text = photoNote.Get()) text->SetText(PhotoNoteText());
 }
 
 void GalleryDirector::Describe(engine::TypeBuilder<GalleryDirector>& t) {
@@ -74,6 +97,8 @@ void GalleryDirector::Describe(engine::TypeBuilder<GalleryDirector>& t) {
     t.Field("status", &GalleryDirector::status);
     t.Field("signposts", &GalleryDirector::signposts);
     t.Field("signpostNames", &GalleryDirector::signpostNames);
+    t.Field("photographer", &GalleryDirector::photographer);
+    t.Field("photoNote", &GalleryDirector::photoNote);
     t.Method("PopIn", &GalleryDirector::PopIn);
     t.Method("SpawnBatch", &GalleryDirector::SpawnBatch);
     t.Method("ToggleSlowTime", &GalleryDirector::ToggleSlowTime);

@@ -2,7 +2,9 @@
 // GalleryDirector: the gallery sample's buttons and status line. It pops the pop-in object in
 // again, spreads the spawning of a row of falling cubes over frames with a command batch, switches
 // the time keeper between slow motion and normal time, and shows on `status` the time scale, the
-// cubes spawned and which of the build-removal signposts this build has removed.
+// cubes spawned and which of the build-removal signposts this build has removed. On `photoNote`
+// it tells what the photographer's key does, and after each photo where the file went (its full
+// path), or why no photo could be taken.
 #include <string>
 #include <vector>
 
@@ -20,8 +22,9 @@ class Text;
 }  // namespace engine
 
 namespace TamberTemplate::Helper {
+class Photographer;
 class TimeGod;
-}
+}  // namespace TamberTemplate::Helper
 
 namespace Samples::Gallery {
 
@@ -36,6 +39,8 @@ public:
     engine::Ref<engine::ui::Text> status;                    // editor
     std::vector<engine::Ref<engine::GameObject>> signposts;  // editor; objects that builds may remove
     std::vector<std::string> signpostNames;                  // editor; what each signpost stands for
+    engine::Ref<TamberTemplate::Helper::Photographer> photographer;  // editor; takes the photos
+    engine::Ref<engine::ui::Text> photoNote;                         // editor; where the last photo went
 
     // Deactivates and activates the pop-in object, so it pops in again.
     void PopIn();
@@ -48,6 +53,9 @@ public:
     int BatchesCompleted() const { return _batchesCompleted; }
     // "time x1.00 | 12 cubes | removed in this build: DestroyOnDebug"
     std::string StatusText() const;
+    // "Press S to take a photo", then "Photo saved to /full/path/Photo 0001.png" or
+    // "No photo taken: <why>".
+    std::string PhotoNoteText() const;
 
     static void Describe(engine::TypeBuilder<GalleryDirector>& t);
 
@@ -58,6 +66,8 @@ private:
     int _spawned = 0;
     int _batches = 0;
     int _batchesCompleted = 0;
+    int _photosSeen = 0;  // the photographer's finished shots at the last look
+    std::string _photoNote;
 };
 
 }  // namespace Samples::Gallery

@@ -47,7 +47,9 @@ engine::Routine Photographer::Shoot() {
     int width = 0, height = 0;
     std::vector<unsigned char> pixels;
     if (!renderer || !renderer->ReadPixels(width, height, pixels)) {
-        engine::Log::Error("Photographer: this run has no window, so there is no picture to take");
+        _lastError = "this run has no window, so there is no picture to take";
+        ++_shotsFinished;
+        engine::Log::Error("Photographer: " + _lastError);
         co_return;
     }
     std::error_code ec;
@@ -58,12 +60,15 @@ engine::Routine Photographer::Shoot() {
                              ? engine::platform::WriteJpeg(path, width, height, pixels, JPEG_QUALITY, error)
                              : engine::platform::WritePng(path, width, height, pixels, error);
     if (!written) {
-        engine::Log::Error(
-            engine::Format("Photographer: {}{}", error,
-                           ec ? engine::Format(" (the folder '{}': {})", folderPath, ec.message()) : ""));
+        _lastError = engine::Format("{}{}", error,
+                                    ec ? engine::Format(" (the folder '{}': {})", folderPath, ec.message()) : "");
+        ++_shotsFinished;
+        engine::Log::Error("Photographer: " + _lastError);
         co_return;
     }
     _lastPhotoPath = path;
+    _lastError.clear();
+    ++_shotsFinished;
     engine::Log::Info(engine::Format("Photographer: {} ({} x {})", path, width, height));
     if (breakAfterShot && !_paused) {
         _timeScaleBeforePause = Engine().Time().timeScale;

@@ -34,6 +34,10 @@ public:
     void TakeScreenShot();
     // The file the last picture was written to (empty before the first).
     const std::string& LastPhotoPath() const { return _lastPhotoPath; }
+    // Why the last shot failed (empty when it was written, or before the first).
+    const std::string& LastError() const { return _lastError; }
+    // Shots finished so far, written or failed (one more for each, so a watcher can tell).
+    int ShotsFinished() const { return _shotsFinished; }
     // True while the game is paused after a shot.
     bool IsPausedAfterShot() const { return _paused; }
 
@@ -47,6 +51,8 @@ private:
     std::string NextPath() const;
 
     std::string _lastPhotoPath;
+    std::string _lastError;
+    int _shotsFinished = 0;
     bool _paused = false;
     float _timeScaleBeforePause = 1.0f;
 };

@@ -1,0 +1,134 @@
+// The three samples at every screen shape phones, tablets and browsers have, checked by the same
+// regions as the house game (support/ScreenLayout.h): the framed play area's corners on screen,
+// no two UI elements overlapping, no UI over the play area except what is meant to be there,
+// every text inside its box. The runner's track and the idle yard are played by their automatic
+// players (the start screen, the run, the level-end panel); the gallery is looked at as it
+// stands. Pictures: <build>/tests/sample_fit_pictures/<shape>_<sample>_<screen>.png.
+#include <string>
+#include <vector>
+
+#include "app/autoplay/IdleAutoplayer.h"
+#include "app/autoplay/RunnerAutoplayer.h"
+#include "engine/assets/SceneFiles.h"
+#include "engine/camera/CameraBrain.h"
+#include "samples/runner/RunnerLevel.h"
+#include "support/GameTestFixture.h"
+#include "support/ScreenLayout.h"
+#include "support/ShapedRun.h"
+#include "template/managers/GameController.h"
+#include "template/managers/LevelManager.h"
+#include "template/ui/LevelEndUIController.h"
+
+namespace nestwork_test {
+
+namespace {
+
+using Nestwork::Autoplay::AutoplayOptions;
+using Nestwork::Autoplay::IdleAutoplayer;
+using Nestwork::Autoplay::IdleAutoplayOptions;
+using Nestwork::Autoplay::RunnerAutoplayer;
+using TamberTemplate::Managers::GameController;
+
+bool Blending() {
+    engine::Camera* camera = engine::Camera::Main();
+    auto* brain = camera ? camera->GetComponent<engine::CameraBrain>() : nullptr;
+    return brain && brain->IsBlending();
+}
+
+// The level-end panel is meant to lie over the level; the idle joystick stands where the finger
+// is, over the yard, by design, its knob on its base (one control).
+const LayoutRules LEVEL_END{.overPlayArea = {"LevelEndScreen/"}};
+const LayoutRules WALKING{.overPlayArea = {"Joystick/"}, .ignored = {"Joystick/JoystickKnob"}};
+
+class SampleScreenFitPictureTest : public GameTest, public ::testing::WithParamInterface<ScreenShape> {
+protected:
+    // Takes the shot `name` and records it; its faults fail the test.
+    void Check(ShapedRun& run, const std::string& sample, const std::string& name, const LayoutRules& rules) {
+        const std::vector<std::string> problems = run.Shot(sample + "_" + name, rules);
+        EXPECT_TRUE(problems.empty()) << GetParam().name << " " << sample << " " << name << ":" << Joined(problems);
+        shots.push_back(name);
+    }
+    // The level-end panel, once it has been up for a moment (the celebration played); then quits.
+    void CheckLevelEnd(ShapedRun& run, const std::string& sample) {
+        auto* end = E().FindObjectOfType<TamberTemplate::UI::LevelEndUIController>();
+        if (end && end->IsActive() && ++endFrames == 150) {
+            Check(run, sample, "level_end", LEVEL_END);
+            E().Application().quitRequested = true;
+        }
+    }
+    std::vector<std::string> shots;
+    int frame = 0, endFrames = 0;
+};
+
+TEST_P(SampleScreenFitPictureTest, TheRunnersStartRunAndFinishFitTheScreen) {
+    std::string error;
+    ASSERT_TRUE(engine::LoadStartScene(E(), "scenes/runner.scene.json", error)) << error;
+    ShapedRun run(E(), GetParam(), "sample_fit_pictures");
+    AutoplayOptions options{.levels = 1};
+    options.pauseSeconds = 1.5f;  // the start screen lasts
+    int runFrames = 0;
+    options.stepFrame = [&](engine::Engine& e, float dt) {
+        run.Frame(dt);
+        ++frame;
+        auto* game = GameController::Instance();
+        auto* levels = TamberTemplate::Managers::LevelManager::Instance();
+        auto* level = levels ? levels->ActiveLevelController<Samples::Runner::RunnerLevel>() : nullptr;
+        if (!game || !level) return;
+        if (shots.empty() && !game->IsGameStarted() && frame > 60 && !Blending()) Check(run, "runner", "start", {});
+        // Well into the track: gates, a sweeper and coins ahead.
+        if (game->IsGameStarted() && !level->IsFinished() && ++runFrames == 200 && !Blending())
+            Check(run, "runner", "run", {});
+        CheckLevelEnd(run, "runner");
+        (void)e;
+    };
+    RunnerAutoplayer player(E(), options);
+    player.Run();
+    for (int i = 0; i < 600 && !E().Application().quitRequested; ++i) options.stepFrame(E(), 1.0f / 60.0f);
+    EXPECT_EQ(shots, (std::vector<std::string>{"start", "run", "level_end"}))
+        << "a screen was never reached (or was reached mid-blend)";
+}
+
+TEST_P(SampleScreenFitPictureTest, TheIdleYardsStartWalkAndFinishFitTheScreen) {
+    std::string error;
+    ASSERT_TRUE(engine::LoadStartScene(E(), "scenes/idle.scene.json", error)) << error;
+    ShapedRun run(E(), GetParam(), "sample_fit_pictures");
+    IdleAutoplayOptions options{.levels = 1};
+    options.pauseSeconds = 1.5f;
+    int walkFrames = 0;
+    options.stepFrame = [&](engine::Engine& e, float dt) {
+        run.Frame(dt);
+        ++frame;
+        auto* game = GameController::Instance();
+        if (!game) return;
+        if (shots.empty() && !game->IsGameStarted() && frame > 60 && !Blending()) Check(run, "idle", "start", {});
+        auto* end = e.FindObjectOfType<TamberTemplate::UI::LevelEndUIController>();
+        const bool ended = end && end->IsActive();
+        if (game->IsGameStarted() && !ended && ++walkFrames == 400 && !Blending()) Check(run, "idle", "walk", WALKING);
+        CheckLevelEnd(run, "idle");
+    };
+    IdleAutoplayer player(E(), options);
+    player.Run();
+    for (int i = 0; i < 600 && !E().Application().quitRequested; ++i) options.stepFrame(E(), 1.0f / 60.0f);
+    EXPECT_EQ(shots, (std::vector<std::string>{"start", "walk", "level_end"}))
+        << "a screen was never reached (or was reached mid-blend)";
+}
+
+TEST_P(SampleScreenFitPictureTest, TheGalleryFitsTheScreen) {
+    std::string error;
+    ASSERT_TRUE(engine::LoadStartScene(E(), "scenes/gallery.scene.json", error)) << error;
+    ShapedRun run(E(), GetParam(), "sample_fit_pictures");
+    run.Frames(90);  // the sphere has popped in, the readouts read
+    Check(run, "gallery", "stations", {});
+    EXPECT_EQ(shots, std::vector<std::string>{"stations"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SampleScreenFitPictureTest, ::testing::ValuesIn(SCREEN_SHAPES),
+                         [](const ::testing::TestParamInfo<ScreenShape>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == 'x') c = '_';
+                             return "Shape" + name;
+                         });
+
+}  // namespace
+}  // namespace nestwork_test
