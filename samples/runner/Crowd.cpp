@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "samples/runner/Collectible.h"
 #include "samples/runner/CrowdHazard.h"
+#include "samples/runner/CrowdPost.h"
 #include "samples/runner/Follower.h"
 #include "template/helper/OperatorGate.h"
 #include "template/ui/TextController.h"
@@ -65,6 +67,8 @@ void Crowd::Start() {
     _members.reserve(RESERVE);
     _knocked.reserve(RESERVE / 4);
     _spots.reserve(RESERVE);
+    _before.reserve(RESERVE);
+    _leaderBefore = LeaderPosition();
     Spawn(startCount);
 }
 
@@ -147,7 +151,11 @@ void Crowd::LateUpdate() {
     CountMaybeChanged();
     if (!_members.empty()) {
         MoveMembers(dt, _lo, _hi);
-        if (const int contacts = GatherContacts(_lo, _hi); contacts > 0) {
+        // The leader among them, for the posts it must keep out of.
+        const glm::vec3 lead = LeaderPosition(), reach(leaderRadius);
+        if (const int contacts = GatherContacts(glm::min(_lo, lead - reach), glm::max(_hi, lead + reach));
+            contacts > 0) {
+            HoldLeaderOutOfPosts(contacts);
             MeetContacts(contacts);
             DropGoneMembers();
             CountMaybeChanged();
@@ -156,6 +164,7 @@ void Crowd::LateUpdate() {
         _lo = _hi = LeaderPosition();
     }
     MoveKnocked(dt);
+    _leaderBefore = LeaderPosition();
     // The count reads level above a leader that leans into its turns.
     if (TamberTemplate::UI::TextController* label = countLabel.Get())
         label->transform()->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -172,9 +181,11 @@ void Crowd::MoveMembers(float dt, glm::vec3& lo, glm::vec3& hi) {
     const float time = static_cast<float>(Engine().Time().time);
     lo = glm::vec3(std::numeric_limits<float>::max());
     hi = glm::vec3(-std::numeric_limits<float>::max());
+    _before.resize(_members.size());
     for (size_t i = 0; i < _members.size(); ++i) {
         Member& m = _members[i];
         glm::vec3 p = m.transform->Position();
+        _before[i] = p;
         const glm::vec2 o = _spots[i];
         glm::vec3 goal(std::clamp(lead.x + o.x, -trackHalfWidth, trackHalfWidth), lead.y, lead.z + o.y);
         p.x += (goal.x - p.x) * follow;
@@ -200,7 +211,8 @@ int Crowd::GatherContacts(const glm::vec3& lo, const glm::vec3& hi) {
         contact.gate = go->GetComponent<TamberTemplate::Helper::OperatorGate>();
         contact.collectible = go->GetComponent<Collectible>();
         contact.hazard = go->GetComponent<CrowdHazard>() != nullptr;
-        if (!contact.gate && !contact.collectible && !contact.hazard) continue;
+        contact.post = go->GetComponent<CrowdPost>() != nullptr;
+        if (!contact.gate && !contact.collectible && !contact.hazard && !contact.post) continue;
         const engine::Collider::WorldShape shape = c->ComputeWorldShape();
         contact.center = c->WorldCenter();
         contact.sphere = shape.kind == engine::Collider::ShapeKind::Sphere;
@@ -220,15 +232,78 @@ bool Crowd::Inside(const Contact& c, const glm::vec3& p) const {
            std::abs(local.z) <= c.halfExtents.z;
 }
 
+glm::vec3 Crowd::OutOfPosts(int contacts, const glm::vec3& p, const glm::vec3& before, float sideX,
+                            float grow) const {
+    // Posts stand along the world's axes; a row's posts that touch (a divider between two gates'
+    // side posts) are one obstacle: the span across the track of every post that overlaps it.
+    auto holds = [&](const Contact& c, const glm::vec3& q) {
+        const glm::vec3 half = c.halfExtents + glm::vec3(grow);
+        return std::abs(q.y - c.center.y) <= half.y && std::abs(q.z - c.center.z) <= half.z;
+    };
+    uint64_t merged = 0;
+    float lo = 0.0f, hi = 0.0f;
+    for (int k = 0; k < contacts && !merged; ++k) {
+        const Contact& c = _contacts[k];
+        const float half = c.halfExtents.x + grow;
+        if (c.post && holds(c, p) && std::abs(p.x - c.center.x) <= half) {
+            merged = uint64_t{1} << k;
+            lo = c.center.x - half;
+            hi = c.center.x + half;
+        }
+    }
+    if (!merged) return p;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int k = 0; k < contacts; ++k) {
+            const Contact& c = _contacts[k];
+            const float half = c.halfExtents.x + grow;
+            if (!c.post || merged & (uint64_t{1} << k) || !holds(c, p) || c.center.x - half > hi ||
+                c.center.x + half < lo)
+                continue;
+            merged |= uint64_t{1} << k;
+            lo = std::min(lo, c.center.x - half);
+            hi = std::max(hi, c.center.x + half);
+            grew = true;
+        }
+    }
+    // Out on the side it came from; coming straight at it, the side of sideX; off the track, the other.
+    const float side = before.x <= lo ? -1.0f : before.x >= hi ? 1.0f : sideX >= (lo + hi) * 0.5f ? 1.0f : -1.0f;
+    for (float s : {side, -side}) {
+        const float x = s > 0.0f ? hi + 1e-3f : lo - 1e-3f;
+        if (std::abs(x) <= trackHalfWidth + 1e-3f) return glm::vec3(x, p.y, p.z);
+    }
+    return p;
+}
+
+void Crowd::HoldLeaderOutOfPosts(int contacts) {
+    engine::Transform* t = leader.Get();
+    if (!t) return;
+    const glm::vec3 p = t->Position();
+    const glm::vec3 out = OutOfPosts(contacts, p, _leaderBefore, p.x, leaderRadius - followerRadius);
+    if (out != p) t->SetPosition(out);
+}
+
 void Crowd::MeetContacts(int contacts) {
-    for (Member& m : _members) {
+    const glm::mat4 toLocal = transform()->WorldToLocalMatrix();
+    const float leadX = LeaderPosition().x;
+    // Followers a gate makes on the way join after this frame's meeting (as they always have).
+    const size_t count = _members.size();
+    for (size_t i = 0; i < count; ++i) {
+        Member& m = _members[i];
         if (m.leaving) continue;
         engine::GameObject* go = m.object.Get();
         if (!go || go->IsPendingDestroy()) continue;
-        const glm::vec3 p = m.transform->Position();
+        glm::vec3 p = m.transform->Position();
+        // Posts first: where a follower ends up decides which gate it goes through.
+        const float spotX = leadX + (i < _spots.size() ? _spots[i].x : 0.0f);
+        const glm::vec3 out = OutOfPosts(contacts, p, i < _before.size() ? _before[i] : p, spotX);
+        if (out != p) {
+            p = out;
+            m.transform->SetLocalPosition(glm::vec3(toLocal * glm::vec4(p, 1.0f)));
+        }
         for (int k = 0; k < contacts; ++k) {
             const Contact& c = _contacts[k];
-            if (!Inside(c, p)) continue;
+            if (c.post || !Inside(c, p)) continue;
             if (c.hazard) {
                 KnockOff(m, c.center);
                 break;
@@ -283,6 +358,7 @@ void Crowd::Describe(engine::TypeBuilder<Crowd>& t) {
     t.Field("trackHalfWidth", &Crowd::trackHalfWidth);
     t.Field("catchUpRate", &Crowd::catchUpRate);
     t.Field("followerRadius", &Crowd::followerRadius);
+    t.Field("leaderRadius", &Crowd::leaderRadius);
     t.Field("knockOffSeconds", &Crowd::knockOffSeconds);
     t.Field("knockSpeed", &Crowd::knockSpeed);
     t.Field("countLabel", &Crowd::countLabel);

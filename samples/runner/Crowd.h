@@ -14,7 +14,11 @@
 // point with followerRadius, against their shapes:
 //   an OperatorGate     gets the follower as an arrival (the gate's own memory makes it act once);
 //   a CrowdHazard       knocks the follower off: it flies away and vanishes after knockOffSeconds;
-//   a Collectible       is collected.
+//   a Collectible       is collected;
+//   a CrowdPost         cannot be passed through: a follower that would stand in it is moved
+//                       out across the track to the side of its own spot (so the crowd parts
+//                       around a post between two gates), before the gates ahead of it count it.
+// The leader is held out of posts the same way (as a point with leaderRadius), on its own side.
 // Once it exists the crowd allocates nothing per frame (its lists keep their storage) except
 // when its size changes (the count label's text).
 //
@@ -58,6 +62,7 @@ public:
     float trackHalfWidth = 4.6f;                   // editor; followers keep |x| within this
     float catchUpRate = 8.0f;                      // editor; per second: how fast members reach their spots
     float followerRadius = 0.2f;                   // editor; a follower's size against gates, hazards, coins
+    float leaderRadius = 0.45f;                    // editor; the leader's size against posts
     float knockOffSeconds = 0.9f;                  // editor; how long a knocked follower flies before it goes
     float knockSpeed = 7.0f;                       // editor; units per second a knocked follower flies off at
     engine::Ref<TamberTemplate::UI::TextController> countLabel;  // editor; shows the count
@@ -109,6 +114,7 @@ private:
         TamberTemplate::Helper::OperatorGate* gate = nullptr;
         Collectible* collectible = nullptr;
         bool hazard = false;
+        bool post = false;
         glm::mat3 toLocal{1.0f};  // world offsets into the collider's axes
         glm::vec3 center{0.0f};
         glm::vec3 halfExtents{0.0f};
@@ -121,6 +127,12 @@ private:
     void MoveMembers(float dt, glm::vec3& lo, glm::vec3& hi);
     int GatherContacts(const glm::vec3& lo, const glm::vec3& hi);
     bool Inside(const Contact& c, const glm::vec3& p) const;
+    // p moved out of the posts among the first `contacts` (their boxes grown by `grow` beyond the
+    // follower's radius) across the track: to the side `before` (the last frame's place) was
+    // on, or, coming straight at them, the side of sideX; within the track. p when in none.
+    glm::vec3 OutOfPosts(int contacts, const glm::vec3& p, const glm::vec3& before, float sideX,
+                         float grow = 0.0f) const;
+    void HoldLeaderOutOfPosts(int contacts);
     void MeetContacts(int contacts);
     void KnockOff(Member& m, const glm::vec3& from);
     void MoveKnocked(float dt);
@@ -129,6 +141,8 @@ private:
     std::vector<Member> _members;
     std::vector<Knocked> _knocked;
     std::vector<glm::vec2> _spots;  // offsets for the current count
+    std::vector<glm::vec3> _before;  // members' places before this frame's move
+    glm::vec3 _leaderBefore{0.0f};   // the leader's place after the last frame
     std::array<engine::Collider*, 64> _hits{};
     std::array<Contact, 64> _contacts{};
     glm::vec3 _lo{0.0f}, _hi{0.0f};

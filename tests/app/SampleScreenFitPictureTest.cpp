@@ -11,10 +11,12 @@
 #include "app/autoplay/RunnerAutoplayer.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/physics/Collider.h"
 #include "samples/runner/RunnerLevel.h"
 #include "support/GameTestFixture.h"
 #include "support/ScreenLayout.h"
 #include "support/ShapedRun.h"
+#include "template/helper/OperatorGate.h"
 #include "template/managers/GameController.h"
 #include "template/managers/LevelManager.h"
 #include "template/ui/LevelEndUIController.h"
@@ -39,6 +41,26 @@ bool Blending() {
 // is, over the yard, by design, its knob on its base (one control).
 const LayoutRules LEVEL_END{.overPlayArea = {"LevelEndScreen/"}};
 const LayoutRules WALKING{.overPlayArea = {"Joystick/"}, .ignored = {"Joystick/JoystickKnob"}};
+
+// The screen rectangle (pixels from the top) of a gate: its trigger box up to the top of its
+// posts; false when any of it is behind the camera.
+bool GateOnScreen(engine::Engine& e, const TamberTemplate::Helper::OperatorGate& gate, Region& out) {
+    const auto* collider = gate.GetComponent<engine::Collider>();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!collider || !camera) return false;
+    const glm::vec3 c = collider->WorldCenter(), h = collider->ComputeWorldShape().halfExtents;
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner(c.x + (i & 1 ? h.x : -h.x), i & 2 ? c.y + h.y + 0.5f : 0.0f, c.z + (i & 4 ? h.z : -h.z));
+        const glm::vec3 p = camera->WorldToScreenPoint(corner);
+        if (p.z <= 0.0f) return false;
+        lo = glm::min(lo, glm::vec2(p));
+        hi = glm::max(hi, glm::vec2(p));
+    }
+    const int height = e.Screen().height;
+    out = {static_cast<int>(lo.x), height - static_cast<int>(hi.y), static_cast<int>(hi.x), height - static_cast<int>(lo.y)};
+    return true;
+}
 
 class SampleScreenFitPictureTest : public GameTest, public ::testing::WithParamInterface<ScreenShape> {
 protected:
@@ -66,7 +88,7 @@ TEST_P(SampleScreenFitPictureTest, TheRunnersStartRunAndFinishFitTheScreen) {
     ShapedRun run(E(), GetParam(), "sample_fit_pictures");
     AutoplayOptions options{.levels = 1};
     options.pauseSeconds = 1.5f;  // the start screen lasts
-    int runFrames = 0;
+    int runFrames = 0, gateUnderText = 0;
     options.stepFrame = [&](engine::Engine& e, float dt) {
         run.Frame(dt);
         ++frame;
@@ -78,8 +100,20 @@ TEST_P(SampleScreenFitPictureTest, TheRunnersStartRunAndFinishFitTheScreen) {
         // Well into the track: gates, a sweeper and coins ahead.
         if (game->IsGameStarted() && !level->IsFinished() && ++runFrames == 200 && !Blending())
             Check(run, "runner", "run", {});
+        // Every few frames of the run: no gate, near or far, behind the track's title or the counters.
+        if (game->IsGameStarted() && !level->IsFinished() && frame % 4 == 0 && !Blending()) {
+            for (const UIElementBox& ui : VisibleUI(e)) {
+                if (!ui.text || !Matches(ui.name, {"LevelText", "LevelMoney", "MoneyText", "MoneyCaption"})) continue;
+                for (auto* gate : e.FindObjectsOfType<TamberTemplate::Helper::OperatorGate>()) {
+                    Region r{0, 0, 0, 0};
+                    if (GateOnScreen(e, *gate, r) && OverlapArea(r, ui.box) > 0 && ++gateUnderText <= 3)
+                        ADD_FAILURE() << GetParam().name << ": the gate " << gate->gameObject()->Name() << " ["
+                                      << r.x0 << "," << r.y0 << " - " << r.x1 << "," << r.y1 << "] is behind "
+                                      << ui.name << " '" << ui.textValue << "'";
+                }
+            }
+        }
         CheckLevelEnd(run, "runner");
-        (void)e;
     };
     RunnerAutoplayer player(E(), options);
     player.Run();

@@ -9,8 +9,11 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/WorldText.h"
 #include "samples/runner/Collectible.h"
+#include "engine/physics/Collider.h"
 #include "samples/runner/Crowd.h"
+#include "samples/runner/CrowdPost.h"
 #include "samples/runner/FinishLine.h"
+#include "samples/runner/Follower.h"
 #include "samples/runner/RunnerGame.h"
 #include "samples/runner/RunnerLevel.h"
 #include "support/GameTestFixture.h"
@@ -99,6 +102,50 @@ TEST_F(RunnerSampleTest, TheCrowdComesOutOfEachGateWithTheCountItsSignSays) {
             EXPECT_EQ(Label(), std::to_string(c.expected));
         }
     }
+}
+
+TEST_F(RunnerSampleTest, TheCrowdPartsAroundThePostsOfAGateRowAndNeverRunsThroughOne) {
+    // A row as the tracks lay it out: two gates side by side and a divider post between them; the
+    // runner heads straight at the divider with a crowd wider than the post.
+    const std::string divider = R"({"name": "Divider", "transform": {"position": [0, 1.4, 12], "scale": [0.2, 2.8, 0.2]},
+        "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}, {"type": "CrowdPost"}]})";
+    LoadTrack(40, Gate("Multiply", 1, 12.0f, -2.4f, 1.0f) + ",\n" + Gate("Multiply", 1, 12.0f, 2.4f, 1.0f) + ",\n" + divider);
+    struct Post {
+        std::string name;
+        glm::vec3 center, half;
+    };
+    std::vector<Post> posts;
+    for (auto* post : E().FindObjectsOfType<Samples::Runner::CrowdPost>()) {
+        const auto* c = post->GetComponent<engine::Collider>();
+        ASSERT_NE(c, nullptr);
+        posts.push_back({post->gameObject()->Name(), c->WorldCenter(), c->ComputeWorldShape().halfExtents});
+    }
+    ASSERT_EQ(posts.size(), 5u) << "the divider and the two side posts of each gate";
+    const float r = TheCrowd().followerRadius, leader = TheCrowd().leaderRadius;
+    // Standing in a post: the body (a circle on the ground) reaches into its box, beyond rounding.
+    auto inPost = [&](const glm::vec3& p, float radius) -> const Post* {
+        for (const Post& post : posts)
+            if (std::abs(p.x - post.center.x) < post.half.x + radius - 0.02f &&
+                std::abs(p.z - post.center.z) < post.half.z + radius - 0.02f)
+                return &post;
+        return nullptr;
+    };
+    _game->StartGame();
+    int frames = 0, near = 0;
+    while (RunnerZ() < 20.0f && _game->IsGameStarted() && ++frames < 600) {
+        E().Step(DT);
+        const glm::vec3 lead = _level->runner->transform()->Position();
+        const Post* hit = inPost(lead, leader);
+        ASSERT_EQ(hit, nullptr) << "the runner stands in " << hit->name << " at x " << lead.x << ", z " << lead.z;
+        for (auto* f : E().FindObjectsOfType<Samples::Runner::Follower>()) {
+            const glm::vec3 p = f->transform()->Position();
+            near += std::abs(p.z - 12.0f) < 0.5f && std::abs(p.x) < 1.0f;
+            hit = inPost(p, r);
+            ASSERT_EQ(hit, nullptr) << "a follower stands in " << hit->name << " at x " << p.x << ", z " << p.z;
+        }
+    }
+    EXPECT_GT(near, 0) << "the crowd went by the divider";
+    EXPECT_EQ(TheCrowd().Count(), 40) << "every follower went through one gate or the other (x 1), none was lost";
 }
 
 TEST_F(RunnerSampleTest, ALostCrowdLosesTheRunAndStopsTheRunner) {
