@@ -10,7 +10,12 @@
 //   - Once every area is at its last stage during a run, the run is won after winDelay seconds
 //     (the last stage's visual shows first).
 //   - After every movement (late update) the player is held inside the yard's rectangle
-//     yardMin .. yardMax (world x and z).
+//     yardMin .. yardMax (world x and z), and out of every built plot (an area at its last
+//     stage: its trigger box's ground footprint grown by plotMargin): a step into one keeps the
+//     part of the move along its side, so the player slides round it. A player standing in a
+//     plot as it is finished walks out freely.
+//   - The follow camera (playCameraStatus) follows the player from the yard's first frame, so a
+//     yard loaded after another is framed round its own player before the first tap.
 #include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
@@ -39,11 +44,14 @@ public:
     glm::vec2 yardMin{-8.0f, -11.0f};  // editor; lowest world (x, z) the player may reach
     glm::vec2 yardMax{8.0f, 11.0f};    // editor; highest world (x, z)
     float winDelay = 1.0f;             // editor; seconds between the last stage and the win
+    float plotMargin = 0.25f;          // editor; how far the player keeps from a built plot's edge
 
     // The deposit areas' controller of this yard (nullptr without one).
     ActionIdleMovement::IdleLevelEndController* LevelEnd() const;
     // True once every area of the yard is at its last stage.
     bool IsComplete() const;
+    // `to` as the yard lets a player at `from` step there: out of every built plot.
+    glm::vec3 KeptOutOfBuiltPlots(const glm::vec3& from, const glm::vec3& to) const;
 
     static void Describe(engine::TypeBuilder<YardLevel>& t);
 
@@ -59,6 +67,8 @@ private:
 
     engine::Ref<TamberTemplate::Managers::GameController> _gameController;
     engine::Ref<ActionIdleMovement::IdleLevelEndController> _levelEnd;
+    glm::vec3 _lastPlayerPosition{0.0f};
+    bool _haveLastPosition = false;
     float _completeFor = -1.0f;  // seconds the yard has been complete during this run; < 0: not yet
     bool _won = false;
 };

@@ -12,6 +12,7 @@
 #include "engine/assets/SceneFiles.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/physics/Collider.h"
+#include "samples/idle/YardLevel.h"
 #include "samples/runner/RunnerLevel.h"
 #include "support/GameTestFixture.h"
 #include "support/ScreenLayout.h"
@@ -145,6 +146,53 @@ TEST_P(SampleScreenFitPictureTest, TheIdleYardsStartWalkAndFinishFitTheScreen) {
     for (int i = 0; i < 600 && !E().Application().quitRequested; ++i) options.stepFrame(E(), 1.0f / 60.0f);
     EXPECT_EQ(shots, (std::vector<std::string>{"start", "walk", "level_end"}))
         << "a screen was never reached (or was reached mid-blend)";
+}
+
+TEST_P(SampleScreenFitPictureTest, EachYardsViewFramesItsPlayerBeforeTheFirstTap) {
+    std::string error;
+    ASSERT_TRUE(engine::LoadStartScene(E(), "scenes/idle.scene.json", error)) << error;
+    ShapedRun run(E(), GetParam(), "sample_fit_pictures");
+    IdleAutoplayOptions options{.levels = 2};
+    options.pauseSeconds = 3.0f;  // the start screen of each yard lasts past the views' blend
+    std::vector<int> framed;      // the yards (1-based) whose player was seen framed before the tap
+    int waiting = 0, offScreen = 0;
+    const Samples::Idle::YardLevel* seen = nullptr;
+    options.stepFrame = [&](engine::Engine& e, float dt) {
+        run.Frame(dt);
+        auto* game = GameController::Instance();
+        auto* levels = TamberTemplate::Managers::LevelManager::Instance();
+        auto* yard = levels ? levels->ActiveLevelController<Samples::Idle::YardLevel>() : nullptr;
+        auto* end = e.FindObjectOfType<TamberTemplate::UI::LevelEndUIController>();
+        if (!game || !yard || !yard->player || game->IsGameStarted() || yard != seen || (end && end->IsActive())) {
+            waiting = 0;
+            seen = yard;
+            return;
+        }
+        const int number = game->Level() + 1;
+        // Every frame from the yard's load to the tap (the views blending included): the player's
+        // feet and head well inside the screen.
+        if (++waiting < 10) return;
+        engine::Camera* camera = engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        const int w = e.Screen().width, h = e.Screen().height;
+        for (float up : {0.0f, 1.8f}) {
+            const glm::vec3 p = camera->WorldToScreenPoint(yard->player->Position() + glm::vec3(0, up, 0));
+            if (!(p.z > 0.0f && p.x > 0.05f * w && p.x < 0.95f * w && p.y > 0.05f * h && p.y < 0.95f * h) &&
+                ++offScreen <= 3)
+                ADD_FAILURE() << GetParam().name << " yard " << number << ", frame " << waiting
+                              << " of its start screen: the player is at (" << p.x << ", " << p.y << ") on a " << w
+                              << " x " << h << " screen";
+        }
+        if (waiting >= 75 && !Blending() && (framed.empty() || framed.back() != number)) {
+            Check(run, "idle", "yard" + std::to_string(number) + "_start", {});
+            framed.push_back(number);
+        }
+    };
+    IdleAutoplayer player(E(), options);
+    const auto reports = player.Run();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_TRUE(reports[1].won);
+    EXPECT_EQ(framed, (std::vector<int>{1, 2}));
 }
 
 TEST_P(SampleScreenFitPictureTest, TheGalleryFitsTheScreen) {

@@ -2,7 +2,9 @@
 // does its thing there (the ragdoll falls and stands again, the sphere pops in, a batch of cubes
 // is spread over frames into the hollow square, the time keeper holds slow motion, a drag turns
 // the chair, the animator helpers feed their animators, and this build's removals happen).
+#include <filesystem>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
@@ -11,15 +13,23 @@
 #include "engine/assets/SceneFiles.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/Window.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/render/SkinnedMesh.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
 #include "samples/gallery/AnimatorReadout.h"
 #include "samples/gallery/GalleryDirector.h"
 #include "support/GameTestFixture.h"
+#include "support/TempFolder.h"
 #include "support/VectorExpect.h"
 #include "template/helper/HollowSquare.h"
+#include "template/helper/Photographer.h"
 #include "template/helper/RagdollKiller.h"
 
 namespace nestwork_test {
@@ -178,6 +188,91 @@ TEST_F(GalleryTest, TheBuildRemovesItsSignposts) {
                                                            : "removed in this build: DestroyOnRelease"),
               std::string::npos)
         << director->StatusText();
+}
+
+// Each station's label lies flat on the ground in front of it and says in plain words what the
+// station shows: no component's name, every line inside the label's box, no two labels on each
+// other.
+TEST_F(GalleryTest, TheStationLabelsSayWhatTheyShowInPlainWordsFitAndKeepApart) {
+    const engine::FontAtlas* atlas = engine::FontAtlas::Default(E());
+    ASSERT_NE(atlas, nullptr);
+    const char* typeNames[] = {"RagdollKiller", "HollowSquare", "MultiCommand", "ScaleUpEffect", "RotateObject",
+                               "TimeGod", "AnimatorMoveSync", "AnimatorSetter", "DestroyOn", "_speed"};
+    struct Ground {
+        std::string text;
+        float x0, z0, x1, z1;
+    };
+    std::vector<Ground> labels;
+    for (auto* label : E().FindObjectsOfType<engine::ui::WorldText>()) {
+        const std::string& text = label->GetText();
+        SCOPED_TRACE(label->gameObject()->Parent()->Name() + ": '" + text + "'");
+        ASSERT_FALSE(text.empty());
+        for (const char* name : typeNames) EXPECT_EQ(text.find(name), std::string::npos) << "a name from the code";
+        // 10 points to a world unit: lines broken at the box's width must fit its width and height.
+        const float size = label->fontSize, width = label->size.x * 10.0f, height = label->size.y * 10.0f;
+        const auto lines = engine::TextLayout::BreakLines(*atlas, text, size, width);
+        float widest = 0.0f;
+        for (const auto& line : lines) widest = std::max(widest, line.width);
+        const float tall = atlas->Ascent(size) - atlas->Descent(size) +
+                           atlas->LineHeight(size) * static_cast<float>(std::max<size_t>(lines.size(), 1) - 1);
+        EXPECT_LE(widest, width) << "too wide for its box";
+        EXPECT_LE(tall, height) << "too tall for its box";
+        EXPECT_EQ(lines.size(), static_cast<size_t>(std::count(text.begin(), text.end(), '\n') + 1))
+            << "a line broken where the text does not break it";
+        const glm::vec3 at = label->transform()->Position();
+        labels.push_back({text, at.x - label->size.x * 0.5f, at.z - label->size.y * 0.5f, at.x + label->size.x * 0.5f,
+                          at.z + label->size.y * 0.5f});
+    }
+    EXPECT_GE(labels.size(), 10u);
+    for (size_t i = 0; i < labels.size(); ++i)
+        for (size_t j = i + 1; j < labels.size(); ++j) {
+            const Ground &a = labels[i], &b = labels[j];
+            EXPECT_FALSE(a.x0 < b.x1 && b.x0 < a.x1 && a.z0 < b.z1 && b.z0 < a.z1)
+                << "'" << a.text << "' lies on '" << b.text << "'";
+        }
+}
+
+// S takes a photo; the line under the status says so beforehand, and afterwards where the file
+// went (its full path), or why there is none.
+TEST_F(GalleryTest, PressingSSaysWhereThePhotoWentOrWhyThereIsNone) {
+    auto* photographer = E().FindObjectOfType<TamberTemplate::Helper::Photographer>();
+    ASSERT_NE(photographer, nullptr);
+    auto* note = Object("PhotoNote")->GetComponent<engine::ui::Text>();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetText(), "Press S to take a photo");
+    auto pressS = [&](const std::function<void()>& frame) {
+        auto& input = E().GetSystem<engine::InputSystem>();
+        input.InjectKey(engine::KeyCode::S, true);
+        frame();
+        input.InjectKey(engine::KeyCode::S, false);
+        frame();
+        frame();
+    };
+    // Headless: nothing to read the picture from.
+    pressS([&] { Seconds(1.0f / 60); });
+    EXPECT_EQ(note->GetText().rfind("No photo taken: ", 0), 0u) << note->GetText();
+
+    engine::platform::UseOffscreenVideoDriver();
+    engine::platform::WindowOptions options;
+    options.width = 90;
+    options.height = 160;
+    options.hidden = true;
+    options.imgui = false;
+    options.audio = false;
+    auto window = std::make_unique<engine::platform::Window>(E(), options);
+    if (!window->IsOpen()) GTEST_SKIP() << "no offscreen OpenGL here: " << window->Error();
+    TempFolder dir("gallery_photos");
+    photographer->folderPath = (dir / "Photos").string();
+    pressS([&] {
+        window->PollEvents();
+        E().Step(1.0f / 60);
+        window->Present();
+    });
+    const std::filesystem::path file = std::filesystem::absolute(dir / "Photos" / "Photo 0001.png").lexically_normal();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(note->GetText(), "Photo saved to " + file.string());
+    director = nullptr;
+    window.reset();  // before the engine
 }
 
 }  // namespace

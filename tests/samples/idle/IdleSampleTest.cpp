@@ -13,6 +13,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/WorldText.h"
+#include "samples/idle/BuiltPlot.h"
 #include "samples/idle/IdleGameManager.h"
 #include "samples/idle/MoneySpawner.h"
 #include "samples/idle/YardLevel.h"
@@ -24,6 +29,7 @@
 #include "template/idle/MoneyStack.h"
 #include "template/managers/GameController.h"
 #include "template/managers/LevelManager.h"
+#include "template/ui/TextController.h"
 
 namespace nestwork_test {
 namespace {
@@ -169,6 +175,61 @@ TEST_F(IdleSampleTest, AVolumeWithRoomForOnePieceKeepsGivingItBackAfterEachPickU
     }
     EXPECT_EQ(spawner->LyingCount(), 1);
     EXPECT_FALSE(Logged(engine::LogLevel::Error, "Couldnt generate position"));
+}
+
+TEST_F(IdleSampleTest, ABuiltPlotShowsItIsDoneKeepsItsLabelAndThePlayerCannotWalkIntoIt) {
+    // The fence plot finished in an earlier launch; the tree and the shed not.
+    E().Prefs().SetInts({{"idle_front_yard_fence", 2}, {"idle_front_yard_fence_money", 0}});
+    StartEngine();
+    YardLevel* yard = Launch();
+    ASSERT_NE(yard, nullptr);
+    int built = 0;
+    DepositMoneyArea* fence = nullptr;
+    for (DepositMoneyArea* a : Areas()) {
+        auto* plot = a->GetComponent<Samples::Idle::BuiltPlot>();
+        ASSERT_NE(plot, nullptr) << a->gameObject()->Name();
+        ASSERT_TRUE(plot->builtMark && plot->pad && plot->builtMaterial);
+        const bool done = a->SaveId == "idle_front_yard_fence";
+        if (done) fence = a;
+        built += done;
+        EXPECT_EQ(plot->IsBuilt(), done) << a->SaveId;
+        EXPECT_EQ(plot->builtMark->ActiveSelf(), done) << a->SaveId << ": the tick over the plot";
+        EXPECT_EQ(plot->pad->SharedMaterial() == plot->builtMaterial.Get(), done) << a->SaveId << ": the pad";
+    }
+    ASSERT_EQ(built, 1);
+    ASSERT_NE(fence, nullptr);
+    ASSERT_NE(fence->moneyField.Get(), nullptr);
+    auto* label = fence->moneyField->GetComponent<engine::ui::WorldText>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), "$0") << "the plot's own label stays as it always reads at the last stage";
+
+    // The player stands south of the fence plot and pushes the joystick north and a little east.
+    StartRun();
+    const auto* box = fence->GetComponent<engine::Collider>();
+    const glm::vec3 c = box->WorldCenter();
+    const glm::vec2 half = glm::vec2(box->ComputeWorldShape().halfExtents.x, box->ComputeWorldShape().halfExtents.z);
+    yard->player->SetPosition({c.x, 0.0f, c.z - half.y - 1.0f});
+    E().Step(DT);
+    auto& input = E().GetSystem<engine::InputSystem>();
+    const glm::vec2 base(E().Screen().width * 0.5f, E().Screen().height * 0.35f);
+    input.InjectPress(0, base);
+    E().Step(DT);
+    for (int i = 1; i <= 8; ++i) {
+        input.InjectMove(0, base + glm::vec2(12.0f, 60.0f) * (i / 8.0f));
+        E().Step(DT);
+    }
+    const float startX = yard->player->Position().x;
+    float deepest = 1e9f;  // how far inside the plot's footprint the player got (negative: inside)
+    for (int i = 0; i < 150; ++i) {
+        E().Step(DT);
+        const glm::vec3 p = yard->player->Position();
+        deepest = std::min(deepest, std::max(std::abs(p.x - c.x) - half.x, std::abs(p.z - c.z) - half.y));
+    }
+    input.InjectRelease(0);
+    E().Step(DT);
+    EXPECT_GE(deepest, 0.0f) << "the player walked into the built plot";
+    EXPECT_GT(yard->player->Position().x - startX, 0.5f) << "pushed against it, the player slides along its side";
+    EXPECT_GT(yard->player->Position().z, c.z - half.y - 1.0f) << "and got up to it";
 }
 
 TEST_F(IdleSampleTest, AYardPlayedAgainPastTheLastStartsOver) {
