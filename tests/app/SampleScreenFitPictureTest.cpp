@@ -87,7 +87,8 @@ TEST_P(SampleScreenFitPictureTest, TheRunnersStartRunAndFinishFitTheScreen) {
     std::string error;
     ASSERT_TRUE(engine::LoadStartScene(E(), "scenes/runner.scene.json", error)) << error;
     ShapedRun run(E(), GetParam(), "sample_fit_pictures");
-    AutoplayOptions options{.levels = 1};
+    AutoplayOptions options;
+    options.levels = 1;
     options.pauseSeconds = 1.5f;  // the start screen lasts
     int runFrames = 0, gateUnderText = 0;
     options.stepFrame = [&](engine::Engine& e, float dt) {
@@ -127,7 +128,8 @@ TEST_P(SampleScreenFitPictureTest, TheIdleYardsStartWalkAndFinishFitTheScreen) {
     std::string error;
     ASSERT_TRUE(engine::LoadStartScene(E(), "scenes/idle.scene.json", error)) << error;
     ShapedRun run(E(), GetParam(), "sample_fit_pictures");
-    IdleAutoplayOptions options{.levels = 1};
+    IdleAutoplayOptions options;
+    options.levels = 1;
     options.pauseSeconds = 1.5f;
     int walkFrames = 0;
     options.stepFrame = [&](engine::Engine& e, float dt) {
@@ -152,7 +154,8 @@ TEST_P(SampleScreenFitPictureTest, EachYardsViewFramesItsPlayerBeforeTheFirstTap
     std::string error;
     ASSERT_TRUE(engine::LoadStartScene(E(), "scenes/idle.scene.json", error)) << error;
     ShapedRun run(E(), GetParam(), "sample_fit_pictures");
-    IdleAutoplayOptions options{.levels = 2};
+    IdleAutoplayOptions options;
+    options.levels = 2;
     options.pauseSeconds = 3.0f;  // the start screen of each yard lasts past the views' blend
     std::vector<int> framed;      // the yards (1-based) whose player was seen framed before the tap
     int waiting = 0, offScreen = 0;
