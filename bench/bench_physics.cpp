@@ -8,8 +8,8 @@
 // its first step, against the same scene built in bare Bullet (each object given its pose before
 // it enters the world); the engine's row should grow like the raw one's, not quadratically.
 // BM_TearDownOverlapping: range(0) coins (trigger spheres) in a chain, each overlapping its
-// dozen nearest neighbours, with a kinematic body among every ten (so the pairs are narrow-phase
-// pairs too), one step taken; the timed part is the engine's end, which removes every collider
+// twenty nearest neighbours, alone (body_every 0: a pattern's copies) or with a kinematic body on
+// every tenth (body_every 10: contacts too), one step taken; the timed part is the engine's end, which removes every collider
 // and body. Time per collider should stay flat as the count grows (it grew with the count of
 // pairs, which grows with the colliders, before the pair cache found a leaving proxy's partners
 // by its bounds: 4,000 copies of a pattern took 85 s).
@@ -264,6 +264,7 @@ BENCHMARK(BM_RawBulletBuildAndFirstStep)->Arg(1000)->Arg(10000)->Unit(benchmark:
 
 void BM_TearDownOverlapping(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    const int bodyEvery = static_cast<int>(state.range(1));  // 0: coins only, as a pattern
     long pairs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -275,7 +276,7 @@ void BM_TearDownOverlapping(benchmark::State& state) {
             auto* sphere = coin->AddComponent<engine::SphereCollider>();
             sphere->radius = 0.45f;
             sphere->isTrigger = true;
-            if (i % 10 == 0) coin->AddComponent<engine::Rigidbody>()->isKinematic = true;
+            if (bodyEvery > 0 && i % bodyEvery == 0) coin->AddComponent<engine::Rigidbody>()->isKinematic = true;
         }
         engine::PhysicsWorld& world = e->GetSystem<engine::PhysicsWorld>();
         world.FixedStep(0.02f);
@@ -288,7 +289,10 @@ void BM_TearDownOverlapping(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_TearDownOverlapping)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TearDownOverlapping)
+    ->ArgsProduct({{1000, 2000, 4000, 8000}, {0, 10}})
+    ->ArgNames({"coins", "body_every"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Raycast(benchmark::State& state) {
     Scene s(static_cast<int>(state.range(0)));

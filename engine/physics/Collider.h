@@ -70,9 +70,11 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class ContactTracker;
     detail::ColliderProxy* _proxy = nullptr;
     PhysicsWorld* _world = nullptr;
     uint64_t _serial = 0;
+    uint32_t _contacts = 0;  // live contacts the tracker holds (it may count high after a teardown, never low)
 };
 
 }  // namespace engine

@@ -89,6 +89,7 @@ void ContactTracker::MergeWithLive(std::span<const ContactOverlap> overlaps) {
     size_t live = 0, next = 0;
     while (live < _pairs.size() || next < _seen.size()) {
         if (next == _seen.size() || (live < _pairs.size() && _pairs[live].key < _seen[next].key)) {
+            Count(_pairs[live], -1);
             _ended.push_back(_pairs[live++]);
         } else if (live == _pairs.size() || _seen[next].key < _pairs[live].key) {
             const Seen& s = _seen[next++];
@@ -98,6 +99,7 @@ void ContactTracker::MergeWithLive(std::span<const ContactOverlap> overlaps) {
             p.a = o.a;
             p.b = o.b;
             p.order = _nextOrder++;
+            Count(p, +1);
             _nextPairs.push_back(p);
             _added.push_back(s);
         } else {
@@ -151,15 +153,22 @@ void ContactTracker::DeliverStays() {
     }
 }
 
-void ContactTracker::EndContactsOf(uint64_t serial) {
-    if (serial == 0) return;
+void ContactTracker::Count(const Pair& pair, int change) {
+    for (Collider* c : {pair.a.Get(), pair.b.Get()})
+        if (c) c->_contacts = static_cast<uint32_t>(std::max(0, static_cast<int>(c->_contacts) + change));
+}
+
+void ContactTracker::EndContactsOf(uint64_t serial, bool touching) {
+    if (serial == 0 || !touching) return;
     // Callbacks of these exits may end further contacts: each call works on its own top of the
     // stack, read by index (the storage may move).
     const size_t base = _endings.size();
     auto kept = _pairs.begin();
     for (auto it = _pairs.begin(); it != _pairs.end(); ++it) {
-        if (it->key.a == serial || it->key.b == serial)
+        if (it->key.a == serial || it->key.b == serial) {
+            Count(*it, -1);
             _endings.push_back({*it, it->key.a == serial});
+        }
         else
             *kept++ = *it;
     }

@@ -50,10 +50,15 @@ public:
     // grown to the largest step.
     void Publish(std::span<ContactOverlap> overlaps, std::span<ContactPoint> points);
     // Ends every contact of the collider registered under `serial` at once: the exits go out now
-    // (the other side first). Called while the collider leaves the world.
-    void EndContactsOf(uint64_t serial);
+    // (the other side first). Called while the collider leaves the world. touching: the collider
+    // had contacts (when not, nothing is looked at: removing many untouched colliders costs no
+    // walk over every contact each).
+    void EndContactsOf(uint64_t serial, bool touching = true);
     // Forgets every contact without callbacks (world teardown).
-    void Clear() { _pairs.clear(); }
+    void Clear() {
+        for (const Pair& p : _pairs) Count(p, -1);
+        _pairs.clear();
+    }
     // Number of live contacts.
     size_t Count() const { return _pairs.size(); }
 
@@ -91,6 +96,8 @@ private:
     // The live pair under `key`, or nullptr (callbacks may have ended it).
     Pair* Find(const Key& key);
     void DeliverExit(const Pair& pair);
+    // The colliders' contact counts, as a pair begins or ends (sides already gone are skipped).
+    static void Count(const Pair& pair, int change);
     // Publish's steps: this step's overlaps keyed and sorted; merged with the live contacts into
     // the ended, added and staying lists; then the enters and the trigger stays delivered.
     void CollectSeen(std::span<ContactOverlap> overlaps, std::span<ContactPoint> points);

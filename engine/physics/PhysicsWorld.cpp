@@ -90,6 +90,7 @@ struct ColliderProxy {
     bool inDynamics = false;
     bool warnedLayer = false;
     BodyProxy* body = nullptr;  // attached rigid body, as of the last sync
+    BodyProxy* heldBy = nullptr;  // the body whose compound holds this shape (as of the last step)
     glm::vec3 center{0.0f};     // what the shape and pose were computed from
     glm::vec3 localSize{-1.0f};
     size_t index = 0;  // slot in Impl::colliders
@@ -181,6 +182,8 @@ struct PhysicsWorld::Impl {
     uint32_t ignore[PhysicsWorld::LAYER_COUNT];  // bit b of ignore[a]: layers a and b ignore each other
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     uint64_t nextSerial = 1;
+    // Colliders added since the broad phases' trees were last rebuilt balanced (see Balance).
+    size_t addedSinceBalance = 0;
     uint64_t bodiesVersion = 1;  // changes whenever a rigid body joins or leaves
     size_t pendingMoves = 0;     // MovePosition / MoveRotation calls since the last step
     uint32_t nextBodyToken = 1;
@@ -231,6 +234,12 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> Overlap(btConvexShape& shape, const btTransform& pose, int mask,
                                    QueryTriggerInteraction triggers);
     void DropFromCompounds(ColliderProxy& p);
+    // Before a removal: colliders added one after another along a line can make the broad
+    // phase's tree a chain as deep as it is long, which every removal and bounds look-up walks
+    // (Bullet evens it out a little at each step, and a teardown takes no step). After more than
+    // a few additions the trees are rebuilt balanced once (n log n), so removing them all costs
+    // log n each instead of n.
+    void Balance();
 
     // The non-allocating queries: hits gathered into queryScratch (its storage kept between calls).
     std::vector<ColliderProxy*> queryScratch;
@@ -490,7 +499,12 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
         if (rebuild) {
             b.children.swap(children);
             b.childRevisions.clear();
-            for (ColliderProxy* c : b.children) b.childRevisions.push_back(c->shapeRevision);
+            for (ColliderProxy* c : children)  // the old ones, unless another body took them already
+                if (c->heldBy == &b) c->heldBy = nullptr;
+            for (ColliderProxy* c : b.children) {
+                b.childRevisions.push_back(c->shapeRevision);
+                c->heldBy = &b;
+            }
         }
         children.clear();  // empty for the next gather, its storage kept
         if (rebuild) RebuildBody(b, ToBt(position, rotation));
@@ -705,12 +719,20 @@ int PhysicsWorld::Impl::OverlapInto(btConvexShape& shape, const btTransform& pos
     return static_cast<int>(n);
 }
 
+void PhysicsWorld::Impl::Balance() {
+    if (addedSinceBalance < 64) return;
+    detectBroadphase.optimize();
+    dynBroadphase.optimize();
+    addedSinceBalance = 0;
+}
+
 void PhysicsWorld::Impl::DropFromCompounds(ColliderProxy& p) {
     // A body's compound must not keep a shape that is about to be deleted; the body is rebuilt at
-    // the next step because its child list no longer matches.
-    for (auto& b : bodies) {
+    // the next step because its child list no longer matches. Only the body that holds it is
+    // looked at (removing every collider of a world costs no walk over every body each).
+    if (BodyProxy* b = p.heldBy; b && std::find(b->children.begin(), b->children.end(), &p) != b->children.end()) {
+        p.heldBy = nullptr;
         auto it = std::find(b->children.begin(), b->children.end(), &p);
-        if (it == b->children.end()) continue;
         b->compound.removeChildShape(p.shape.get());
         b->childRevisions.erase(b->childRevisions.begin() + (it - b->children.begin()));
         b->children.erase(it);
@@ -719,8 +741,8 @@ void PhysicsWorld::Impl::DropFromCompounds(ColliderProxy& p) {
             b->inWorld = false;  // re-added with the empty shape at the next step
         }
     }
-    for (auto& b : bodies) {
-        auto& next = b->nextChildren;
+    if (p.body) {  // gathered only between the collider sync and the bodies' (empty otherwise)
+        auto& next = p.body->nextChildren;
         next.erase(std::remove(next.begin(), next.end(), &p), next.end());
     }
 }
@@ -914,6 +936,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     // added at once, as a scene loads).
     w.SyncCollider(p, Impl::SyncMode::Query, false, true);
     w.detectWorld.addCollisionObject(&p.detect);
+    ++w.addedSinceBalance;
     p.body = w.FindBody(collider.gameObject());
     p.detect.setUserIndex2(p.body ? static_cast<int>(p.body->token) : 0);
 }
@@ -922,15 +945,17 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     ColliderProxy* p = collider._proxy;
     if (!p) return;
     const uint64_t serial = collider._serial;
+    const bool touching = collider._contacts > 0;
     ForgetCollider(collider);
     // After the collider left the world: the callbacks may query or change it.
-    _impl->contacts.EndContactsOf(serial);
+    _impl->contacts.EndContactsOf(serial, touching);
 }
 
 void PhysicsWorld::ForgetCollider(Collider& collider) {
     ColliderProxy* p = collider._proxy;
     if (!p) return;
     Impl& w = *_impl;
+    w.Balance();
     w.detectWorld.removeCollisionObject(&p->detect);
     if (p->inDynamics) w.dynWorld.removeCollisionObject(&p->blocker);
     w.DropFromCompounds(*p);
@@ -970,6 +995,8 @@ void PhysicsWorld::ForgetRigidbody(Rigidbody& body) {
     Impl& w = *_impl;
     if (b->inWorld) w.dynWorld.removeRigidBody(b->body.get());
     ++w.bodiesVersion;
+    for (ColliderProxy* c : b->children)
+        if (c->heldBy == b) c->heldBy = nullptr;
     for (auto& p : w.colliders)
         if (p->body == b) {
             p->body = nullptr;  // static until the next sync finds another body

@@ -215,6 +215,10 @@ void GameController::EndRun(bool won) {
     ended.Raise();
     _changingRunState = false;
     _isGameStarted = false;
+    // A win is reported before it is saved: a process ended between the two then plays the level
+    // and sends its report again (one report twice), where the other order kept the win with no
+    // report of it at all (the next launch opens the next level).
+    if (won) SDK::Services::Analytics().LevelCompleted(_level + 1);
     if (winUnit) {
         prefs.SetInt(WonLevelSaveKey, _level);
         if (!winUnit->Commit())
@@ -223,10 +227,7 @@ void GameController::EndRun(bool won) {
                 _level + 1));
         winUnit.reset();
     }
-    if (won)
-        SDK::Services::Analytics().LevelCompleted(_level + 1);
-    else
-        SDK::Services::Analytics().LevelFailed(_level + 1);
+    if (!won) SDK::Services::Analytics().LevelFailed(_level + 1);
     if (allowInputOnlyInGameplay) SetInputEnabled(false);
 }
 
