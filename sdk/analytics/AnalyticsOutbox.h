@@ -10,6 +10,7 @@
 // thrown. When the file cannot be opened the outbox logs one warning and runs in memory.
 //
 // Main thread only; one outbox object per file at a time (it keeps the row count in memory).
+// The capped, durable table is a CappedLog (sdk/log/CappedLog.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,12 +21,9 @@
 #include "sdk/analytics/AnalyticsParams.h"
 #include "sdk/analytics/AnalyticsRecord.h"
 
-namespace engine {
-class SqliteDatabase;
-class SqliteStatement;
-}  // namespace engine
-
 namespace sdk {
+
+class CappedLog;
 
 class AnalyticsOutbox {
 public:
@@ -78,9 +76,9 @@ public:
     bool SetMeta(std::string_view key, std::string_view value);
 
     // Number of rows held.
-    int Count() const { return _count; }
+    int Count() const;
     // Maximum number of rows held.
-    int Capacity() const { return _capacity; }
+    int Capacity() const;
 
     // True when records are saved to the file; false in memory.
     bool IsPersistent() const;
@@ -96,20 +94,10 @@ public:
     static constexpr const char* CUSTOM = "custom";
 
 private:
-    AnalyticsOutbox(std::unique_ptr<engine::SqliteDatabase> db, int capacity);
-    void Prepare();
-    void Recount();
-    std::vector<AnalyticsRecord> ReadRecords(engine::SqliteStatement& select, bool* complete) const;
+    explicit AnalyticsOutbox(std::unique_ptr<CappedLog> log);
     bool Report(const char* kind, std::string_view name, int levelNumber, const AnalyticsParams* params);
 
-    std::unique_ptr<engine::SqliteDatabase> _db;
-    std::unique_ptr<engine::SqliteStatement> _insert;
-    std::unique_ptr<engine::SqliteStatement> _trim;
-    std::unique_ptr<engine::SqliteStatement> _selectAll;
-    std::unique_ptr<engine::SqliteStatement> _selectAfter;
-    int _capacity;
-    int _count = 0;
-    bool _capWarned = false;
+    std::unique_ptr<CappedLog> _log;
 };
 
 }  // namespace sdk

@@ -1,14 +1,11 @@
 #include "sdk/social/RecordingSocialSdk.h"
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <nlohmann/json.hpp>
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
-#include "engine/prefs/SqliteDatabase.h"
-#include "engine/prefs/SqliteStatement.h"
+#include "sdk/log/CappedLog.h"
 
 namespace sdk {
 
@@ -23,58 +20,31 @@ constexpr std::string_view SCHEMA =
     " value REAL,"
     " params TEXT NOT NULL DEFAULT '{}');";
 
-double NowUnixSeconds() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
-
-template <class Json>
-std::string DumpJson(const Json& j) {
-    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-constexpr int SQLITE_NULL = 5;  // SQLITE_NULL, without including sqlite3.h here
+const CappedLog::Layout LAYOUT{.table = "social_log",
+                               .numberColumn = "value",
+                               .integerNumber = false,
+                               .schema = SCHEMA,
+                               .title = "social SDK log",
+                               .noun = "record",
+                               .whenFull = ""};
 
 }  // namespace
 
 RecordingSocialSdk::RecordingSocialSdk(const std::string& dataFolder, int capacity,
                                        engine::SaveDurability durability)
-    : _db(std::make_unique<engine::SqliteDatabase>(dataFolder, FILE_NAME, SCHEMA, "social SDK log",
-                                                   durability)),
-      _capacity(std::max(1, capacity)) {
-    Prepare();
-}
+    : _log(std::make_unique<CappedLog>(dataFolder, FILE_NAME, LAYOUT, capacity, durability)) {}
 
-RecordingSocialSdk::RecordingSocialSdk(int capacity)
-    : _db(std::make_unique<engine::SqliteDatabase>(SCHEMA, "social SDK log")),
-      _capacity(std::max(1, capacity)) {
-    Prepare();
-}
+RecordingSocialSdk::RecordingSocialSdk(int capacity) : _log(std::make_unique<CappedLog>(LAYOUT, capacity)) {}
 
-RecordingSocialSdk::RecordingSocialSdk(std::unique_ptr<engine::SqliteDatabase> db, int capacity)
-    : _db(std::move(db)), _capacity(std::max(1, capacity)) {
-    Prepare();
-}
+RecordingSocialSdk::RecordingSocialSdk(std::unique_ptr<CappedLog> log) : _log(std::move(log)) {}
 
 std::unique_ptr<RecordingSocialSdk> RecordingSocialSdk::OpenForReading(const std::string& dataFolder,
                                                                        std::string& error) {
-    auto db = engine::SqliteDatabase::OpenCopyInFolder(dataFolder, FILE_NAME, "social SDK log", error);
-    if (!db) return nullptr;
-    return std::unique_ptr<RecordingSocialSdk>(new RecordingSocialSdk(std::move(db), DEFAULT_CAPACITY));
+    std::unique_ptr<CappedLog> log = CappedLog::OpenCopy(dataFolder, FILE_NAME, LAYOUT, DEFAULT_CAPACITY, error);
+    return log ? std::unique_ptr<RecordingSocialSdk>(new RecordingSocialSdk(std::move(log))) : nullptr;
 }
 
 RecordingSocialSdk::~RecordingSocialSdk() = default;
-
-void RecordingSocialSdk::Prepare() {
-    _insert = std::make_unique<engine::SqliteStatement>(
-        *_db, "INSERT INTO social_log (time, kind, name, value, params) VALUES (?1, ?2, ?3, ?4, ?5)");
-    _trim = std::make_unique<engine::SqliteStatement>(
-        *_db, "DELETE FROM social_log WHERE seq IN (SELECT seq FROM social_log ORDER BY seq LIMIT ?1)");
-    _selectAll = std::make_unique<engine::SqliteStatement>(
-        *_db, "SELECT seq, time, kind, name, value, params FROM social_log ORDER BY seq");
-    engine::SqliteStatement count(*_db, "SELECT COUNT(*) FROM social_log");
-    if (count.Next("Counting social SDK records")) _count = static_cast<int>(count.ColumnInt(0));
-}
 
 void RecordingSocialSdk::Init(InitCompleteCallback onInitComplete, HideGameCallback onHideGame) {
     _onHideGame = std::move(onHideGame);
@@ -117,97 +87,49 @@ void RecordingSocialSdk::SetCoveringGame(bool covering) {
 
 bool RecordingSocialSdk::Append(std::string_view kind, std::string_view name, std::optional<float> valueToSum,
                                 const SocialParams& params) {
-    constexpr std::string_view what = "Recording social SDK call";
-    nlohmann::ordered_json paramJson = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : params) paramJson[key] = value;
-    if (!_db->Begin(what)) return false;
-    {
-        engine::SqliteStatement::Use use(*_insert);
-        _insert->BindDouble(1, NowUnixSeconds());
-        _insert->BindText(2, kind);
-        _insert->BindText(3, std::string(name));              // an empty view has no data: it would bind NULL
-        if (valueToSum) _insert->BindDouble(4, *valueToSum);  // unbound: NULL
-        _insert->BindText(5, DumpJson(paramJson));
-        if (!_insert->Run(what, name.empty() ? kind : name)) {
-            _db->Rollback();
-            return false;
-        }
-    }
-    int newCount = _count + 1;
-    const int excess = newCount - _capacity;
-    if (excess > 0) {
-        engine::SqliteStatement::Use use(*_trim);
-        _trim->BindInt(1, excess);
-        if (!_trim->Run("Dropping the oldest social SDK records")) {
-            _db->Rollback();
-            return false;
-        }
-        newCount = _capacity;
-    }
-    if (!_db->Commit(what)) return false;
-    _count = newCount;
-    if (excess > 0 && !_capWarned) {
-        _capWarned = true;
-        engine::Log::Warning(fmt::format(
-            "The social SDK log {} holds its maximum of {} records; the oldest are dropped from now on.",
-            _db->IsPersistent() ? _db->Path() : std::string("(in memory)"), _capacity));
-    }
-    return true;
+    CappedLogRow row;
+    row.time = CappedLog::NowUnixSeconds();
+    row.kind = std::string(kind);
+    row.name = std::string(name);
+    if (valueToSum) row.number = *valueToSum;
+    row.params = params;
+    return _log->Append(row);
 }
 
 std::vector<SocialRecord> RecordingSocialSdk::Records(bool* complete) const {
     std::vector<SocialRecord> records;
-    bool whole = !_db->IsDamaged() && _selectAll->IsValid();
-    engine::SqliteStatement::Use use(*_selectAll);
-    while (_selectAll->Next("Reading social SDK records")) {
+    for (const CappedLogRow& row : _log->Rows(complete)) {
         SocialRecord& r = records.emplace_back();
-        r.seq = _selectAll->ColumnInt(0);
-        r.time = _selectAll->ColumnDouble(1);
-        r.kind = _selectAll->ColumnText(2);
-        r.name = _selectAll->ColumnText(3);
-        if (_selectAll->ColumnType(4) != SQLITE_NULL) r.valueToSum = _selectAll->ColumnDouble(4);
-        const std::string text = _selectAll->ColumnText(5);
-        const auto params = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-        if (!params.is_object()) {
-            whole = false;
-            engine::Log::Error(fmt::format(
-                "Social SDK record {} in {} has damaged parameters '{}'; reading it without parameters.",
-                r.seq, _db->Path(), text));
-            continue;
-        }
-        for (const auto& [key, value] : params.items())
-            r.params[key] = value.is_string() ? value.get<std::string>() : DumpJson(value);
+        r.seq = row.seq;
+        r.time = row.time;
+        r.kind = row.kind;
+        r.name = row.name;
+        r.valueToSum = row.number;
+        r.params = row.params;
     }
-    if (_selectAll->Failed()) whole = false;  // stopped at a damaged page: the rows after it are missing
-    if (complete) *complete = whole;
     return records;
 }
 
 std::string RecordingSocialSdk::DumpJsonLines(bool* complete) const {
-    std::string out;
-    for (const SocialRecord& r : Records(complete)) {
-        nlohmann::ordered_json line;
-        line["seq"] = r.seq;
-        line["time"] = r.time;
-        line["kind"] = r.kind;
-        if (r.kind == APP_EVENT) {
+    return _log->DumpJsonLines(
+        [](const CappedLogRow& r, nlohmann::ordered_json& line) {
+            if (r.kind != APP_EVENT) return;
             line["name"] = r.name;
-            line["value"] = r.valueToSum ? nlohmann::ordered_json(*r.valueToSum) : nlohmann::ordered_json();
-        }
-        line["params"] = nlohmann::ordered_json::object();
-        for (const auto& [key, value] : r.params) line["params"][key] = value;
-        out += DumpJson(line);
-        out += '\n';
-    }
-    return out;
+            line["value"] = r.number ? nlohmann::ordered_json(*r.number) : nlohmann::ordered_json();
+        },
+        complete);
+}
+
+int RecordingSocialSdk::Count() const {
+    return _log->Count();
 }
 
 bool RecordingSocialSdk::IsPersistent() const {
-    return _db->IsPersistent();
+    return _log->IsPersistent();
 }
 
 const std::string& RecordingSocialSdk::Path() const {
-    return _db->Path();
+    return _log->Path();
 }
 
 }  // namespace sdk

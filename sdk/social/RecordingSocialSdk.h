@@ -11,7 +11,8 @@
 // GAME_HIDDEN / GAME_SHOWN and calls the hide-game callback.
 //
 // The log holds at most `capacity` rows; beyond that the oldest go (one warning the first time).
-// When the file cannot be opened the log runs in memory (one warning; see SqliteDatabase).
+// When the file cannot be opened the log runs in memory (one warning; see SqliteDatabase). The
+// capped, durable table is a CappedLog (sdk/log/CappedLog.h).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,12 +22,9 @@
 #include "sdk/social/SocialRecord.h"
 #include "sdk/social/SocialSdk.h"
 
-namespace engine {
-class SqliteDatabase;
-class SqliteStatement;
-}  // namespace engine
-
 namespace sdk {
+
+class CappedLog;
 
 class RecordingSocialSdk : public SocialSdk {
 public:
@@ -71,25 +69,18 @@ public:
     // {"seq":3,"time":1700000000.5,"kind":"app_event","name":"level","value":null,"params":{"label":"3"}}
     std::string DumpJsonLines(bool* complete = nullptr) const;
     // Rows held.
-    int Count() const { return _count; }
+    int Count() const;
     // True when records are saved to the file; false in memory.
     bool IsPersistent() const;
     // Full path of the log file; empty for a log in memory.
     const std::string& Path() const;
 
 private:
-    RecordingSocialSdk(std::unique_ptr<engine::SqliteDatabase> db, int capacity);
-    void Prepare();
+    explicit RecordingSocialSdk(std::unique_ptr<CappedLog> log);
     bool Append(std::string_view kind, std::string_view name, std::optional<float> valueToSum,
                 const SocialParams& params);
 
-    std::unique_ptr<engine::SqliteDatabase> _db;
-    std::unique_ptr<engine::SqliteStatement> _insert;
-    std::unique_ptr<engine::SqliteStatement> _trim;
-    std::unique_ptr<engine::SqliteStatement> _selectAll;
-    int _capacity;
-    int _count = 0;
-    bool _capWarned = false;
+    std::unique_ptr<CappedLog> _log;
     bool _initialized = false;
     int _failInits = 0;
     HideGameCallback _onHideGame;
