@@ -2,14 +2,8 @@
 
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "template/store/CatsData.h"
 
 namespace TamberTemplate::Store {
-
-engine::Texture* CatController::TextureOf(const StoreItem& item) const {
-    const auto* data = dynamic_cast<const CatsData*>(&item);
-    return data ? data->CatTexture.Get() : nullptr;
-}
 
 void CatController::Describe(engine::TypeBuilder<CatController>&) {}
 

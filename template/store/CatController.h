@@ -12,10 +12,7 @@ namespace TamberTemplate::Store {
 
 class CatController : public PetAppearanceController {
 public:
-    // Cats.
     StoreItemType ItemType() const override { return StoreItemType::Cats; }
-    // The CatTexture of a CatsData item.
-    engine::Texture* TextureOf(const StoreItem& item) const override;
 
     static void Describe(engine::TypeBuilder<CatController>& t);
 };

@@ -12,10 +12,7 @@ namespace TamberTemplate::Store {
 
 class DogController : public PetAppearanceController {
 public:
-    // Dogs.
     StoreItemType ItemType() const override { return StoreItemType::Dogs; }
-    // The DogTexture of a DogsData item.
-    engine::Texture* TextureOf(const StoreItem& item) const override;
 
     static void Describe(engine::TypeBuilder<DogController>& t);
 };

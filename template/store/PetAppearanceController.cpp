@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "template/store/StoreController.h"
+#include "template/store/PetData.h"
 #include "template/store/StoreItem.h"
 
 namespace TamberTemplate::Store {
@@ -43,6 +44,11 @@ void PetAppearanceController::ItemSelected(StoreItemType type, StoreItem* item) 
         return;
     }
     renderer->GetMaterial()->SetTexture("_MainTex", texture);
+}
+
+engine::Texture* PetAppearanceController::TextureOf(const StoreItem& item) const {
+    const auto* pet = dynamic_cast<const PetData*>(&item);
+    return pet && pet->GetItemType() == ItemType() ? pet->PetTexture() : nullptr;
 }
 
 engine::Texture* PetAppearanceController::WornTexture() const {

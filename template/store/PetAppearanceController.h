@@ -4,7 +4,8 @@
 // listens to the store's OnItemSelected, waits one frame and puts on the active item, so the pet
 // wears its look also when nothing is selected; every later selection of its type changes the
 // main texture of the renderer's own material at once (other objects sharing the authored
-// material keep their look). Selections of the other type are ignored.
+// material keep their look). Selections of the other type are ignored. A pet's controller only
+// says which type it wears; the item's texture comes from its PetData.
 #include "engine/assets/Texture.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -22,8 +23,9 @@ class PetAppearanceController : public engine::Component {
 public:
     // The type this pet wears.
     virtual StoreItemType ItemType() const = 0;
-    // The texture of `item` for this pet, or nullptr when the item is not of its kind.
-    virtual engine::Texture* TextureOf(const StoreItem& item) const = 0;
+    // The texture of `item` for this pet (PetData::PetTexture), or nullptr when the item is not
+    // of its kind.
+    engine::Texture* TextureOf(const StoreItem& item) const;
 
     // OnItemSelected: when `type` is ItemType(), the renderer's own material takes the item's
     // texture (an item without one logs an error and the look stays).

@@ -258,6 +258,17 @@ TEST_F(StoreScreenTest, OnAFreshInstallationThePetsWearTheStartLooksAfterOneFram
     EXPECT_EQ(Worn("Dog"), Coat(Item("dog_a")));
 }
 
+TEST_F(StoreScreenTest, APetWearsOnlyTheLooksOfItsOwnKind) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    auto* dog = E().ActiveScene().Find("Dog")->GetComponent<TamberTemplate::Store::DogController>();
+    ASSERT_NE(dog, nullptr);
+    EXPECT_EQ(dog->TextureOf(*Item("dog_b")), Coat(Item("dog_b")));
+    EXPECT_EQ(dog->TextureOf(*Item("cat_b")), nullptr);
+    // A cat's item announced as a dog's look leaves the dog as it is.
+    dog->ItemSelected(StoreItemType::Dogs, Item("cat_b"));
+    EXPECT_EQ(Worn("Dog"), Coat(Item("dog_a")));
+}
+
 TEST_F(StoreScreenTest, AfterAPurchaseTheGridScrollsToTheTopForTheFirstSixCellsAndToTheBottomAfter) {
     ASSERT_NO_FATAL_FAILURE(Launch([this](TamberTemplate::Store::StoreController& s) {
         StorePage big;
