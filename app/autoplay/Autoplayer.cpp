@@ -238,6 +238,11 @@ bool Autoplayer::PlayHousePhase(LevelReport&) {
         products.emplace_back(p);
         if (p->IsGrounded() && p->IsInCorrectRoom()) planner.Occupy(*p);
     }
+    // The products with the fewest rooms to go to first (a legendary one fits anywhere: last), as
+    // a person fills the tight rooms before the one that takes anything.
+    std::stable_sort(products.begin(), products.end(), [](const engine::Ref<Product>& a, const engine::Ref<Product>& b) {
+        return a && b && a->TargetRooms().size() < b->TargetRooms().size();
+    });
     for (auto& ref : products) {
         Product* p = ref.Get();
         if (!p || (p->IsGrounded() && p->IsInCorrectRoom())) continue;

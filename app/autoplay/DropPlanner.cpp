@@ -8,6 +8,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "game/gameplay/DragObstacle.h"
+#include "game/gameplay/House.h"
+#include "game/gameplay/HouseFloor.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/Product.h"
 #include "game/gameplay/Room.h"
@@ -15,11 +17,12 @@
 namespace Nestwork::Autoplay {
 namespace {
 
-constexpr float GRID = 0.25f;            // spacing of candidate spots
+constexpr float GRID = 0.125f;           // spacing of candidate spots
 constexpr float ROOM_MARGIN = 0.3f;       // footprint to room walls
-constexpr float OBSTACLE_MARGIN = 0.3f;   // footprint to obstacles (each side)
+constexpr float OBSTACLE_MARGIN = 0.2f;   // footprint to obstacles (each side)
 constexpr float OTHER_ROOM_MARGIN = 0.2f;  // footprint to rooms it does not belong in
 constexpr float PRODUCT_MARGIN = 0.15f;   // footprint to other products (each side)
+constexpr float SEEN_MARGIN = 0.05f;      // drawn footprint to what is seen standing, and to the walls
 constexpr float SPREAD = 2.0f;           // gaps wider than this to what stands around do not count
 
 // Distance between two boxes on the floor (0 when they overlap).
@@ -53,6 +56,21 @@ std::optional<glm::vec3> DropPlanner::Spot(const Product& product) const {
     const WorldBounds now = WorldBounds::Of(*trigger);
     const glm::vec3 offset = now.Center() - root;  // footprint centre relative to the root
     const glm::vec3 half = now.HalfSize();
+    // What the player sees standing on the floor, and the product's own drawn footprint: the
+    // game refuses a put-down where these would overlap or cross a wall.
+    const House* house = product.GetComponentInParent<House>();
+    const FloorRect drawn = HouseFloor::Drawn(*product.gameObject());
+    const glm::vec2 drawnOffset = drawn.Center() - glm::vec2(root.x, root.z);
+    const std::vector<FloorRect> standing =
+        house && !drawn.Empty() ? HouseFloor::Occupied(*house, product.gameObject()) : std::vector<FloorRect>{};
+    const FloorRect inside = house ? HouseFloor::Inside(*house) : FloorRect{};
+    auto seenClear = [&](const glm::vec3& spot) {
+        if (drawn.Empty()) return true;
+        const FloorRect at = FloorRect::Around(glm::vec2(spot.x, spot.z) + drawnOffset, drawn.Half());
+        if (!inside.Empty() && !at.Inside(inside, SEEN_MARGIN)) return false;
+        const FloorRect wide = FloorRect::Around(at.Center(), at.Half() + glm::vec2(SEEN_MARGIN));
+        return std::none_of(standing.begin(), standing.end(), [&](const FloorRect& o) { return wide.Overlaps(o); });
+    };
 
     std::vector<const RoomArea*> order;
     for (const RoomArea& area : _rooms) {
@@ -74,7 +92,9 @@ std::optional<glm::vec3> DropPlanner::Spot(const Product& product) const {
                 const glm::vec3 spot(x, root.y, z);
                 const glm::vec3 c = spot + offset;
                 const WorldBounds footprint{c - half, c + half};
-                if (!footprint.InsideOnFloor(area->bounds, ROOM_MARGIN) || IsRefused(product, spot)) continue;
+                if (!footprint.InsideOnFloor(area->bounds, ROOM_MARGIN) || IsRefused(product, spot) ||
+                    !seenClear(spot))
+                    continue;
                 bool clear = true;
                 float room = SPREAD;
                 for (const WorldBounds& o : _obstacles) {

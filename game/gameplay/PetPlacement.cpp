@@ -6,6 +6,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/House.h"
+#include "game/gameplay/HouseFloor.h"
 #include "game/gameplay/LevelController.h"
 #include "template/managers/LevelManager.h"
 
@@ -40,6 +41,17 @@ void PetPlacement::LateUpdate() {
     _placed = true;
     Place(dog.Get(), *house->transform(), inHall ? dogHall : dogYard);
     Place(cat.Get(), *house->transform(), inHall ? catHall : catYard);
+    if (!inHall) return;
+    // In the hall each keeps clear of the walls, the boxes and the other pet: the nearest free
+    // place to its spot.
+    for (engine::Transform* pet : {dog.Get(), cat.Get()}) {
+        if (!pet) continue;
+        const FloorRect drawn = HouseFloor::Drawn(*pet->gameObject());
+        if (drawn.Empty()) continue;
+        const glm::vec2 at = HouseFloor::FreeSpotNear(*house, drawn.Center(), drawn.Half(), pet->gameObject());
+        const glm::vec2 shift = at - drawn.Center();
+        pet->SetPosition(pet->Position() + glm::vec3(shift.x, 0.0f, shift.y));
+    }
 }
 
 void PetPlacement::Place(engine::Transform* pet, const engine::Transform& house, const PetSpot& spot) {

@@ -3,7 +3,9 @@
 // level's house: while its roof is closed (the yard phase, the level-start screen) they wait in
 // the yard by the house entrance, and once the roof is lifted and the house phase has begun they
 // sit in the hall. Spots are given in the house's own space (position and yaw in degrees), so a level that
-// moves or turns its house takes the pets along; a spot may also give the pet's size there.
+// moves or turns its house takes the pets along; a spot may also give the pet's size there. In
+// the hall a pet moves from its spot to the nearest place clear of the walls, the boxes and the
+// other pet (HouseFloor).
 // Without a level the pets stay where they are.
 #include <glm/glm.hpp>
 

@@ -67,6 +67,11 @@ void Product::Awake() {
     }
 }
 
+void Product::Update() {
+    const engine::Selectable* s = _touchSelectable.Get();
+    _blockedOnFloor = s && s->IsSelected() && !_isGrounded && HouseFloor::IsBlocked(*this);
+}
+
 void Product::OnDestroy() {
     if (engine::Selectable* s = _touchSelectable.Get()) {
         s->OnSelected.RemoveListener(this, &Product::OnSelected);
@@ -94,7 +99,10 @@ void Product::SetGrounded(bool value) {
         else
             rise->PlayForward();
     }
-    if (value) collidingObstacles.clear();
+    if (value) {
+        collidingObstacles.clear();
+        _blockedOnFloor = false;
+    }
     if (projectionPlane) projectionPlane->SetEnabled(!value);
     for (auto& room : _targetRooms)
         if (room) room->SetPlinthsActive(!value);
@@ -163,6 +171,7 @@ void Product::OnSelected(engine::Finger*) {
 
 void Product::OnDeselected() {
     engine::Tweens::Kill(transform());
+    _blockedOnFloor = HouseFloor::IsBlocked(*this);
     if (IsCollidingOtherProduct()) {
         SlideBack();
         onDropInvalid.Invoke();

@@ -9,6 +9,9 @@
 // over an obstacle, or after it has left the house, it slides back to where it was picked up. Obstacles are
 // colliders with a DragObstacle at or above them, and the other products and the unopened boxes of the house:
 // two things never stand inside each other, and a product dropped on another does not count twice.
+// It also slides back when its drawn footprint would cross a wall of the house or lie over another
+// product, a pet, a box or a room's label (HouseFloor): the projection under it shows the
+// obstacle's material while it is held there.
 //
 // Contacts: the trigger (the first BoxCollider at or below the outline's object) reports through
 // the product's rigid body, so the product's root carries a (kinematic) Rigidbody. While lifted
@@ -22,6 +25,7 @@
 // overlapping rooms the newer contact decides). Once the trigger has left every room (a
 // corridor of the house) the verdict is false: a product counts only inside one of its rooms.
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -29,6 +33,7 @@
 #include "engine/core/Object.h"
 #include "engine/events/BindableEvent.h"
 #include "engine/tween/Tween.h"
+#include "game/gameplay/HouseFloor.h"
 #include "game/gameplay/OutlineState.h"
 
 namespace engine {
@@ -93,6 +98,11 @@ public:
     // World position where it was last picked up (or created).
     glm::vec3 LastPosition() const { return _lastPosition; }
     engine::BoxCollider* Trigger() const;
+    // Where it will rest while it lands from its box (set by the box; none once landed).
+    const std::optional<FloorRect>& RestingFootprint() const { return _resting; }
+    void SetRestingFootprint(std::optional<FloorRect> footprint) { _resting = footprint; }
+    // Held where it may not be put down (HouseFloor::IsBlocked), as of this frame.
+    bool IsBlockedOnFloor() const { return _blockedOnFloor; }
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
@@ -102,6 +112,7 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -111,7 +122,7 @@ private:
     void SlideBack();
     void CheckHouse();
     float RiseDuration() const;
-    bool IsCollidingOtherProduct() const { return !collidingObstacles.empty(); }
+    bool IsCollidingOtherProduct() const { return !collidingObstacles.empty() || _blockedOnFloor; }
     bool HasObstacle(const engine::GameObject* obstacle) const;
     // The object that makes this collider an obstacle to the lifted product (a DragObstacle's,
     // another product's or a box's root), or nullptr.
@@ -128,6 +139,8 @@ private:
     bool _isSlidingBack = false;
     std::vector<engine::Ref<Room>> _roomContacts;  // rooms the trigger overlaps now
     engine::Tween _slideBack;
+    std::optional<FloorRect> _resting;
+    bool _blockedOnFloor = false;
 };
 
 }  // namespace Nestwork

@@ -14,6 +14,8 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/House.h"
+#include "game/gameplay/HouseFloor.h"
 #include "game/gameplay/Product.h"
 #include "game/gameplay/Room.h"
 #include "sdk/haptics/Haptics.h"
@@ -108,19 +110,39 @@ void ProductBox::ReleaseProduct() {
     }
     engine::Transform* t = productObject->transform();
     const glm::vec3 scale = t->LocalScale();
+    Product* product = productObject->GetComponent<Product>();
+    // It lands at the nearest place to its box's where it stands clear of the walls, the pets,
+    // the boxes, the labels and the other products (local, in the parent's space).
+    glm::vec3 landing(0.0f);
+    if (House* house = productObject->GetComponentInParent<House>()) {
+        const glm::vec3 home = parent ? parent->Position() : glm::vec3(0.0f);
+        const FloorRect drawn = HouseFloor::Drawn(*productObject);
+        if (!drawn.Empty()) {
+            const FloorRect atHome = drawn.Moved(glm::vec2(home.x - t->Position().x, home.z - t->Position().z));
+            const glm::vec2 at = HouseFloor::FreeSpotNear(*house, atHome.Center(), atHome.Half(), productObject);
+            const glm::vec2 shift = at - atHome.Center();
+            const glm::vec3 target = home + glm::vec3(shift.x, 0.0f, shift.y);
+            landing = parent ? parent->InverseTransformPoint(target) : target;
+            if (product) product->SetRestingFootprint(atHome.Moved(shift));
+        }
+    }
     t->SetLocalScale(glm::vec3(0.0f));
     engine::Tweens::Scale(t, scale, initialJumpDuration);
     const float half = initialJumpDuration * 0.5f;
     engine::Ref<engine::Transform> productTransform = t;
-    engine::Tweens::LocalJump(t, glm::vec3(0.0f, 1.0f, 0.0f), initialJumpPower, 1, half)
-        .OnComplete([productTransform, half] {
+    engine::Ref<Product> landed = product;
+    engine::Tweens::LocalJump(t, landing + glm::vec3(0.0f, 1.0f, 0.0f), initialJumpPower, 1, half)
+        .OnComplete([productTransform, landed, half, landing] {
             if (!productTransform) return;
-            engine::Tweens::LocalMove(productTransform.Get(), glm::vec3(0.0f), half)
-                .SetEase(engine::Ease::OutElastic);
+            engine::Tweens::LocalMove(productTransform.Get(), landing, half)
+                .SetEase(engine::Ease::OutElastic)
+                .OnComplete([landed] {
+                    if (landed) landed->SetRestingFootprint(std::nullopt);
+                });
             if (GameManager* manager = GameManager::Instance()) manager->CheckHouseCompleted();
         });
 
-    if (Product* product = productObject->GetComponent<Product>()) {
+    if (product) {
         product->SetTargetRooms(targetRooms);
         product->SetLegendary(containsLegendaryProduct);
         product->PlaySpawnParticles();

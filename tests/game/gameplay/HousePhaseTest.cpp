@@ -6,7 +6,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/core/Scene.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/WorldText.h"
+#include "game/gameplay/HouseFloor.h"
 
 using namespace Nestwork;
 
@@ -203,6 +207,80 @@ TEST_F(HousePhase, AProductDroppedOnAnotherSlidesBackAndCountsOnce) {
     Drag(a, a->transform()->Position());
     EXPECT_FALSE(a->IsSlidingBack());
     EXPECT_EQ(CompleteNodes(), 2);
+}
+
+// The floor as a player sees it: a "Floor" inside the walls (x -10 .. 10, z 2 .. 18) and a
+// label across the kitchen. A put-down that would stand across the walls or on the
+// label's letters slides back; one beside them stays.
+struct FloorCase {
+    const char* name;
+    glm::vec3 dropAt;
+    bool slidesBack;
+};
+
+void PrintTo(const FloorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FloorPutDowns : public HousePhase, public ::testing::WithParamInterface<FloorCase> {
+protected:
+    void AddFloorAndLabel() {
+        engine::GameObject* house = HouseOf()->gameObject();
+        engine::GameObject* floor = e().ActiveScene().CreateObject("Floor", house);
+        floor->transform()->SetLocalPosition({0, -0.05f, 0});
+        floor->transform()->SetLocalScale({20, 0.1f, 16});
+        floor->AddComponent<engine::MeshFilter>()->primitive = engine::PrimitiveType::Cube;
+        floor->AddComponent<engine::MeshRenderer>();
+        engine::GameObject* label = e().ActiveScene().CreateObject("KitchenLabel", house);
+        label->transform()->SetPosition({-5, 0.03f, 9});
+        label->transform()->SetEulerAngles({90, 90, 0});  // reads across the room, along z
+        auto* text = label->AddComponent<engine::ui::WorldText>();
+        text->text = "Kitchen";
+        text->fontSize = 8;
+        text->size = {8, 1};  // z 5 .. 13; its letters z 7.3 .. 10.7, x -5.3 .. -4.7
+    }
+};
+
+TEST_P(FloorPutDowns, NothingIsPutDownAcrossAWallOrOnALabel) {
+    const FloorCase& c = GetParam();
+    Enter();
+    AddFloorAndLabel();
+    Product* product = Unbox(0);
+    const glm::vec3 pickedAt = product->transform()->Position();
+    Drag(product, c.dropAt);
+    EXPECT_EQ(product->IsSlidingBack(), c.slidesBack);
+    StepSeconds(0.5f);
+    if (c.slidesBack)
+        EXPECT_NEAR(glm::distance(product->transform()->Position(), pickedAt), 0.0f, 1e-3f) << "back where it was";
+    else
+        EXPECT_TRUE(product->IsGrounded() && product->IsInCorrectRoom());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FloorPutDowns,
+    ::testing::Values(FloorCase{"on the label's letters", {-5, 0, 9}, true},
+                      FloorCase{"on the end of the label's box, past its letters", {-5, 0, 11.6f}, false},
+                      FloorCase{"beside the label", {-3, 0, 9}, false},
+                      FloorCase{"across the wall", {-9.8f, 0, 6}, true},
+                      FloorCase{"just inside the wall", {-9.2f, 0, 6}, false}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+TEST_F(HousePhase, AProductOutOfItsBoxLandsClearOfWhatStandsAtItsPlacement) {
+    Enter({.cradles = {{{-3, 0, -10}, {Kitchen}}, {{3, 0, -10}, {Kitchen}}}});
+    Product* a = Unbox(0);
+    // Something already stands half over the second placement.
+    a->transform()->SetPosition(Placement(1) + glm::vec3(0.85f, 0, 0));
+    Step();
+    Product* b = Unbox(1);
+    ASSERT_NE(b, nullptr);
+    const FloorRect fa = HouseFloor::Drawn(*a->gameObject()), fb = HouseFloor::Drawn(*b->gameObject());
+    EXPECT_FALSE(fa.Overlaps(fb)) << "landed at (" << b->transform()->Position().x << ", "
+                                  << b->transform()->Position().z << ")";
+    EXPECT_LT(glm::distance(b->transform()->Position(), Placement(1)), 2.0f) << "near its box's place";
 }
 
 TEST_F(HousePhase, ProductCaughtInMidJumpLandsFirst) {
