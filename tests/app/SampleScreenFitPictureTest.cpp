@@ -4,6 +4,8 @@
 // every text inside its box. The runner's track and the idle yard are played by their automatic
 // players (the start screen, the run, the level-end panel); the gallery is looked at as it
 // stands. Pictures: <build>/tests/sample_fit_pictures/<shape>_<sample>_<screen>.png.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -100,8 +102,24 @@ TEST_P(SampleScreenFitPictureTest, TheRunnersStartRunAndFinishFitTheScreen) {
         if (!game || !level) return;
         if (shots.empty() && !game->IsGameStarted() && frame > 60 && !Blending()) Check(run, "runner", "start", {});
         // Well into the track: gates, a sweeper and coins ahead.
-        if (game->IsGameStarted() && !level->IsFinished() && ++runFrames == 200 && !Blending())
+        if (game->IsGameStarted() && !level->IsFinished() && ++runFrames == 200 && !Blending()) {
             Check(run, "runner", "run", {});
+            // The "+N" of the track's coins is labelled: its caption stands right above it.
+            const std::vector<UIElementBox> ui = VisibleUI(e);
+            auto find = [&](const std::string& name) {  // by the end of its path
+                auto it = std::find_if(ui.begin(), ui.end(), [&](const UIElementBox& b) {
+                    return b.name.size() >= name.size() && b.name.compare(b.name.size() - name.size(), name.size(), name) == 0;
+                });
+                return it == ui.end() ? nullptr : &*it;
+            };
+            const UIElementBox *counter = find("/LevelMoney"), *caption = find("/LevelMoneyCaption");
+            ASSERT_TRUE(counter && caption) << "the track's coin counter and its caption are on screen";
+            EXPECT_EQ(counter->textValue.rfind("+", 0), 0u) << counter->textValue;
+            EXPECT_EQ(caption->textValue, "Coins this track");
+            EXPECT_LE(caption->box.y1, counter->box.y0 + 1) << "the caption is above the counter";
+            EXPECT_LT(counter->box.y0 - caption->box.y1, counter->box.y1 - counter->box.y0) << "and close to it";
+            EXPECT_LT(std::abs(caption->box.x0 - counter->box.x0), 2) << "in its column";
+        }
         // Every few frames of the run: no gate, near or far, behind the track's title or the counters.
         if (game->IsGameStarted() && !level->IsFinished() && frame % 4 == 0 && !Blending()) {
             for (const UIElementBox& ui : VisibleUI(e)) {
