@@ -115,6 +115,12 @@ int GlRenderer::Height() const {
 int GlRenderer::DrawCalls() const {
     return _impl->frame.drawCalls;
 }
+unsigned GlRenderer::MeshProgramVariants() const {
+    unsigned bits = 0;
+    for (int v = 0; v < gl::MeshPass::VARIANT_COUNT; ++v)
+        if (_impl->meshes.HasBuilt(v)) bits |= 1u << v;
+    return bits;
+}
 
 void GlRenderer::EnableImGui(std::function<void()> newFrame) {
     _impl->imgui.Enable(_impl->es, std::move(newFrame));

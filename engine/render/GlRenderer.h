@@ -78,6 +78,10 @@ public:
 
     // Frame statistics of the last RenderScene.
     int DrawCalls() const;
+    // The mesh program's variants built so far: bit v for gl::MeshPass's variant v (0 plain, built
+    // by the scene's first frame; 1 skinned, 2 vertex colours, 3 both), each built the first time
+    // an item needs it, so a scene without skinned or vertex-coloured meshes compiles neither.
+    unsigned MeshProgramVariants() const;
 
 private:
     // RenderScene; with hidden, only the clear.

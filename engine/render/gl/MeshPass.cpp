@@ -61,68 +61,100 @@ bool IsUnlit(const Material& m) {
 }  // namespace
 
 bool MeshPass::Build(const std::string& header) {
-    if (!_program.Build(header, shaders::kMeshVert, shaders::kMeshFrag, "mesh")) return false;
-    _program.Use();
-    glUniform1i(_program.U("uTex"), 0);
-    glUniform1i(_program.U("uShadow"), 1);
-    glUniform1i(_program.U("uEmissionMap"), 2);
-    glUniform1f(_program.U("uShadowTexel"), 1.0f / ShadowPass::MAP_SIZE);
-    glUseProgram(0);
+    _header = header;
+    return BuildVariant(PLAIN);
+}
+
+bool MeshPass::BuildVariant(int variant) {
+    Variant& v = _variants[variant];
+    v.tried = true;
+    std::string header = _header;
+    if (variant & SKINNED) header += "#define SKINNED\n";
+    if (variant & VERTEX_COLORS) header += "#define VERTEX_COLORS\n";
+    static const char* const NAMES[VARIANT_COUNT] = {"mesh", "mesh (skinned)", "mesh (vertex colours)",
+                                                     "mesh (skinned, vertex colours)"};
+    v.ok = v.program.Build(header, shaders::kMeshVert, shaders::kMeshFrag, NAMES[variant]);
+    if (!v.ok) return false;
+    v.program.Use();
+    glUniform1i(v.program.U("uTex"), 0);
+    glUniform1i(v.program.U("uShadow"), 1);
+    glUniform1i(v.program.U("uEmissionMap"), 2);
+    glUniform1f(v.program.U("uShadowTexel"), 1.0f / ShadowPass::MAP_SIZE);
     return true;
+}
+
+int MeshPass::VariantOf(const DrawItem& it) {
+    int variant = PLAIN;
+    if (it.renderer->Skin() && it.mesh->IsSkinned()) variant |= SKINNED;
+    if (!it.mesh->Colors().empty()) variant |= VERTEX_COLORS;
+    return variant;
+}
+
+ShaderProgram& MeshPass::Select(int variant) {
+    Variant* v = &_variants[variant];
+    if (!v->tried) BuildVariant(variant);
+    if (!v->ok) v = &_variants[PLAIN], variant = PLAIN;  // drawn unbent and uncoloured (logged)
+    _current = variant;
+    _program = &v->program;
+    v->program.Use();
+    if (!v->frameSet) {
+        v->frameSet = true;
+        ShaderProgram& p = v->program;
+        glUniform3f(p.U("uAmbient"), _ambient.r, _ambient.g, _ambient.b);
+        glUniform3f(p.U("uLightDir"), _lightDir.x, _lightDir.y, _lightDir.z);
+        glUniform3f(p.U("uLightColor"), _lightColor.r, _lightColor.g, _lightColor.b);
+        glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(_viewProj));
+        glUniformMatrix4fv(p.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(_lightViewProj));
+        glUniform1f(p.U("uShadowStrength"), _shadowStrength);
+    }
+    return v->program;
 }
 
 void MeshPass::SetLight(const RenderSystem& system, const FrameState& frame) {
     DirectionalLight* light = system.MainLight();
-    _program.Use();
     const Color amb = system.ambientColor;
-    glUniform3f(_program.U("uAmbient"), amb.r, amb.g, amb.b);
+    _ambient = {amb.r, amb.g, amb.b};
     if (!light) {
         // No light: surfaces show their colour as if lit head-on by white.
-        glUniform3f(_program.U("uLightDir"), frame.cameraForward.x, frame.cameraForward.y,
-                    frame.cameraForward.z);
-        glUniform3f(_program.U("uLightColor"), 1.0f - amb.r, 1.0f - amb.g, 1.0f - amb.b);
+        _lightDir = frame.cameraForward;
+        _lightColor = {1.0f - amb.r, 1.0f - amb.g, 1.0f - amb.b};
         return;
     }
-    const glm::vec3 dir = glm::normalize(light->Direction());
     const Color c = light->color;
-    glUniform3f(_program.U("uLightDir"), dir.x, dir.y, dir.z);
-    glUniform3f(_program.U("uLightColor"), c.r * light->intensity, c.g * light->intensity,
-                c.b * light->intensity);
+    _lightDir = glm::normalize(light->Direction());
+    _lightColor = glm::vec3(c.r, c.g, c.b) * light->intensity;
 }
 
 void MeshPass::Begin(const FrameState& frame, const ShadowPass& shadow, float shadowStrength) {
-    _program.Use();
-    glUniformMatrix4fv(_program.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame.viewProj));
-    glUniformMatrix4fv(_program.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadow.LightViewProj()));
-    glUniform1f(_program.U("uShadowStrength"), shadowStrength);
-    glVertexAttrib4f(COLOR_ATTRIBUTE, 1.0f, 1.0f, 1.0f, 1.0f);  // meshes without vertex colours
-    glUniform1i(_program.U("uSkinned"), 0);
-    _skinned = false;
+    _viewProj = frame.viewProj;
+    _lightViewProj = shadow.LightViewProj();
+    _shadowStrength = shadowStrength;
+    for (Variant& v : _variants) v.frameSet = false;
+    Select(PLAIN);
+}
+
+void MeshPass::Resume() {
+    _program->Use();
 }
 
 void MeshPass::Draw(const DrawItem& it, int shadowMode, ResourceCache& resources, FrameState& frame) {
     GpuMesh* g = Prepare(it, shadowMode, resources);
-    glUniform1i(_program.U("uInstanced"), 0);
-    glUniformMatrix4fv(_program.U("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+    ShaderProgram& p = *_program;
+    glUniform1i(p.U("uInstanced"), 0);
+    glUniformMatrix4fv(p.U("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(it.model)));
-    glUniformMatrix3fv(_program.U("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    Skin(_program, it, _skinned, _joints);
+    glUniformMatrix3fv(p.U("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    if (_current & SKINNED) Skin(p, it, _joints);
     g->Draw(frame);
 }
 
-void MeshPass::Skin(ShaderProgram& program, const DrawItem& it, bool& skinnedNow, std::vector<glm::mat4>& joints) {
+void MeshPass::Skin(ShaderProgram& program, const DrawItem& it, std::vector<glm::mat4>& joints) {
     const SkinnedMesh* skin = it.renderer->Skin();
-    const bool skinned = skin && it.mesh->IsSkinned();
-    if (skinned) {
-        skin->JointMatrices(it.model, *it.mesh, joints);
-        glUniformMatrix4fv(program.U("uJoints"), static_cast<GLsizei>(joints.size()), GL_FALSE,
-                           glm::value_ptr(joints.front()));
-    }
-    // Rigid meshes leave the flag as it was: nothing is set for them while nothing is skinned.
-    if (skinned != skinnedNow) {
-        glUniform1i(program.U("uSkinned"), skinned ? 1 : 0);
-        skinnedNow = skinned;
-    }
+    if (!skin || !it.mesh->IsSkinned()) return;
+    skin->JointMatrices(it.model, *it.mesh, joints);
+    if (joints.empty()) return;
+    glUniformMatrix4fv(program.U("uJoints"), static_cast<GLsizei>(joints.size()), GL_FALSE,
+                       glm::value_ptr(joints.front()));
 }
 
 void MeshPass::DrawBatch(const std::vector<DrawItem>& items, const InstanceBatches& batches,
@@ -133,19 +165,17 @@ void MeshPass::DrawBatch(const std::vector<DrawItem>& items, const InstanceBatch
         Draw(first, shadowMode, resources, frame);
         return;
     }
-    GpuMesh* g = Prepare(first, shadowMode, resources);
-    if (_skinned) {  // instanced runs are never skinned
-        glUniform1i(_program.U("uSkinned"), 0);
-        _skinned = false;
-    }
-    glUniform1i(_program.U("uInstanced"), 1);
+    GpuMesh* g = Prepare(first, shadowMode, resources);  // instanced runs are never skinned
+    glUniform1i(_program->U("uInstanced"), 1);
     batches.Bind(run, *g);
     InstanceBatches::DrawInstanced(*g, run.count, frame);
     batches.Unbind(*g);
-    glUniform1i(_program.U("uInstanced"), 0);
+    glUniform1i(_program->U("uInstanced"), 0);
 }
 
 GpuMesh* MeshPass::Prepare(const DrawItem& it, int shadowMode, ResourceCache& resources) {
+    if (const int variant = VariantOf(it); variant != _current) Select(variant);
+    ShaderProgram& p = *_program;
     const Material& m = *it.material;
     const bool transparent = it.queue > DrawQueue::TRANSPARENT_QUEUE;
     const int src = IntProperty(m, "_SrcBlend", transparent ? 5 : 1);
@@ -159,19 +189,19 @@ GpuMesh* MeshPass::Prepare(const DrawItem& it, int shadowMode, ResourceCache& re
     }
     glDepthMask(zwrite != 0 ? GL_TRUE : GL_FALSE);
     ApplyCull(m);
-    glUniform1i(_program.U("uTwoSided"), IntProperty(m, "_Cull", 2) == 0 ? 1 : 0);
+    glUniform1i(p.U("uTwoSided"), IntProperty(m, "_Cull", 2) == 0 ? 1 : 0);
     GpuMesh* g = resources.Upload(*it.mesh);
-    glUniform4f(_program.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform4f(_program.U("uUvST"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+    glUniform4f(p.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform4f(p.U("uUvST"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                 m.mainTextureOffset.y);
-    glUniform1i(_program.U("uLit"), IsUnlit(m) ? 0 : 1);
-    glUniform1i(_program.U("uShadowMode"), it.renderer->receiveShadows ? shadowMode : 0);
-    glUniform1f(_program.U("uCutoff"),
+    glUniform1i(p.U("uLit"), IsUnlit(m) ? 0 : 1);
+    glUniform1i(p.U("uShadowMode"), it.renderer->receiveShadows ? shadowMode : 0);
+    glUniform1f(p.U("uCutoff"),
                 m.IsKeywordEnabled("_ALPHATEST_ON") ? m.GetFloat("_Cutoff", 0.5f) : -1.0f);
     // Emission: "_EMISSION" with "_EmissionColor" (black by default) x "_EmissionMap" (white).
     const bool emits = m.IsKeywordEnabled("_EMISSION");
     const Color emission = emits ? m.GetColor("_EmissionColor", Color::Black()) : Color::Black();
-    glUniform3f(_program.U("uEmission"), emission.r, emission.g, emission.b);
+    glUniform3f(p.U("uEmission"), emission.r, emission.g, emission.b);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, resources.TextureId(emits ? m.GetTexture("_EmissionMap") : nullptr));
     glActiveTexture(GL_TEXTURE0);
@@ -190,18 +220,16 @@ void MeshPass::ApplyCull(const Material& material) {
 }
 
 void MeshPass::BeginFlat(const glm::mat4& viewProj, GLuint whiteTexture) {
-    _program.Use();
-    glUniform1i(_program.U("uInstanced"), 0);
-    glUniformMatrix4fv(_program.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(_program.U("uLit"), 0);
-    glUniform1i(_program.U("uShadowMode"), 0);
-    glUniform1f(_program.U("uCutoff"), -1.0f);
-    glUniform4f(_program.U("uUvST"), 1, 1, 0, 0);
-    glUniform3f(_program.U("uEmission"), 0, 0, 0);
-    glUniform1i(_program.U("uTwoSided"), 0);
-    glUniform1i(_program.U("uSkinned"), 0);
-    _skinned = false;
-    glVertexAttrib4f(COLOR_ATTRIBUTE, 1.0f, 1.0f, 1.0f, 1.0f);
+    ShaderProgram& p = Select(PLAIN);
+    _variants[PLAIN].frameSet = false;  // its camera is the one given here now
+    glUniform1i(p.U("uInstanced"), 0);
+    glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(p.U("uLit"), 0);
+    glUniform1i(p.U("uShadowMode"), 0);
+    glUniform1f(p.U("uCutoff"), -1.0f);
+    glUniform4f(p.U("uUvST"), 1, 1, 0, 0);
+    glUniform3f(p.U("uEmission"), 0, 0, 0);
+    glUniform1i(p.U("uTwoSided"), 0);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, whiteTexture);
     glActiveTexture(GL_TEXTURE0);
@@ -209,8 +237,9 @@ void MeshPass::BeginFlat(const glm::mat4& viewProj, GLuint whiteTexture) {
 }
 
 void MeshPass::DrawFlat(const GpuMesh& mesh, const glm::mat4& model, const Color& color, FrameState& frame) {
-    glUniformMatrix4fv(_program.U("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-    glUniform4f(_program.U("uColor"), color.r, color.g, color.b, color.a);
+    ShaderProgram& p = *_program;
+    glUniformMatrix4fv(p.U("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+    glUniform4f(p.U("uColor"), color.r, color.g, color.b, color.a);
     mesh.Draw(frame);
 }
 

@@ -145,7 +145,7 @@ GpuMesh* ResourceCache::Upload(const Mesh& m) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
-    // Vertex colours; without them the mesh program reads the constant white (MeshPass::Begin).
+    // Vertex colours (read by the mesh program's VERTEX_COLORS variant, MeshPass).
     if (!colors.empty()) {
         glEnableVertexAttribArray(COLOR_ATTRIBUTE);
         glVertexAttribPointer(COLOR_ATTRIBUTE, 4, GL_FLOAT, GL_FALSE, stride,

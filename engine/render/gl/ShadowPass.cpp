@@ -26,7 +26,17 @@ void ShadowPass::FreeMap() {
 }
 
 bool ShadowPass::Build(const std::string& header) {
+    _header = header;
     return _depth.Build(header, shaders::kDepthVert, shaders::kDepthFrag, "depth");
+}
+
+ShaderProgram* ShadowPass::Skinned() {
+    if (!_skinnedTried) {
+        _skinnedTried = true;
+        _skinnedOk = _depthSkinned.Build(_header + "#define SKINNED\n", shaders::kDepthVert, shaders::kDepthFrag,
+                                         "depth (skinned)");
+    }
+    return _skinnedOk ? &_depthSkinned : nullptr;
 }
 
 void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, const InstanceBatches& batches,
@@ -73,26 +83,34 @@ void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, c
     // The opaque items run by run (every transparent one casts no shadow).
     const std::vector<DrawItem>& items = queue.Items();
     glUniform1i(_depth.U("uInstanced"), 0);
-    glUniform1i(_depth.U("uSkinned"), 0);
-    bool skinned = false;
+    // Skinned casters by the skinned variant, made current (with the light's matrix once a frame)
+    // only while they are drawn.
+    bool skinnedCurrent = false, skinnedFrameSet = false;
     for (const DrawRun& run : batches.Runs()) {
         const DrawItem& it = items[batches.Order()[run.first]];
         if (!it.renderer->castShadows || it.queue > DrawQueue::TRANSPARENT_QUEUE) continue;
         MeshPass::ApplyCull(*it.material);
         GpuMesh* g = resources.Upload(*it.mesh);
-        if (run.instanced) {
-            if (skinned) {  // instanced runs are never skinned
-                glUniform1i(_depth.U("uSkinned"), 0);
-                skinned = false;
+        ShaderProgram* skinned =
+            !run.instanced && (MeshPass::VariantOf(it) & MeshPass::SKINNED) ? Skinned() : nullptr;
+        if ((skinned != nullptr) != skinnedCurrent) {
+            skinnedCurrent = skinned != nullptr;
+            (skinnedCurrent ? *skinned : _depth).Use();
+            if (skinnedCurrent && !skinnedFrameSet) {
+                skinnedFrameSet = true;
+                glUniformMatrix4fv(skinned->U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(_lightViewProj));
             }
+        }
+        if (run.instanced) {  // instanced runs are never skinned
             glUniform1i(_depth.U("uInstanced"), 1);
             batches.Bind(run, *g);
             InstanceBatches::DrawInstanced(*g, run.count, frame);
             batches.Unbind(*g);
             glUniform1i(_depth.U("uInstanced"), 0);
         } else {
-            glUniformMatrix4fv(_depth.U("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
-            MeshPass::Skin(_depth, it, skinned, _joints);
+            ShaderProgram& p = skinned ? *skinned : _depth;
+            glUniformMatrix4fv(p.U("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+            if (skinned) MeshPass::Skin(p, it, _joints);
             g->Draw(frame);
         }
     }

@@ -62,8 +62,14 @@ public:
 private:
     void EnsureMap();
     void FreeMap();
+    // The program for skinned casters (the depth program with SKINNED), built when first needed;
+    // nullptr when it does not build (logged; such casters are drawn unbent).
+    ShaderProgram* Skinned();
 
     ShaderProgram _depth;
+    ShaderProgram _depthSkinned;
+    std::string _header;
+    bool _skinnedTried = false, _skinnedOk = false;
     std::vector<glm::mat4> _joints;  // of the skinned item drawn, kept from frame to frame
     GLuint _texture = 0;
     GLuint _fbo = 0;

@@ -16,6 +16,8 @@
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowOpening.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderSystem.h"
 
 namespace {
 
@@ -151,6 +153,11 @@ TEST_F(GltfRenderTest, VertexColoursTintTheBaseColourAndEmissionLightsADarkSurfa
     EXPECT_EQ(Hue(At(0.3f, 0.6f)), 'r') << "bottom of the vertex-coloured quad";
     EXPECT_EQ(Hue(At(0.3f, 0.4f)), 'g') << "top of the vertex-coloured quad";
     EXPECT_EQ(Hue(At(0.7f, 0.5f)), 'b') << "the black surface glows blue";
+    // Each quad by the program it needs: the plain one and the vertex-coloured one; nothing
+    // skinned is drawn, so no skinned program is compiled.
+    const engine::GlRenderer* renderer = e.GetSystem<engine::RenderSystem>().Renderer();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->MeshProgramVariants(), (1u << 0) | (1u << 2));
 }
 
 }  // namespace

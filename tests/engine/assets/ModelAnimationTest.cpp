@@ -17,8 +17,10 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMesh.h"
 #include "support/VectorExpect.h"
 
@@ -255,6 +257,9 @@ TEST_F(ModelAnimationTest, EachSkinnedCopyIsDrawnBentByItsOwnBones) {
     const int stillTop = top({-0.5f, 1, 0}), liftedTop = top({0.5f, 1, 0});
     EXPECT_LT(stillTop, h) << "the resting strip is drawn";
     EXPECT_LT(liftedTop + 5, stillTop) << "the lifted strip reaches higher: " << liftedTop << " vs " << stillTop;
+    const engine::GlRenderer* renderer = e.GetSystem<engine::RenderSystem>().Renderer();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(renderer->MeshProgramVariants() & (1u << 1)) << "drawn by the skinned program";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Meshes: material colour x main texture x vertex colour, alpha test, emission (colour x map), Lambert light from the main light plus a
+// Meshes: material colour x main texture (x vertex colour with VERTEX_COLORS), alpha test, emission (colour x map), Lambert light from the main light plus a
 // slightly sky-tinted ambient, and the shadow map with one (hard) or nine (soft) compares.
 // Common subset of GLSL 3.30 core and GLSL ES 3.00: the version line (and ES precision) is
 // prepended when the program is built (see ShaderProgram.h).
@@ -19,7 +19,9 @@ uniform int uTwoSided;       // 1: both faces drawn, the back lit as a front
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPos;
+#ifdef VERTEX_COLORS
 in vec4 vColor;
+#endif
 out vec4 oColor;
 
 float ShadowFactor(float ndl) {
@@ -36,7 +38,10 @@ float ShadowFactor(float ndl) {
 }
 
 void main() {
-    vec4 base = texture(uTex, vUv) * uColor * vColor;
+    vec4 base = texture(uTex, vUv) * uColor;
+#ifdef VERTEX_COLORS
+    base *= vColor;
+#endif
     if (uCutoff >= 0.0 && base.a < uCutoff) discard;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
