@@ -20,7 +20,8 @@
 // BM_BareWindowDrawingFirstFrame: the bare window drawing one depth-tested triangle with a shader
 // program (bare_window --draw), the floor of private memory for anything that draws under this
 // driver (llvmpipe sets up LLVM and compiles the first shaders: about 10.5 MB). Counters of
-// the game's row: x_bare (its first frame over the bare window's), anon_mb (private memory after
+// the game's row: x_bare (its first frame over the bare window's), x_bare_level_ready (the level
+// ready, at_level_ready_ms, over the bare window's first frame), anon_mb (private memory after
 // the level), anon_over_bare_mb (that above the bare window's) and anon_over_drawing_mb (above
 // the drawing bare window's), and that memory by owner
 // (_mb*, from the engine's own counts, engine/core/MemoryTally.h, and /proc/self/smaps):
@@ -56,6 +57,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LoadProfile.h"
 #include "engine/core/MemoryTally.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -72,6 +74,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
 #include "game/GameTypes.h"
+#include "template/managers/LevelManager.h"
 
 namespace {
 
@@ -142,6 +145,40 @@ std::string MemoryByOwner(engine::Engine& e, double anonMb) {
         log, heap, heap - owned, static_cast<double>(engine::MemoryTally::HeapFree()) / MB, libs,
         anonMb - libs - heap);
     return out;
+}
+
+// The load profile's phases (engine/core/LoadProfile.h) at one moment, in milliseconds.
+struct LoadPhases {
+    double ms[engine::LoadProfile::PHASE_COUNT] = {};
+    static LoadPhases Now() {
+        LoadPhases p;
+        for (int i = 0; i < engine::LoadProfile::PHASE_COUNT; ++i)
+            p.ms[i] = engine::LoadProfile::Seconds(static_cast<engine::LoadPhase>(i)) * 1000.0;
+        return p;
+    }
+    LoadPhases operator-(const LoadPhases& earlier) const {
+        LoadPhases d;
+        for (int i = 0; i < engine::LoadProfile::PHASE_COUNT; ++i) d.ms[i] = ms[i] - earlier.ms[i];
+        return d;
+    }
+    // " <prefix><phase>_ms=<ms>" words, and their sum as <prefix>profiled_ms.
+    std::string Words(const char* prefix) const {
+        std::string out;
+        double sum = 0.0;
+        for (int i = 0; i < engine::LoadProfile::PHASE_COUNT; ++i) {
+            out += fmt::format(" {}{}_ms={:.3f}", prefix, engine::LoadProfile::Key(static_cast<engine::LoadPhase>(i)),
+                               ms[i]);
+            sum += ms[i];
+        }
+        return out + fmt::format(" {}profiled_ms={:.3f}", prefix, sum);
+    }
+};
+
+// The game's first level is built and a frame has drawn the scene.
+bool LevelReady(engine::Engine& e) {
+    const auto* levels = TamberTemplate::Managers::LevelManager::Instance();
+    const engine::GlRenderer* renderer = e.GetSystem<engine::RenderSystem>().Renderer();
+    return levels && levels->LevelIsLoaded() && renderer && renderer->SceneDrawn();
 }
 
 engine::Material* Tinted(engine::GameObject* go, engine::Color c) {
@@ -324,7 +361,8 @@ void BM_GameFirstFrame(benchmark::State& state) {
         anon += f.anonMb;
         for (const auto& [key, value] : f.all)
             if (key.compare(0, 3, "at_") == 0 || key.compare(0, 4, "mem_") == 0 ||
-                key.compare(0, 3, "mb_") == 0 || key.compare(0, 8, "objects_") == 0)
+                key.compare(0, 3, "mb_") == 0 || key.compare(0, 8, "objects_") == 0 ||
+                key.compare(0, 6, "first_") == 0 || key.compare(0, 6, "level_") == 0)
                 phases[key] += value;
     }
     // Start-up by phase, in the game's order, averaged: ms spent in each (at_register_ms,
@@ -333,7 +371,12 @@ void BM_GameFirstFrame(benchmark::State& state) {
     // documents, and what the window's opening (GL driver, context) made meanwhile on its thread;
     // mem_window_mb: the rest of the opening, the renderer, the UI's fonts, ImGui; at_window_ms is
     // the wait for the opening plus that; mem_first_step_mb: uploads, atlases, JIT; mem_level_mb:
-    // the first level), and the private memory by owner (_mb*).
+    // the first level), and the private memory by owner (_mb*). The level: at_level_ready_ms,
+    // from the first presented frame to the end of the frame after which the first level is built
+    // and drawn once (so the next frame could show it), and where the time went by phase of the
+    // load profile (engine/core/LoadProfile.h): first_<phase>_ms up to the first frame,
+    // level_<phase>_ms from there to the level ready (level_profiled_ms their sum; the rest is
+    // the frames' other work and the driver's rasterising).
     for (const auto& [key, sum] : phases) state.counters[key] = sum / state.iterations();
     ms /= state.iterations();
     anon /= state.iterations();
@@ -342,6 +385,9 @@ void BM_GameFirstFrame(benchmark::State& state) {
     if (g_bare.runs > 0) {
         state.counters["x_bare"] = ms / (g_bare.msSum / g_bare.runs);
         state.counters["anon_over_bare_mb"] = anon - g_bare.anonSum / g_bare.runs;
+        if (phases.count("at_level_ready_ms"))
+            state.counters["x_bare_level_ready"] =
+                phases["at_level_ready_ms"] / state.iterations() / (g_bare.msSum / g_bare.runs);
     }
     if (g_drawing.runs > 0) state.counters["anon_over_drawing_mb"] = anon - g_drawing.anonSum / g_drawing.runs;
 }
@@ -410,6 +456,7 @@ int main(int argc, char** argv) {
     g_run = &run;
     engine::Log::SetConsoleEnabled(false);
     if (firstFrameOnly) engine::MemoryTally::SetDriverTracking(true);  // for mb_gl_driver
+    if (firstFrameOnly) engine::LoadProfile::SetEnabled(true);         // for the load's phases
     // As the game starts: the window's driver loads on a thread of its own while the types register, the
     // engine is made and the scene loads.
     engine::platform::UseOffscreenVideoDriver();
@@ -451,12 +498,27 @@ int main(int argc, char** argv) {
         run.startupMs = SecondsSinceProcessStart() * 1000.0;
         run.mainToFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - mainStart).count();
         // Let the game load its first level (the level manager does so within its first frames).
+        // The level is ready once it is built and a frame has drawn it (behind the curtain: the
+        // shaders and the driver's variants are made, the meshes and textures uploaded), so the
+        // next frame could show it.
+        const LoadPhases atFirstFrame = LoadPhases::Now();
+        const Clock::time_point firstFrame = Clock::now();
+        double levelReadyMs = -1.0;
+        LoadPhases atLevelReady;
         for (int i = 0; i < warmupFrames; ++i) {
             run.window->PollEvents();
             run.engine->Step(1.0f / 60.0f);
             run.window->Present();
+            if (levelReadyMs < 0 && LevelReady(*run.engine)) {
+                levelReadyMs = std::chrono::duration<double, std::milli>(Clock::now() - firstFrame).count();
+                atLevelReady = LoadPhases::Now();
+            }
         }
         phase("level");
+        if (levelReadyMs >= 0) {
+            phases += fmt::format(" at_level_ready_ms={:.3f}", levelReadyMs);
+            phases += atFirstFrame.Words("first_") + (atLevelReady - atFirstFrame).Words("level_");
+        }
         run.rssMb = ResidentMegabytes();
         run.rssAnonMb = ResidentMegabytes("RssAnon:");
         run.rssFileMb = ResidentMegabytes("RssFile:");

@@ -20,6 +20,7 @@
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/LoadError.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LoadProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/PathInside.h"
 #include "engine/core/Scene.h"
@@ -989,6 +990,7 @@ private:
 
 std::unique_ptr<GltfModel> GltfReader::Read(AssetDatabase& db, const std::string& path,
                                             const std::string& absolute, std::string& error) {
+    LoadTimer timer(LoadPhase::ModelDecode);
     std::vector<unsigned char> bytes;
     std::string why;
     std::error_code ec;
@@ -1006,6 +1008,7 @@ std::unique_ptr<GltfModel> GltfReader::Read(AssetDatabase& db, const std::string
 
 std::unique_ptr<GltfModel> GltfReader::ReadMemory(AssetDatabase& db, const std::string& path,
                                                   const uint8_t* data, size_t size, std::string& error) {
+    LoadTimer timer(LoadPhase::ModelDecode);
     FileAccess access{fs::path(db.Root()).lexically_normal()};
     ImageBytes images;
     tinygltf::TinyGLTF loader;

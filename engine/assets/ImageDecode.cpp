@@ -9,6 +9,8 @@
 // After <cstdio>: jpeglib.h uses FILE and size_t without including their headers.
 #include <jpeglib.h>
 
+#include "engine/core/LoadProfile.h"
+
 namespace engine {
 namespace {
 
@@ -178,6 +180,7 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string&
 }
 
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out, std::string& error) {
+    LoadTimer timer(LoadPhase::ImageDecode);
     static const uint8_t PNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size >= 8 && std::memcmp(data, PNG, 8) == 0) return DecodePng(data, size, out, error);
     if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)

@@ -6,6 +6,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LoadProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -99,6 +100,7 @@ Component* FindCopy(const CloneMap& map, const Component& original) {
 
 GameObject* InstantiateWithMap(const GameObject& original, GameObject* parent, bool worldPositionStays,
                                CloneMap& map) {
+    LoadTimer timer(LoadPhase::Instantiate);
     Scene& scene = parent ? *parent->scene() : original.Engine().ActiveScene();
     GameObject* copy = CloneStaged(original, scene, parent, map);
     copy->SetName(original.Name() + "(Clone)");

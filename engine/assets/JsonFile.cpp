@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/FileBytes.h"
+#include "engine/core/LoadProfile.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ bool CheckJsonDepth(std::string_view text, std::string& error, int maxDepth) {
 }
 
 bool ParseJson(const std::string& text, nlohmann::ordered_json& out, std::string& error) {
+    LoadTimer timer(LoadPhase::JsonParse);
     std::string deep;
     if (!CheckJsonDepth(text, deep)) {
         error = fmt::format("not a usable JSON document: {}", deep);

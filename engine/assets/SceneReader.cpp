@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LoadProfile.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -80,6 +81,7 @@ bool SceneReader::CheckObjectCount(const json& objects) {
 }
 
 bool SceneReader::ReadScene(const json& doc, Scene& scene, LoadError& error) {
+    LoadTimer timer(LoadPhase::ObjectsRead);
     bool ok = false;
     try {
         ok = CheckDocument(doc, "objects", "[objects]");
@@ -110,6 +112,7 @@ bool SceneReader::ReadScene(const json& doc, Scene& scene, LoadError& error) {
 }
 
 GameObject* SceneReader::ReadTemplate(const json& doc, Scene& scene, bool& rootActive, LoadError& error) {
+    LoadTimer timer(LoadPhase::ObjectsRead);
     GameObject* root = nullptr;
     bool ok = false;
     try {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include "engine/core/LoadProfile.h"
 
 namespace engine {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 // Reads into any byte container of char-sized elements.
 template <class Buffer>
 bool ReadInto(const std::string& path, Buffer& out, std::string& error, size_t maxBytes) {
+    LoadTimer timer(LoadPhase::FileRead);
     // O_NONBLOCK: opening a FIFO for reading returns at once instead of waiting for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {

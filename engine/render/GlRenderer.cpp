@@ -2,12 +2,14 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <fmt/format.h>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LoadProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/MemoryTally.h"
 #include "engine/core/Transform.h"
@@ -115,6 +117,9 @@ int GlRenderer::Height() const {
 int GlRenderer::DrawCalls() const {
     return _impl->frame.drawCalls;
 }
+bool GlRenderer::SceneDrawn() const {
+    return _impl->sceneDrawn;
+}
 unsigned GlRenderer::MeshProgramVariants() const {
     unsigned bits = 0;
     for (int v = 0; v < gl::MeshPass::VARIANT_COUNT; ++v)
@@ -147,6 +152,9 @@ void GlRenderer::DrawScene(RenderSystem& system, Camera* camera, bool hidden) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     frame.haveCamera = camera != nullptr;
     if (!camera || hidden || !d.SceneProgramsReady()) return;
+    // The first frame that draws the scene: the driver's shader variants are made in its calls.
+    std::optional<LoadTimer> firstDraw;
+    if (!d.sceneDrawn) firstDraw.emplace(LoadPhase::FirstDraw);
 
     const Transform* ct = camera->transform();
     frame.viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();

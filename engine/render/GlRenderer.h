@@ -78,6 +78,8 @@ public:
 
     // Frame statistics of the last RenderScene.
     int DrawCalls() const;
+    // A frame has drawn the scene (seen or behind a cover): its shaders and their variants are made.
+    bool SceneDrawn() const;
     // The mesh program's variants built so far: bit v for gl::MeshPass's variant v (0 plain, built
     // by the scene's first frame; 1 skinned, 2 vertex colours, 3 both), each built the first time
     // an item needs it, so a scene without skinned or vertex-coloured meshes compiles neither.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/assets/ImageDecode.h"
+#include "engine/core/LoadProfile.h"
 
 namespace engine {
 namespace {
@@ -65,6 +66,7 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out, std::string
 }
 
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out, std::string& error) {
+    LoadTimer timer(LoadPhase::ImageDecode);
     if (IsPng(data, size)) return DecodePng(data, size, out, error);
     if (IsJpeg(data, size)) return DecodeJpeg(data, size, out, error);
     error = "neither a PNG nor a JPEG file";

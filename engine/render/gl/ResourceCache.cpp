@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/Texture.h"
+#include "engine/core/LoadProfile.h"
 #include "engine/core/MemoryTally.h"
 #include "engine/core/Object.h"
 #include "engine/render/Mesh.h"
@@ -91,6 +92,7 @@ void ResourceCache::Create() {
 GpuMesh* ResourceCache::Upload(const Mesh& m) {
     GpuMesh& g = _meshes[m.HandleIndex()];
     if (g.vao && g.generation == m.HandleGeneration() && g.version == m.Version()) return &g;
+    LoadTimer timer(LoadPhase::MeshUpload);
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -179,6 +181,7 @@ GLuint ResourceCache::TextureId(const Texture* t) {
     if (found != _textures.end() && found->second.id && found->second.generation == t->HandleGeneration() &&
         found->second.version == t->Version())
         return found->second.id;
+    LoadTimer timer(LoadPhase::TextureUpload);
     const std::vector<uint8_t>& pixels = t->Pixels();  // made again from its source if released
     const int w = t->Width(), h = t->Height(), channels = t->BytesPerPixel();
     const size_t rowBytes = static_cast<size_t>(w) * channels;

@@ -1,6 +1,7 @@
 #include "engine/render/gl/ShaderProgram.h"
 #include <fmt/format.h>
 
+#include "engine/core/LoadProfile.h"
 #include "engine/core/Log.h"
 
 namespace engine::gl {
@@ -16,6 +17,7 @@ std::string ShaderProgram::VersionHeader(bool es) {
 
 bool ShaderProgram::Build(const std::string& header, const char* vertexSource, const char* fragmentSource,
                           const char* name) {
+    LoadTimer timer(LoadPhase::ShaderCompile);
     auto compile = [&](GLenum type, const char* src) -> GLuint {
         const GLuint s = glCreateShader(type);
         const std::string full = header + src;
