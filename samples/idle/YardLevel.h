@@ -44,7 +44,7 @@ public:
     glm::vec2 yardMin{-8.0f, -11.0f};  // editor; lowest world (x, z) the player may reach
     glm::vec2 yardMax{8.0f, 11.0f};    // editor; highest world (x, z)
     float winDelay = 1.0f;             // editor; seconds between the last stage and the win
-    float plotMargin = 0.25f;          // editor; how far the player keeps from a built plot's edge
+    float plotMargin = 0.45f;          // editor; how far the player keeps from a built plot's edge (its half width)
 
     // The deposit areas' controller of this yard (nullptr without one).
     ActionIdleMovement::IdleLevelEndController* LevelEnd() const;
