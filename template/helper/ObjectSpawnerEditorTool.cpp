@@ -205,8 +205,12 @@ engine::GameObject* ObjectSpawnerEditorTool::SpawnParent(const std::string& name
 
 void ObjectSpawnerEditorTool::SpawnCopies(engine::GameObject& parent, const std::vector<Point>& points) {
     engine::Template* prefab = ballPrefab.Get();
+    const glm::quat upright = prefab->Root()->transform()->LocalRotation();
     for (const Point& p : points) {
-        engine::GameObject* copy = engine::Instantiate(*prefab, &parent);
+        // Made where it stands: copies made at one spot and moved after would all enter the
+        // physics world's broad phase there, on top of each other (a tree as deep as the pattern).
+        engine::GameObject* copy =
+            engine::Instantiate(*prefab, parent.transform()->TransformPoint(p.position), upright, &parent);
         if (!copy) continue;
         copy->SetName(p.name);
         copy->transform()->SetLocalPosition(p.position);
