@@ -288,6 +288,8 @@ void Crowd::MeetContacts(int contacts) {
     const float leadX = LeaderPosition().x;
     // Followers a gate makes on the way join after this frame's meeting (as they always have).
     const size_t count = _members.size();
+    bool posts = false;
+    for (int k = 0; k < contacts; ++k) posts = posts || _contacts[k].post;
     for (size_t i = 0; i < count; ++i) {
         Member& m = _members[i];
         if (m.leaving) continue;
@@ -296,7 +298,7 @@ void Crowd::MeetContacts(int contacts) {
         glm::vec3 p = m.transform->Position();
         // Posts first: where a follower ends up decides which gate it goes through.
         const float spotX = leadX + (i < _spots.size() ? _spots[i].x : 0.0f);
-        const glm::vec3 out = OutOfPosts(contacts, p, i < _before.size() ? _before[i] : p, spotX);
+        const glm::vec3 out = posts ? OutOfPosts(contacts, p, i < _before.size() ? _before[i] : p, spotX) : p;
         if (out != p) {
             p = out;
             m.transform->SetLocalPosition(glm::vec3(toLocal * glm::vec4(p, 1.0f)));
