@@ -1,5 +1,6 @@
 #include "app/web/PageAdvisor.h"
 
+#include <cmath>
 #include <glm/glm.hpp>
 #include <optional>
 #include <vector>
@@ -182,8 +183,14 @@ std::string Advice(engine::Engine& engine, double cssWidth, double cssHeight) {
         phase = house ? "house" : "vehicle";
         gesture = house ? HouseGesture(page, *level) : VehicleGesture(page, *level);
     }
-    return engine::Format(R"({{"level": {}, "started": {}, "phase": "{}", "frames": {}, "gesture": {}}})",
-                          saved, started ? "true" : "false", phase, engine.Time().frameCount, gesture);
+    // The safe-area insets the engine was given, back in CSS pixels.
+    const engine::SafeAreaInsets& in = engine.Screen().safeAreaInsets;
+    const double perCss = cssWidth > 0.0 ? engine.Screen().width / cssWidth : 1.0;
+    auto css = [&](float px) { return static_cast<int>(std::lround(px / perCss)); };
+    return engine::Format(
+        R"({{"level": {}, "started": {}, "phase": "{}", "frames": {}, "insets": [{}, {}, {}, {}], "gesture": {}}})", saved,
+        started ? "true" : "false", phase, engine.Time().frameCount, css(in.left), css(in.right), css(in.bottom),
+        css(in.top), gesture);
 }
 
 }  // namespace Nestwork::Web

@@ -6,9 +6,10 @@
 //
 // Advice() is one JSON object:
 //   {"level": 0, "started": false, "phase": "start|vehicle|house|won|busy", "frames": 812,
+//    "insets": [left, right, bottom, top],
 //    "gesture": {"kind": "tap|swipe|drag|wait", "points": [[x, y], ...]}}
 // "level" is the game's 0-based saved level; a tap has one point, a swipe and a drag two (from,
-// to). "wait": nothing to do until the game moves on (a cradle sliding, workers carrying, a
+// to). "insets": the screen's safe-area insets as the engine has them, in CSS pixels. "wait": nothing to do until the game moves on (a cradle sliding, workers carrying, a
 // camera blending, a product settling).
 #include <string>
 

@@ -64,8 +64,13 @@ glm::vec2 Canvas::ScreenSize() const {
 
 float Canvas::ScaleFactor() const {
     const engine::ui::Canvas* root = Root();
-    if (const CanvasScaler* scaler = root->_scaler; scaler && scaler->IsEnabled())
+    if (const CanvasScaler* scaler = root->_scaler; scaler && scaler->IsEnabled()) {
+        if (scaler->scaleToSafeArea) {
+            const engine::Screen& s = Engine().Screen();
+            return scaler->ComputeScaleFactor(glm::max(glm::vec2(s.SafeWidth(), s.SafeHeight()), glm::vec2(1.0f)));
+        }
         return scaler->ComputeScaleFactor(root->ScreenSize());
+    }
     return 1.0f;
 }
 

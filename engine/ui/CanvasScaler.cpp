@@ -71,6 +71,7 @@ void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& t) {
     t.Field("referenceResolution", &CanvasScaler::referenceResolution);
     t.Field("screenMatchMode", &CanvasScaler::screenMatchMode);
     t.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+    t.Field("scaleToSafeArea", &CanvasScaler::scaleToSafeArea);
 }
 
 }  // namespace engine::ui

@@ -6,6 +6,9 @@
 // so match 0 scales with the width, 1 with the height, 0.5 with the geometric mean. Expand takes
 // min(a, b) (the whole reference area stays visible), Shrink max(a, b). ConstantPixelSize uses
 // scaleFactor as given. The reference resolution is 1080 x 1920 (portrait) unless set.
+// scaleToSafeArea measures the screen less its safe-area insets (the notch, the rounded corners,
+// the home indicator) instead of the whole screen, so that with Expand the whole reference fits
+// inside the part of the screen the device leaves free (with SafeArea on the screens' objects).
 #include <glm/glm.hpp>
 #include <string>
 
@@ -31,6 +34,7 @@ public:
     glm::vec2 referenceResolution{1080.0f, 1920.0f};                        // editor; canvas units
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;  // editor
     float matchWidthOrHeight = 0.0f;                                        // editor; 0 width .. 1 height
+    bool scaleToSafeArea = false;                                           // editor; see above
 
     // The factor for a screen of this size in pixels. Bad settings (a reference or factor
     // not above 0) log an error once and give 1.

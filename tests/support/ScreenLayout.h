@@ -17,6 +17,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextLayout.h"
@@ -26,16 +27,25 @@
 
 namespace nestwork_test {
 
-// A screen shape the game is laid out for: pixels, and the name pictures are filed under.
+// A screen shape the game is laid out for: pixels, the name pictures are filed under, and the
+// edges the device's notch, rounded corners and home indicator take (pixels; none on a desktop).
 struct ScreenShape {
     const char* name;
     int width, height;
+    engine::SafeAreaInsets insets{};
 };
 // 9:16 (the desktop window), a 9:19.5 phone of 390 x 844 points at two pixels a point, a 9:20
 // phone, a 3:4 tablet, and landscape.
 inline const ScreenShape SCREEN_SHAPES[] = {
-    {"540x960", 540, 960},   {"390x844x2", 780, 1688}, {"1080x2400", 1080, 2400},
-    {"768x1024", 768, 1024}, {"960x540", 960, 540},
+    {"540x960", 540, 960, {}},   {"390x844x2", 780, 1688, {}}, {"1080x2400", 1080, 2400, {}},
+    {"768x1024", 768, 1024, {}}, {"960x540", 960, 540, {}},
+};
+// Phones with a notch: the 9:19.5 phone upright (the notch 47 points at the top, the home
+// indicator 34 at the bottom, two pixels a point) and turned (the notch on the left, the rounded
+// corner on the right, the home indicator at the bottom).
+inline const ScreenShape NOTCHED_SHAPES[] = {
+    {"390x844x2_notch", 780, 1688, {.left = 0.0f, .right = 0.0f, .bottom = 68.0f, .top = 94.0f}},
+    {"960x540_notch", 960, 540, {.left = 47.0f, .right = 47.0f, .bottom = 21.0f, .top = 0.0f}},
 };
 
 // One UI element as drawn this frame: the union of its graphic's items (a text and its quad share
@@ -246,6 +256,9 @@ inline std::vector<SceneMeshBox> SceneMeshes(engine::Engine& e, const std::vecto
 inline std::vector<std::string> LayoutProblems(engine::Engine& e, const LayoutRules& rules = {}) {
     std::vector<std::string> problems;
     const int w = e.Screen().width, h = e.Screen().height;
+    const engine::SafeAreaInsets& in = e.Screen().safeAreaInsets;
+    const Region safe{static_cast<int>(in.left), static_cast<int>(in.top), w - static_cast<int>(in.right),
+                      h - static_cast<int>(in.bottom)};
     Region play{0, 0, 0, 0};
     const bool havePlay = rules.playArea && PlayArea(e, play, &problems);
     std::vector<UIElementBox> ui = VisibleUI(e);
@@ -258,9 +271,13 @@ inline std::vector<std::string> LayoutProblems(engine::Engine& e, const LayoutRu
     for (size_t i = 0; i < ui.size(); ++i) {
         const UIElementBox& a = ui[i];
         if (a.panel) continue;
-        // On screen, whole.
+        // On screen, whole, and clear of the notch, the rounded corners and the home indicator.
         if (a.box.x0 < -1 || a.box.y0 < -1 || a.box.x1 > w + 1 || a.box.y1 > h + 1)
             problems.push_back(describe(a) + " leaves the screen");
+        else if (a.box.x1 > a.box.x0 && a.box.y1 > a.box.y0 && (a.box.x0 < safe.x0 - 1 || a.box.y0 < safe.y0 - 1 || a.box.x1 > safe.x1 + 1 || a.box.y1 > safe.y1 + 1))
+            problems.push_back(describe(a) + " lies under the screen's safe-area insets (safe: [" +
+                               std::to_string(safe.x0) + "," + std::to_string(safe.y0) + " - " +
+                               std::to_string(safe.x1) + "," + std::to_string(safe.y1) + "])");
         if (a.text) {
             std::string why;
             if (!TextFits(e, a, why)) problems.push_back(describe(a) + ": the text does not fit: " + why);

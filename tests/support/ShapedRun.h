@@ -1,4 +1,5 @@
-// A run of a scene at one screen shape: the engine's screen at that size, and (where offscreen
+// A run of a scene at one screen shape: the engine's screen at that size (with its safe-area
+// insets), and (where offscreen
 // OpenGL can be made) a hidden window of that size that draws only the frames taken as pictures,
 // the renderer being attached for those alone, so a level plays at headless speed. Pictures go to
 // <build>/tests/<folder>/<shape>_<name>.png.
@@ -39,6 +40,7 @@ public:
         }
         e.Screen().width = shape.width;
         e.Screen().height = shape.height;
+        e.Screen().safeAreaInsets = shape.insets;
         _folder = std::filesystem::path(NESTWORK_TEST_BINARY_DIR) / folder;
         std::filesystem::create_directories(_folder);
     }

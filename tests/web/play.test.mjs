@@ -6,8 +6,9 @@
 // checks the win, takes screenshots, then reloads the page and checks that the level reached was
 // kept (saved data in IndexedDB); it checks that the page is installable (its web app manifest,
 // icons and portrait orientation, a service worker controlling it with the game's files cached).
-// It plays level 1 again with the phone turned (844 x 390), and on a fresh profile a second visit
-// with the server stopped: the page starts from its service worker and level 1 is won offline.
+// It plays level 1 again with the phone turned (844 x 390) and safe-area insets (a notch), and on a
+// fresh profile a second visit with the server stopped: the page starts from its service worker
+// and level 1 is won offline.
 // Then the one-file page at 360 x 640. The page says which gesture plays on (nestwork_advice,
 // app/web/PageAdvisor.h); the touches themselves are the browser's.
 //
@@ -190,10 +191,26 @@ try {
     await closePhone(profile);
   }
   {
-    // The phone turned: the game lays itself out for landscape and plays on.
+    // The phone turned: the game lays itself out for landscape and plays on, clear of a notch on
+    // one side, the rounded corner on the other and the home indicator (the page's stand-ins for
+    // env(safe-area-inset-*), which a desktop Chromium reports as 0).
     const { page, profile } = await openPhone({ width: 844, height: 390, deviceScaleFactor: 3 });
+    const notch = [47, 47, 21, 0];  // left, right, bottom, top, CSS pixels
+    await page.evaluateOnNewDocument((n) => {
+      // On the page's own root element, once it is parsed (before the game's first frame).
+      document.addEventListener('DOMContentLoaded', () => {
+        const root = document.documentElement.style;
+        ['left', 'right', 'bottom', 'top'].forEach((side, i) => root.setProperty(`--nestwork-inset-${side}`, `${n[i]}px`));
+      });
+    }, notch);
     const errors = [];
-    await playFirstLevel(page, base + 'index.html', 'landscape', errors);
+    await page.goto(base + 'index.html');
+    await page.waitForFunction(() => window.nestworkFirstFrameMs, { timeout: 30000 });
+    const seen = (await waitFor(page, (a) => a.phase === 'start', 'the level-start screen')).insets;
+    if (JSON.stringify(seen) !== JSON.stringify(notch))
+      fail(`landscape: the engine has the safe-area insets ${JSON.stringify(seen)}, not the page's ${JSON.stringify(notch)}`);
+    console.log(`landscape: the engine keeps clear of the page's safe-area insets ${JSON.stringify(seen)} (CSS px)`);
+    await playFirstLevel(page, null, 'landscape', errors);
     if (errors.length) fail(`landscape: the page threw: ${errors.join('; ')}`);
     await closePhone(profile);
   }
