@@ -104,7 +104,7 @@ async function playFirstLevel(page, url, name, errors) {
   console.log(`${name}: first frame ${(await first.jsonValue()).toFixed(0)} ms after navigation`);
   const start = await waitFor(page, (a) => a.phase === 'start', 'the level-start screen');
   if (start.level !== 0) fail(`${name}: a fresh page should start at level 1, not ${start.level + 1}`);
-  await sleep(600);  // the curtain opens
+  await sleep(1500);  // the curtain opens and the start screen fades in
   await page.screenshot({ path: path.join(shots, `${name}-start.png`) });
   const counts = await playLevel(page, 0, name);
   await sleep(600);
@@ -153,7 +153,7 @@ async function run(browserPage, url, name) {
   await page.waitForFunction(() => window.nestworkFirstFrameMs, { timeout: 30000 });
   const again = await waitFor(page, (a) => a.phase === 'start', 'the level-start screen after the reload');
   if (again.level !== 1) fail(`${name}: after a reload the level is ${again.level + 1}, not 2`);
-  await sleep(600);  // the curtain opens (the picture showed only the curtain)
+  await sleep(1500);  // the curtain opens and the start screen fades in
   await page.screenshot({ path: path.join(shots, `${name}-reloaded.png`) });
   console.log(`${name}: after a reload the game shows level ${again.level + 1}`);
   if (errors.length) fail(`${name}: the page threw: ${errors.join('; ')}`);
