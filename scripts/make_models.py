@@ -211,17 +211,49 @@ def tv_picture(x, y, w=64, h=36):
 
 
 class Model:
-    def __init__(self, name, materials):
+    """A model of one node, or (with node()) a root whose child nodes each hold their own parts.
+
+    vertex_colours: the parts are painted by vertex (COLOR_0) instead of by material, and the
+    whole node is one primitive of one white material: one mesh, drawn in one call (and many
+    copies of it in one instanced call), which is what props scattered over the ground want.
+    """
+
+    def __init__(self, name, materials, vertex_colours=False):
         self.name = name
         self.materials = materials  # name -> dict(color=..., roughness=..., metallic=..., picture=...)
+        self.vertex_colours = vertex_colours
         self.parts = {m: Geometry() for m in materials}
+        self.nodes = []  # (name, translation, parts, name of the node whose mesh it shares) in order
+        self._pivot = (0.0, 0.0, 0.0)
+
+    def node(self, name, at=(0, 0, 0), mesh_of=None):
+        """Parts added from now on go to a child node `name` placed at `at` (its pivot: the parts
+        keep their place in the model); mesh_of names an earlier node whose mesh this one shows
+        too (a second, identical leg)."""
+        if mesh_of:
+            parts = next(n[2] for n in self.nodes if n[0] == mesh_of)
+        else:
+            parts = {m: Geometry() for m in self.materials}
+        self.nodes.append((name, tuple(at), parts, mesh_of))
+        self.parts = parts
+        self._pivot = tuple(at)
+        return self
 
     def add(self, material, geometry, at=(0, 0, 0), rot=(0, 0, 0)):
+        at = tuple(a - p for a, p in zip(at, self._pivot))
         self.parts[material].extend(geometry.placed(at, rot))
         return self
 
+    def placed_parts(self):
+        """(translation, parts) of every node that draws, shared meshes once per node."""
+        return [(at, parts) for _, at, parts, _ in self.nodes] if self.nodes else [((0, 0, 0), self.parts)]
+
+    def triangles(self):
+        return sum(len(g.tri) for _, parts in self.placed_parts() for g in parts.values())
+
     def bounds(self):
-        pts = [p for g in self.parts.values() for p in g.p]
+        pts = [tuple(a + b for a, b in zip(p, at)) for at, parts in self.placed_parts()
+               for g in parts.values() for p in g.p]
         lo = [min(p[k] for p in pts) for k in range(3)]
         hi = [max(p[k] for p in pts) for k in range(3)]
         return lo, hi
@@ -243,6 +275,7 @@ def _linear(hex_colour):
 def write_gltf(model, folder=OUT):
     blob = bytearray()
     views, accessors, primitives, materials, images, textures = [], [], [], [], [], []
+    meshes = []
 
     def view(data, target):
         while len(blob) % 4:
@@ -252,7 +285,7 @@ def write_gltf(model, folder=OUT):
         return len(views) - 1
 
     def accessor(values, kind, component=5126, target=34962, with_bounds=False):
-        width = {"SCALAR": 1, "VEC2": 2, "VEC3": 3}[kind]
+        width = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}[kind]
         fmt = {5126: "f", 5123: "H", 5125: "I"}[component]
         flat = [c for v in values for c in (v if width > 1 else (v,))]
         a = {"bufferView": view(struct.pack("<%d%s" % (len(flat), fmt), *flat), target),
@@ -263,34 +296,70 @@ def write_gltf(model, folder=OUT):
         accessors.append(a)
         return len(accessors) - 1
 
-    for index, (name, m) in enumerate(model.materials.items()):
-        pbr = {"baseColorFactor": _linear(m["color"]), "metallicFactor": m["metallic"],
-               "roughnessFactor": m["roughness"]}
-        if m["picture"]:
-            width, height, pixel = m["picture"]
-            data = base64.b64encode(png(width, height, pixel)).decode("ascii")
-            images.append({"name": name, "mimeType": "image/png", "uri": "data:image/png;base64," + data})
-            textures.append({"source": len(images) - 1, "sampler": 0})
-            pbr["baseColorTexture"] = {"index": len(textures) - 1}
-        materials.append({"name": name, "pbrMetallicRoughness": pbr})
-        g = model.parts[name]
-        if not g.tri:
-            continue
+    def primitive(g, index, uvs, colours=None):
         index_type = 5123 if len(g.p) < 65536 else 5125
         attributes = {"POSITION": accessor(g.p, "VEC3", with_bounds=True), "NORMAL": accessor(g.n, "VEC3")}
-        if m["picture"]:  # texture coordinates only where a picture is painted
+        if uvs:  # texture coordinates only where a picture is painted
             attributes["TEXCOORD_0"] = accessor(g.uv, "VEC2")
-        primitives.append({
-            "attributes": attributes,
-            "indices": accessor([i for t in g.tri for i in t], "SCALAR", index_type, 34963),
-            "material": index, "mode": 4})
+        if colours:
+            attributes["COLOR_0"] = accessor(colours, "VEC3")
+        return {"attributes": attributes,
+                "indices": accessor([i for t in g.tri for i in t], "SCALAR", index_type, 34963),
+                "material": index, "mode": 4}
+
+    if model.vertex_colours:
+        first = next(iter(model.materials.values()))
+        materials.append({"name": model.name + "_paint", "pbrMetallicRoughness": {
+            "baseColorFactor": [1.0, 1.0, 1.0, 1.0], "metallicFactor": first["metallic"],
+            "roughnessFactor": first["roughness"]}})
+    else:
+        for name, m in model.materials.items():
+            pbr = {"baseColorFactor": _linear(m["color"]), "metallicFactor": m["metallic"],
+                   "roughnessFactor": m["roughness"]}
+            if m["picture"]:
+                width, height, pixel = m["picture"]
+                data = base64.b64encode(png(width, height, pixel)).decode("ascii")
+                images.append({"name": name, "mimeType": "image/png", "uri": "data:image/png;base64," + data})
+                textures.append({"source": len(images) - 1, "sampler": 0})
+                pbr["baseColorTexture"] = {"index": len(textures) - 1}
+            materials.append({"name": name, "pbrMetallicRoughness": pbr})
+
+    def mesh(name, parts):
+        prims = []
+        if model.vertex_colours:
+            merged, colours = Geometry(), []
+            for material, g in parts.items():
+                merged.extend(g)
+                colours += [tuple(_linear(model.materials[material]["color"])[:3])] * len(g.p)
+            if merged.tri:
+                prims.append(primitive(merged, 0, False, colours))
+        else:
+            for index, (material, m) in enumerate(model.materials.items()):
+                g = parts[material]
+                if g.tri:
+                    prims.append(primitive(g, index, bool(m["picture"])))
+        meshes.append({"name": name, "primitives": prims})
+        return len(meshes) - 1
+
+    if not model.nodes:
+        mesh(model.name, model.parts)
+        nodes = [{"name": model.name, "mesh": 0}]
+    else:
+        nodes = [{"name": model.name, "children": list(range(1, len(model.nodes) + 1))}]
+        mesh_of = {}
+        for name, at, parts, shared in model.nodes:
+            mesh_of[name] = mesh_of[shared] if shared else mesh(name, parts)
+            node = {"name": name, "mesh": mesh_of[name]}
+            if any(at):
+                node["translation"] = [round(a, 5) for a in at]
+            nodes.append(node)
 
     doc = {
         "asset": {"version": "2.0", "generator": "nestwork scripts/make_models.py"},
         "scene": 0,
         "scenes": [{"nodes": [0]}],
-        "nodes": [{"name": model.name, "mesh": 0}],
-        "meshes": [{"name": model.name, "primitives": primitives}],
+        "nodes": nodes,
+        "meshes": meshes,
         "materials": materials,
         "buffers": [{"byteLength": len(blob), "uri": model.name + ".bin"}],
         "bufferViews": views,
@@ -305,7 +374,7 @@ def write_gltf(model, folder=OUT):
     (folder / (model.name + ".bin")).write_bytes(bytes(blob))
     lo, hi = model.bounds()
     size = [round(hi[k] - lo[k], 2) for k in range(3)]
-    print("%-16s %6d triangles  size %s" % (path.name, sum(len(g.tri) for g in model.parts.values()), size))
+    print("%-16s %6d triangles  size %s" % (path.name, model.triangles(), size))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -557,11 +626,11 @@ def big_plant():
 
 
 def worker():
+    """Three nodes, so that a walk can move them: Body (pivot at the hips: torso, arms, head) and
+    LegLeft / LegRight (pivots at the hips, one mesh shown twice)."""
     m = Model("worker", {"shirt": mat("#F28C28"), "jeans": mat("#3B5BA5"), "skin": mat("#F1C27D"),
                          "cap": mat("#2E86DE"), "boots": mat("#3D2B1F")})
-    for x in (-0.14, 0.14):
-        m.add("jeans", cylinder(0.11, 0.78, 0.12, segments=12), (x, 0.08, 0))
-        m.add("boots", rounded_box((0.2, 0.12, 0.3), 0.05), (x, 0.06, 0.04))
+    m.node("Body", (0, 0.86, 0))
     m.add("shirt", rounded_box((0.56, 0.62, 0.34), 0.12), (0, 1.14, 0))
     for x in (-0.33, 0.33):
         m.add("shirt", cylinder(0.08, 0.42, segments=10), (x, 1.3, 0.02), (100, 0, 0))  # reaching forward
@@ -570,6 +639,10 @@ def worker():
     m.add("skin", sphere(0.25, 16, 10), (0, 1.74, 0))
     m.add("cap", ellipsoid((0.26, 0.13, 0.26), 16, 8), (0, 1.86, 0))
     m.add("cap", cylinder(0.16, 0.03, segments=16), (0, 1.86, 0.2))
+    m.node("LegLeft", (-0.14, 0.86, 0))
+    m.add("jeans", cylinder(0.11, 0.78, 0.12, segments=12), (-0.14, 0.08, 0))
+    m.add("boots", rounded_box((0.2, 0.12, 0.3), 0.05), (-0.14, 0.06, 0.04))
+    m.node("LegRight", (0.14, 0.86, 0), mesh_of="LegLeft")
     return m
 
 
@@ -597,8 +670,58 @@ def truck():
     return m
 
 
+# The world around the house: props scattered over the ground in many copies, each one mesh of
+# one material painted by vertex, so that all copies of a prop are drawn in one instanced call.
+
+
+def tree():
+    m = Model("tree", {"trunk": mat("#7A5230", 0.9), "leaves": mat("#3F8F3A", 0.9), "leaves_light": mat("#5DAE45"),
+                       "leaves_dark": mat("#2F7431")}, vertex_colours=True)
+    m.add("trunk", cylinder(0.22, 1.6, 0.15, segments=7, caps=False), (0, 0, 0))
+    m.add("leaves_dark", ellipsoid((1.25, 1.0, 1.25), 8, 5), (0, 2.0, 0))
+    m.add("leaves", ellipsoid((0.95, 0.85, 0.95), 8, 5), (0.45, 2.55, 0.25))
+    m.add("leaves_light", ellipsoid((0.8, 0.7, 0.8), 8, 5), (-0.35, 2.85, -0.2))
+    return m
+
+
+def pine():
+    m = Model("pine", {"trunk": mat("#6B4727", 0.9), "needles": mat("#2E6E45", 0.9),
+                       "needles_light": mat("#3F8A55")}, vertex_colours=True)
+    m.add("trunk", cylinder(0.18, 0.9, 0.14, segments=6, caps=False), (0, 0, 0))
+    for y, r, h, material in ((0.7, 1.2, 1.5, "needles"), (1.6, 0.95, 1.3, "needles_light"),
+                              (2.4, 0.65, 1.2, "needles")):
+        m.add(material, cylinder(r, h, 0.0, segments=8), (0, y, 0))
+    return m
+
+
+def bush():
+    m = Model("bush", {"leaves": mat("#4E9A3F", 0.9), "leaves_light": mat("#6DB84E"),
+                       "flower": mat("#F4D35E")}, vertex_colours=True)
+    m.add("leaves", ellipsoid((0.7, 0.5, 0.6), 8, 5), (0, 0.4, 0))
+    m.add("leaves_light", ellipsoid((0.5, 0.4, 0.45), 8, 5), (0.45, 0.35, 0.15))
+    m.add("leaves_light", ellipsoid((0.45, 0.38, 0.45), 8, 5), (-0.4, 0.32, -0.1))
+    for at in ((0.2, 0.82, 0.3), (-0.3, 0.7, 0.35), (0.55, 0.62, -0.2)):
+        m.add("flower", sphere(0.08, 5, 3), at)
+    return m
+
+
+def fence():
+    """Two metres of picket fence along x, centred on the origin: two posts, two rails, pickets."""
+    m = Model("fence", {"wood": mat("#F1E6CF", 0.8), "post": mat("#D8C7A6", 0.8)}, vertex_colours=True)
+    for x in (-1.0, 1.0):
+        m.add("post", box((0.14, 1.0, 0.14)), (x, 0.5, 0))
+        m.add("post", cylinder(0.1, 0.08, 0.0, segments=4), (x, 1.0, 0), (0, 45, 0))
+    for y in (0.35, 0.75):
+        m.add("wood", box((2.0, 0.08, 0.05)), (0, y, -0.06))
+    for i in range(5):
+        x = -0.8 + 0.4 * i
+        m.add("wood", box((0.12, 0.8, 0.04)), (x, 0.46, 0.0))
+        m.add("wood", cylinder(0.085, 0.1, 0.0, segments=4), (x, 0.86, 0.0), (0, 45, 0))
+    return m
+
+
 MODELS = [sofa, armchair, bed, bathtub, toilet, lamp, plant, fridge, stove, washer, tv, bookshelf, wardrobe, desk,
-          table, cabinet, big_plant, worker, truck]
+          table, cabinet, big_plant, worker, truck, tree, pine, bush, fence]
 
 
 def main(names):

@@ -16,6 +16,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/GL.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Sky.h"
 #include "engine/render/gl/DrawListPass.h"
 #include "engine/render/gl/DrawQueue.h"
 #include "engine/render/gl/FrameState.h"
@@ -28,6 +29,7 @@
 #include "engine/render/gl/ResourceCache.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/ShadowPass.h"
+#include "engine/render/gl/SkyPass.h"
 #include "engine/render/gl/SpriteBatch.h"
 
 namespace engine {
@@ -44,6 +46,7 @@ struct GlRenderer::Impl {
     gl::InstanceBatches batches;  // the opaque part of the queue, kind by kind
     gl::MeshPass meshes;
     gl::ShadowPass shadow;
+    gl::SkyPass sky;
     gl::OutlinePass outlines;
     gl::SpriteBatch sprites;
     gl::ParticlePass particles;
@@ -162,6 +165,11 @@ void GlRenderer::DrawScene(RenderSystem& system, Camera* camera, bool hidden) {
     frame.cameraRight = ct->Right();
     frame.cameraUp = ct->Up();
     frame.cameraForward = ct->Forward();
+    const Sky* sky = camera->GetComponent<Sky>();
+    if (sky && !sky->IsActiveAndEnabled()) sky = nullptr;
+    frame.hazeColor = sky ? glm::vec3(sky->horizonColor.r, sky->horizonColor.g, sky->horizonColor.b) : glm::vec3(0.0f);
+    frame.hazeStart = sky ? sky->fogStart : 0.0f;
+    frame.hazeEnd = sky ? sky->fogEnd : 0.0f;
 
     d.queue.Collect(system, frame);
     d.batches.Build(d.queue.Items(), d.queue.FirstTransparent());
@@ -171,6 +179,7 @@ void GlRenderer::DrawScene(RenderSystem& system, Camera* camera, bool hidden) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, d.shadow.Mode() > 0 ? d.shadow.Texture() : d.resources.DummyShadow());
     glActiveTexture(GL_TEXTURE0);
+    if (sky) d.sky.Render(*sky, d.header, frame);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

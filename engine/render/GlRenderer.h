@@ -5,13 +5,14 @@
 //
 // A frame (RenderFrame), one pass of engine/render/gl each (namespace
 // engine::gl; the shaders are the files of engine/render/gl/shaders):
-//   1. Clear to the camera's background colour.
+//   1. Clear to the camera's background colour; with a Sky on the camera's object, SkyPass then
+//      fills the view with its gradient (after the shadow map, before any mesh).
 //   2. ShadowPass: shadow map (1024^2 16-bit depth, from the main light, fitted around every
 //      renderer, casters culled as their materials cull) when the light's shadows are Hard (one
 //      compare) or Soft (3 x 3 filtered compares).
 //   3. MeshPass: meshes with render queue <= 2500, by queue then front to back (DrawQueue);
 //      Lambert light + ambient, material colour x main texture (uv scale/offset),
-//      "_ALPHATEST_ON" with "_Cutoff".
+//      "_ALPHATEST_ON" with "_Cutoff", the sky's haze with distance.
 //   4. OutlinePass: inverted hulls pushed out along smoothed normals by outlineWidth pixels.
 //   5. MeshPass: meshes with queue > 2500, by queue then back to front.
 //   6. ParticlePass (camera-facing quads, soft discs), DrawListPass's world passes (DrawList2D

@@ -9,6 +9,7 @@
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMesh.h"
+#include "engine/render/Sky.h"
 
 namespace engine {
 
@@ -35,6 +36,7 @@ void RegisterRenderTypes(TypeRegistry& r) {
     r.Component<Outline>("Outline", "engine");
     r.Component<ParticleSystem>("ParticleSystem", "engine");
     r.Component<Animator>("Animator", "engine");
+    r.Component<Sky>("Sky", "engine");
 }
 
 }  // namespace engine

@@ -62,8 +62,9 @@ public:
         if (_window) {
             _e.GetSystem<engine::RenderSystem>().AttachRenderer(std::move(_renderer));
             _e.Step(1.0f / 60.0f);
-            Picture p;
+            Picture& p = _last;
             _window->ReadPixels(p.width, p.height, p.rgba);
+            _drawCalls = _e.GetSystem<engine::RenderSystem>().Renderer()->DrawCalls();
             _renderer = _e.GetSystem<engine::RenderSystem>().DetachRenderer();
             std::string error;
             EXPECT_TRUE(engine::platform::WritePng(
@@ -76,12 +77,20 @@ public:
         return LayoutProblems(_e, rules);
     }
 
+    // True when pictures are drawn here (offscreen OpenGL could be made).
+    bool Draws() const { return _window.has_value(); }
+    // The last Shot's picture and the draw calls of its scene (empty and 0 without pictures).
+    const Picture& LastPicture() const { return _last; }
+    int LastDrawCalls() const { return _drawCalls; }
+
 private:
     engine::Engine& _e;
     ScreenShape _shape;
     std::optional<engine::platform::Window> _window;
     std::unique_ptr<engine::GlRenderer> _renderer;
     std::filesystem::path _folder;
+    Picture _last;
+    int _drawCalls = 0;
 };
 
 }  // namespace nestwork_test

@@ -15,6 +15,11 @@ struct FrameState {
     glm::vec3 cameraRight{1.0f, 0.0f, 0.0f};
     glm::vec3 cameraUp{0.0f, 1.0f, 0.0f};
     glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
+    // The camera's sky haze (Sky.h): meshes fade to hazeColor from hazeStart to hazeEnd world
+    // units away; hazeEnd <= hazeStart: none.
+    glm::vec3 hazeColor{0.0f};
+    float hazeStart = 0.0f;
+    float hazeEnd = 0.0f;
     int drawCalls = 0;  // reset by RenderScene, counted by every pass
 };
 

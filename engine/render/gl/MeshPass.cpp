@@ -106,6 +106,9 @@ ShaderProgram& MeshPass::Select(int variant) {
         glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(_viewProj));
         glUniformMatrix4fv(p.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(_lightViewProj));
         glUniform1f(p.U("uShadowStrength"), _shadowStrength);
+        glUniform3f(p.U("uCameraPos"), _cameraPos.x, _cameraPos.y, _cameraPos.z);
+        glUniform3f(p.U("uHazeColor"), _hazeColor.x, _hazeColor.y, _hazeColor.z);
+        glUniform2f(p.U("uHaze"), _haze.x, _haze.y);
     }
     return v->program;
 }
@@ -129,6 +132,9 @@ void MeshPass::Begin(const FrameState& frame, const ShadowPass& shadow, float sh
     _viewProj = frame.viewProj;
     _lightViewProj = shadow.LightViewProj();
     _shadowStrength = shadowStrength;
+    _cameraPos = frame.cameraPos;
+    _hazeColor = frame.hazeColor;
+    _haze = {frame.hazeStart, frame.hazeEnd};
     for (Variant& v : _variants) v.frameSet = false;
     Select(PLAIN);
 }
@@ -229,6 +235,7 @@ void MeshPass::BeginFlat(const glm::mat4& viewProj, GLuint whiteTexture) {
     glUniform1f(p.U("uCutoff"), -1.0f);
     glUniform4f(p.U("uUvST"), 1, 1, 0, 0);
     glUniform3f(p.U("uEmission"), 0, 0, 0);
+    glUniform2f(p.U("uHaze"), 0, 0);
     glUniform1i(p.U("uTwoSided"), 0);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, whiteTexture);

@@ -96,6 +96,8 @@ private:
     glm::vec3 _ambient{0.0f}, _lightDir{0.0f, 0.0f, 1.0f}, _lightColor{1.0f};
     glm::mat4 _viewProj{1.0f}, _lightViewProj{1.0f};
     float _shadowStrength = 0.0f;
+    glm::vec3 _cameraPos{0.0f}, _hazeColor{0.0f};
+    glm::vec2 _haze{0.0f};  // start, end (FrameState's haze)
     std::vector<glm::mat4> _joints;
 };
 

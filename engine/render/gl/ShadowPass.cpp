@@ -47,10 +47,13 @@ void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, c
     if (!light || light->shadows == LightShadows::None) return;
     const glm::vec3 dir = glm::normalize(light->Direction());
 
-    // Fit an orthographic light frustum around everything drawn.
+    // Fit an orthographic light frustum around the casters: a shadow falls at the caster's own
+    // place in the light's view, so receivers outside the box (a ground to the horizon) lose
+    // nothing, and the map's texels stay on what casts.
     bool any = false;
     glm::vec3 lo(0.0f), hi(0.0f);
     for (const DrawItem& it : queue.Items()) {
+        if (!it.renderer->castShadows || it.queue > DrawQueue::TRANSPARENT_QUEUE) continue;
         const Bounds b = it.renderer->WorldBounds();
         if (!any) lo = b.Min(), hi = b.Max(), any = true;
         lo = glm::min(lo, b.Min());

@@ -1,5 +1,6 @@
 // Meshes: material colour x main texture (x vertex colour with VERTEX_COLORS), alpha test, emission (colour x map), Lambert light from the main light plus a
-// slightly sky-tinted ambient, and the shadow map with one (hard) or nine (soft) compares.
+// slightly sky-tinted ambient, the shadow map with one (hard) or nine (soft) compares, and the
+// sky's haze with distance (Sky.h).
 // Common subset of GLSL 3.30 core and GLSL ES 3.00: the version line (and ES precision) is
 // prepended when the program is built (see ShaderProgram.h).
 uniform sampler2D uTex;
@@ -16,9 +17,13 @@ uniform float uCutoff;       // < 0: no alpha test
 uniform sampler2D uEmissionMap;
 uniform vec3 uEmission;      // emitted colour (black: none), times the emission map
 uniform int uTwoSided;       // 1: both faces drawn, the back lit as a front
+uniform vec3 uCameraPos;
+uniform vec3 uHazeColor;     // the sky's horizon (Sky.h)
+uniform vec2 uHaze;          // start and end distance; end <= start: no haze
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPos;
+in vec3 vWorld;
 #ifdef VERTEX_COLORS
 in vec4 vColor;
 #endif
@@ -53,5 +58,7 @@ void main() {
     }
     // Only emitting materials pay for the emission map's lookup.
     if (uEmission != vec3(0.0)) base.rgb += uEmission * texture(uEmissionMap, vUv).rgb;
+    if (uHaze.y > uHaze.x)
+        base.rgb = mix(base.rgb, uHazeColor, smoothstep(uHaze.x, uHaze.y, distance(vWorld, uCameraPos)));
     oColor = base;
 }

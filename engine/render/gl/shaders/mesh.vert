@@ -1,4 +1,4 @@
-// Meshes: world position, normal, uv (scaled and offset), vertex colour and the position in the
+// Meshes: world position (also for the haze), normal, uv (scaled and offset), vertex colour and the position in the
 // light's clip space for the shadow lookup. Instanced draws (uInstanced) take the model matrix per
 // instance from attributes 4 to 7 and derive the normal matrix from it.
 // Built in variants (MeshPass): with SKINNED each vertex is first moved by the weighted joint
@@ -28,6 +28,7 @@ uniform vec4 uUvST;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPos;
+out vec3 vWorld;  // for the sky's haze
 void main() {
 #ifdef VERTEX_COLORS
     vColor = aColor;
@@ -43,6 +44,7 @@ void main() {
     normal = mat3(skin) * normal;
 #endif
     vec4 world = model * pos;
+    vWorld = world.xyz;
     vNormal = normalMatrix * normal;
     vUv = aUv * uUvST.xy + uUvST.zw;
     vLightPos = uLightViewProj * world;

@@ -1,0 +1,70 @@
+#pragma once
+// PetIdleMotion: a pet built of parts (the pets template's Body, Head, Tail, ...) that is alive
+// while it stands: it breathes (the body swells and eases a little, about every two and a half
+// seconds), wags its tail about the tail's root, and now and then looks round (the head and what
+// is on it turn one way, hold, the other way, hold, and back). The parts are the object's direct
+// children named below; a part that is missing only drops its motion (one warning).
+//
+// It moves only the parts' local placement, from the pose they were made in, so whatever places
+// the pet (its root) or dresses it (its parts' materials) is untouched. The motion follows game
+// time from `phase` seconds on (a paused game holds it).
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Transform;
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
+namespace Nestwork {
+
+class PetIdleMotion : public engine::Component {
+public:
+    std::string body = "Body";  // editor; the part that breathes
+    std::string tail = "Tail";  // editor; the part that wags (a cylinder or capsule: its root is one end)
+    std::vector<std::string> head{"Head", "Snout", "Nose", "EyeLeft", "EyeRight", "EarLeft", "EarRight"};  // editor
+    float breathDepth = 0.05f;     // share of the body's girth a breath adds
+    float breathSeconds = 2.6f;    // one breath
+    float wagDegrees = 28.0f;      // the tail's swing each way
+    float wagsPerSecond = 1.6f;
+    float lookDegrees = 35.0f;     // how far the head turns each way
+    float lookSeconds = 8.0f;      // one look round, rests included
+    float phase = 0.0f;            // seconds added to the game time (pets out of step)
+
+    // The motion now: the body's breath (1 = at rest), the tail's and the head's turn in degrees.
+    float Breath() const { return _breath; }
+    float TailAngle() const { return _tailAngle; }
+    float HeadAngle() const { return _headAngle; }
+
+    static void Describe(engine::TypeBuilder<PetIdleMotion>& t);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    struct Part {
+        engine::Ref<engine::Transform> transform;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    // The part named `name` with its rest pose; false (and a warning) when there is none.
+    bool Take(const std::string& name, Part& part);
+
+    Part _body, _tail;
+    std::vector<Part> _head;
+    glm::vec3 _tailRoot{0.0f};  // in the pet's space
+    glm::vec3 _neck{0.0f};
+    float _breath = 1.0f;
+    float _tailAngle = 0.0f;
+    float _headAngle = 0.0f;
+};
+
+}  // namespace Nestwork
