@@ -47,9 +47,9 @@ void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, c
     if (!light || light->shadows == LightShadows::None) return;
     const glm::vec3 dir = glm::normalize(light->Direction());
 
-    // Fit an orthographic light frustum around the casters: a shadow falls at the caster's own
-    // place in the light's view, so receivers outside the box (a ground to the horizon) lose
-    // nothing, and the map's texels stay on what casts.
+    // Fit an orthographic light frustum around the casters, reaching down to the receivers under
+    // them: a shadow falls at its caster's own place in the light's view, so a receiver beyond
+    // the casters' reach (a ground to the horizon) adds nothing but would spread the map's texels.
     bool any = false;
     glm::vec3 lo(0.0f), hi(0.0f);
     for (const DrawItem& it : queue.Items()) {
@@ -58,6 +58,12 @@ void ShadowPass::Render(const DirectionalLight* light, const DrawQueue& queue, c
         if (!any) lo = b.Min(), hi = b.Max(), any = true;
         lo = glm::min(lo, b.Min());
         hi = glm::max(hi, b.Max());
+    }
+    for (const DrawItem& it : queue.Items()) {
+        if (!any || it.renderer->castShadows || !it.renderer->receiveShadows) continue;
+        const Bounds b = it.renderer->WorldBounds();
+        const bool under = b.Min().x <= hi.x && b.Max().x >= lo.x && b.Min().z <= hi.z && b.Max().z >= lo.z;
+        if (under) lo.y = std::min(lo.y, b.Min().y);
     }
     if (!any) return;
     const glm::vec3 centre = (lo + hi) * 0.5f;

@@ -1,7 +1,7 @@
 #pragma once
 // ShadowPass: the main light's shadow map. When the light's shadows are Hard or Soft, fits an
-// orthographic light frustum around every queued opaque shadow caster (its world bounds; receivers
-// outside it are lit) and draws the opaque
+// orthographic light frustum around every queued opaque shadow caster (its world bounds), reaching
+// down to the lowest receiver under them (receivers beyond are lit), and draws the opaque
 // shadow casters into a 1024 x 1024 16-bit depth texture, with polygon offset, culling faces as
 // each caster's material does (a one-sided shape casts from its front only; a two-sided one,
 // _Cull 0, from both sides). The mesh pass then samples it with one compare (Hard) or 3 x 3
