@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/gameplay/PetPlacement.h"
 
 namespace Nestwork {
 namespace {
@@ -67,10 +68,18 @@ void PetIdleMotion::Update() {
     _breath = 1.0f + breathDepth * 0.5f * (1.0f - std::cos(TWO_PI * t / std::max(breathSeconds, 0.1f)));
     _tailAngle = wagDegrees * std::sin(TWO_PI * wagsPerSecond * t);
     const float lookPeriod = std::max(lookSeconds, 0.1f);
-    _headAngle = lookDegrees * LookCurve(std::fmod(t, lookPeriod) / lookPeriod);
+    const auto* placement = gameObject()->GetComponentInParent<PetPlacement>();
+    const float lookTarget = placement && placement->InHall() ? 0.0f : 1.0f;
+    _lookShare += (lookTarget - _lookShare) * std::min(1.0f, Engine().Time().deltaTime * 8.0f);
+    _headAngle = _lookShare * lookDegrees * LookCurve(std::fmod(t, lookPeriod) / lookPeriod);
 
-    if (engine::Transform* b = _body.transform.Get())
-        b->SetLocalScale(glm::vec3(_body.scale.x * _breath, _body.scale.y, _body.scale.z * _breath));
+    // The body lies along its own y axis (a capsule turned flat): its height is the world's up,
+    // which is its own z or x; it grows in the direction that points up, never across the floor.
+    if (engine::Transform* b = _body.transform.Get()) {
+        const glm::vec3 up = glm::inverse(_body.rotation) * glm::vec3(0.0f, 1.0f, 0.0f);
+        const glm::vec3 grow = glm::abs(up) * (_breath - 1.0f) + glm::vec3(1.0f);
+        b->SetLocalScale(_body.scale * grow);
+    }
     if (engine::Transform* tt = _tail.transform.Get()) {
         const glm::quat turn = Yaw(_tailAngle);
         tt->SetLocalRotation(turn * _tail.rotation);

@@ -1,9 +1,14 @@
 #pragma once
 // PetIdleMotion: a pet built of parts (the pets template's Body, Head, Tail, ...) that is alive
-// while it stands: it breathes (the body swells and eases a little, about every two and a half
-// seconds), wags its tail about the tail's root, and now and then looks round (the head and what
-// is on it turn one way, hold, the other way, hold, and back). The parts are the object's direct
-// children named below; a part that is missing only drops its motion (one warning).
+// while it stands: it breathes (the body's back rises and sinks a little, about every two and a
+// half seconds), wags its tail about the tail's root, and now and then looks round (the head and
+// what is on it turn one way, hold, the other way, hold, and back). The parts are the object's
+// direct children named below; a part that is missing only drops its motion (one warning).
+//
+// Breathing and wagging stay inside the floor outline the pet has at rest. Looking round does
+// not (the head swings out sideways), so a pet sitting in the hall (PetPlacement::InHall), placed
+// close to walls, boxes and products, keeps its head still there: the look eases back to the
+// front within half a second and resumes in the yard.
 //
 // It moves only the parts' local placement, from the pose they were made in, so whatever places
 // the pet (its root) or dresses it (its parts' materials) is untouched. The motion follows game
@@ -29,7 +34,7 @@ public:
     std::string body = "Body";  // editor; the part that breathes
     std::string tail = "Tail";  // editor; the part that wags (a cylinder or capsule: its root is one end)
     std::vector<std::string> head{"Head", "Snout", "Nose", "EyeLeft", "EyeRight", "EarLeft", "EarRight"};  // editor
-    float breathDepth = 0.05f;     // share of the body's girth a breath adds
+    float breathDepth = 0.05f;     // share of the body's height a breath adds
     float breathSeconds = 2.6f;    // one breath
     float wagDegrees = 28.0f;      // the tail's swing each way
     float wagsPerSecond = 1.6f;
@@ -65,6 +70,7 @@ private:
     float _breath = 1.0f;
     float _tailAngle = 0.0f;
     float _headAngle = 0.0f;
+    float _lookShare = 1.0f;  // 1: looking round, 0: head held still (in the hall)
 };
 
 }  // namespace Nestwork

@@ -1,7 +1,8 @@
 // How the yard's actors look while they move and while they stand: the worker of the game's own
 // template walks with swinging legs and a bobbing body while it carries, and stands still when it
 // stops; the dog and the cat of the pets template breathe, wag and look round while they wait,
-// without moving from where they were placed.
+// without moving from where they were placed (that they stay clear of what is near them in the
+// hall is HouseOverlapTest's).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,7 +144,7 @@ TEST_F(WorldMotionTest, ThePetsBreatheWagAndLookRoundWhereTheyStand) {
         glm::vec3 place, bodyScale;
         glm::quat tailRest, headRest;
         float headToEar;
-        float breath = 0, wag = 0, look = 0, earDrift = 0, moved = 0;
+        float breath = 0, widened = 0, wag = 0, look = 0, earDrift = 0, moved = 0;
     };
     std::vector<Watch> watches;
     for (const char* name : {"Dog", "Cat"}) {
@@ -159,7 +160,10 @@ TEST_F(WorldMotionTest, ThePetsBreatheWagAndLookRoundWhereTheyStand) {
     for (int i = 0; i < 60 * 10; ++i) {
         Step();
         for (Watch& w : watches) {
-            w.breath = std::max(w.breath, std::abs(w.body->LocalScale().x / w.bodyScale.x - 1.0f));
+            // The body lies flat (turned 90 degrees about x): its own z is the world's height.
+            w.breath = std::max(w.breath, std::abs(w.body->LocalScale().z / w.bodyScale.z - 1.0f));
+            w.widened = std::max(w.widened, std::abs(w.body->LocalScale().x - w.bodyScale.x) +
+                                                std::abs(w.body->LocalScale().y - w.bodyScale.y));
             w.wag = std::max(w.wag, TurnDegrees(w.tailRest, w.tail->LocalRotation()));
             w.look = std::max(w.look, TurnDegrees(w.headRest, w.head->LocalRotation()));
             w.earDrift = std::max(w.earDrift,
@@ -170,6 +174,7 @@ TEST_F(WorldMotionTest, ThePetsBreatheWagAndLookRoundWhereTheyStand) {
     for (const Watch& w : watches) {
         SCOPED_TRACE(w.pet->gameObject()->Name());
         EXPECT_GT(w.breath, 0.02f) << "it breathes";
+        EXPECT_LT(w.widened, 1e-6f) << "breathing raises the back, it does not widen the pet on the floor";
         EXPECT_GT(w.wag, 10.0f) << "it wags its tail";
         EXPECT_GT(w.look, 20.0f) << "it looks round";
         EXPECT_LT(w.earDrift, 1e-4f) << "the ears turn with the head";
