@@ -43,8 +43,10 @@ class Camera;
 class GlRenderer {
 public:
     // Which covered frame, counted from the start while the scene has not been drawn, draws it
-    // behind the cover (the first ones stay quick: the start-up's first frame runs no shader).
-    static constexpr int WARM_BEHIND_COVER_FRAME = 3;
+    // behind the cover: the second, in which a level manager that loads the level one frame after
+    // the start builds it (so the level is ready a frame sooner); the start-up's first frame stays
+    // quick, running no shader.
+    static constexpr int WARM_BEHIND_COVER_FRAME = 2;
 
     // Needs a current GL context; sizes are the drawable's pixels. Check Ok() after.
     GlRenderer(engine::Engine& engine, int width, int height);
