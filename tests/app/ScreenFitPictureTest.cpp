@@ -48,9 +48,10 @@ bool Blending() {
     return brain && brain->IsBlending();
 }
 
-// Always over the play area, by design: the tutorial's pointing hands; never judged: the
-// development build's version label (a corner of the screen, under everything).
-const std::vector<std::string> HANDS = {"SwipeTutorial/"};
+// Always over the play area, by design: the tutorial's pointing hands and the tick or cross over
+// each product; never judged: the development build's version label (a corner of the screen,
+// under everything).
+const std::vector<std::string> HANDS = {"SwipeTutorial/", "VerdictMarks/"};
 // What the UI keeps clear of wherever it shows, beyond the framed play area too: the level's house
 // and vehicle (the yard, its belt and cradles, the truck) and the pets.
 const std::vector<std::string> LEVEL = {"House", "Vehicle", "Yard", "Pets"};

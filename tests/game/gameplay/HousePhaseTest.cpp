@@ -10,7 +10,9 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/WorldText.h"
+#include "engine/ui/Image.h"
 #include "game/gameplay/HouseFloor.h"
+#include "game/ui/VerdictMarks.h"
 
 using namespace Nestwork;
 
@@ -281,6 +283,40 @@ TEST_F(HousePhase, AProductOutOfItsBoxLandsClearOfWhatStandsAtItsPlacement) {
     EXPECT_FALSE(fa.Overlaps(fb)) << "landed at (" << b->transform()->Position().x << ", "
                                   << b->transform()->Position().z << ")";
     EXPECT_LT(glm::distance(b->transform()->Position(), Placement(1)), 2.0f) << "near its box's place";
+}
+
+TEST_F(HousePhase, EveryProductAtRestShowsItsVerdictByShapeATickOrACross) {
+    auto* marks = e().ActiveScene().CreateObject("VerdictMarks")->AddComponent<VerdictMarks>();
+    Enter();
+    Product* product = Unbox(0);
+    Step(2);
+    auto sprite = [&] {
+        for (auto* image : marks->GetComponentsInChildren<engine::ui::Image>())
+            if (image->gameObject()->ActiveInHierarchy()) return image->spriteName;
+        return std::string("none");
+    };
+    EXPECT_EQ(marks->MarkOf(product), -1) << "in the hall, in no room";
+    EXPECT_EQ(sprite(), "ui/cross");
+    Drag(product, RoomCentre(Kitchen));
+    Step(2);
+    EXPECT_EQ(marks->MarkOf(product), 1);
+    EXPECT_EQ(sprite(), "ui/tick");
+    Drag(product, RoomCentre(Bedroom));
+    Step(2);
+    EXPECT_EQ(marks->MarkOf(product), -1) << "a room it does not belong in";
+    EXPECT_EQ(sprite(), "ui/cross");
+    // Held: no mark over the product in the hand.
+    const glm::vec2 at = ScreenOf(product->transform()->Position() + glm::vec3(0, 0.5f, 0));
+    Input().InjectPress(1, at);
+    Step(3);
+    EXPECT_EQ(marks->MarkOf(product), 0);
+    EXPECT_EQ(sprite(), "none");
+    Input().InjectRelease(1);
+    Step(2);
+    // Back in the vehicle phase of the next run: no marks at all.
+    manager->SetState(GameState::Vehicle);
+    Step(2);
+    EXPECT_EQ(sprite(), "none");
 }
 
 TEST_F(HousePhase, ProductCaughtInMidJumpLandsFirst) {

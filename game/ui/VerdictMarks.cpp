@@ -1,0 +1,121 @@
+#include "game/ui/VerdictMarks.h"
+
+#include <algorithm>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Selectable.h"
+#include "engine/reflect/Registration.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelController.h"
+#include "game/gameplay/Product.h"
+#include "template/managers/LevelManager.h"
+
+namespace Nestwork {
+
+void VerdictMarks::Describe(engine::TypeBuilder<VerdictMarks>& t) {
+    t.Field("markSize", &VerdictMarks::markSize);
+    t.Field("lift", &VerdictMarks::lift);
+}
+
+int VerdictMarks::MarkOf(const Product* product) const {
+    for (const Mark& m : _marks)
+        if (m.product.Get() == product) return m.shown;
+    return 0;
+}
+
+VerdictMarks::Mark& VerdictMarks::MarkFor(Product* product) {
+    for (Mark& m : _marks)
+        if (m.product.Get() == product) return m;
+    // A dead product's mark is taken over, else a new one is made.
+    auto free = std::find_if(_marks.begin(), _marks.end(), [](const Mark& m) { return !m.product; });
+    if (free == _marks.end()) {
+        engine::ui::RectTransform* own = engine::ui::RectTransform::Ensure(*gameObject());
+        engine::ui::RectTransform* rect = engine::ui::RectTransform::Create("Verdict", own);
+        rect->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
+        auto* image = rect->gameObject()->AddComponent<engine::ui::Image>();
+        image->raycastTarget = false;
+        _marks.push_back({nullptr, rect, image, 0});
+        free = _marks.end() - 1;
+    }
+    free->product = product;
+    free->shown = 0;
+    return *free;
+}
+
+void VerdictMarks::LateUpdate() {
+    const GameManager* manager = GameManager::Instance();
+    auto* levels = TamberTemplate::Managers::LevelManager::Instance();
+    LevelController* level = levels ? levels->ActiveLevelController<LevelController>() : nullptr;
+    const bool house = manager && manager->State() == GameState::House && level;
+    std::vector<Product*> products;
+    if (house) products = level->GetComponentsInChildren<Product>();
+    for (Mark& m : _marks)
+        if (m.product && std::find(products.begin(), products.end(), m.product.Get()) == products.end())
+            m.product = nullptr;
+
+    engine::Camera* camera = engine::Camera::Main();
+    engine::ui::RectTransform* own = engine::ui::RectTransform::Of(*gameObject());
+    glm::vec2 pixelMin(0.0f), pixelMax(0.0f), unitsPerPixel(0.0f);
+    if (own) {
+        const auto corners = own->GetWorldCorners();
+        pixelMin = corners[0];
+        pixelMax = corners[2];
+        const glm::vec2 pixels = pixelMax - pixelMin;
+        if (pixels.x > 0.0f && pixels.y > 0.0f) unitsPerPixel = own->Size() / pixels;
+    }
+    for (Product* product : products) {
+        Mark& m = MarkFor(product);
+        const auto* selectable = product->GetComponent<engine::Selectable>();
+        const bool resting = product->IsGrounded() && !product->IsSlidingBack() &&
+                             !engine::Tweens::IsTweening(product->transform()) &&
+                             !(selectable && selectable->IsSelected());
+        const int shown = resting ? (product->IsInCorrectRoom() ? 1 : -1) : 0;
+        glm::vec2 at(0.0f);
+        if (shown != 0 && camera && unitsPerPixel.x > 0.0f) {
+            // Over the middle of the product's top.
+            glm::vec3 lo(1e9f), hi(-1e9f);
+            for (engine::MeshRenderer* r : product->GetComponentsInChildren<engine::MeshRenderer>()) {
+                if (!r->IsEnabled() || !r->gameObject()->ActiveInHierarchy()) continue;
+                const engine::Bounds b = r->WorldBounds();
+                lo = glm::min(lo, b.Min());
+                hi = glm::max(hi, b.Max());
+            }
+            if (lo.x <= hi.x) {
+                const glm::vec3 top((lo.x + hi.x) * 0.5f, hi.y, (lo.z + hi.z) * 0.5f);
+                const glm::vec3 s = camera->WorldToScreenPoint(top);
+                if (s.z > 0.0f)
+                    at = (glm::vec2(s) - (pixelMin + pixelMax) * 0.5f) * unitsPerPixel + glm::vec2(0.0f, lift);
+            }
+        }
+        engine::ui::RectTransform* rect = m.rect.Get();
+        engine::ui::Image* image = m.image.Get();
+        if (!rect || !image) continue;
+        if (shown != m.shown) {
+            image->spriteName = shown > 0 ? "ui/tick" : "ui/cross";
+            image->color = shown > 0 ? engine::Color{0.30f, 0.85f, 0.39f, 1.0f} : engine::Color{0.95f, 0.25f, 0.2f, 1.0f};
+            rect->gameObject()->SetActive(shown != 0);
+            m.shown = shown;
+        }
+        if (shown != 0) {
+            rect->SetSizeDelta(glm::vec2(markSize));
+            rect->SetAnchoredPosition(at);
+        }
+    }
+    for (Mark& m : _marks)
+        if (!m.product && m.rect && m.shown != 0) {
+            m.rect->gameObject()->SetActive(false);
+            m.shown = 0;
+        }
+}
+
+NESTWORK_REGISTER(r.Component<VerdictMarks>());
+
+}  // namespace Nestwork

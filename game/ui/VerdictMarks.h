@@ -1,0 +1,51 @@
+#pragma once
+// VerdictMarks: the room verdict of every product at rest, told by shape as well as by the
+// outline's colour: a tick over a product that counts in its room, a cross over one that does not
+// (in the hall, or in a room it does not belong in). One mark a product, made on demand as a
+// child image of this UI object (which should cover its canvas), drawn above the product's top
+// on screen; shown only in the house phase and never over the product in the player's hand or
+// one still landing or sliding back.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+namespace ui {
+class Image;
+class RectTransform;
+}  // namespace ui
+}  // namespace engine
+
+namespace Nestwork {
+
+class Product;
+
+class VerdictMarks : public engine::Component {
+public:
+    float markSize = 84.0f;  // editor; canvas units of a mark
+    float lift = 60.0f;      // editor; canvas units the mark stands above the product's top
+
+    // The mark shown over `product` now: 1 tick, -1 cross, 0 none.
+    int MarkOf(const Product* product) const;
+
+    static void Describe(engine::TypeBuilder<VerdictMarks>& t);
+
+protected:
+    void LateUpdate() override;
+
+private:
+    struct Mark {
+        engine::Ref<Product> product;
+        engine::Ref<engine::ui::RectTransform> rect;
+        engine::Ref<engine::ui::Image> image;
+        int shown = 0;
+    };
+    Mark& MarkFor(Product* product);
+
+    std::vector<Mark> _marks;
+};
+
+}  // namespace Nestwork
