@@ -60,8 +60,8 @@ int RenderSystem::AddPass(std::vector<Pass>& list, Pass pass) {
     return id;
 }
 
-int RenderSystem::AddWorldPass(int order, ListPass pass) {
-    return AddPass(_worldPasses, {0, order, std::move(pass), {}, {}});
+int RenderSystem::AddWorldPass(int order, ListPass pass, bool overMeshes) {
+    return AddPass(_worldPasses, {0, order, std::move(pass), {}, {}, overMeshes});
 }
 int RenderSystem::Add2DPass(int order, ListPass pass) {
     return AddPass(_passes2D, {0, order, std::move(pass), {}, {}});

@@ -71,7 +71,8 @@ public:
 
     // Drawing hooks (see the header comment); each returns an id for RemovePass.
     using ListPass = std::function<void(DrawList2D&)>;
-    int AddWorldPass(int order, ListPass pass);
+    // overMeshes: drawn without the depth test, over every mesh.
+    int AddWorldPass(int order, ListPass pass, bool overMeshes = false);
     int Add2DPass(int order, ListPass pass);
     // wanted (optional) says whether the pass has anything to draw this frame; a frame in which
     // no pass wants to draw runs no ImGui frame at all.
@@ -100,6 +101,7 @@ public:
         ListPass list;
         std::function<void()> imgui;
         std::function<bool()> wanted;  // ImGui passes: none means always
+        bool overMeshes = false;       // world passes: no depth test
     };
     const std::vector<Pass>& WorldPasses() const { return _worldPasses; }
     const std::vector<Pass>& Passes2D() const { return _passes2D; }

@@ -101,12 +101,15 @@ UIDrawPass::UIDrawPass(engine::Engine& engine) : _engine(engine) {
             AppendCanvasItems(_engine, uiSystem->DrawList(), list);
     });
     _worldPass = rs.AddWorldPass(ORDER, [this](DrawList2D& list) { AppendWorldTexts(_engine, list); });
+    _overMeshesPass = rs.AddWorldPass(
+        ORDER, [this](DrawList2D& list) { AppendWorldTexts(_engine, list, true); }, /*overMeshes=*/true);
 }
 
 UIDrawPass::~UIDrawPass() {
     if (auto* rs = _engine.FindSystem<RenderSystem>()) {
         rs->RemovePass(_pass2D);
         rs->RemovePass(_worldPass);
+        rs->RemovePass(_overMeshesPass);
     }
 }
 
@@ -141,12 +144,12 @@ void UIDrawPass::AppendCanvasItems(engine::Engine& engine, const ui::UIDrawList&
     }
 }
 
-void UIDrawPass::AppendWorldTexts(engine::Engine& engine, DrawList2D& list) {
+void UIDrawPass::AppendWorldTexts(engine::Engine& engine, DrawList2D& list, bool overMeshes) {
     // Enabled world texts on active objects register with the render system (no scene search).
     const RenderSystem* rs = engine.FindSystem<RenderSystem>();
     if (!rs) return;
     for (const ui::WorldText* text : rs->WorldTexts()) {
-        if (text->text.empty() || text->color.a <= 0.0f) continue;
+        if (text->text.empty() || text->color.a <= 0.0f || text->overMeshes != overMeshes) continue;
         const FontAtlas* atlas = ResolveFont(engine, text->font.Get(), text->fontName);
         if (!atlas) continue;
         list.SetMatrix(text->transform()->LocalToWorldMatrix());

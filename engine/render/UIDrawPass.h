@@ -51,8 +51,9 @@ public:
 
     // Adds the items of a UI draw list to list in screen pixels (origin lower-left), in order.
     static void AppendCanvasItems(engine::Engine& engine, const ui::UIDrawList& items, DrawList2D& list);
-    // Adds the enabled WorldText components of the loaded scenes (world units, one matrix each).
-    static void AppendWorldTexts(engine::Engine& engine, DrawList2D& list);
+    // Adds the enabled WorldText components of the loaded scenes (world units, one matrix each):
+    // those drawn depth-tested, or (overMeshes) those drawn over the meshes.
+    static void AppendWorldTexts(engine::Engine& engine, DrawList2D& list, bool overMeshes = false);
 
     // The texture an image item shows: its texture asset, else its sprite by name (see above);
     // nullptr for a plain rectangle.
@@ -66,6 +67,7 @@ private:
     engine::Engine& _engine;
     int _pass2D = 0;
     int _worldPass = 0;
+    int _overMeshesPass = 0;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ void WorldText::Describe(TypeBuilder<WorldText>& t) {
     t.Field("alignment", &WorldText::alignment);
     t.Field("color", &WorldText::color);
     t.Field("size", &WorldText::size);
+    t.Field("overMeshes", &WorldText::overMeshes);
     t.Method("SetText", &WorldText::SetText);
 }
 

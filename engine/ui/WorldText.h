@@ -1,7 +1,8 @@
 #pragma once
 // WorldText: text placed in the 3D world (not on a canvas): drawn by the renderer at its
 // object's Transform, facing the Transform's forward axis, inside a box of `size` world units
-// centred on the object. It is not a Graphic: the UI neither lays it out, draws it nor hits it.
+// centred on the object. Drawn depth-tested after the opaque meshes, or (overMeshes) over them,
+// so that nothing standing in front of it hides it. It is not a Graphic: the UI neither lays it out, draws it nor hits it.
 #include <glm/glm.hpp>
 #include <string>
 
@@ -30,6 +31,7 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;  // editor
     Color color = Color::White();                  // editor
     glm::vec2 size{20.0f, 5.0f};                   // editor; world units of the text box
+    bool overMeshes = false;                       // editor; drawn over every mesh, never hidden
 
     const std::string& GetText() const { return text; }
     void SetText(std::string value) { text = std::move(value); }

@@ -8,7 +8,8 @@
 // under a lifted product, stand on nothing). The inside of the walls is the house's "Floor" child.
 // What stands: unopened boxes, products not in the player's hand (a product still landing or
 // sliding back counts where it will rest), the pets while they sit in the hall, and the rooms'
-// labels (WorldText under the house: furniture never hides them).
+// labels' letters (WorldText under the house; the levels draw them over the meshes, so that
+// furniture in front of a label never hides it on screen either).
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -63,7 +64,7 @@ public:
                                   const engine::GameObject* except, float gap = GAP, float step = 0.25f,
                                   float reach = 10.0f);
     // A product held over the floor may not be put down here: its footprint crosses a wall or lies
-    // over another product, a pet, a box or a label.
+    // over another product, a pet, a box or a label's letters.
     static bool IsBlocked(const Product& product);
 };
 

@@ -17,7 +17,9 @@ void DrawListPass::RenderWorld(RenderSystem& system, SpriteBatch& sprites, Resou
     for (const RenderSystem::Pass& p : system.WorldPasses()) {
         _worldList.Clear();
         p.list(_worldList);
+        if (p.overMeshes) glDisable(GL_DEPTH_TEST);
         sprites.DrawList(_worldList, frame.viewProj, /*useScissor=*/false, resources, frame);
+        if (p.overMeshes) glEnable(GL_DEPTH_TEST);
     }
 }
 

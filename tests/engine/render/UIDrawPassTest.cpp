@@ -246,6 +246,24 @@ TEST_F(UIDrawPassTest, WorldTextsDrawInTheirObjectsPlaneAndOnlyWhenEnabledAndAct
     EXPECT_LT(b.max.y - b.min.y, 1.0f);
 }
 
+TEST_F(UIDrawPassTest, AWorldTextOverTheMeshesIsDrawnByTheOverMeshesPassAlone) {
+    auto make = [&](const char* name, bool over) {
+        auto* text = e.ActiveScene().CreateObject(name)->AddComponent<ui::WorldText>();
+        text->text = "Room";
+        text->overMeshes = over;
+        return text;
+    };
+    ui::WorldText* depthTested = make("Floor label", false);
+    ui::WorldText* over = make("Room label", true);
+    DrawList2D tested, onTop;
+    UIDrawPass::AppendWorldTexts(e, tested);
+    UIDrawPass::AppendWorldTexts(e, onTop, /*overMeshes=*/true);
+    ASSERT_EQ(tested.Commands().size(), 1u);
+    ASSERT_EQ(onTop.Commands().size(), 1u);
+    EXPECT_EQ(tested.Commands()[0].matrix, depthTested->transform()->LocalToWorldMatrix());
+    EXPECT_EQ(onTop.Commands()[0].matrix, over->transform()->LocalToWorldMatrix());
+}
+
 TEST_F(UIDrawPassTest, WorldTextsFollowEnablingDeactivationAndDestruction) {
     auto* text = e.ActiveScene().CreateObject("Label")->AddComponent<ui::WorldText>();
     text->text = "Room";
