@@ -10,6 +10,7 @@
 
 #include "engine/core/FileBytes.h"
 #include "engine/core/FileWrite.h"
+#include "engine/core/PathInside.h"
 
 namespace engine::platform {
 namespace {
@@ -41,7 +42,10 @@ bool WindowPlacement::Load(const std::string& path, WindowPlacement& out, std::s
         error = fmt::format("{}: no such file", path);
         return false;
     }
-    if (!ReadFileText(path, text, error, MAX_FILE_BYTES)) return false;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::string real;
+    if (!RealPathInside(folder.empty() ? "." : folder.string(), path, real, error)) return false;
+    if (!ReadFileText(real, text, error, MAX_FILE_BYTES)) return false;
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = fmt::format("{}: not a JSON object {{\"x\", \"y\", \"width\", \"height\"}}", path);

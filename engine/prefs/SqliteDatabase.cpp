@@ -192,6 +192,20 @@ bool SqliteDatabase::OpenFile(std::string_view schemaSql) {
                 _path, folder.string(), problem));
         return false;
     }
+    std::string linked;
+    for (const char* ending : {"", "-wal", "-shm", "-journal"})
+        if (std::error_code ec; linked.empty() && std::filesystem::is_symlink(_path + ending, ec)) linked = _path + ending;
+    if (!linked.empty()) {
+        // Saved data lives in a file of the data folder itself: a link placed there (to a file
+        // anywhere) is neither written through, read nor replaced.
+        _linked = true;
+        std::error_code ec;
+        Log::Warning(fmt::format(
+            "The {} file {} is a link (to {}), not a file of the data folder: it is not followed. The {} are "
+            "kept in memory for this run and will not be saved; put the file itself there and restart.",
+            _purpose, linked, std::filesystem::read_symlink(linked, ec).string(), _purpose));
+        return false;
+    }
     if (IsRegularFile(_path) && SizeOf(_path) == 0)
         Log::Warning(fmt::format(
             "The {} file {} is empty: whatever it held is gone (a full disk, or a copy cut short); starting "
@@ -308,7 +322,7 @@ void SqliteDatabase::OpenMemory(std::string_view schemaSql) {
         return;
     }
     sqlite3_extended_result_codes(_db, 1);
-    if (!_path.empty() && IsRegularFile(_path) && SizeOf(_path) > 0) Seed();
+    if (!_path.empty() && !_linked && IsRegularFile(_path) && SizeOf(_path) > 0) Seed();
     if (sqlite3_exec(_db, std::string(schemaSql).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         // The seeded copy may hold a damaged schema: start empty instead.
         Close();

@@ -105,6 +105,7 @@ private:
     bool _persistent = false;
     bool _damaged = false;
     bool _recovering = false;     // a recovery was tried: never twice on one opening
+    bool _linked = false;         // the file is a link: not followed, not read
     std::string _recoveredAside;
     std::string _reportedFolder;  // the folder whose problem this database counted in
 };

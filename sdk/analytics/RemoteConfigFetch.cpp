@@ -10,6 +10,7 @@
 
 #include "engine/assets/JsonFile.h"
 #include "engine/core/FileBytes.h"
+#include "engine/core/PathInside.h"
 #include "engine/core/Log.h"
 
 namespace sdk {
@@ -28,8 +29,10 @@ CachedCopy ReadCache(const std::filesystem::path& file, const std::string& url) 
     CachedCopy copy;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return copy;
-    std::string text, why;
-    if (!engine::ReadFileText(file.string(), text, why, RemoteConfig::MAX_FILE_BYTES * 2)) {
+    std::string text, why, real;
+    if (!engine::RealPathInside(file.parent_path().empty() ? "." : file.parent_path().string(), file.string(), real,
+                                why) ||
+        !engine::ReadFileText(real, text, why, RemoteConfig::MAX_FILE_BYTES * 2)) {
         engine::Log::Warning(fmt::format(
             "Cannot read the remote configuration cache {} ({}); it is not used.", file.string(), why));
         return copy;

@@ -67,13 +67,21 @@ TEST(WindowPlacementTest, AFileThatIsNotASmallRegularFileIsRefusedWithoutBlockin
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
     std::ofstream(dir / "huge.json") << std::string(100000, ' ') << R"({"x": 0, "y": 0, "width": 500, "height": 500})";
+    // A good placement outside the data folder, linked into it, and one inside linked from beside it.
+    nestwork_test::TempFolder elsewhere("placement_elsewhere");
+    const std::string good = R"({"x": 10, "y": 20, "width": 500, "height": 600})";
+    std::ofstream(elsewhere / "window.json") << good;
+    std::filesystem::create_symlink(elsewhere / "window.json", dir / "outside.json");
+    std::ofstream(dir / "real.json") << good;
+    std::filesystem::create_symlink(dir / "real.json", dir / "inside.json");
     const struct {
         std::string path;
         const char* reason;
     } cases[] = {
-        {fifo, "not a regular file"},                          // used to hang the window's opening forever
-        {(dir / "zero.json").string(), "not a regular file"},  // used to read until memory ran out
+        {fifo, "not a regular file"},                     // used to hang the window's opening forever
+        {(dir / "zero.json").string(), "leads outside"},  // used to read until memory ran out
         {(dir / "huge.json").string(), "more than"},
+        {(dir / "outside.json").string(), "leads outside"},  // its real path is not in the data folder
     };
     for (const auto& c : cases) {
         WindowPlacement read;
@@ -81,6 +89,10 @@ TEST(WindowPlacementTest, AFileThatIsNotASmallRegularFileIsRefusedWithoutBlockin
         EXPECT_FALSE(WindowPlacement::Load(c.path, read, error)) << c.path;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+    WindowPlacement read;
+    std::string error;
+    ASSERT_TRUE(WindowPlacement::Load((dir / "inside.json").string(), read, error)) << error;
+    EXPECT_EQ(read.width, 500);
 }
 
 TEST(WindowPlacementTest, ARememberedWindowIsFittedIntoTheDisplaysUsableArea) {
