@@ -177,12 +177,17 @@ TEST_F(PatternCommandTest, AFileItDidNotWriteIsLeftAsItIsUnlessOverwriteIsGiven)
             EXPECT_FALSE(r.ok);
             EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
             EXPECT_NE(r.error.find(file.string()), std::string::npos) << "names the file: " << r.error;
-            if (std::string(c.says) != "is a folder")
+            if (std::string(c.says) != "is a folder") {
                 EXPECT_NE(r.error.find("--overwrite"), std::string::npos) << "names the option: " << r.error;
+            }
             EXPECT_TRUE(wasThere);
-            if (!before.empty()) EXPECT_EQ(ReadText(file), before) << "left as it was";
+            if (!before.empty()) {
+                EXPECT_EQ(ReadText(file), before) << "left as it was";
+            }
         }
-        if (fs::exists(elsewhere)) EXPECT_EQ(ReadText(elsewhere), level) << "a link's file is never written";
+        if (fs::exists(elsewhere)) {
+            EXPECT_EQ(ReadText(elsewhere), level) << "a link's file is never written";
+        }
     }
 }
 

@@ -52,7 +52,9 @@ struct Broadphase {
                 ++counted[found];
             }
         for (size_t k = 0; k < proxies.size(); ++k)
-            if (proxies[k]) EXPECT_EQ(pairs.PairsOf(proxies[k]), counted[k]) << "proxy " << k;
+            if (proxies[k]) {
+                EXPECT_EQ(pairs.PairsOf(proxies[k]), counted[k]) << "proxy " << k;
+            }
     }
 };
 
@@ -69,7 +71,9 @@ TEST(PairCacheTest, ALeavingProxyTakesExactlyItsPairsWithoutWalkingEveryPair) {
         for (int i = 0; i < c.count; ++i) b.Add(static_cast<float>(i) * c.spacing);
         b.broadphase.calculateOverlappingPairs(&b.dispatcher);
         b.ExpectConsistent();
-        if (c.spacing == 0.0f) EXPECT_EQ(b.pairs.getNumOverlappingPairs(), c.count * (c.count - 1) / 2);
+        if (c.spacing == 0.0f) {
+            EXPECT_EQ(b.pairs.getNumOverlappingPairs(), c.count * (c.count - 1) / 2);
+        }
         // Every other one first, then the rest: the pairs among those left stay.
         for (int i = 0; i < c.count; i += 2) b.Remove(static_cast<size_t>(i));
         b.ExpectConsistent();
