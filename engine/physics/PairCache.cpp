@@ -25,8 +25,9 @@ void* PairCache::removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* 
 }
 
 void PairCache::Forget(const btBroadphaseProxy* proxy) {
+    // Kept at 0 while the proxy lives: pairs that come and go step after step allocate nothing.
     auto it = _pairs.find(proxy);
-    if (it != _pairs.end() && --it->second <= 0) _pairs.erase(it);
+    if (it != _pairs.end() && it->second > 0) --it->second;
 }
 
 int PairCache::PairsOf(const btBroadphaseProxy* proxy) const {
@@ -53,15 +54,19 @@ void PairCache::FindPartners(btBroadphaseProxy* proxy) {
 }
 
 void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-    if (PairsOf(proxy) == 0) return;
-    FindPartners(proxy);
-    for (btBroadphaseProxy* other : _partners) {
-        if (PairsOf(proxy) == 0) break;
-        removeOverlappingPair(proxy, other, dispatcher);
+    // Called as the proxy leaves the broad phase: its count goes with it.
+    if (PairsOf(proxy) > 0) {
+        FindPartners(proxy);
+        for (btBroadphaseProxy* other : _partners) {
+            if (PairsOf(proxy) == 0) break;
+            removeOverlappingPair(proxy, other, dispatcher);
+        }
+        if (PairsOf(proxy) > 0) {
+            ++_fullWalks;
+            btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+        }
     }
-    if (PairsOf(proxy) == 0) return;
-    ++_fullWalks;
-    btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    _pairs.erase(proxy);
 }
 
 void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {

@@ -40,7 +40,7 @@ private:
     void Forget(const btBroadphaseProxy* proxy);
 
     btBroadphaseInterface* _broadphase = nullptr;
-    std::unordered_map<const btBroadphaseProxy*, int> _pairs;
+    std::unordered_map<const btBroadphaseProxy*, int> _pairs;  // live proxies that had pairs
     std::vector<btBroadphaseProxy*> _partners;
     long _fullWalks = 0;
 };
