@@ -11,6 +11,8 @@ void TextGraphic::Describe(TypeBuilder<TextGraphic>& t) {
     t.Field("fontName", &TextGraphic::fontName);
     t.Field("fontSize", &TextGraphic::fontSize);
     t.Field("alignment", &TextGraphic::alignment);
+    t.Field("outlineColor", &TextGraphic::outlineColor);
+    t.Field("outlineWidth", &TextGraphic::outlineWidth);
     t.Method("SetText", &TextGraphic::SetText);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/assets/Font.h"
+#include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/TextAnchor.h"
@@ -24,6 +25,12 @@ public:
     std::string fontName = "DejaVuSans";           // editor
     float fontSize = 14.0f;                        // editor; canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;  // editor
+    // An outline that keeps the text readable over any background (grass, a sand path, sky):
+    // the text drawn first in this colour shifted by outlineWidth canvas units in eight
+    // directions, under the text itself. Alpha 0 (the default): none. Its alpha follows the
+    // text's (a fading text fades its outline).
+    Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};  // editor
+    float outlineWidth = 3.0f;                    // editor; canvas units
 
     // Shortcuts for game code.
     const std::string& GetText() const { return text; }

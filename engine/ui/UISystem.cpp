@@ -257,6 +257,19 @@ void UISystem::BuildDrawList() {
             item.scaleFactor = scale;
             item.sortingOrder = order;
             item.graphic = &g;
+            if (auto* text = dynamic_cast<TextGraphic*>(&g); text && text->outlineColor.a > 0.0f) {
+                // The outline: eight copies in the outline colour around the text, drawn first.
+                const float d = std::max(text->outlineWidth, 0.0f), k = 0.7071f * d;
+                const glm::vec2 around[8] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {k, k}, {-k, k}, {k, -k}, {-k, -k}};
+                Color outline = text->outlineColor;
+                outline.a *= color.a;
+                for (const glm::vec2& shift : around) {
+                    UIDrawItem copy = item;
+                    for (glm::vec2& c : copy.corners) c += shift;
+                    copy.color = outline;
+                    _drawList.items.push_back(std::move(copy));
+                }
+            }
             _drawList.items.push_back(std::move(item));
         };
         WalkGraphics(*canvas->gameObject(), masks, visit);

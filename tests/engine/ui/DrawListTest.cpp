@@ -109,4 +109,40 @@ TEST(DrawListTest, MasksClipMaskableGraphicsAndCanHideTheirOwn) {
     EXPECT_FALSE(ui.DrawList().items[2].clipped);
 }
 
+TEST(DrawListTest, AnOutlinedTextIsDrawnInItsOutlineColourAllRoundFirstAndFadesWithTheText) {
+    UITestScene s;
+    auto* text = s.Make<CanvasText>("Title", nullptr, {0, 0}, {400, 100});
+    text->text = "Level 1";
+    text->fontSize = 72;
+    text->outlineColor = Color(0.0f, 0.0f, 0.0f, 0.6f);
+    text->outlineWidth = 4.0f;
+    text->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    s.Step();
+
+    const UIDrawList& list = s.e.GetSystem<UISystem>().DrawList();
+    ASSERT_EQ(list.items.size(), 9u);
+    const UIDrawItem& own = list.items.back();
+    EXPECT_EQ(own.color, Color(1.0f, 1.0f, 1.0f, 0.5f)) << "the text itself comes last, on top";
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (size_t i = 0; i + 1 < list.items.size(); ++i) {
+        const UIDrawItem& copy = list.items[i];
+        EXPECT_EQ(copy.kind, UIDrawKind::Text);
+        EXPECT_EQ(copy.text, "Level 1");
+        EXPECT_EQ(copy.color, Color(0.0f, 0.0f, 0.0f, 0.3f)) << "the outline's alpha times the text's";
+        const glm::vec2 shift = copy.corners[0] - own.corners[0];
+        EXPECT_NEAR(glm::length(shift), 4.0f, 1e-3f) << i;
+        EXPECT_NEAR(glm::length(copy.corners[2] - copy.corners[0]), glm::length(own.corners[2] - own.corners[0]), 1e-3f);
+        lo = glm::min(lo, shift);
+        hi = glm::max(hi, shift);
+    }
+    // All round: as far left, right, up and down.
+    ExpectVecNear(lo, {-4, -4});
+    ExpectVecNear(hi, {4, 4});
+
+    // No outline colour, no copies.
+    text->outlineColor.a = 0.0f;
+    s.Step();
+    EXPECT_EQ(s.e.GetSystem<UISystem>().DrawList().items.size(), 1u);
+}
+
 }  // namespace
