@@ -62,6 +62,12 @@ std::vector<std::string> ModelAnimation::ClipNames() const {
     return out;
 }
 
+std::string ModelAnimation::CurrentClip() const {
+    if (!_bound) return "";
+    const AnimationClip* c = Find(_current);
+    return c ? c->name : "";
+}
+
 bool ModelAnimation::Bind() {
     if (_bound) return true;
     const GltfModel* model = Model();

@@ -48,6 +48,10 @@ public:
     void Stop() { _playing = false; }
     void Resume() { _playing = true; }
     bool IsPlaying() const { return _playing; }
+    // The name of the clip playing (or last played; the first clip's name for ""), "" before any.
+    std::string CurrentClip() const;
+    // True while a CrossFade is still mixing in the clip it left.
+    bool IsFading() const { return _fadeLeft > 0.0f; }
     // Seconds into the clip playing.
     float Time() const { return _time; }
     // The names of the model's clips, in file order.

@@ -1,12 +1,16 @@
 #include "samples/gallery/GalleryDirector.h"
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/assets/ModelAnimation.h"
+#include "engine/assets/Template.h"  // ModelAnimation keeps a Ref to its model
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Registration.h"
@@ -14,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
 #include "template/helper/MultiCommandPerFrame.h"
 #include "template/helper/Photographer.h"
 #include "template/helper/TimeGod.h"
@@ -59,6 +64,55 @@ void GalleryDirector::ToggleSlowTime() {
     if (auto* keeper = timeGod.Get()) keeper->timeScale = keeper->timeScale < 1.0f ? 1.0f : SLOW_TIME_SCALE;
 }
 
+engine::ModelAnimation* GalleryDirector::CharacterAnimation() const {
+    engine::GameObject* go = character.Get();
+    return go ? go->GetComponentInChildren<engine::ModelAnimation>() : nullptr;
+}
+
+namespace {
+
+// The clip after `current` in `names`, round and round ("" when there are none).
+std::string NextClip(const std::vector<std::string>& names, const std::string& current) {
+    if (names.empty()) return "";
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == current) return names[(i + 1) % names.size()];
+    return names.front();
+}
+
+// "Walk" -> "walking", "Wave" -> "waving", "Run" -> "running"; other names as they are, lower case.
+std::string Gerund(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name.empty()) return name;
+    if (name.back() == 'e' && name.size() > 2) name.pop_back();
+    return name + "ing";
+}
+
+std::string Lower(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+}  // namespace
+
+void GalleryDirector::SwitchCharacterClip() {
+    engine::ModelAnimation* animation = CharacterAnimation();
+    if (!animation) return;
+    const std::string next = NextClip(animation->ClipNames(), animation->CurrentClip());
+    if (!next.empty()) animation->CrossFade(next, animation->fadeSeconds);
+}
+
+std::string GalleryDirector::CharacterLabelText() const {
+    const engine::ModelAnimation* animation = CharacterAnimation();
+    if (!animation) return "";
+    const std::vector<std::string> names = animation->ClipNames();
+    const std::string current = animation->CurrentClip();
+    if (names.size() < 2 || current.empty()) return "Imported\nwalker";
+    std::string doing = Gerund(current);
+    doing[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(doing[0])));
+    return doing + ":\ntap it or press\n" + std::string(engine::KeyCodeName(characterKey)) + " to " +
+           Lower(NextClip(names, current));
+}
+
 std::string GalleryDirector::StatusText() const {
     std::string removed;
     for (size_t i = 0; i < signposts.size(); ++i)
@@ -76,6 +130,8 @@ std::string GalleryDirector::PhotoNoteText() const {
 }
 
 void GalleryDirector::Update() {
+    if (engine::Input::GetKeyDown(characterKey)) SwitchCharacterClip();
+    if (engine::ui::WorldText* label = characterLabel.Get()) label->SetText(CharacterLabelText());
     if (engine::ui::Text* text = status.Get()) text->SetText(StatusText());
     if (const TamberTemplate::Helper::Photographer* p = photographer.Get(); p && p->ShotsFinished() != _photosSeen) {
         _photosSeen = p->ShotsFinished();
@@ -99,9 +155,13 @@ void GalleryDirector::Describe(engine::TypeBuilder<GalleryDirector>& t) {
     t.Field("signpostNames", &GalleryDirector::signpostNames);
     t.Field("photographer", &GalleryDirector::photographer);
     t.Field("photoNote", &GalleryDirector::photoNote);
+    t.Field("character", &GalleryDirector::character);
+    t.Field("characterLabel", &GalleryDirector::characterLabel);
+    t.Field("characterKey", &GalleryDirector::characterKey);
     t.Method("PopIn", &GalleryDirector::PopIn);
     t.Method("SpawnBatch", &GalleryDirector::SpawnBatch);
     t.Method("ToggleSlowTime", &GalleryDirector::ToggleSlowTime);
+    t.Method("SwitchCharacterClip", &GalleryDirector::SwitchCharacterClip);
 }
 
 NESTWORK_REGISTER(r.Component<GalleryDirector>());

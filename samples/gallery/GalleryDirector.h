@@ -4,20 +4,25 @@
 // the time keeper between slow motion and normal time, and shows on `status` the time scale, the
 // cubes spawned and which of the build-removal signposts this build has removed. On `photoNote`
 // it tells what the photographer's key does, and after each photo where the file went (its full
-// path), or why no photo could be taken.
+// path), or why no photo could be taken. A tap on the imported character (or its key) fades it
+// from one of its clips to the next (Walk, Wave, Walk, ...), and its station's label says which
+// it plays and how to switch.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/input/KeyCode.h"
 
 namespace engine {
 class GameObject;
+class ModelAnimation;
 class Transform;
 template <class T>
 class TypeBuilder;
 namespace ui {
 class Text;
+class WorldText;
 }
 }  // namespace engine
 
@@ -41,6 +46,9 @@ public:
     std::vector<std::string> signpostNames;                  // editor; what each signpost stands for
     engine::Ref<TamberTemplate::Helper::Photographer> photographer;  // editor; takes the photos
     engine::Ref<engine::ui::Text> photoNote;                         // editor; where the last photo went
+    engine::Ref<engine::GameObject> character;           // editor; the imported character's station
+    engine::Ref<engine::ui::WorldText> characterLabel;   // editor; says what it plays and how to switch
+    engine::KeyCode characterKey = engine::KeyCode::W;   // editor; the key that switches its clip
 
     // Deactivates and activates the pop-in object, so it pops in again.
     void PopIn();
@@ -48,6 +56,12 @@ public:
     void SpawnBatch();
     // The time keeper keeps SLOW_TIME_SCALE, or 1 again.
     void ToggleSlowTime();
+    // The imported character fades (over its fadeSeconds) to the clip after the one it plays.
+    void SwitchCharacterClip();
+    // The character's animation (on the station's model copy), or nullptr.
+    engine::ModelAnimation* CharacterAnimation() const;
+    // "Walking:\ntap it or press\nW to wave"
+    std::string CharacterLabelText() const;
 
     int CubesSpawned() const { return _spawned; }
     int BatchesCompleted() const { return _batchesCompleted; }

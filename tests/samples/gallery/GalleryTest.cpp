@@ -11,6 +11,7 @@
 #include "engine/assets/GltfModel.h"
 #include "engine/assets/ModelAnimation.h"
 #include "engine/assets/SceneFiles.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Screenshot.h"
@@ -177,6 +178,47 @@ TEST_F(GalleryTest, TheImportedCharacterWalks) {
         E().GetSystem<engine::AssetDatabase>().Load<engine::Template>("samples/gallery/models/walker.gltf"));
     ASSERT_NE(model, nullptr);
     EXPECT_TRUE(model->Warnings().empty()) << model->Warnings().front();
+}
+
+// A tap on the imported character fades it from Walk to Wave (its right arm rises over the fade,
+// not at once), its label says what it does and how to switch, and its key fades it back.
+TEST_F(GalleryTest, TappingTheCharacterOrPressingItsKeyFadesBetweenWalkAndWave) {
+    auto* animation = Object("Character")->GetComponent<engine::ModelAnimation>();
+    ASSERT_NE(animation, nullptr);
+    const engine::Transform* arm = Object("Character")->transform()->Find("Hips/Chest/RightArm");
+    ASSERT_NE(arm, nullptr);
+    auto* label = Object("CharacterStation")->transform()->Find("Label")->gameObject()->GetComponent<engine::ui::WorldText>();
+    ASSERT_NE(label, nullptr);
+    const auto hand = [&] { return (arm->LocalRotation() * glm::vec3(0, -1, 0)).y; };  // -1 down, 1 up
+    EXPECT_EQ(animation->CurrentClip(), "Walk");
+    EXPECT_EQ(label->GetText(), "Walking:\ntap it or press\nW to wave");
+    EXPECT_LT(hand(), -0.8f);
+
+    auto& input = E().GetSystem<engine::InputSystem>();
+    const glm::vec3 body = Object("CharacterStation")->transform()->Position() + glm::vec3(0, 1.0f, 0);
+    const glm::vec2 at = glm::vec2(engine::Camera::Main()->WorldToScreenPoint(body));
+    input.InjectPress(0, at);
+    Seconds(1.0f / 60);
+    EXPECT_EQ(animation->CurrentClip(), "Wave");
+    EXPECT_TRUE(animation->IsFading());
+    EXPECT_LT(hand(), -0.6f) << "the fade starts from the walk";
+    input.InjectRelease(0, at);
+    Seconds(6.0f / 60);  // about half of the quarter-second fade
+    EXPECT_TRUE(animation->IsFading());
+    EXPECT_GT(hand(), -0.8f) << "halfway up";
+    EXPECT_LT(hand(), 0.5f) << "halfway up";
+    Seconds(0.3f);
+    EXPECT_FALSE(animation->IsFading());
+    EXPECT_GT(hand(), 0.5f) << "waving";
+    EXPECT_EQ(label->GetText(), "Waving:\ntap it or press\nW to walk");
+
+    input.InjectKey(engine::KeyCode::W, true);
+    Seconds(1.0f / 60);
+    input.InjectKey(engine::KeyCode::W, false);
+    EXPECT_EQ(animation->CurrentClip(), "Walk");
+    Seconds(0.5f);
+    EXPECT_LT(hand(), -0.8f);
+    EXPECT_EQ(label->GetText(), "Walking:\ntap it or press\nW to wave");
 }
 
 TEST_F(GalleryTest, TheBuildRemovesItsSignposts) {
