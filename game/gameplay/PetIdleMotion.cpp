@@ -49,7 +49,8 @@ bool PetIdleMotion::Take(const std::string& name, Part& part) {
 }
 
 void PetIdleMotion::Start() {
-    Take(body, _body);
+    _placement = gameObject()->GetComponentInParent<PetPlacement>();
+    if (Take(body, _body)) _bodyUp = glm::abs(glm::inverse(_body.rotation) * glm::vec3(0.0f, 1.0f, 0.0f));
     if (Take(tail, _tail)) {
         // A cylinder's or capsule's ends lie one unit from its centre along its own y axis.
         _tailRoot = _tail.position - _tail.rotation * glm::vec3(0.0f, _tail.scale.y, 0.0f);
@@ -64,27 +65,32 @@ void PetIdleMotion::Start() {
 }
 
 void PetIdleMotion::Update() {
+    const float dt = Engine().Time().deltaTime;
+    _sincePosed += dt;
+    if (_sincePosed < 1.0f / UPDATES_PER_SECOND - 1e-4f) return;
+    const float elapsed = _sincePosed;
+    _sincePosed = 0.0f;
     const float t = static_cast<float>(Engine().Time().time) + phase;
     _breath = 1.0f + breathDepth * 0.5f * (1.0f - std::cos(TWO_PI * t / std::max(breathSeconds, 0.1f)));
     _tailAngle = wagDegrees * std::sin(TWO_PI * wagsPerSecond * t);
     const float lookPeriod = std::max(lookSeconds, 0.1f);
-    const auto* placement = gameObject()->GetComponentInParent<PetPlacement>();
+    const PetPlacement* placement = _placement.Get();
     const float lookTarget = placement && placement->InHall() ? 0.0f : 1.0f;
-    _lookShare += (lookTarget - _lookShare) * std::min(1.0f, Engine().Time().deltaTime * 8.0f);
+    _lookShare += (lookTarget - _lookShare) * std::min(1.0f, elapsed * 8.0f);
     _headAngle = _lookShare * lookDegrees * LookCurve(std::fmod(t, lookPeriod) / lookPeriod);
 
     // The body lies along its own y axis (a capsule turned flat): its height is the world's up,
     // which is its own z or x; it grows in the direction that points up, never across the floor.
-    if (engine::Transform* b = _body.transform.Get()) {
-        const glm::vec3 up = glm::inverse(_body.rotation) * glm::vec3(0.0f, 1.0f, 0.0f);
-        const glm::vec3 grow = glm::abs(up) * (_breath - 1.0f) + glm::vec3(1.0f);
-        b->SetLocalScale(_body.scale * grow);
-    }
+    if (engine::Transform* b = _body.transform.Get())
+        b->SetLocalScale(_body.scale * (_bodyUp * (_breath - 1.0f) + glm::vec3(1.0f)));
     if (engine::Transform* tt = _tail.transform.Get()) {
         const glm::quat turn = Yaw(_tailAngle);
         tt->SetLocalRotation(turn * _tail.rotation);
         tt->SetLocalPosition(_tailRoot + turn * (_tail.position - _tailRoot));
     }
+    // The head holds still for most of a look round (and all the time in the hall): no work then.
+    if (std::abs(_headAngle - _posedHeadAngle) < 0.01f) return;
+    _posedHeadAngle = _headAngle;
     const glm::quat turn = Yaw(_headAngle);
     for (const Part& part : _head) {
         engine::Transform* h = part.transform.Get();

@@ -12,7 +12,8 @@
 //
 // It moves only the parts' local placement, from the pose they were made in, so whatever places
 // the pet (its root) or dresses it (its parts' materials) is untouched. The motion follows game
-// time from `phase` seconds on (a paused game holds it).
+// time from `phase` seconds on (a paused game holds it), posed UPDATES_PER_SECOND times a second:
+// slow motions look the same at that rate, and a frame of the game pays for them every other frame.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -29,8 +30,12 @@ class TypeBuilder;
 
 namespace Nestwork {
 
+class PetPlacement;
+
 class PetIdleMotion : public engine::Component {
 public:
+    static constexpr float UPDATES_PER_SECOND = 30.0f;
+
     std::string body = "Body";  // editor; the part that breathes
     std::string tail = "Tail";  // editor; the part that wags (a cylinder or capsule: its root is one end)
     std::vector<std::string> head{"Head", "Snout", "Nose", "EyeLeft", "EyeRight", "EarLeft", "EarRight"};  // editor
@@ -67,10 +72,14 @@ private:
     std::vector<Part> _head;
     glm::vec3 _tailRoot{0.0f};  // in the pet's space
     glm::vec3 _neck{0.0f};
+    glm::vec3 _bodyUp{0.0f, 1.0f, 0.0f};  // the world's up in the body's own axes (abs)
     float _breath = 1.0f;
     float _tailAngle = 0.0f;
     float _headAngle = 0.0f;
     float _lookShare = 1.0f;  // 1: looking round, 0: head held still (in the hall)
+    float _posedHeadAngle = 0.0f;  // the head's turn last set on its parts
+    float _sincePosed = 1.0f;      // game seconds since the parts were last posed
+    engine::Ref<PetPlacement> _placement;
 };
 
 }  // namespace Nestwork
