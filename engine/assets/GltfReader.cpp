@@ -14,6 +14,7 @@
 #include <map>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/GltfDraco.h"
 #include "engine/assets/GltfMeshopt.h"
 #include "engine/assets/GltfModel.h"
 #include "engine/assets/ModelAnimation.h"
@@ -120,10 +121,11 @@ std::vector<uint8_t> WithDocument(const uint8_t* data, size_t size, bool binary,
     return out;
 }
 
-// Extensions the reader reads (EXT_meshopt_compression where this build decodes it).
+// Extensions the reader reads (the compressions where this build decodes them).
 bool ReadsExtension(const std::string& name) {
     return name == "KHR_mesh_quantization" || name == "KHR_texture_transform" ||
-           name == "KHR_materials_emissive_strength" || (name == GltfMeshopt::EXTENSION && GltfMeshopt::Available());
+           name == "KHR_materials_emissive_strength" || (name == GltfMeshopt::EXTENSION && GltfMeshopt::Available()) ||
+           (name == GltfDraco::EXTENSION && GltfDraco::Available());
 }
 
 // A required extension the reader does not read refuses the model, naming it; the optional ones
@@ -138,7 +140,7 @@ bool CheckExtensions(const nlohmann::ordered_json& doc, std::vector<std::string>
     };
     for (const std::string& name : names("extensionsRequired"))
         if (!ReadsExtension(name)) {
-            error = name == GltfMeshopt::EXTENSION
+            error = name == GltfMeshopt::EXTENSION || name == GltfDraco::EXTENSION
                         ? fmt::format("it requires the extension '{}', which this build does not read", name)
                         : fmt::format("it requires the extension '{}', which the model reader does not read", name);
             return false;
@@ -1035,6 +1037,7 @@ std::unique_ptr<GltfModel> GltfReader::ReadMemory(AssetDatabase& db, const std::
         parse = !doc.is_object() ||
                 (CheckExtensions(doc, ignoredExtensions, err) && meshopt.Prepare(doc, changed, err) &&
                  ViewsInsideBuffers(doc, err));
+        if (parse) GltfDraco::Prepare(doc, changed);
         if (parse && changed) rewritten = WithDocument(data, size, binary, chunkEnd, doc);
     }
     text.clear();
@@ -1053,6 +1056,7 @@ std::unique_ptr<GltfModel> GltfReader::ReadMemory(AssetDatabase& db, const std::
         rewritten.clear();
         rewritten.shrink_to_fit();
         if (ok && !meshopt.Decode(gltf, err)) ok = false;
+        if (ok && !GltfDraco::Decode(gltf, err)) ok = false;
     }
     auto trim = [](std::string s) {
         while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
