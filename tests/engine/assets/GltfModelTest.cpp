@@ -481,14 +481,14 @@ TEST_F(GltfModelTest, RequiredExtensionsNotReadRefuseTheModelAndIgnoredPartsAreN
     Doc d;
     d.j["meshes"] = {{{"primitives", {d.Triangle(0), d.Triangle(0)}}}};
     d.j["nodes"] = {{{"mesh", 0}}, {{"mesh", 0}, {"camera", 0}}};
-    d.j["extensionsUsed"] = {"KHR_draco_mesh_compression", "KHR_lights_punctual"};
-    d.j["extensionsRequired"] = {"KHR_draco_mesh_compression"};
-    Write("models/draco.gltf", d.Text());
-    const engine::GltfModel* draco = LoadModel("models/draco.gltf");
-    ASSERT_NE(draco, nullptr);
-    EXPECT_TRUE(draco->Refused());
-    EXPECT_NE(draco->Refusal().find("requires the extension 'KHR_draco_mesh_compression'"), std::string::npos)
-        << draco->Refusal();
+    d.j["extensionsUsed"] = {"EXT_mesh_gpu_instancing", "KHR_lights_punctual"};
+    d.j["extensionsRequired"] = {"EXT_mesh_gpu_instancing"};
+    Write("models/instanced.gltf", d.Text());
+    const engine::GltfModel* instanced = LoadModel("models/instanced.gltf");
+    ASSERT_NE(instanced, nullptr);
+    EXPECT_TRUE(instanced->Refused());
+    EXPECT_NE(instanced->Refusal().find("requires the extension 'EXT_mesh_gpu_instancing'"), std::string::npos)
+        << instanced->Refusal();
 
     d.j["extensionsRequired"] = json::array();
     d.j["cameras"] = {{{"type", "perspective"}, {"perspective", {{"yfov", 1.0}, {"znear", 0.1}}}}};
@@ -503,7 +503,7 @@ TEST_F(GltfModelTest, RequiredExtensionsNotReadRefuseTheModelAndIgnoredPartsAreN
     const engine::GltfModel* rich = LoadModel("models/rich.gltf");
     ASSERT_NE(rich, nullptr);
     ASSERT_FALSE(rich->Refused()) << rich->Refusal();
-    for (const char* part : {"the extension 'KHR_draco_mesh_compression'", "the extension 'KHR_lights_punctual'",
+    for (const char* part : {"the extension 'EXT_mesh_gpu_instancing'", "the extension 'KHR_lights_punctual'",
                              "cameras", "morph targets", "normal textures", "occlusion textures",
                              "metallic-roughness textures", "a second set of texture coordinates"}) {
         SCOPED_TRACE(part);
