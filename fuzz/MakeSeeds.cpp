@@ -1,12 +1,17 @@
 // Writes the generated seeds of the binary fuzz targets (fuzz/make_seeds.sh runs it): WAV files
 // of each sample size and layout, an Ogg Vorbis tone, a JPEG of the finger sprite, and a .glb whose
 // mesh is compressed with meshoptimizer's encoder (EXT_meshopt_compression, as a mesh optimiser
-// writes it; Debian has no such program).
+// writes it; Debian has no such program) and one compressed with Draco's encoder
+// (KHR_draco_mesh_compression), where Draco is installed.
 //
 //     nestwork_fuzz_seeds ASSETS_FOLDER FUZZ_FOLDER
 #include <stb/stb_image_write.h>
 
 #include <meshoptimizer.h>
+#ifdef NESTWORK_HAVE_DRACO
+#include <draco/compression/encode.h>
+#include <draco/mesh/triangle_soup_mesh_builder.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -122,6 +127,74 @@ std::string MeshoptQuad() {
     return out;
 }
 
+#ifdef NESTWORK_HAVE_DRACO
+// The same quad as MeshoptQuad, its two triangles encoded by Draco into the binary chunk; its
+// accessors have no views (the decoder gives them theirs).
+std::string DracoQuad() {
+    const float positions[4][3] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+    const float uvs[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const float up[3] = {0, 0, 1};
+    const int triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    draco::TriangleSoupMeshBuilder builder;
+    builder.Start(2);
+    const int position = builder.AddAttribute(draco::GeometryAttribute::POSITION, 3, draco::DT_FLOAT32);
+    const int normal = builder.AddAttribute(draco::GeometryAttribute::NORMAL, 3, draco::DT_FLOAT32);
+    const int uv = builder.AddAttribute(draco::GeometryAttribute::TEX_COORD, 2, draco::DT_FLOAT32);
+    for (int f = 0; f < 2; ++f) {
+        const int* t = triangles[f];
+        builder.SetAttributeValuesForFace(position, draco::FaceIndex(f), positions[t[0]], positions[t[1]],
+                                          positions[t[2]]);
+        builder.SetAttributeValuesForFace(normal, draco::FaceIndex(f), up, up, up);
+        builder.SetAttributeValuesForFace(uv, draco::FaceIndex(f), uvs[t[0]], uvs[t[1]], uvs[t[2]]);
+    }
+    const std::unique_ptr<draco::Mesh> mesh = builder.Finalize();
+    draco::Encoder encoder;
+    encoder.SetAttributeQuantization(draco::GeometryAttribute::POSITION, 16);
+    draco::EncoderBuffer encoded;
+    if (!mesh || !encoder.EncodeMeshToBuffer(*mesh, &encoded).ok()) return "";
+    std::string bin(encoded.data(), encoded.size());
+    const size_t length = bin.size();
+    while (bin.size() % 4) bin += '\0';
+    nlohmann::json doc = {
+        {"asset", {{"version", "2.0"}, {"generator", "nestwork fuzz/MakeSeeds.cpp"}}},
+        {"extensionsUsed", {"KHR_draco_mesh_compression"}},
+        {"extensionsRequired", {"KHR_draco_mesh_compression"}},
+        {"buffers", {{{"byteLength", bin.size()}}}},
+        {"bufferViews", {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", length}}}},
+        {"accessors",
+         {{{"componentType", 5126}, {"count", 4}, {"type", "VEC3"}, {"min", {-0.5, -0.5, 0}}, {"max", {0.5, 0.5, 0}}},
+          {{"componentType", 5126}, {"count", 4}, {"type", "VEC3"}},
+          {{"componentType", 5126}, {"count", 4}, {"type", "VEC2"}},
+          {{"componentType", 5123}, {"count", 6}, {"type", "SCALAR"}}}},
+        {"materials", {{{"pbrMetallicRoughness", {{"baseColorFactor", {0.9, 0.5, 0.1, 1.0}}}}}}},
+        {"meshes",
+         {{{"primitives",
+            {{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}, {"TEXCOORD_0", 2}}},
+              {"indices", 3},
+              {"material", 0},
+              {"extensions",
+               {{"KHR_draco_mesh_compression",
+                 {{"bufferView", 0},
+                  {"attributes",
+                   {{"POSITION", mesh->attribute(position)->unique_id()},
+                    {"NORMAL", mesh->attribute(normal)->unique_id()},
+                    {"TEXCOORD_0", mesh->attribute(uv)->unique_id()}}}}}}}}}}}}},
+        {"nodes", {{{"name", "Quad"}, {"mesh", 0}}}},
+    };
+    std::string text = doc.dump();
+    while (text.size() % 4) text += ' ';
+    std::string out = "glTF";
+    auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    u32(2);
+    u32(static_cast<uint32_t>(28 + text.size() + bin.size()));
+    u32(static_cast<uint32_t>(text.size()));
+    out += "JSON" + text;
+    u32(static_cast<uint32_t>(bin.size()));
+    out += std::string("BIN\0", 4) + bin;
+    return out;
+}
+#endif
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s ASSETS_FOLDER FUZZ_FOLDER\n", argv[0]);
@@ -154,5 +227,8 @@ int main(int argc, char** argv) {
         &jpeg, image.width, image.height, 4, image.rgba.data(), 80);
     Write(fuzz / "corpus/texture/finger.jpg", jpeg);
     Write(fuzz / "corpus/model/meshopt_quad.glb", MeshoptQuad());
+#ifdef NESTWORK_HAVE_DRACO
+    Write(fuzz / "corpus/model/draco_quad.glb", DracoQuad());
+#endif
     return 0;
 }

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <meshoptimizer.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <tuple>
 
 #include "AssetsTestFixture.h"
 #include "GltfTestDoc.h"
@@ -538,6 +540,20 @@ TEST_F(GltfModelTest, TheTestModelsOfTheScriptsLoadAsWhatTheyStandFor) {
     EXPECT_EQ(packed->Meshes().at(0)->Triangles(), q.Triangles());
     for (size_t i = 0; i < q.Vertices().size(); ++i)
         ExpectNear(quantized->Meshes().at(0)->Vertices()[i] * 0.001f, q.Vertices()[i], 1e-6f);
+#ifdef NESTWORK_HAVE_DRACO
+    // The Draco copy (fuzz/MakeSeeds.cpp): the same corners, in Draco's order.
+    if (const engine::GltfModel* draco = load("draco_quad.glb")) {
+        auto sorted = [](std::vector<glm::vec3> v) {
+            for (glm::vec3& p : v) p = glm::round(p * 1000.0f) / 1000.0f;
+            std::sort(v.begin(), v.end(), [](const glm::vec3& a, const glm::vec3& b) {
+                return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+            });
+            return v;
+        };
+        EXPECT_EQ(sorted(draco->Meshes().at(0)->Vertices()), sorted(packed->Meshes().at(0)->Vertices()));
+        EXPECT_EQ(draco->Meshes().at(0)->Triangles().size(), q.Triangles().size());
+    }
+#endif
     const engine::GltfModel* card = load("two_sided_plane.gltf");
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->Materials().at(0)->GetInt("_Cull", 2), 0);
