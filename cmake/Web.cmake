@@ -76,6 +76,10 @@ add_library(SQLite::SQLite3 ALIAS sqlite_web)
 # exceptions are WebAssembly's own (the readers catch the JSON library's errors: without them a
 # throw would stop the page); optimised for speed (the one-file page packs the wasm gzipped).
 add_compile_options(-mtail-call -fwasm-exceptions)
+# Debian's emscripten (3.1.6) ships a libc++ with only <experimental/coroutine>, which clang 14
+# accepts for C++20 coroutines with a deprecation note at every coroutine: the note is about the
+# toolchain's library (engine/routine/Coroutine.h picks <coroutine> wherever there is one).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call -fwasm-exceptions)
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")

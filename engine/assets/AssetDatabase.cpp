@@ -274,7 +274,7 @@ Asset* AssetDatabase::Add(const std::string& path, std::unique_ptr<Asset> asset)
 }
 
 Template* AssetDatabase::TemplateOf(const GameObject& object) const {
-    if (object.scene() != _templateScene.get()) return nullptr;
+    if (object.Scene() != _templateScene.get()) return nullptr;
     const GameObject* root = &object;
     while (root->Parent()) root = root->Parent();
     for (const auto& [path, asset] : _cache)
@@ -337,7 +337,8 @@ bool AssetDatabase::ReloadOne(const std::string& path, std::string& error) {
         error = message;
         return false;
     }
-    if (typeid(*fresh) != typeid(*old)) {
+    const Asset& made = *fresh;
+    if (typeid(made) != typeid(*old)) {
         error = fmt::format("{}: now makes a {} where the game holds a {}; restart to use it", path,
                             fresh->TypeName(), old->TypeName());
         return false;

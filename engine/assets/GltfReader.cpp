@@ -35,7 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int GL_REPEAT = 10497;
 constexpr int GL_CLAMP_TO_EDGE = 33071;
 constexpr int GL_NEAREST = 9728;
 

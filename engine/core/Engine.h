@@ -272,7 +272,6 @@ private:
     int _updateIterating = 0;
     bool _listsHaveHoles = false;
     engine::Engine* _previous = nullptr;
-    double _startWallClock = 0.0;
 };
 
 // Shortcuts for game code, through Engine::Current().

@@ -36,10 +36,6 @@ std::string Quoted(const std::string& name) {
     return out + "\"";
 }
 
-uint32_t ReadBigEndian32(const unsigned char* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
 void WriteBigEndian32(unsigned char* p, uint32_t v) {
     p[0] = static_cast<unsigned char>(v >> 24);
     p[1] = static_cast<unsigned char>(v >> 16);
@@ -194,7 +190,7 @@ public:
                 std::string type = sqlite3_column_text(info, 2) ? reinterpret_cast<const char*>(sqlite3_column_text(info, 2)) : "";
                 std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::toupper(c); });
                 // What an unreadable value of a NOT NULL column without a default becomes.
-                stand_ins_.push_back(sqlite3_column_int(info, 3)
+                _standIns.push_back(sqlite3_column_int(info, 3)
                                          ? (type.find("TEXT") != std::string::npos ? "''" : "0")
                                          : "NULL");
                 if (sqlite3_column_int(info, 5) > 0 && type == "INTEGER") aliasCandidate = static_cast<int>(_columns.size()) - 1;
@@ -214,7 +210,7 @@ public:
             names += (i ? ", " : "") + Quoted(_columns[i]);
             marks += fmt::format("{}?{}", i ? ", " : "", i + 1);
         }
-        columns_sql_ = names;
+        _columnsSql = names;
         sqlite3_prepare_v2(to, fmt::format("INSERT OR IGNORE INTO {} ({}) VALUES ({})", Quoted(table), names, marks).c_str(),
                            -1, &_insert, nullptr);
     }
@@ -253,17 +249,19 @@ public:
         // Integer keys: probe past the damaged pages, further each time, and read the rows of
         // each readable stretch found (back towards the damage too).
         int64_t low = walkUp.last ? walkUp.last->AsInt() : 0;
-        const std::optional<int64_t> high =
-            walkDown.last ? std::optional<int64_t>(walkDown.last->AsInt()) : std::nullopt;
+        // The lowest row read from the end down, when there is one (a plain pair: GCC cannot follow
+        // an optional here and warns that it may be read uninitialised).
+        const bool bounded = walkDown.last.has_value();
+        const int64_t high = bounded ? walkDown.last->AsInt() : INT64_MAX;
         uint64_t step = 1;
         for (int probes = 0; probes < MAX_PROBES; ++probes) {
             if (static_cast<uint64_t>(INT64_MAX) - static_cast<uint64_t>(low) < step) break;
             const int64_t at = low + static_cast<int64_t>(step);
-            if (high && at >= *high) break;
+            if (bounded && at >= high) break;
             const Key from = Key::Int(at - 1), below = Key::Int(at);
             const Key floor = Key::Int(low);
-            const Key ceiling = high ? Key::Int(*high) : Key();
-            Stretch up = Walk(Direction::Up, &from, high ? &ceiling : nullptr, rowsKept);
+            const Key ceiling = bounded ? Key::Int(high) : Key();
+            Stretch up = Walk(Direction::Up, &from, bounded ? &ceiling : nullptr, rowsKept);
             if (up.rows > 0) {
                 Walk(Direction::Down, &below, &floor, rowsKept);
                 if (up.complete) break;
@@ -301,7 +299,7 @@ private:
     // (an unreadable value: NULL, or a zero or empty text for a NOT NULL column).
     void CopyOne(int64_t k, size_t& rowsKept) {
         sqlite3_stmt* select = nullptr;
-        if (sqlite3_prepare_v2(_from, fmt::format("SELECT {} FROM {} WHERE rowid = ?1", columns_sql_, Quoted(_table)).c_str(),
+        if (sqlite3_prepare_v2(_from, fmt::format("SELECT {} FROM {} WHERE rowid = ?1", _columnsSql, Quoted(_table)).c_str(),
                                -1, &select, nullptr) != SQLITE_OK)
             return;
         sqlite3_bind_int64(select, 1, k);
@@ -328,9 +326,9 @@ private:
                 }
                 sqlite3_finalize(one);
                 if (!read) {
-                    if (stand_ins_[i] == "NULL")
+                    if (_standIns[i] == "NULL")
                         sqlite3_bind_null(_insert, static_cast<int>(i + 1));
-                    else if (stand_ins_[i] == "0")
+                    else if (_standIns[i] == "0")
                         sqlite3_bind_int(_insert, static_cast<int>(i + 1), 0);
                     else
                         sqlite3_bind_text(_insert, static_cast<int>(i + 1), "", 0, SQLITE_STATIC);
@@ -391,7 +389,7 @@ private:
         if (start) where += fmt::format("{} {} ?1", _key, ahead);
         if (stop) where += fmt::format("{}{} {} ?2", where.empty() ? "" : " AND ", _key, behind);
         const std::string sql = fmt::format(
-            "SELECT {}{}{} FROM {}{}{}", _key.empty() ? "" : _key, _key.empty() ? "" : ", ", columns_sql_, Quoted(_table),
+            "SELECT {}{}{} FROM {}{}{}", _key.empty() ? "" : _key, _key.empty() ? "" : ", ", _columnsSql, Quoted(_table),
             where.empty() ? "" : " WHERE " + where,
             _key.empty() ? "" : fmt::format(" ORDER BY {} {}", _key, direction == Direction::Up ? "ASC" : "DESC"));
         sqlite3_stmt* select = nullptr;
@@ -422,9 +420,9 @@ private:
     sqlite3* _from;
     std::string _table;
     std::vector<std::string> _columns;
-    std::string columns_sql_;
+    std::string _columnsSql;
     std::string _key;
-    std::vector<std::string> stand_ins_;
+    std::vector<std::string> _standIns;
     int64_t _sequenceEnd = 0;
     int _alias = -1;  // the column that is the rowid, if any
     bool _integerKey = false;

@@ -116,9 +116,11 @@ protected:
     engine::GltfModel* Strip() {
         Write("models/strip.gltf", StripModel());
         std::string error;
-        auto* model = dynamic_cast<engine::GltfModel*>(db().Load<engine::Template>("models/strip.gltf", &error));
+        auto* model = dynamic_cast<engine::GltfModel*>(Db().Load<engine::Template>("models/strip.gltf", &error));
         EXPECT_NE(model, nullptr) << error;
-        if (model) EXPECT_FALSE(model->Refused()) << model->Refusal();
+        if (model) {
+            EXPECT_FALSE(model->Refused()) << model->Refusal();
+        }
         return model;
     }
     void Run(float seconds) {

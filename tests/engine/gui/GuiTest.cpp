@@ -136,7 +136,9 @@ TEST(FrameProfileOverlay, DevelopmentModeShowsEveryStepReadablyInsideTheScreen) 
         EXPECT_LE(item.rect.y + item.rect.height, panel.y + panel.height) << item.text;
         // A row's text fits its width at the overlay's widest glyphs (0.6 of the font size).
         EXPECT_LE(0.6f * item.style.fontSize * item.text.size(), item.rect.width) << item.text;
-        if (!item.text.empty()) EXPECT_GE(Contrast(item.style.textColor, seen), 7.0) << item.text;
+        if (!item.text.empty()) {
+            EXPECT_GE(Contrast(item.style.textColor, seen), 7.0) << item.text;
+        }
     }
     // A narrow screen still holds the whole panel.
     const Rect narrow = FrameProfilePanel::PanelRect(200, 960);

@@ -349,7 +349,7 @@ TEST_F(TweenSystemTest, HandlesStaySafeAfterTheirTweenIsGoneAndTheSlotIsReused) 
 TEST_F(TweenSystemTest, AWarmPoolDoesNotGrow) {
     auto makeMany = [&] {
         for (int i = 0; i < 300; ++i)
-            Tweens::LocalMove(t, {1, 0, 0}, 1.0f).OnComplete([this, i] { (void)i; });
+            Tweens::LocalMove(t, {1, 0, 0}, 1.0f).OnComplete([this, i] { (void)this, (void)i; });
     };
     makeMany();
     const size_t warm = TweenSystem::Current().PoolSize();

@@ -251,7 +251,9 @@ TEST_F(LevelDataTest, EveryLevelBuildsCompleteAndTheyGrowInDifficulty) {
     // The next two levels teach one more way each (sideways, then backwards), then no more hands.
     for (size_t i = 1; i < shapes.size(); ++i) {
         EXPECT_EQ(shapes[i].tutorial, i < 3) << shapes[i].name;
-        if (i < 3) EXPECT_GE(shapes[i].tutorialCradles, 1) << shapes[i].name;
+        if (i < 3) {
+            EXPECT_GE(shapes[i].tutorialCradles, 1) << shapes[i].name;
+        }
         EXPECT_GE(static_cast<int>(tutorial->fingers.size()), shapes[i].tutorialCradles) << shapes[i].name;
     }
 

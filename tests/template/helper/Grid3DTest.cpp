@@ -155,8 +155,9 @@ TEST_F(Grid3DTest, AGridWithNoCellsHandsOutNothingWithOneError) {
         EXPECT_EQ(E().LogRecords().Count(engine::LogLevel::Error, "has no cells"), 1) << size;
         EXPECT_EQ(grid->totalNumberOfFilledCell, 0) << size;
         test_support::ExpectNear(grid->RequestLastPosition(), glm::vec3(0.0f));
-        if (c.rows <= 0 || c.layers <= 0)  // no division by a zero count
+        if (c.rows <= 0 || c.layers <= 0) {  // no division by a zero count
             EXPECT_EQ(grid->CalculateCoordinates(5), (std::array<int, 3>{0, 0, 0})) << size;
+        }
         grid->ClearLastPosition();  // nothing to free, nothing logged
         EXPECT_EQ(E().LogRecords().Count(engine::LogLevel::Error, "There is no cell"), 0) << size;
     }

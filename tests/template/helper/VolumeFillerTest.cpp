@@ -107,7 +107,9 @@ TEST_F(VolumeFillerTest, AFullVolumeRefusesUntilASpotIsGivenBack) {
     marked.MarkFilled(Box({-1, 0, 0}, {1, 0.5f, 0.5f}));  // the left half is taken
     for (int i = 0; i < 3; ++i) {
         glm::vec3 at;
-        if (marked.FindPositionToBounds(Box({}, {0.2f, 0.1f, 0.1f}), at)) EXPECT_GT(at.x, 0.2f - 1e-4f) << i;
+        if (marked.FindPositionToBounds(Box({}, {0.2f, 0.1f, 0.1f}), at)) {
+            EXPECT_GT(at.x, 0.2f - 1e-4f) << i;
+        }
     }
 }
 

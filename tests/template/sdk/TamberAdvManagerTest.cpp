@@ -268,7 +268,7 @@ TEST_F(ButtonGuardTest, AGuardWithoutMaskLeavesTheButtonsObjectAlone) {
 
 TEST_F(ButtonGuardTest, AGuardWithNothingToGuardRemovesItselfUnlessItNeedsNoMask) {
     MakeAds(0);
-    GuardedButton lone = MakeGuard(false);
+    MakeGuard(false);  // no button, and a mask to take
     E().StepFrames(1);
     EXPECT_EQ(E().ActiveScene().Find("Guard"), nullptr);
     GuardedButton maskless = MakeGuard(false, false);

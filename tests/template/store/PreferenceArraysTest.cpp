@@ -53,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(SavedForm, IsWrittenExactlyAndReadsBack) {
     const SavedCase& c = GetParam();
     ASSERT_TRUE(PreferenceArrays::SetStringArray("k", c.array));
-    if (c.saved) EXPECT_EQ(Prefs().GetString("k"), c.saved);
+    if (c.saved) {
+        EXPECT_EQ(Prefs().GetString("k"), c.saved);
+    }
     EXPECT_EQ(PreferenceArrays::GetStringArray("k"), c.array);
     // A value written by another version of the game reads the same.
     Prefs().DeleteKey("k");

@@ -123,7 +123,7 @@ TEST_F(StoreScreenTest, EachCompletedRewardedAdvertisementUnlocksExactlyOneItemA
         EXPECT_FALSE(screen->isShuffling);
         EXPECT_EQ(ads.Count("rewarded"), i + 1);
         int unlockedRewarded = 0;
-        for (const std::string& k : {"dog_r1", "dog_r2", "cat_r1"}) unlockedRewarded += store->IsUnlocked(k);
+        for (const char* k : {"dog_r1", "dog_r2", "cat_r1"}) unlockedRewarded += store->IsUnlocked(k);
         EXPECT_EQ(unlockedRewarded, i + 1) << "one advertisement, one item";
         EXPECT_TRUE(store->IsUnlocked(order[i]));
     }
@@ -354,7 +354,9 @@ TEST_F(StoreScreenTest, ARewardedItemWithoutAnIconIsGivenAndTheNextAdvertBuysThe
         rewarded->TryToBuyNextItem();
         Frames(130);
         ASSERT_FALSE(screen->isShuffling);
-        if (reveal) EXPECT_TRUE(Logged(LogLevel::Error, "Item dog_r2 does not have any store icon"));
+        if (reveal) {
+            EXPECT_TRUE(Logged(LogLevel::Error, "Item dog_r2 does not have any store icon"));
+        }
         EXPECT_TRUE(store->IsUnlocked("dog_r2"));
         EXPECT_TRUE(Cell(0, 1, "dog_r2")->IsUnlocked()) << "not offered again";
         EXPECT_EQ(store->GetActiveItemOfType(StoreItemType::Dogs), Item("dog_r2")) << "the pet wears it";
