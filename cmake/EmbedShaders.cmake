@@ -1,6 +1,6 @@
 # Run as a script (cmake -DSHADER_DIR=... -DOUTPUT=... -P EmbedShaders.cmake): writes a header
 # holding every shader source of SHADER_DIR as a string constant, named after its file
-# (mesh.vert -> kMeshVert, color.frag -> kColorFrag), in namespace engine::gl::shaders. The build
+# (mesh.vert -> MESH_VERT, color.frag -> COLOR_FRAG), in namespace engine::gl::shaders. The build
 # runs it when a shader file changes (engine/CMakeLists.txt); only the passes include the header.
 if(NOT SHADER_DIR OR NOT OUTPUT)
   message(FATAL_ERROR "EmbedShaders.cmake needs -DSHADER_DIR=<folder> and -DOUTPUT=<header>")
@@ -17,17 +17,12 @@ foreach(shader ${shaders})
   endif()
   set(stem ${CMAKE_MATCH_1})
   set(stage ${CMAKE_MATCH_2})
-  string(SUBSTRING ${stem} 0 1 first)
-  string(TOUPPER ${first} first)
-  string(SUBSTRING ${stem} 1 -1 rest)
-  string(SUBSTRING ${stage} 0 1 stageFirst)
-  string(TOUPPER ${stageFirst} stageFirst)
-  string(SUBSTRING ${stage} 1 -1 stageRest)
+  string(TOUPPER "${stem}_${stage}" constant)
   file(READ ${shader} source)
   if(source MATCHES "\\)glsl\"")
     message(FATAL_ERROR "shader file '${file}' contains the text )glsl\" that ends the embedded string")
   endif()
-  string(APPEND text "inline constexpr const char k${first}${rest}${stageFirst}${stageRest}[] = R\"glsl(\n${source})glsl\";\n")
+  string(APPEND text "inline constexpr const char ${constant}[] = R\"glsl(\n${source})glsl\";\n")
 endforeach()
 string(APPEND text "}  // namespace engine::gl::shaders\n")
 file(WRITE ${OUTPUT} "${text}")

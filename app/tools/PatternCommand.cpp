@@ -24,7 +24,7 @@ namespace Nestwork::Tools {
 
 namespace {
 
-using json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 using TamberTemplate::Helper::ObjectSpawnerEditorTool;
 
 // Rounded to 1e-4 so written files stay readable and stable.
@@ -32,19 +32,19 @@ double Tidy(float v) {
     const double r = std::round(static_cast<double>(v) * 10000.0) / 10000.0;
     return r == 0.0 ? 0.0 : r;
 }
-json Vec(const glm::vec3& v) {
-    return json::array({Tidy(v.x), Tidy(v.y), Tidy(v.z)});
+Json Vec(const glm::vec3& v) {
+    return Json::array({Tidy(v.x), Tidy(v.y), Tidy(v.z)});
 }
 
-json WriteNode(const engine::GameObject& node, const ObjectSpawnerEditorTool& tool, const std::string& prefab,
+Json WriteNode(const engine::GameObject& node, const ObjectSpawnerEditorTool& tool, const std::string& prefab,
                int& copies, bool root) {
-    json out = json::object();
+    Json out = Json::object();
     const engine::Transform* t = node.transform();
     if (tool.IsCopyInLastPattern(&node)) {
         ++copies;
         out["template"] = prefab;
         out["name"] = node.Name();
-        json transform = json::object();
+        Json transform = Json::object();
         transform["position"] = Vec(t->LocalPosition());
         if (glm::length(t->LocalEulerAngles()) > 1e-3f &&
             std::abs(std::abs(t->LocalRotation().w) - 1.0f) > 1e-6f)
@@ -54,13 +54,13 @@ json WriteNode(const engine::GameObject& node, const ObjectSpawnerEditorTool& to
         return out;
     }
     out["name"] = node.Name();
-    json transform = json::object();
+    Json transform = Json::object();
     const glm::vec3 position = root ? t->Position() : t->LocalPosition();
     const glm::vec3 euler = root ? t->EulerAngles() : t->LocalEulerAngles();
     if (position != glm::vec3(0.0f)) transform["position"] = Vec(position);
     if (glm::length(euler) > 1e-4f) transform["rotation"] = Vec(euler);
     if (!transform.empty()) out["transform"] = std::move(transform);
-    json children = json::array();
+    Json children = Json::array();
     for (int i = 0; i < node.ChildCount(); ++i)
         children.push_back(WriteNode(*node.Child(i), tool, prefab, copies, false));
     out["children"] = std::move(children);
@@ -68,7 +68,7 @@ json WriteNode(const engine::GameObject& node, const ObjectSpawnerEditorTool& to
 }
 
 // Indented JSON with each number array on one line ("position": [0.0, 0.6, 1.5]).
-std::string Pretty(const json& doc) {
+std::string Pretty(const Json& doc) {
     const std::string text = doc.dump(2);
     std::string out;
     out.reserve(text.size());
@@ -109,7 +109,7 @@ std::string WhyNotReplace(const std::string& file) {
     if (!S_ISREG(st.st_mode)) return file + " exists and is not a regular file" + advice;
     std::string text, error;
     if (!engine::ReadFileText(file, text, error)) return error + advice;
-    const json doc = json::parse(text, nullptr, false);
+    const Json doc = Json::parse(text, nullptr, false);
     if (doc.is_object() && doc.contains("generator") && doc["generator"].is_string()) {
         const std::string mark = doc["generator"].get<std::string>();
         if (mark.rfind(PATTERN_GENERATOR, 0) == 0) return "";
@@ -172,7 +172,7 @@ PatternResult SpawnPatternToFile(engine::Engine& engine, const std::string& sett
     engine::GameObject* pattern = tool->CreatePattern();
     if (!pattern) return fail(settingsPath + ": no pattern was made (see the error above)");
 
-    json doc = json::object();
+    Json doc = Json::object();
     doc["generator"] = std::string(PATTERN_GENERATOR) + " " + settingsPath;
     doc["root"] = WriteNode(*pattern, *tool, prefab, result.copies, true);
     std::error_code ec;

@@ -23,7 +23,7 @@
 namespace engine {
 namespace {
 
-using json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
 constexpr const char* SYSTEM_FONT_FOLDER = "/usr/share/fonts/truetype";
 
@@ -54,10 +54,10 @@ std::unique_ptr<Asset> LoadTexture(AssetDatabase& db, const std::string& path, c
 }
 
 // A JSON loader: reads the file and builds the asset from its document.
-template <std::unique_ptr<Asset> (*FromJson)(AssetDatabase&, const std::string&, const json&, std::string&)>
+template <std::unique_ptr<Asset> (*FromJson)(AssetDatabase&, const std::string&, const Json&, std::string&)>
 std::unique_ptr<Asset> LoadJson(AssetDatabase& db, const std::string& path, const std::string& absolute,
                                 std::string& error) {
-    json doc;
+    Json doc;
     std::string message;
     if (!ReadJsonFile(absolute, doc, message)) {
         error = LoadError{path, "", "", "", message}.ToString();
@@ -83,7 +83,7 @@ std::unique_ptr<Asset> RefuseScene(AssetDatabase&, const std::string& path, cons
 
 }  // namespace
 
-std::unique_ptr<Asset> FontFromJson(AssetDatabase& db, const std::string& path, const json& doc,
+std::unique_ptr<Asset> FontFromJson(AssetDatabase& db, const std::string& path, const Json& doc,
                                     std::string& error) {
     std::string message;
     auto fail = [&](std::string field, std::string why) {
@@ -123,7 +123,7 @@ std::unique_ptr<Asset> FontFromJson(AssetDatabase& db, const std::string& path, 
     return font;
 }
 
-std::unique_ptr<Asset> MaterialFromJson(AssetDatabase& db, const std::string& path, const json& doc,
+std::unique_ptr<Asset> MaterialFromJson(AssetDatabase& db, const std::string& path, const Json& doc,
                                         std::string& error) {
     auto fail = [&](std::string field, std::string why) {
         error = LoadError{path, "", "", std::move(field), std::move(why)}.ToString();
@@ -174,27 +174,27 @@ std::unique_ptr<Asset> MaterialFromJson(AssetDatabase& db, const std::string& pa
         return true;
     };
     bool ok = table("floats",
-                    [&](const std::string& name, const json& v) {
+                    [&](const std::string& name, const Json& v) {
                         float f = 0;
                         if (!ReadValue(ValueTypeOf<float>(), &f, v, codec, ve)) return false;
                         material->SetFloat(name, f);
                         return true;
                     }) &&
               table("ints",
-                    [&](const std::string& name, const json& v) {
+                    [&](const std::string& name, const Json& v) {
                         int i = 0;
                         if (!ReadValue(ValueTypeOf<int>(), &i, v, codec, ve)) return false;
                         material->SetInt(name, i);
                         return true;
                     }) &&
               table("colors",
-                    [&](const std::string& name, const json& v) {
+                    [&](const std::string& name, const Json& v) {
                         Color c;
                         if (!ReadValue(ValueTypeOf<Color>(), &c, v, codec, ve)) return false;
                         material->SetColor(name, c);
                         return true;
                     }) &&
-              table("textures", [&](const std::string& name, const json& v) {
+              table("textures", [&](const std::string& name, const Json& v) {
                   Ref<Texture> t;
                   if (!ReadValue(ValueTypeOf<Ref<Texture>>(), &t, v, codec, ve)) return false;
                   material->SetTexture(name, t.Get());
@@ -204,7 +204,7 @@ std::unique_ptr<Asset> MaterialFromJson(AssetDatabase& db, const std::string& pa
     return material;
 }
 
-std::unique_ptr<Asset> TemplateFromJson(AssetDatabase& db, const std::string& path, const json& doc,
+std::unique_ptr<Asset> TemplateFromJson(AssetDatabase& db, const std::string& path, const Json& doc,
                                         std::string& error) {
     SceneReader reader(db, path);
     LoadError loadError;
@@ -219,7 +219,7 @@ std::unique_ptr<Asset> TemplateFromJson(AssetDatabase& db, const std::string& pa
     return tmpl;
 }
 
-std::unique_ptr<Asset> DataAssetFromJson(AssetDatabase& db, const std::string& path, const json& doc,
+std::unique_ptr<Asset> DataAssetFromJson(AssetDatabase& db, const std::string& path, const Json& doc,
                                          std::string& error) {
     auto fail = [&](std::string component, std::string field, std::string why) {
         error = LoadError{path, "", std::move(component), std::move(field), std::move(why)}.ToString();

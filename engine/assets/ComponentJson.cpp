@@ -48,7 +48,7 @@ nlohmann::ordered_json ComponentToJson(const Component& component) {
 
 bool ComponentFromJson(Component& component, const nlohmann::ordered_json& in, std::string* error) {
     const TypeInfo* type = TypeRegistry::Global().TypeOf(component);
-    if (!type || !type->_newComponent)
+    if (!type || !type->newComponent)
         return Report(
             fmt::format("ComponentFromJson: {} is not a registered component type", component.TypeName()),
             error);

@@ -12,9 +12,9 @@
 namespace engine {
 namespace {
 
-using json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
-bool Unsigned(const json& o, const char* key, uint64_t& out, bool required) {
+bool Unsigned(const Json& o, const char* key, uint64_t& out, bool required) {
     auto it = o.find(key);
     if (it == o.end()) return !required;
     if (!it->is_number_unsigned() && !(it->is_number_integer() && it->get<int64_t>() >= 0)) return false;
@@ -32,12 +32,12 @@ bool GltfMeshopt::Available() {
 #endif
 }
 
-bool GltfMeshopt::Prepare(json& doc, bool& changed, std::string& error) {
+bool GltfMeshopt::Prepare(Json& doc, bool& changed, std::string& error) {
     changed = false;
     auto views = doc.find("bufferViews");
     if (views != doc.end() && views->is_array()) {
         for (size_t i = 0; i < views->size(); ++i) {
-            const json& v = (*views)[i];
+            const Json& v = (*views)[i];
             if (!v.is_object() || !v.contains("extensions") || !v["extensions"].is_object()) continue;
             auto ext = v["extensions"].find(EXTENSION);
             if (ext == v["extensions"].end()) continue;
@@ -77,7 +77,7 @@ bool GltfMeshopt::Prepare(json& doc, bool& changed, std::string& error) {
     auto buffers = doc.find("buffers");
     if (buffers == doc.end() || !buffers->is_array()) return true;
     for (size_t i = 0; i < buffers->size(); ++i) {
-        json& b = (*buffers)[i];
+        Json& b = (*buffers)[i];
         if (!b.is_object() || !b.contains("extensions") || !b["extensions"].is_object()) continue;
         auto ext = b["extensions"].find(EXTENSION);
         if (ext == b["extensions"].end() || !ext->is_object()) continue;

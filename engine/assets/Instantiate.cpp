@@ -101,7 +101,7 @@ Component* FindCopy(const CloneMap& map, const Component& original) {
 GameObject* InstantiateWithMap(const GameObject& original, GameObject* parent, bool worldPositionStays,
                                CloneMap& map) {
     LoadTimer timer(LoadPhase::Instantiate);
-    Scene& scene = parent ? *parent->scene() : original.Engine().ActiveScene();
+    Scene& scene = parent ? *parent->Scene() : original.Engine().ActiveScene();
     GameObject* copy = CloneStaged(original, scene, parent, map);
     copy->SetName(original.Name() + "(Clone)");
     if (worldPositionStays) {
@@ -128,7 +128,7 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent, bool wor
 
 GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                         GameObject* parent) {
-    Scene& scene = parent ? *parent->scene() : original.Engine().ActiveScene();
+    Scene& scene = parent ? *parent->Scene() : original.Engine().ActiveScene();
     detail::CloneMap map;
     GameObject* copy = detail::CloneStaged(original, scene, parent, map);
     copy->SetName(original.Name() + "(Clone)");

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-using json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
 // Where each value of the document lies in the text. The text was checked by the JSON parser
 // first, so this reader only finds the spans and trusts the syntax.
@@ -34,7 +34,7 @@ struct SpanReader {
         ++i;  // opening quote
         while (i < t.size() && t[i] != '"') i += t[i] == '\\' ? 2 : 1;
         ++i;  // closing quote
-        json parsed = json::parse(t.substr(start, i - start), nullptr, false);
+        Json parsed = Json::parse(t.substr(start, i - start), nullptr, false);
         return parsed.is_string() ? parsed.get<std::string>() : std::string();
     }
     template <class Node>
@@ -98,20 +98,20 @@ std::string IndentOfLine(const std::string& t, size_t at) {
 
 }  // namespace
 
-std::string JsonTextEditor::Inline(const json& v) {
+std::string JsonTextEditor::Inline(const Json& v) {
     switch (v.type()) {
-        case json::value_t::number_float:
+        case Json::value_t::number_float:
             return ShortNumber(v.get<double>());
-        case json::value_t::array: {
+        case Json::value_t::array: {
             std::string out = "[";
             for (size_t k = 0; k < v.size(); ++k) out += (k ? ", " : "") + Inline(v[k]);
             return out + "]";
         }
-        case json::value_t::object: {
+        case Json::value_t::object: {
             std::string out = "{";
             bool first = true;
             for (auto it = v.begin(); it != v.end(); ++it) {
-                out += (first ? "" : ", ") + json(it.key()).dump() + ": " + Inline(it.value());
+                out += (first ? "" : ", ") + Json(it.key()).dump() + ": " + Inline(it.value());
                 first = false;
             }
             return out + "}";
@@ -140,8 +140,8 @@ bool JsonTextEditor::Parse(std::string& error) {
     return ParseJson(_text, _doc, error);
 }
 
-json JsonTextEditor::Get(const std::vector<JsonStep>& path) const {
-    const json* at = &_doc;
+Json JsonTextEditor::Get(const std::vector<JsonStep>& path) const {
+    const Json* at = &_doc;
     for (const JsonStep& s : path) {
         if (const auto* key = std::get_if<std::string>(&s)) {
             if (!at->is_object() || !at->contains(*key)) return nullptr;
@@ -155,15 +155,15 @@ json JsonTextEditor::Get(const std::vector<JsonStep>& path) const {
     return *at;
 }
 
-bool JsonTextEditor::Set(const std::vector<JsonStep>& path, const json& value, std::string& error) {
+bool JsonTextEditor::Set(const std::vector<JsonStep>& path, const Json& value, std::string& error) {
     return Insert(path, 0, value, false, error);
 }
 
-bool JsonTextEditor::Append(const std::vector<JsonStep>& path, const json& value, std::string& error) {
+bool JsonTextEditor::Append(const std::vector<JsonStep>& path, const Json& value, std::string& error) {
     return Insert(path, 0, value, true, error);
 }
 
-bool JsonTextEditor::Insert(const std::vector<JsonStep>& path, size_t, const json& value, bool append,
+bool JsonTextEditor::Insert(const std::vector<JsonStep>& path, size_t, const Json& value, bool append,
                             std::string& error) {
     SpanReader reader{_text};
     Node node = reader.Read<Node>();
@@ -185,13 +185,13 @@ bool JsonTextEditor::Insert(const std::vector<JsonStep>& path, size_t, const jso
                 continue;
             }
             // Missing: the member is made with what the rest of the path needs.
-            json made = append ? json::array({value}) : value;
+            Json made = append ? Json::array({value}) : value;
             for (size_t k = path.size(); k-- > depth + 1;) {
                 const auto* inner = std::get_if<std::string>(&path[k]);
                 if (!inner) return fail("an array index below a member that does not exist");
-                made = json::object({{*inner, made}});
+                made = Json::object({{*inner, made}});
             }
-            const std::string member = json(*key).dump() + ": " + Inline(made);
+            const std::string member = Json(*key).dump() + ": " + Inline(made);
             if (node.children.empty()) {
                 _text.replace(node.begin, node.end - node.begin, "{" + member + "}");
             } else {

@@ -19,7 +19,7 @@
 namespace engine {
 namespace {
 
-using json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
 std::vector<JsonStep> Steps(const std::string& pointer) {
     std::vector<JsonStep> steps;
@@ -69,15 +69,15 @@ public:
 
     std::string error;
 
-    bool ReadObjectRef(const json&, const ValueType&, Object*&, std::string& e) override {
+    bool ReadObjectRef(const Json&, const ValueType&, Object*&, std::string& e) override {
         e = "not for reading";
         return false;
     }
-    bool ReadAssetRef(const json&, const ValueType&, Object*&, std::string& e) override {
+    bool ReadAssetRef(const Json&, const ValueType&, Object*&, std::string& e) override {
         e = "not for reading";
         return false;
     }
-    json WriteAssetRef(const Object* target) override {
+    Json WriteAssetRef(const Object* target) override {
         const auto* asset = dynamic_cast<const Asset*>(target);
         if (!asset) return nullptr;
         if (asset->Path().empty()) {
@@ -86,12 +86,12 @@ public:
         }
         return asset->Path();
     }
-    json WriteObjectRef(const Object* target) override {
+    Json WriteObjectRef(const Object* target) override {
         if (!target) return nullptr;
         const auto* comp = dynamic_cast<const Component*>(target);
         const GameObject* go = comp ? comp->gameObject() : dynamic_cast<const GameObject*>(target);
         if (!go) return nullptr;
-        json out = json::object();
+        Json out = Json::object();
         if (Template* tmpl = _db.TemplateOf(*go); tmpl && go == tmpl->BuiltRoot() && !comp) {
             out["template"] = tmpl->Path();
             return out;
@@ -102,7 +102,7 @@ public:
             return nullptr;
         }
         const std::vector<JsonStep> entry = Steps(origin->entry);
-        json id = _file.Get(Join(entry, {std::string("id")}));
+        Json id = _file.Get(Join(entry, {std::string("id")}));
         if (id.is_null()) {
             // The entry gets an id of its name (made unique in the file).
             std::string base = go->Name();
@@ -113,7 +113,7 @@ public:
                 base = root->Name();
             }
             std::string candidate = base;
-            for (int k = 2; _file.Text().find("\"id\": " + json(candidate).dump()) != std::string::npos; ++k)
+            for (int k = 2; _file.Text().find("\"id\": " + Json(candidate).dump()) != std::string::npos; ++k)
                 candidate = base + std::to_string(k);
             std::string e;
             if (!_file.Set(Join(entry, {std::string("id")}), candidate, e)) {
@@ -140,7 +140,7 @@ private:
 };
 
 // The value of a change as the file writes it; null with error set when it cannot be.
-json ValueOf(const FieldChange& change, SaveRefCodec& codec, std::string& error) {
+Json ValueOf(const FieldChange& change, SaveRefCodec& codec, std::string& error) {
     Component* c = change.component.Get();
     if (auto* t = dynamic_cast<Transform*>(c)) {
         if (change.field == "position") return WriteValue(ValueTypeOf<glm::vec3>(), &t->LocalPosition(), codec);
@@ -158,7 +158,7 @@ json ValueOf(const FieldChange& change, SaveRefCodec& codec, std::string& error)
         error = fmt::format("{} has no field '{}' that files hold", c->TypeName(), change.field);
         return nullptr;
     }
-    json v = WriteValue(field->Type(), field->Address(type->InstanceOf(*c)), codec);
+    Json v = WriteValue(field->Type(), field->Address(type->InstanceOf(*c)), codec);
     if (!codec.error.empty()) {
         error = codec.error;
         return nullptr;
@@ -171,10 +171,10 @@ bool WriteChange(AssetDatabase& db, JsonTextEditor& file, const ObjectOrigin& or
                  std::string& error) {
     Component* c = change.component.Get();
     SaveRefCodec codec(db, file, origin.file);
-    const json value = ValueOf(change, codec, error);
+    const Json value = ValueOf(change, codec, error);
     if (!error.empty()) return false;
     const std::vector<JsonStep> entry = Steps(origin.entry);
-    const json entryJson = file.Get(entry);
+    const Json entryJson = file.Get(entry);
     if (!entryJson.is_object()) {
         error = fmt::format("{} has changed since it was read: there is no object at {}", origin.file, origin.entry);
         return false;
@@ -199,7 +199,7 @@ bool WriteChange(AssetDatabase& db, JsonTextEditor& file, const ObjectOrigin& or
     }
     if (own) {
         if (isTransform) return file.Set(Join(entry, {std::string("transform"), change.field}), value, error);
-        const json list = entryJson.value("components", json::array());
+        const Json list = entryJson.value("components", Json::array());
         int seen = 0;
         for (size_t k = 0; k < list.size(); ++k) {
             const TypeInfo* t = list[k].contains("type") && list[k]["type"].is_string()
@@ -214,9 +214,9 @@ bool WriteChange(AssetDatabase& db, JsonTextEditor& file, const ObjectOrigin& or
         return false;
     }
     // An override of the template instance: the one already there, or a new one.
-    const json overrides = entryJson.value("overrides", json::array());
+    const Json overrides = entryJson.value("overrides", Json::array());
     for (size_t k = 0; k < overrides.size(); ++k) {
-        const json& o = overrides[k];
+        const Json& o = overrides[k];
         if (!o.is_object() || o.value("path", std::string()) != origin.path) continue;
         if (isTransform) {
             if (o.contains("component")) continue;
@@ -226,14 +226,14 @@ bool WriteChange(AssetDatabase& db, JsonTextEditor& file, const ObjectOrigin& or
         if (o.value("component", std::string()) != type->Name() || o.value("index", 0) != index) continue;
         return file.Set(Join(entry, {std::string("overrides"), k, std::string("fields"), change.field}), value, error);
     }
-    json made = json::object();
+    Json made = Json::object();
     if (!origin.path.empty()) made["path"] = origin.path;
     if (isTransform) {
-        made["transform"] = json::object({{change.field, value}});
+        made["transform"] = Json::object({{change.field, value}});
     } else {
         made["component"] = type->Name();
         if (index > 0) made["index"] = index;
-        made["fields"] = json::object({{change.field, value}});
+        made["fields"] = Json::object({{change.field, value}});
     }
     return file.Append(Join(entry, {std::string("overrides")}), made, error);
 }

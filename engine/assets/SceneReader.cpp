@@ -19,10 +19,10 @@
 namespace engine {
 namespace {
 
-using json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
 // The first key of j not among allowed, or nullptr.
-const std::string* UnknownKey(const json& j, std::initializer_list<const char*> allowed) {
+const std::string* UnknownKey(const Json& j, std::initializer_list<const char*> allowed) {
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; }))
             return &it.key();
@@ -43,7 +43,7 @@ bool SceneReader::Fail(std::string object, std::string component, std::string fi
     return false;
 }
 
-bool SceneReader::CheckDocument(const json& doc, const char* mainKey, const char* mainForm) {
+bool SceneReader::CheckDocument(const Json& doc, const char* mainKey, const char* mainForm) {
     if (!doc.is_object())
         return Fail("", "", "", fmt::format("expected a document {{\"{}\": {}}}", mainKey, mainForm));
     if (const std::string* key = UnknownKey(doc, {mainKey, "version", "generator"}))
@@ -54,7 +54,7 @@ bool SceneReader::CheckDocument(const json& doc, const char* mainKey, const char
     return true;
 }
 
-void SceneReader::CountObjects(const json& j, size_t& count) {
+void SceneReader::CountObjects(const Json& j, size_t& count) {
     if (count > MAX_FILE_OBJECTS || !j.is_object()) return;  // malformed objects are BuildObject's to report
     size_t made = 1;
     if (auto t = j.find("template"); t != j.end() && t->is_string()) {
@@ -64,13 +64,13 @@ void SceneReader::CountObjects(const json& j, size_t& count) {
     }
     count += made;
     if (auto ch = j.find("children"); ch != j.end() && ch->is_array())
-        for (const json& child : *ch) CountObjects(child, count);
+        for (const Json& child : *ch) CountObjects(child, count);
 }
 
-bool SceneReader::CheckObjectCount(const json& objects) {
+bool SceneReader::CheckObjectCount(const Json& objects) {
     size_t count = 0;
     if (objects.is_array())
-        for (const json& o : objects) CountObjects(o, count);
+        for (const Json& o : objects) CountObjects(o, count);
     else
         CountObjects(objects, count);
     if (count <= MAX_FILE_OBJECTS) return true;
@@ -80,7 +80,7 @@ bool SceneReader::CheckObjectCount(const json& objects) {
                             MAX_FILE_OBJECTS));
 }
 
-bool SceneReader::ReadScene(const json& doc, Scene& scene, LoadError& error) {
+bool SceneReader::ReadScene(const Json& doc, Scene& scene, LoadError& error) {
     LoadTimer timer(LoadPhase::ObjectsRead);
     bool ok = false;
     try {
@@ -111,7 +111,7 @@ bool SceneReader::ReadScene(const json& doc, Scene& scene, LoadError& error) {
     return true;
 }
 
-GameObject* SceneReader::ReadTemplate(const json& doc, Scene& scene, bool& rootActive, LoadError& error) {
+GameObject* SceneReader::ReadTemplate(const Json& doc, Scene& scene, bool& rootActive, LoadError& error) {
     LoadTimer timer(LoadPhase::ObjectsRead);
     GameObject* root = nullptr;
     bool ok = false;
@@ -152,7 +152,7 @@ void SceneReader::NoteOrigins(GameObject& go, bool instance, const std::string& 
     });
 }
 
-GameObject* SceneReader::BuildObject(const json& j, Scene& scene, GameObject* parent,
+GameObject* SceneReader::BuildObject(const Json& j, Scene& scene, GameObject* parent,
                                      const std::string& parentPath, const std::string& pointer) {
     if (!j.is_object()) {
         Fail(parentPath, "", "", fmt::format("expected an object {{\"name\": ...}}, got {}", j.dump()));
@@ -239,7 +239,7 @@ GameObject* SceneReader::BuildObject(const json& j, Scene& scene, GameObject* pa
     return go;
 }
 
-bool SceneReader::ReadObjectProperties(const json& j, GameObject& go, const std::string& path, bool& active) {
+bool SceneReader::ReadObjectProperties(const Json& j, GameObject& go, const std::string& path, bool& active) {
     if (auto id = j.find("id"); id != j.end()) {
         std::string message;
         if (!_codec.DeclareId(*id, &go, message)) return Fail(path, "", "id", message);
@@ -270,7 +270,7 @@ bool SceneReader::ReadObjectProperties(const json& j, GameObject& go, const std:
     return true;
 }
 
-bool SceneReader::ReadTransform(const json& j, GameObject& go, const std::string& path) {
+bool SceneReader::ReadTransform(const Json& j, GameObject& go, const std::string& path) {
     if (!j.is_object())
         return Fail(path, "", "transform",
                     fmt::format("expected {{\"position\", \"rotation\", \"scale\"}}, got {}", j.dump()));
@@ -299,11 +299,11 @@ bool SceneReader::ReadTransform(const json& j, GameObject& go, const std::string
     return true;
 }
 
-bool SceneReader::AddComponents(const json& list, GameObject& go, const std::string& path) {
+bool SceneReader::AddComponents(const Json& list, GameObject& go, const std::string& path) {
     if (!list.is_array())
         return Fail(path, "", "components",
                     fmt::format("expected an array of components, got {}", list.dump()));
-    for (const json& c : list) {
+    for (const Json& c : list) {
         if (!c.is_object())
             return Fail(path, "", "components", fmt::format("expected a component object, got {}", c.dump()));
         auto t = c.find("type");
@@ -320,7 +320,7 @@ bool SceneReader::AddComponents(const json& list, GameObject& go, const std::str
                         "the transform is not a listed component: write \"transform\": {...} on the object");
         if (type->Category() != TypeCategory::Component)
             return Fail(path, typeName, "", fmt::format("'{}' is not a component type", typeName));
-        if (!type->_newComponent)
+        if (!type->newComponent)
             return Fail(
                 path, typeName, "",
                 fmt::format("'{}' cannot be created from a file (abstract or not default-constructible)",
@@ -355,7 +355,7 @@ bool SceneReader::ReadPendingFields(const PendingFields& p) {
 }
 
 bool SceneReader::ApplyOverrides(const PendingOverrides& p) {
-    for (const json& o : *p.overrides) {
+    for (const Json& o : *p.overrides) {
         if (!o.is_object())
             return Fail(p.object, "", "overrides",
                         fmt::format("expected an override object, got {}", o.dump()));
@@ -384,7 +384,7 @@ bool SceneReader::ApplyOverrides(const PendingOverrides& p) {
         if (isRoot)
             for (Root& r : _roots)
                 if (r.object == target) active = r.active;
-        json props = json::object();
+        Json props = Json::object();
         for (const char* k : {"name", "tag", "layer", "active", "transform"})
             if (o.contains(k)) props[k] = o[k];
         if (!ReadObjectProperties(props, *target, objectPath, active)) return false;

@@ -24,26 +24,26 @@ constexpr int MUSIC_SLOT = 63;  // the low six bits of a streamed sound's token
 constexpr const char* MIXER_LIBRARY = "libSDL2_mixer-2.0.so.0";
 
 struct MixerApi {
-    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
-    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
-    decltype(&Mix_Init) Init = nullptr;
-    decltype(&Mix_Quit) Quit = nullptr;
-    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
-    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
-    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
-    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
-    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
-    decltype(&Mix_Pause) Pause = nullptr;
-    decltype(&Mix_Resume) Resume = nullptr;
-    decltype(&Mix_Volume) Volume = nullptr;
-    decltype(&Mix_Playing) Playing = nullptr;
-    decltype(&Mix_LoadMUS) LoadMUS = nullptr;
-    decltype(&Mix_FreeMusic) FreeMusic = nullptr;
-    decltype(&Mix_PlayMusic) PlayMusic = nullptr;
-    decltype(&Mix_PauseMusic) PauseMusic = nullptr;
-    decltype(&Mix_ResumeMusic) ResumeMusic = nullptr;
-    decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
-    decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
+    decltype(&Mix_OpenAudio) openAudio = nullptr;
+    decltype(&Mix_CloseAudio) closeAudio = nullptr;
+    decltype(&Mix_Init) init = nullptr;
+    decltype(&Mix_Quit) quit = nullptr;
+    decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+    decltype(&Mix_LoadWAV_RW) loadWavRw = nullptr;
+    decltype(&Mix_FreeChunk) freeChunk = nullptr;
+    decltype(&Mix_PlayChannelTimed) playChannelTimed = nullptr;
+    decltype(&Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&Mix_Pause) pause = nullptr;
+    decltype(&Mix_Resume) resume = nullptr;
+    decltype(&Mix_Volume) volume = nullptr;
+    decltype(&Mix_Playing) playing = nullptr;
+    decltype(&Mix_LoadMUS) loadMus = nullptr;
+    decltype(&Mix_FreeMusic) freeMusic = nullptr;
+    decltype(&Mix_PlayMusic) playMusic = nullptr;
+    decltype(&Mix_PauseMusic) pauseMusic = nullptr;
+    decltype(&Mix_ResumeMusic) resumeMusic = nullptr;
+    decltype(&Mix_VolumeMusic) volumeMusic = nullptr;
+    decltype(&Mix_PlayingMusic) playingMusic = nullptr;
     std::string error;  // empty when every function was found
 };
 
@@ -79,26 +79,26 @@ MixerApi OpenMixer() {
         api.error = fmt::format("cannot load {} ({})", MIXER_LIBRARY, why ? why : "unknown error");
         return api;
     }
-    Find(library, "Mix_OpenAudio", api.OpenAudio, api.error);
-    Find(library, "Mix_CloseAudio", api.CloseAudio, api.error);
-    Find(library, "Mix_Init", api.Init, api.error);
-    Find(library, "Mix_Quit", api.Quit, api.error);
-    Find(library, "Mix_AllocateChannels", api.AllocateChannels, api.error);
-    Find(library, "Mix_LoadWAV_RW", api.LoadWAV_RW, api.error);
-    Find(library, "Mix_FreeChunk", api.FreeChunk, api.error);
-    Find(library, "Mix_PlayChannelTimed", api.PlayChannelTimed, api.error);
-    Find(library, "Mix_HaltChannel", api.HaltChannel, api.error);
-    Find(library, "Mix_Pause", api.Pause, api.error);
-    Find(library, "Mix_Resume", api.Resume, api.error);
-    Find(library, "Mix_Volume", api.Volume, api.error);
-    Find(library, "Mix_Playing", api.Playing, api.error);
-    Find(library, "Mix_LoadMUS", api.LoadMUS, api.error);
-    Find(library, "Mix_FreeMusic", api.FreeMusic, api.error);
-    Find(library, "Mix_PlayMusic", api.PlayMusic, api.error);
-    Find(library, "Mix_PauseMusic", api.PauseMusic, api.error);
-    Find(library, "Mix_ResumeMusic", api.ResumeMusic, api.error);
-    Find(library, "Mix_VolumeMusic", api.VolumeMusic, api.error);
-    Find(library, "Mix_PlayingMusic", api.PlayingMusic, api.error);
+    Find(library, "Mix_OpenAudio", api.openAudio, api.error);
+    Find(library, "Mix_CloseAudio", api.closeAudio, api.error);
+    Find(library, "Mix_Init", api.init, api.error);
+    Find(library, "Mix_Quit", api.quit, api.error);
+    Find(library, "Mix_AllocateChannels", api.allocateChannels, api.error);
+    Find(library, "Mix_LoadWAV_RW", api.loadWavRw, api.error);
+    Find(library, "Mix_FreeChunk", api.freeChunk, api.error);
+    Find(library, "Mix_PlayChannelTimed", api.playChannelTimed, api.error);
+    Find(library, "Mix_HaltChannel", api.haltChannel, api.error);
+    Find(library, "Mix_Pause", api.pause, api.error);
+    Find(library, "Mix_Resume", api.resume, api.error);
+    Find(library, "Mix_Volume", api.volume, api.error);
+    Find(library, "Mix_Playing", api.playing, api.error);
+    Find(library, "Mix_LoadMUS", api.loadMus, api.error);
+    Find(library, "Mix_FreeMusic", api.freeMusic, api.error);
+    Find(library, "Mix_PlayMusic", api.playMusic, api.error);
+    Find(library, "Mix_PauseMusic", api.pauseMusic, api.error);
+    Find(library, "Mix_ResumeMusic", api.resumeMusic, api.error);
+    Find(library, "Mix_VolumeMusic", api.volumeMusic, api.error);
+    Find(library, "Mix_PlayingMusic", api.playingMusic, api.error);
     return api;
 }
 
@@ -115,14 +115,14 @@ struct AudioDevice::Chunk {
     ~Chunk() {
         if (!chunk) return;
         MemoryTally::Add(MemoryOwner::Audio, -static_cast<int64_t>(chunk->alen));
-        Mixer().FreeChunk(chunk);
+        Mixer().freeChunk(chunk);
     }
 };
 
 struct AudioDevice::Music {
     Mix_Music* music = nullptr;
     ~Music() {
-        if (music) Mixer().FreeMusic(music);  // halts it first
+        if (music) Mixer().freeMusic(music);  // halts it first
     }
 };
 
@@ -136,24 +136,24 @@ AudioDevice::AudioDevice() {
         _error = fmt::format("SDL audio: {}", SDL_GetError());
         return;
     }
-    if (Mixer().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mixer().openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         _error = fmt::format("SDL_mixer: {}", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mixer().Init(MIX_INIT_OGG);
-    Mixer().AllocateChannels(CHANNELS);
+    Mixer().init(MIX_INIT_OGG);
+    Mixer().allocateChannels(CHANNELS);
     _tokens.assign(CHANNELS, 0);
     _ok = true;
 }
 
 AudioDevice::~AudioDevice() {
     if (!_ok) return;
-    Mixer().HaltChannel(-1);
+    Mixer().haltChannel(-1);
     _music.reset();
     _chunks.clear();
-    Mixer().CloseAudio();
-    Mixer().Quit();
+    Mixer().closeAudio();
+    Mixer().quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -161,7 +161,7 @@ AudioDevice::Chunk* AudioDevice::Load(const std::string& filePath) {
     auto it = _chunks.find(filePath);
     if (it != _chunks.end()) return it->second.get();
     auto chunk = std::make_unique<Chunk>();
-    chunk->chunk = Mixer().LoadWAV_RW(SDL_RWFromFile(filePath.c_str(), "rb"), 1);
+    chunk->chunk = Mixer().loadWavRw(SDL_RWFromFile(filePath.c_str(), "rb"), 1);
     if (!chunk->chunk)
         Log::Error(fmt::format("Audio: cannot load '{}': {}", filePath, Mix_GetError()));
     else
@@ -171,12 +171,12 @@ AudioDevice::Chunk* AudioDevice::Load(const std::string& filePath) {
 }
 
 int AudioDevice::Stream(const std::string& filePath, float volume) {
-    if (_music && Mixer().PlayingMusic()) return 0;
+    if (_music && Mixer().playingMusic()) return 0;
     _music.reset();
     auto music = std::make_unique<Music>();
-    music->music = Mixer().LoadMUS(filePath.c_str());
-    if (!music->music || Mixer().PlayMusic(music->music, -1) != 0) return 0;  // decoded instead
-    Mixer().VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    music->music = Mixer().loadMus(filePath.c_str());
+    if (!music->music || Mixer().playMusic(music->music, -1) != 0) return 0;  // decoded instead
+    Mixer().volumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     _music = std::move(music);
     _nextToken = _nextToken % (1 << 24) + 1;
     _musicToken = (_nextToken << 6) | MUSIC_SLOT;
@@ -193,9 +193,9 @@ int AudioDevice::Play(const std::string& filePath, bool loop, float volume) {
     }
     Chunk* c = Load(filePath);
     if (!c->chunk) return 0;
-    const int channel = Mixer().PlayChannelTimed(-1, c->chunk, loop ? -1 : 0, -1);
+    const int channel = Mixer().playChannelTimed(-1, c->chunk, loop ? -1 : 0, -1);
     if (channel < 0 || channel >= CHANNELS) return 0;
-    Mixer().Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    Mixer().volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     _nextToken = _nextToken % (1 << 24) + 1;
     const int token = (_nextToken << 6) | channel;
     _tokens[channel] = token;
@@ -216,39 +216,39 @@ void AudioDevice::Stop(int token) {
     }
     const int ch = ChannelOf(token);
     if (ch < 0) return;
-    Mixer().HaltChannel(ch);
+    Mixer().haltChannel(ch);
     _tokens[ch] = 0;
 }
 
 void AudioDevice::Pause(int token, bool paused) {
     if (IsMusic(token)) {
         if (paused)
-            Mixer().PauseMusic();
+            Mixer().pauseMusic();
         else
-            Mixer().ResumeMusic();
+            Mixer().resumeMusic();
         return;
     }
     const int ch = ChannelOf(token);
     if (ch < 0) return;
     if (paused)
-        Mixer().Pause(ch);
+        Mixer().pause(ch);
     else
-        Mixer().Resume(ch);
+        Mixer().resume(ch);
 }
 
 void AudioDevice::SetVolume(int token, float volume) {
     if (IsMusic(token)) {
-        Mixer().VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        Mixer().volumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
         return;
     }
     const int ch = ChannelOf(token);
-    if (ch >= 0) Mixer().Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (ch >= 0) Mixer().volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 bool AudioDevice::IsPlaying(int token) const {
-    if (IsMusic(token)) return _music && Mixer().PlayingMusic() != 0;
+    if (IsMusic(token)) return _music && Mixer().playingMusic() != 0;
     const int ch = ChannelOf(token);
-    return ch >= 0 && Mixer().Playing(ch) != 0;
+    return ch >= 0 && Mixer().playing(ch) != 0;
 }
 
 bool AudioDevice::IsStreamed(int token) const {

@@ -399,7 +399,7 @@ void Engine::DestroyObjectNow(GameObject* object) {
     }
     if (!alive) return;
     object->transform()->DetachFromParent();
-    Scene* scene = object->scene();
+    Scene* scene = object->Scene();
     std::unique_ptr<GameObject> owned = scene->Release(object);
     owned.reset();
 }

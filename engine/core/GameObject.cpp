@@ -7,7 +7,7 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene* scene, std::string name) : _name(std::move(name)), _scene(scene) {
+GameObject::GameObject(engine::Scene* scene, std::string name) : _name(std::move(name)), _scene(scene) {
     auto t = std::make_unique<Transform>();
     t->_gameObject = this;
     _transform = t.get();
@@ -96,7 +96,7 @@ void GameObject::DontDestroyOnLoad() {
         Log::Warning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
         return;
     }
-    Scene& persistent = Engine().SceneManager().PersistentScene();
+    engine::Scene& persistent = Engine().SceneManager().PersistentScene();
     if (_scene == &persistent) return;
     _scene->MoveHierarchy(this, persistent);
 }

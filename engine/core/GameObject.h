@@ -49,7 +49,7 @@ public:
     void SetActive(bool active);
 
     Transform* transform() const { return _transform; }
-    Scene* scene() const { return _scene; }
+    engine::Scene* Scene() const { return _scene; }
     engine::Engine& Engine() const;
 
     // Adds a component; it is awoken and enabled at once when the object is active.
@@ -118,7 +118,7 @@ private:
     friend class Scene;
     friend class engine::Engine;
     friend class Transform;
-    GameObject(Scene* scene, std::string name);
+    GameObject(engine::Scene* scene, std::string name);
 
     Component* Attach(std::unique_ptr<Component> component);
     void AttachRaw(Component* component);
@@ -132,7 +132,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _pendingDestroy = false;
-    Scene* _scene = nullptr;
+    engine::Scene* _scene = nullptr;
     size_t _sceneSlot = 0;  // index in the scene's object list
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;

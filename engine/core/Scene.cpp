@@ -24,7 +24,7 @@ GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
     Adopt(std::move(go));
     _engine.NoteStructureChange();
     if (parent) {
-        Scene* target = parent->scene();
+        Scene* target = parent->Scene();
         if (target != this) target->Adopt(Release(raw));  // children live in their parent's scene
         raw->transform()->_parent = parent->transform();
         parent->transform()->_children.push_back(raw->transform());

@@ -126,8 +126,8 @@ void Transform::DetachFromParent() {
         auto it = std::find(siblings.rbegin(), siblings.rend(), this);
         if (it != siblings.rend()) siblings.erase(std::next(it).base());
         _parent = nullptr;
-    } else if (gameObject()->scene()) {
-        gameObject()->scene()->RemoveRoot(gameObject());
+    } else if (gameObject()->Scene()) {
+        gameObject()->Scene()->RemoveRoot(gameObject());
     }
 }
 
@@ -141,8 +141,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const glm::vec3 worldPos = Position();
     const glm::quat worldRot = Rotation();
     const glm::vec3 worldScale = LossyScale();
-    Scene* oldScene = gameObject()->scene();
-    Scene* newScene = parent ? parent->gameObject()->scene() : oldScene;
+    Scene* oldScene = gameObject()->Scene();
+    Scene* newScene = parent ? parent->gameObject()->Scene() : oldScene;
     DetachFromParent();
     if (newScene != oldScene && oldScene && newScene) {
         oldScene->MoveHierarchy(gameObject(), *newScene);
@@ -205,20 +205,20 @@ int Transform::SiblingIndex() const {
         auto it = std::find(_parent->_children.begin(), _parent->_children.end(), this);
         return static_cast<int>(it - _parent->_children.begin());
     }
-    const auto& roots = gameObject()->scene()->RootObjects();
+    const auto& roots = gameObject()->Scene()->RootObjects();
     auto it = std::find(roots.begin(), roots.end(), gameObject());
     return static_cast<int>(it - roots.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (Scene* s = gameObject()->scene()) s->Engine().NoteStructureChange();
+    if (Scene* s = gameObject()->Scene()) s->Engine().NoteStructureChange();
     if (_parent) {
         auto& v = _parent->_children;
         std::erase(v, this);
         index = std::clamp(index, 0, static_cast<int>(v.size()));
         v.insert(v.begin() + index, this);
     } else {
-        Scene* s = gameObject()->scene();
+        Scene* s = gameObject()->Scene();
         s->RemoveRoot(gameObject());
         s->AddRoot(gameObject(), index);
     }

@@ -21,7 +21,7 @@
 namespace engine {
 namespace {
 
-using json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
 // Live values in file form: references as handles (or template prototypes), assets by path.
 class LiveCodec : public FileRefCodec {
@@ -37,9 +37,9 @@ bool IsTransformField(const std::string& field) {
 
 Inspector::Inspector(engine::Engine& engine) : _engine(engine) {}
 
-json Inspector::RefHandle(const Object* target) {
+Json Inspector::RefHandle(const Object* target) {
     if (!target) return nullptr;
-    return json::object({{"handle", json::array({target->HandleIndex(), target->HandleGeneration()})}});
+    return Json::object({{"handle", Json::array({target->HandleIndex(), target->HandleGeneration()})}});
 }
 
 void Inspector::FollowSelection() {
@@ -85,7 +85,7 @@ GameObject* Inspector::PickAt(glm::vec2 screenPixels) {
     return nullptr;
 }
 
-json Inspector::GetField(const Component& component, const std::string& field) const {
+Json Inspector::GetField(const Component& component, const std::string& field) const {
     LiveCodec codec(_engine.GetSystem<AssetDatabase>());
     if (const auto* t = dynamic_cast<const Transform*>(&component)) {
         if (field == "position") return WriteValue(ValueTypeOf<glm::vec3>(), &t->LocalPosition(), codec);
@@ -102,7 +102,7 @@ json Inspector::GetField(const Component& component, const std::string& field) c
     return WriteValue(f->Type(), f->Address(type->InstanceOf(component)), codec);
 }
 
-bool Inspector::Apply(Component& component, const std::string& field, const json& value, std::string& error) {
+bool Inspector::Apply(Component& component, const std::string& field, const Json& value, std::string& error) {
     LiveCodec codec(_engine.GetSystem<AssetDatabase>());
     ValueError ve;
     if (auto* t = dynamic_cast<Transform*>(&component)) {
@@ -138,11 +138,11 @@ bool Inspector::Apply(Component& component, const std::string& field, const json
     }
     // Read into the field through a JSON object of that one field, so a value that does not fit
     // leaves the field as it was (ReadFields may write part of a list before it fails).
-    const json before = GetField(component, field);
-    json fields = json::object({{field, value}});
+    const Json before = GetField(component, field);
+    Json fields = Json::object({{field, value}});
     if (!ReadFields(*type, type->InstanceOf(component), fields, codec, ve)) {
         error = ve.field.empty() ? ve.message : fmt::format("{}: {}", ve.field, ve.message);
-        json restore = json::object({{field, before}});
+        Json restore = Json::object({{field, before}});
         ValueError ignored;
         ReadFields(*type, type->InstanceOf(component), restore, codec, ignored);
         return false;
@@ -150,9 +150,9 @@ bool Inspector::Apply(Component& component, const std::string& field, const json
     return true;
 }
 
-bool Inspector::SetField(Component& component, const std::string& field, const json& value, std::string& error,
+bool Inspector::SetField(Component& component, const std::string& field, const Json& value, std::string& error,
                          bool mergeWithLast) {
-    const json before = GetField(component, field);
+    const Json before = GetField(component, field);
     if (!Apply(component, field, value, error)) return false;
     const Ref<Component> ref(&component);
     const bool merged = mergeWithLast && !_undo.empty() && _undo.back().component == ref && _undo.back().field == field;

@@ -530,10 +530,10 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
             body.setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
             body.setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
             const int k = rb.constraints;
-            body.setLinearFactor(btVector3(k & FREEZE_POSITION_X ? 0 : 1, k & FREEZE_POSITION_Y ? 0 : 1,
-                                           k & FREEZE_POSITION_Z ? 0 : 1));
-            body.setAngularFactor(btVector3(k & FREEZE_ROTATION_X ? 0 : 1, k & FREEZE_ROTATION_Y ? 0 : 1,
-                                            k & FREEZE_ROTATION_Z ? 0 : 1));
+            body.setLinearFactor(btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1,
+                                           k & FreezePositionZ ? 0 : 1));
+            body.setAngularFactor(btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1,
+                                            k & FreezeRotationZ ? 0 : 1));
             body.clearForces();
             body.applyCentralForce(ToBt(rb._pendingForce));
             rb._pendingForce = rb._pendingVelocityChange = glm::vec3(0.0f);

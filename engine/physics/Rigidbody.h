@@ -37,16 +37,16 @@ enum class ForceMode {
 
 // Axes a dynamic body may not move or turn along (combine with |).
 enum RigidbodyConstraints : int {
-    FREEZE_NONE = 0,
-    FREEZE_POSITION_X = 2,
-    FREEZE_POSITION_Y = 4,
-    FREEZE_POSITION_Z = 8,
-    FREEZE_ROTATION_X = 16,
-    FREEZE_ROTATION_Y = 32,
-    FREEZE_ROTATION_Z = 64,
-    FREEZE_POSITION = 14,
-    FREEZE_ROTATION = 112,
-    FREEZE_ALL = 126,
+    FreezeNone = 0,
+    FreezePositionX = 2,
+    FreezePositionY = 4,
+    FreezePositionZ = 8,
+    FreezeRotationX = 16,
+    FreezeRotationY = 32,
+    FreezeRotationZ = 64,
+    FreezePosition = 14,
+    FreezeRotation = 112,
+    FreezeAll = 126,
 };
 
 class Rigidbody : public Component {
@@ -58,7 +58,7 @@ public:
     float mass = 1.0f;                // kilograms, > 0 (smaller values are raised to 1e-4)
     float drag = 0.0f;                // linear damping per second, 0..1
     float angularDrag = 0.05f;        // angular damping per second, 0..1
-    int constraints = FREEZE_NONE;    // RigidbodyConstraints bits
+    int constraints = FreezeNone;    // RigidbodyConstraints bits
     glm::vec3 velocity{0.0f};         // world units per second (dynamic bodies)
     glm::vec3 angularVelocity{0.0f};  // radians per second about world axes (dynamic bodies)
 

@@ -21,7 +21,7 @@
 namespace engine::platform {
 namespace {
 
-using json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
 constexpr size_t MAX_CANDIDATES = 400;  // objects listed in a reference's menu
 
@@ -33,7 +33,7 @@ std::string ObjectLabel(const Object* o) {
     return "?";
 }
 
-Object* FromHandle(const json& v) {
+Object* FromHandle(const Json& v) {
     if (!v.is_object() || !v.contains("handle") || !v["handle"].is_array() || v["handle"].size() != 2) return nullptr;
     return Object::Resolve(v["handle"][0].get<uint32_t>(), v["handle"][1].get<uint32_t>());
 }
@@ -55,7 +55,7 @@ class ValueWidgets {
 public:
     explicit ValueWidgets(Scene& scene) : _scene(scene) {}
 
-    bool Draw(const char* label, const ValueType& type, json& v) {
+    bool Draw(const char* label, const ValueType& type, Json& v) {
         switch (type.kind) {
             case FieldKind::Bool: {
                 bool b = v.is_boolean() && v.get<bool>();
@@ -93,7 +93,7 @@ public:
                                      : n == 3 ? ImGui::DragFloat3(label, a, type.kind == FieldKind::Quat ? 1.0f : 0.05f)
                                               : ImGui::DragFloat4(label, a, 0.05f);
                 if (!changed) return false;
-                v = json::array();
+                v = Json::array();
                 for (int k = 0; k < n; ++k) v.push_back(static_cast<double>(a[k]));
                 return true;
             }
@@ -101,7 +101,7 @@ public:
                 float c[4] = {1, 1, 1, 1};
                 for (int k = 0; k < 4 && v.is_array() && k < static_cast<int>(v.size()); ++k) c[k] = v[k].get<float>();
                 if (!ImGui::ColorEdit4(label, c)) return false;
-                v = json::array({c[0], c[1], c[2], c[3]});
+                v = Json::array({c[0], c[1], c[2], c[3]});
                 return true;
             }
             case FieldKind::ObjectRef:
@@ -119,7 +119,7 @@ public:
     }
 
 private:
-    bool Text(const char* label, json& v, bool asset) {
+    bool Text(const char* label, Json& v, bool asset) {
         char buffer[512] = {};
         const std::string now = v.is_string() ? v.get<std::string>() : "";
         std::strncpy(buffer, now.c_str(), sizeof buffer - 1);
@@ -133,7 +133,7 @@ private:
         return true;
     }
 
-    bool Enum(const char* label, const ValueType& type, json& v) {
+    bool Enum(const char* label, const ValueType& type, Json& v) {
         const TypeInfo* e = TypeRegistry::Global().Find(type.targetType);
         if (!e) return false;
         const std::string now = v.is_string() ? v.get<std::string>() : v.dump();
@@ -149,7 +149,7 @@ private:
         return changed;
     }
 
-    bool Reference(const char* label, const ValueType& type, json& v) {
+    bool Reference(const char* label, const ValueType& type, Json& v) {
         Object* now = FromHandle(v);
         std::string shown = now ? ObjectLabel(now) : v.is_object() && v.contains("template")
                                                          ? "template " + v["template"].get<std::string>()
@@ -175,22 +175,22 @@ private:
         return changed;
     }
 
-    bool Record(const char* label, const ValueType& type, json& v) {
+    bool Record(const char* label, const ValueType& type, Json& v) {
         const TypeInfo* r = TypeRegistry::Global().Find(type.targetType);
         if (!r || !ImGui::TreeNode(label)) return false;
         bool changed = false;
-        if (!v.is_object()) v = json::object();
+        if (!v.is_object()) v = Json::object();
         for (const FieldInfo& f : r->Fields()) {
             if (f.IsClassWide()) continue;
-            json& inner = v[f.Name()];
+            Json& inner = v[f.Name()];
             changed = Draw(f.Name().c_str(), f.Type(), inner) || changed;
         }
         ImGui::TreePop();
         return changed;
     }
 
-    bool List(const char* label, const ValueType& type, json& v) {
-        if (!v.is_array()) v = json::array();
+    bool List(const char* label, const ValueType& type, Json& v) {
+        if (!v.is_array()) v = Json::array();
         const std::string title = fmt::format("{} [{}]###{}", label, v.size(), label);
         if (!ImGui::TreeNode(title.c_str())) return false;
         bool changed = false;
@@ -201,7 +201,7 @@ private:
         }
         if (type.kind == FieldKind::List) {
             if (ImGui::SmallButton("+")) {
-                v.push_back(v.empty() ? json(nullptr) : v.back());
+                v.push_back(v.empty() ? Json(nullptr) : v.back());
                 changed = true;
             }
             ImGui::SameLine();
@@ -285,7 +285,7 @@ void InspectorPanel::DrawSelection() {
         if (ImGui::SmallButton(child->Name().c_str())) inspector.Select(child);
         ImGui::PopID();
     }
-    ValueWidgets widgets(*go->scene());
+    ValueWidgets widgets(*go->Scene());
     for (const auto& owned : go->Components()) {
         Component& c = *owned;
         ImGui::PushID(&c);
@@ -300,7 +300,7 @@ void InspectorPanel::DrawSelection() {
                     if (!f.IsClassWide()) fields.emplace_back(f.Name(), &f.Type());
             }
             for (const auto& [name, type] : fields) {
-                json value = inspector.GetField(c, name);
+                Json value = inspector.GetField(c, name);
                 if (widgets.Draw(name.c_str(), *type, value)) {
                     std::string error;
                     // One undo step for a whole drag: the first change of an activation starts it.

@@ -55,22 +55,22 @@ public:
     std::optional<int> EnumValue(std::string_view name) const;
 
     // Components: a new, unattached instance (nullptr for other categories). Caller owns it.
-    Component* NewComponent() const { return _newComponent ? _newComponent() : nullptr; }
+    Component* NewComponent() const { return newComponent ? newComponent() : nullptr; }
     // Assets and other object classes: a new instance (nullptr when not constructible). Caller owns it.
-    Object* NewObject() const { return _newObject ? _newObject() : nullptr; }
+    Object* NewObject() const { return newObject ? newObject() : nullptr; }
     // Records: a new default value and its deletion.
-    void* NewRecord() const { return _newRecord ? _newRecord() : nullptr; }
+    void* NewRecord() const { return newRecord ? newRecord() : nullptr; }
     void DeleteRecord(void* record) const {
-        if (_deleteRecord) _deleteRecord(record);
+        if (deleteRecord) deleteRecord(record);
     }
     // Records: plain assignment of a whole value.
     void AssignRecord(void* dst, const void* src) const {
-        if (_assignRecord) _assignRecord(dst, src);
+        if (assignRecord) assignRecord(dst, src);
     }
 
     // The instance pointer that fields and methods of this type expect, or nullptr when the
     // object is not of this type (Object-derived categories only).
-    void* InstanceOf(Object& object) const { return _fromObject ? _fromObject(&object) : nullptr; }
+    void* InstanceOf(Object& object) const { return fromObject ? fromObject(&object) : nullptr; }
     const void* InstanceOf(const Object& object) const { return InstanceOf(const_cast<Object&>(object)); }
 
     // True when a value of this type holds object or asset references or events somewhere
@@ -84,12 +84,12 @@ public:
     void AddMethod(MethodInfo method);
     void SetBase(std::type_index base, void* (*upcast)(void*));
     void SetEnumValues(std::vector<std::pair<std::string, int>> values) { _enumValues = std::move(values); }
-    Component* (*_newComponent)() = nullptr;
-    Object* (*_newObject)() = nullptr;
-    void* (*_newRecord)() = nullptr;
-    void (*_deleteRecord)(void*) = nullptr;
-    void (*_assignRecord)(void*, const void*) = nullptr;
-    void* (*_fromObject)(Object*) = nullptr;
+    Component* (*newComponent)() = nullptr;
+    Object* (*newObject)() = nullptr;
+    void* (*newRecord)() = nullptr;
+    void (*deleteRecord)(void*) = nullptr;
+    void (*assignRecord)(void*, const void*) = nullptr;
+    void* (*fromObject)(Object*) = nullptr;
 
 private:
     void Resolve() const;

@@ -135,8 +135,8 @@ TypeInfo& TypeRegistry::Component(const char* name, const char* ns) {
     TypeInfo& info = Entry(typeid(T), name, ns, TypeCategory::Component, isNew);
     if (!isNew) return info;
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-        info._newComponent = []() -> engine::Component* { return detail::ComponentHooks::New<T>(); };
-    info._fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+        info.newComponent = []() -> engine::Component* { return detail::ComponentHooks::New<T>(); };
+    info.fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
     if constexpr (detail::HasDescribe<T>) {
         TypeBuilder<T> builder(info);
         T::Describe(builder);
@@ -152,9 +152,9 @@ TypeInfo& TypeRegistry::Record(const char* name, const char* ns) {
     bool isNew = false;
     TypeInfo& info = Entry(typeid(T), name, ns, TypeCategory::Record, isNew);
     if (!isNew) return info;
-    info._newRecord = []() -> void* { return new T(); };
-    info._deleteRecord = [](void* p) { delete static_cast<T*>(p); };
-    info._assignRecord = [](void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); };
+    info.newRecord = []() -> void* { return new T(); };
+    info.deleteRecord = [](void* p) { delete static_cast<T*>(p); };
+    info.assignRecord = [](void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); };
     TypeBuilder<T> builder(info);
     T::Describe(builder);
     return info;
@@ -166,8 +166,8 @@ TypeInfo& TypeRegistry::Asset(const char* name, const char* ns) {
     bool isNew = false;
     TypeInfo& info = Entry(typeid(T), name, ns, TypeCategory::Asset, isNew);
     if (!isNew) return info;
-    if constexpr (std::is_default_constructible_v<T>) info._newObject = []() -> Object* { return new T(); };
-    info._fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+    if constexpr (std::is_default_constructible_v<T>) info.newObject = []() -> Object* { return new T(); };
+    info.fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
     if constexpr (detail::HasDescribe<T>) {
         TypeBuilder<T> builder(info);
         T::Describe(builder);
@@ -181,7 +181,7 @@ TypeInfo& TypeRegistry::Class(const char* name, const char* ns, void (*describe)
     bool isNew = false;
     TypeInfo& info = Entry(typeid(T), name, ns, TypeCategory::Class, isNew);
     if (!isNew) return info;
-    info._fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+    info.fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
     TypeBuilder<T> builder(info);
     if (describe)
         describe(builder);

@@ -12,24 +12,24 @@
 namespace engine {
 namespace {
 
-using json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
-const char* JsonTypeName(const json& j) {
+const char* JsonTypeName(const Json& j) {
     switch (j.type()) {
-        case json::value_t::null:
+        case Json::value_t::null:
             return "null";
-        case json::value_t::boolean:
+        case Json::value_t::boolean:
             return "a bool";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
             return "an integer";
-        case json::value_t::number_float:
+        case Json::value_t::number_float:
             return "a number";
-        case json::value_t::string:
+        case Json::value_t::string:
             return "a string";
-        case json::value_t::array:
+        case Json::value_t::array:
             return "an array";
-        case json::value_t::object:
+        case Json::value_t::object:
             return "an object";
         default:
             return "an unsupported value";
@@ -38,7 +38,7 @@ const char* JsonTypeName(const json& j) {
 
 // A float as the shortest decimal that reads back as the same float (0.1f is written 0.1, not
 // 0.10000000149011612), so files the engine writes stay readable.
-json F(float f) {
+Json F(float f) {
     if (!std::isfinite(f)) return f;
     return std::strtod(fmt::format("{}", f).c_str(), nullptr);
 }
@@ -48,13 +48,13 @@ bool Fail(ValueError& error, std::string message) {
     return false;
 }
 
-bool Expected(ValueError& error, const char* what, const json& got) {
+bool Expected(ValueError& error, const char* what, const Json& got) {
     return Fail(error, fmt::format("expected {}, got {}", what, JsonTypeName(got)));
 }
 
 // A number as a float; a number outside the float range is refused (converting it would be
 // undefined, and no sane value is that large).
-bool ReadFloat(const json& in, float& out, ValueError& error) {
+bool ReadFloat(const Json& in, float& out, ValueError& error) {
     if (!in.is_number()) return Expected(error, "a number", in);
     const double d = in.get<double>();
     if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
@@ -63,7 +63,7 @@ bool ReadFloat(const json& in, float& out, ValueError& error) {
     return true;
 }
 
-bool ReadFloats(const json& in, float* out, size_t minCount, size_t maxCount, const char* what,
+bool ReadFloats(const Json& in, float* out, size_t minCount, size_t maxCount, const char* what,
                 ValueError& error, size_t* count = nullptr) {
     if (!in.is_array() || in.size() < minCount || in.size() > maxCount) {
         if (in.is_array())
@@ -89,7 +89,7 @@ int HexDigit(char c) {
     return -1;
 }
 
-bool ReadColor(const json& in, Color& out, ValueError& error) {
+bool ReadColor(const Json& in, Color& out, ValueError& error) {
     if (in.is_string()) {
         const std::string& s = in.get_ref<const std::string&>();
         const size_t digits = s.size() - 1;
@@ -110,7 +110,7 @@ bool ReadColor(const json& in, Color& out, ValueError& error) {
     return true;
 }
 
-bool ReadInt(const json& in, int& out, ValueError& error) {
+bool ReadInt(const Json& in, int& out, ValueError& error) {
     if (in.is_number_integer() || in.is_number_unsigned()) {
         if (in.is_number_unsigned() ? in.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())
                                     : (in.get<int64_t>() < std::numeric_limits<int>::min() ||
@@ -130,7 +130,7 @@ bool ReadInt(const json& in, int& out, ValueError& error) {
     return Expected(error, "an integer", in);
 }
 
-bool ReadEnum(const ValueType& type, void* value, const json& in, ValueError& error) {
+bool ReadEnum(const ValueType& type, void* value, const Json& in, ValueError& error) {
     const TypeInfo* info = TypeRegistry::Global().Find(type.targetType);
     if (in.is_string()) {
         if (!info)
@@ -155,7 +155,7 @@ bool ReadEnum(const ValueType& type, void* value, const json& in, ValueError& er
 }
 
 // A persistent call's argument, typed by the method it goes to (when known).
-bool ReadCallArgument(const json& in, const MethodInfo* method, RefCodec& refs, CallArgument& out,
+bool ReadCallArgument(const Json& in, const MethodInfo* method, RefCodec& refs, CallArgument& out,
                       ValueError& error) {
     const ArgKind want = method ? method->Argument() : ArgKind::None;
     if (in.is_null()) {
@@ -211,11 +211,11 @@ bool ReadCallArgument(const json& in, const MethodInfo* method, RefCodec& refs, 
                                    ArgKindName(want), JsonTypeName(in)));
 }
 
-bool ReadEvent(const ValueType& type, void* value, const json& in, RefCodec& refs, ValueError& error) {
+bool ReadEvent(const ValueType& type, void* value, const Json& in, RefCodec& refs, ValueError& error) {
     if (!in.is_array()) return Expected(error, "an array of calls [{\"target\": ..., \"method\": ...}]", in);
     std::vector<PersistentCall> calls;
     for (size_t i = 0; i < in.size(); ++i) {
-        const json& c = in[i];
+        const Json& c = in[i];
         auto fail = [&](std::string message) {
             error.field = fmt::format("[{}]{}", i, error.field);
             return Fail(error, std::move(message));
@@ -262,7 +262,7 @@ bool ReadEvent(const ValueType& type, void* value, const json& in, RefCodec& ref
     return true;
 }
 
-json WriteCallArgument(const CallArgument& a, RefCodec& refs) {
+Json WriteCallArgument(const CallArgument& a, RefCodec& refs) {
     switch (a.index()) {
         case 1:
             return std::get<bool>(a);
@@ -281,7 +281,7 @@ json WriteCallArgument(const CallArgument& a, RefCodec& refs) {
 
 }  // namespace
 
-bool ReadValue(const ValueType& type, void* value, const json& in, RefCodec& refs, ValueError& error) {
+bool ReadValue(const ValueType& type, void* value, const Json& in, RefCodec& refs, ValueError& error) {
     switch (type.kind) {
         case FieldKind::Bool:
             if (!in.is_boolean()) return Expected(error, "true or false", in);
@@ -366,7 +366,7 @@ bool ReadValue(const ValueType& type, void* value, const json& in, RefCodec& ref
     return Fail(error, "unsupported field kind");
 }
 
-json WriteValue(const ValueType& type, const void* value, RefCodec& refs) {
+Json WriteValue(const ValueType& type, const void* value, RefCodec& refs) {
     switch (type.kind) {
         case FieldKind::Bool:
             return *static_cast<const bool*>(value);
@@ -382,42 +382,42 @@ json WriteValue(const ValueType& type, const void* value, RefCodec& refs) {
             const int v = type.getEnum(value);
             const TypeInfo* info = TypeRegistry::Global().Find(type.targetType);
             const std::string* name = info ? info->EnumName(v) : nullptr;
-            return name ? json(*name) : json(v);
+            return name ? Json(*name) : Json(v);
         }
         case FieldKind::Vec2: {
             auto& v = *static_cast<const glm::vec2*>(value);
-            return json::array({F(v.x), F(v.y)});
+            return Json::array({F(v.x), F(v.y)});
         }
         case FieldKind::Vec3: {
             auto& v = *static_cast<const glm::vec3*>(value);
-            return json::array({F(v.x), F(v.y), F(v.z)});
+            return Json::array({F(v.x), F(v.y), F(v.z)});
         }
         case FieldKind::Vec4: {
             auto& v = *static_cast<const glm::vec4*>(value);
-            return json::array({F(v.x), F(v.y), F(v.z), F(v.w)});
+            return Json::array({F(v.x), F(v.y), F(v.z), F(v.w)});
         }
         case FieldKind::Quat: {
             // Rounded to 1e-4 degrees: the conversion's float noise (9.999999) would only clutter files.
             glm::vec3 e =
                 glm::round(Transform::QuatToEuler(*static_cast<const glm::quat*>(value)) * 1e4f) / 1e4f;
-            return json::array({F(e.x), F(e.y), F(e.z)});
+            return Json::array({F(e.x), F(e.y), F(e.z)});
         }
         case FieldKind::Color: {
             auto& c = *static_cast<const Color*>(value);
-            return json::array({F(c.r), F(c.g), F(c.b), F(c.a)});
+            return Json::array({F(c.r), F(c.g), F(c.b), F(c.a)});
         }
         case FieldKind::Record: {
             const TypeInfo* record = TypeRegistry::Global().Find(type.targetType);
-            return record ? WriteFields(*record, value, refs) : json::object();
+            return record ? WriteFields(*record, value, refs) : Json::object();
         }
         case FieldKind::ObjectRef:
             return refs.WriteObjectRef(type.getRef(value));
         case FieldKind::AssetRef:
             return refs.WriteAssetRef(type.getRef(value));
         case FieldKind::Event: {
-            json out = json::array();
+            Json out = Json::array();
             for (const PersistentCall& call : type.event(const_cast<void*>(value))->PersistentCalls()) {
-                json c = json::object();
+                Json c = Json::object();
                 c["target"] = refs.WriteObjectRef(call.target.Get());
                 c["method"] = call.method;
                 if (call.argument.index() != 0) c["argument"] = WriteCallArgument(call.argument, refs);
@@ -428,7 +428,7 @@ json WriteValue(const ValueType& type, const void* value, RefCodec& refs) {
         }
         case FieldKind::List:
         case FieldKind::Array: {
-            json out = json::array();
+            Json out = Json::array();
             const size_t n = type.count(value);
             for (size_t i = 0; i < n; ++i)
                 out.push_back(WriteValue(*type.element, type.at(const_cast<void*>(value), i), refs));
@@ -438,7 +438,7 @@ json WriteValue(const ValueType& type, const void* value, RefCodec& refs) {
     return nullptr;
 }
 
-bool ReadFields(const TypeInfo& type, void* instance, const json& in, RefCodec& refs, ValueError& error) {
+bool ReadFields(const TypeInfo& type, void* instance, const Json& in, RefCodec& refs, ValueError& error) {
     if (!in.is_object()) {
         error.field.clear();
         return Expected(error, "an object of field values", in);
@@ -461,8 +461,8 @@ bool ReadFields(const TypeInfo& type, void* instance, const json& in, RefCodec& 
     return true;
 }
 
-json WriteFields(const TypeInfo& type, const void* instance, RefCodec& refs) {
-    json out = json::object();
+Json WriteFields(const TypeInfo& type, const void* instance, RefCodec& refs) {
+    Json out = Json::object();
     for (const FieldInfo& f : type.Fields())
         if (f.IsSerialized()) out[f.Name()] = WriteValue(f.Type(), f.Address(instance), refs);
     return out;

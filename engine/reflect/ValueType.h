@@ -115,7 +115,7 @@ struct IsStdArray : std::false_type {};
 template <class X, size_t N>
 struct IsStdArray<std::array<X, N>> : std::true_type {
     using Element = X;
-    static constexpr size_t size = N;
+    static constexpr size_t SIZE = N;
 };
 template <class T>
 concept HasDescribe = requires(TypeBuilder<T>& b) {
@@ -212,9 +212,9 @@ ValueType MakeValueType() {
         using X = typename IsStdArray<M>::Element;
         v.kind = FieldKind::Array;
         v.element = &ValueTypeOf<X>();
-        v.fixedCount = IsStdArray<M>::size;
-        v.count = [](const void*) { return IsStdArray<M>::size; };
-        v.resize = [](void*, size_t n) { return n == IsStdArray<M>::size; };
+        v.fixedCount = IsStdArray<M>::SIZE;
+        v.count = [](const void*) { return IsStdArray<M>::SIZE; };
+        v.resize = [](void*, size_t n) { return n == IsStdArray<M>::SIZE; };
         v.at = [](void* p, size_t i) -> void* { return &(*static_cast<M*>(p))[i]; };
     } else if constexpr (std::is_class_v<M> && HasDescribe<M>) {
         static_assert(std::is_default_constructible_v<M> && std::is_copy_assignable_v<M>,

@@ -34,7 +34,7 @@ void SyncChildrenOf(Transform& t) {
 }  // namespace
 
 engine::ui::RectTransform* RectTransform::Create(const std::string& name, GameObject* parent) {
-    Scene& scene = parent ? *parent->scene() : Engine::Current().ActiveScene();
+    Scene& scene = parent ? *parent->Scene() : Engine::Current().ActiveScene();
     GameObject* go = scene.CreateObject(name, parent);
     return go->AddComponent<engine::ui::RectTransform>();
 }

@@ -30,7 +30,7 @@ void HollowSquare::UpdateWalls() {
         _walls.clear();
         for (int i = 0; i < WALL_COUNT; ++i) {
             engine::GameObject* wall =
-                engine::Primitives::Create(engine::PrimitiveType::Cube, gameObject()->scene());
+                engine::Primitives::Create(engine::PrimitiveType::Cube, gameObject()->Scene());
             wall->SetName(engine::Format("Wall {}", i));
             wall->transform()->SetParent(transform(), /*worldPositionStays=*/false);
             _walls.emplace_back(wall->transform());

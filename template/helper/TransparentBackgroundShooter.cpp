@@ -52,7 +52,7 @@ engine::Camera* TransparentBackgroundShooter::BlackCamera() const {
 engine::Camera* TransparentBackgroundShooter::MakeBackgroundCamera(const char* name,
                                                                    const engine::Color& background,
                                                                    engine::Ref<engine::GameObject>& object) {
-    engine::GameObject* go = gameObject()->scene()->CreateObject(name);
+    engine::GameObject* go = gameObject()->Scene()->CreateObject(name);
     go->transform()->SetPosition(transform()->Position());
     go->transform()->SetRotation(transform()->Rotation());
     go->transform()->SetParent(transform(), /*worldPositionStays=*/true);

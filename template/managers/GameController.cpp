@@ -121,15 +121,15 @@ void GameController::OnDestroy() {
 void GameController::GuardSavedVersion() {
     engine::Preferences& prefs = Engine().Prefs();
     const std::string& version = Engine().Application().version;
-    const std::string saved = prefs.GetString(VersionSaveKey, "");
+    const std::string saved = prefs.GetString(VERSION_SAVE_KEY, "");
     if (saved.empty() || !clearDataForOldVersions) {
-        prefs.SetString(VersionSaveKey, version);
+        prefs.SetString(VERSION_SAVE_KEY, version);
     } else if (saved != version) {
         engine::Log::Info(
             engine::Format("GameController: saved data was written by version {} (running {}); it is cleared",
                            saved, version));
         prefs.DeleteAll();
-        prefs.SetString(VersionSaveKey, version);
+        prefs.SetString(VERSION_SAVE_KEY, version);
     }
 }
 
@@ -149,19 +149,19 @@ int GameController::ReadSavedInt(const char* key, int absent, int unreadable) {
 void GameController::ReadSavedProgress() {
     _level = ReadSavedInt(LevelSaveKey, -1, 0);
     _money = ReadSavedInt(MoneySaveKey, 0, 0);
-    const int won = ReadSavedInt(WonLevelSaveKey, -1, -1);
+    const int won = ReadSavedInt(WON_LEVEL_SAVE_KEY, -1, -1);
     if (_level < 0 && won < 0) {
         _level = 0;
         _isFirstSession = true;
     }
     _level = std::max(_level, 0);
-    if (_level > MaxLevel) {
+    if (_level > MAX_LEVEL) {
         engine::Log::Warning(engine::Format(
             "GameController: the saved level {} is beyond the last level number; playing level {}", _level,
-            MaxLevel));
-        _level = MaxLevel;
+            MAX_LEVEL));
+        _level = MAX_LEVEL;
     }
-    if (won == _level && _level < MaxLevel) {
+    if (won == _level && _level < MAX_LEVEL) {
         // Won (and paid) last time, but the next level was never saved: the app was quit or
         // killed on the win screen. Playing it again would pay it twice.
         ++_level;
@@ -220,7 +220,7 @@ void GameController::EndRun(bool won) {
     // report of it at all (the next launch opens the next level).
     if (won) SDK::Services::Analytics().LevelCompleted(_level + 1);
     if (winUnit) {
-        prefs.SetInt(WonLevelSaveKey, _level);
+        prefs.SetInt(WON_LEVEL_SAVE_KEY, _level);
         if (!winUnit->Commit())
             engine::Log::Error(engine::Format(
                 "GameController: the win of level {} could not be saved; the next launch plays it again",
@@ -254,7 +254,7 @@ void GameController::IncreaseLevel() {
         engine::Log::Error("Gameplay is continuing You can not increase level during a gameplay");
         return;
     }
-    if (_level >= MaxLevel) {
+    if (_level >= MAX_LEVEL) {
         // The last level number: it is played again (the level manager repeats levels as it says).
         engine::Log::Warning(engine::Format("GameController: level {} is the last level number; it stays", _level));
     } else {
@@ -271,8 +271,8 @@ void GameController::SetLevel(int levelIndex) {
             _level));
         return;
     }
-    _level = std::min(levelIndex, MaxLevel);
-    Engine().Prefs().SetInts({{LevelSaveKey, _level}, {WonLevelSaveKey, -1}});
+    _level = std::min(levelIndex, MAX_LEVEL);
+    Engine().Prefs().SetInts({{LevelSaveKey, _level}, {WON_LEVEL_SAVE_KEY, -1}});
     OnLevelChanged.Raise(_level);
 }
 

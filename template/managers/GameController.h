@@ -20,7 +20,7 @@
 //
 // A win is saved as one unit at the win itself: WinGame opens a preferences transaction around
 // OnGameWin, so the money its listeners earn (the level's reward) and the index of the won level
-// (WonLevelSaveKey) reach the disk together, or neither does. The level index itself still moves
+// (WON_LEVEL_SAVE_KEY) reach the disk together, or neither does. The level index itself still moves
 // on only at IncreaseLevel; a launch that finds the saved level won (a quit or a kill on the win
 // screen, or an automatic run that stopped there) opens the next level and saves it. So no order
 // of taps, quits and kills pays a level twice or loses a win. SetLevel forgets the won level.
@@ -45,10 +45,10 @@ public:
     static constexpr const char* MoneySaveKey = "main_money";
     // The largest level index: its number (Level() + 1) is still an int. IncreaseLevel stops here,
     // SetLevel and a saved level are held to it.
-    static constexpr int MaxLevel = INT_MAX - 1;
-    static constexpr const char* VersionSaveKey = "last_save_version";
+    static constexpr int MAX_LEVEL = INT_MAX - 1;
+    static constexpr const char* VERSION_SAVE_KEY = "last_save_version";
     // Index of the last level won; -1 after SetLevel. Read at launch only.
-    static constexpr const char* WonLevelSaveKey = "game_level_won";
+    static constexpr const char* WON_LEVEL_SAVE_KEY = "game_level_won";
 
     bool autoSave = true;                   // false: every saved key is wiped when this is destroyed
     bool autoStart = true;                  // every OnNewLevelLoaded starts a run

@@ -73,7 +73,7 @@ bool MeshPass::BuildVariant(int variant) {
     if (variant & VERTEX_COLORS) header += "#define VERTEX_COLORS\n";
     static const char* const NAMES[VARIANT_COUNT] = {"mesh", "mesh (skinned)", "mesh (vertex colours)",
                                                      "mesh (skinned, vertex colours)"};
-    v.ok = v.program.Build(header, shaders::kMeshVert, shaders::kMeshFrag, NAMES[variant]);
+    v.ok = v.program.Build(header, shaders::MESH_VERT, shaders::MESH_FRAG, NAMES[variant]);
     if (!v.ok) return false;
     v.program.Use();
     glUniform1i(v.program.U("uTex"), 0);

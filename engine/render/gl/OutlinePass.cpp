@@ -20,7 +20,7 @@ void OutlinePass::Prepare(const std::string& header) {
 bool OutlinePass::ProgramReady() {
     if (_tried) return _ok;
     _tried = true;
-    _ok = _program.Build(_header, shaders::kOutlineVert, shaders::kColorFrag, "outline");
+    _ok = _program.Build(_header, shaders::OUTLINE_VERT, shaders::COLOR_FRAG, "outline");
     if (!_ok) Log::Error("Renderer: the outline shader did not build (see above); outlines are not drawn");
     return _ok;
 }

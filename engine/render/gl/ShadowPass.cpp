@@ -27,13 +27,13 @@ void ShadowPass::FreeMap() {
 
 bool ShadowPass::Build(const std::string& header) {
     _header = header;
-    return _depth.Build(header, shaders::kDepthVert, shaders::kDepthFrag, "depth");
+    return _depth.Build(header, shaders::DEPTH_VERT, shaders::DEPTH_FRAG, "depth");
 }
 
 ShaderProgram* ShadowPass::Skinned() {
     if (!_skinnedTried) {
         _skinnedTried = true;
-        _skinnedOk = _depthSkinned.Build(_header + "#define SKINNED\n", shaders::kDepthVert, shaders::kDepthFrag,
+        _skinnedOk = _depthSkinned.Build(_header + "#define SKINNED\n", shaders::DEPTH_VERT, shaders::DEPTH_FRAG,
                                          "depth (skinned)");
     }
     return _skinnedOk ? &_depthSkinned : nullptr;

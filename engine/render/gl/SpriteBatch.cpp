@@ -24,7 +24,7 @@ bool SpriteBatch::Build(const std::string& header) {
 bool SpriteBatch::Ready() {
     if (_tried) return _ok;
     _tried = true;
-    if (!_program.Build(_header, shaders::kSpriteVert, shaders::kSpriteFrag, "sprite")) return false;
+    if (!_program.Build(_header, shaders::SPRITE_VERT, shaders::SPRITE_FRAG, "sprite")) return false;
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glGenBuffers(1, &_ibo);

@@ -53,7 +53,7 @@ TEST_F(AssetDatabaseTest, TexturesLoadAndAreCachedByNormalisedPath) {
     const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 10, 20, 30, 40};
     std::filesystem::create_directories(root / "textures");
     ASSERT_TRUE(stbi_write_png((root / "textures/tiny.png").c_str(), 2, 2, 4, pixels, 8));
-    Texture* t = db().Load<Texture>("textures/tiny.png");
+    Texture* t = Db().Load<Texture>("textures/tiny.png");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->Width(), 2);
     EXPECT_EQ(t->Height(), 2);
@@ -61,15 +61,15 @@ TEST_F(AssetDatabaseTest, TexturesLoadAndAreCachedByNormalisedPath) {
     EXPECT_EQ(t->GetPixel(1, 1), Color::FromBytes(10, 20, 30, 40));
     EXPECT_EQ(t->Path(), "textures/tiny.png");
     EXPECT_EQ(t->Name(), "tiny");
-    EXPECT_EQ(db().Load("./textures//tiny.png"), t);
-    EXPECT_EQ(db().Find("textures/tiny.png"), t);
-    EXPECT_EQ(db().CachedCount(), 1u);
+    EXPECT_EQ(Db().Load("./textures//tiny.png"), t);
+    EXPECT_EQ(Db().Find("textures/tiny.png"), t);
+    EXPECT_EQ(Db().CachedCount(), 1u);
     // A typed look-up of the wrong type fails with a message.
     std::string error;
-    EXPECT_EQ(db().Load<Material>("textures/tiny.png", &error), nullptr);
+    EXPECT_EQ(Db().Load<Material>("textures/tiny.png", &error), nullptr);
     EXPECT_EQ(error, "asset 'textures/tiny.png' is a Texture, not a Material");
     Write("textures/broken.png", "not a png");
-    EXPECT_EQ(db().Load<Texture>("textures/broken.png", &error), nullptr);
+    EXPECT_EQ(Db().Load<Texture>("textures/broken.png", &error), nullptr);
     EXPECT_NE(error.find("textures/broken.png: cannot read image"), std::string::npos);
 }
 
@@ -79,20 +79,20 @@ TEST_F(AssetDatabaseTest, PathsMustStayInsideTheAssetsFolder) {
     for (const char* path : refused) {
         SCOPED_TRACE(path);
         std::string error;
-        EXPECT_EQ(db().Load(path, &error), nullptr);
+        EXPECT_EQ(Db().Load(path, &error), nullptr);
         EXPECT_FALSE(error.empty());
     }
     std::string normalised, error;
     ASSERT_TRUE(AssetDatabase::NormalisePath("a/./b//c.png", normalised, error));
     EXPECT_EQ(normalised, "a/b/c.png");
     // Without an error out-parameter the failure is logged.
-    EXPECT_EQ(db().Load("nothing/here.png"), nullptr);
+    EXPECT_EQ(Db().Load("nothing/here.png"), nullptr);
     EXPECT_TRUE(e.LogRecords().Contains(LogLevel::Error, "missing asset 'nothing/here.png'"));
 }
 
 TEST_F(AssetDatabaseTest, AudioClipLengthsAreKnownWithoutADevice) {
     Write("sounds/pop.wav", WavBytes(2, 22050, 16, 11025));
-    AudioClip* clip = db().Load<AudioClip>("sounds/pop.wav");
+    AudioClip* clip = Db().Load<AudioClip>("sounds/pop.wav");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Channels(), 2);
     EXPECT_EQ(clip->Frequency(), 22050);
@@ -102,9 +102,9 @@ TEST_F(AssetDatabaseTest, AudioClipLengthsAreKnownWithoutADevice) {
     Write("sounds/bad.wav", "RIFF0000WAVEjunk");
     Write("sounds/bad.ogg", "OggS but not really");
     std::string error;
-    EXPECT_EQ(db().Load<AudioClip>("sounds/bad.wav", &error), nullptr);
+    EXPECT_EQ(Db().Load<AudioClip>("sounds/bad.wav", &error), nullptr);
     EXPECT_NE(error.find("damaged WAV file"), std::string::npos);
-    EXPECT_EQ(db().Load<AudioClip>("sounds/bad.ogg", &error), nullptr);
+    EXPECT_EQ(Db().Load<AudioClip>("sounds/bad.ogg", &error), nullptr);
     EXPECT_NE(error.find("not an OGG Vorbis file"), std::string::npos);
     EXPECT_FLOAT_EQ(AudioClip(44100, 1, 44100).Length(), 1.0f);
 }
@@ -124,7 +124,7 @@ TEST_F(AssetDatabaseTest, AWavOfUnknownDataSizeLastsAsLongAsItsBytesAndOneDeclar
         const std::string path = "sounds/stream" + std::to_string(i) + ".wav";
         Write(path, bytes);
         std::string error;
-        AudioClip* clip = db().Load<AudioClip>(path, &error);
+        AudioClip* clip = Db().Load<AudioClip>(path, &error);
         if (!cases[i].loads) {
             EXPECT_EQ(clip, nullptr) << cases[i].declared;
             EXPECT_NE(error.find("declares"), std::string::npos) << error;
@@ -159,7 +159,7 @@ TEST_F(AssetDatabaseTest, ASoundThatCannotBeReadLeavesItsFieldSilentWithOneError
 
 TEST_F(AssetDatabaseTest, FontsAreDataWithADefaultSize) {
     Write("fonts/body.font.json", R"({"systemFile": "dejavu/DejaVuSans.ttf", "size": 40})");
-    Font* font = db().Load<Font>("fonts/body.font.json");
+    Font* font = Db().Load<Font>("fonts/body.font.json");
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->Size(), 40);
     EXPECT_GT(font->Data().size(), 1000u);
@@ -167,9 +167,9 @@ TEST_F(AssetDatabaseTest, FontsAreDataWithADefaultSize) {
     Write("fonts/fake.ttf", "not a font at all");
     Write("fonts/escape.font.json", R"({"systemFile": "../../../etc/passwd"})");
     std::string error;
-    EXPECT_EQ(db().Load<Font>("fonts/fake.ttf", &error), nullptr);
+    EXPECT_EQ(Db().Load<Font>("fonts/fake.ttf", &error), nullptr);
     EXPECT_NE(error.find("is not a TrueType or OpenType font"), std::string::npos);
-    EXPECT_EQ(db().Load<Font>("fonts/escape.font.json", &error), nullptr);
+    EXPECT_EQ(Db().Load<Font>("fonts/escape.font.json", &error), nullptr);
     EXPECT_NE(error.find("leaves the assets folder"), std::string::npos);
 }
 
@@ -182,26 +182,26 @@ TEST_F(AssetDatabaseTest, TruncatedFontFilesAreRefusedBeforeTheyAreRead) {
         SCOPED_TRACE(cut);
         Write("fonts/cut.ttf", whole.substr(0, cut));
         std::string error;
-        EXPECT_EQ(db().Load<Font>("fonts/cut.ttf", &error), nullptr);
+        EXPECT_EQ(Db().Load<Font>("fonts/cut.ttf", &error), nullptr);
         EXPECT_NE(error.find("is not a TrueType or OpenType font"), std::string::npos) << error;
     }
     Write("fonts/whole.ttf", whole);
-    EXPECT_NE(db().Load<Font>("fonts/whole.ttf"), nullptr);
+    EXPECT_NE(Db().Load<Font>("fonts/whole.ttf"), nullptr);
 }
 
 TEST_F(AssetDatabaseTest, MaterialsReadEveryProperty) {
-    db().Add("textures/wood.png", std::make_unique<Texture>(1, 1, std::vector<uint8_t>{0, 0, 0, 255}));
+    Db().Add("textures/wood.png", std::make_unique<Texture>(1, 1, std::vector<uint8_t>{0, 0, 0, 255}));
     Write("materials/wood.material.json",
           R"({"shader": "Unlit", "color": "#FF8000", "mainTexture": "textures/wood.png",
         "mainTextureScale": [2, 3], "renderQueue": 3000, "keywords": ["_EMISSION"],
         "floats": {"_Glossiness": 0.25}, "ints": {"_Mode": 2}, "colors": {"_EmissionColor": [1, 0, 0]},
         "textures": {"_BumpMap": "textures/wood.png"}})");
-    Material* m = db().Load<Material>("materials/wood.material.json");
+    Material* m = Db().Load<Material>("materials/wood.material.json");
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->shader, "Unlit");
     EXPECT_EQ(m->color, Color::FromBytes(255, 128, 0));
     EXPECT_EQ(m->GetColor("_Color"), m->color);
-    EXPECT_EQ(m->mainTexture.Get(), db().Find("textures/wood.png"));
+    EXPECT_EQ(m->mainTexture.Get(), Db().Find("textures/wood.png"));
     EXPECT_EQ(m->GetTexture("_MainTex"), m->mainTexture.Get());
     EXPECT_EQ(m->mainTextureScale, glm::vec2(2, 3));
     EXPECT_EQ(m->renderQueue, Material::QUEUE_TRANSPARENT);
@@ -218,7 +218,7 @@ TEST_F(AssetDatabaseTest, MaterialsReadEveryProperty) {
 
     Write("materials/bad.material.json", R"({"floats": {"_Glossiness": "shiny"}})");
     std::string error;
-    EXPECT_EQ(db().Load<Material>("materials/bad.material.json", &error), nullptr);
+    EXPECT_EQ(Db().Load<Material>("materials/bad.material.json", &error), nullptr);
     EXPECT_EQ(error,
               "materials/bad.material.json: field 'floats._Glossiness': expected a number, got a string");
 }
@@ -228,7 +228,7 @@ TEST_F(AssetDatabaseTest, DataAssetsNameTheirTypeAndReferenceTemplates) {
     Write("levels/garden.asset.json", R"({"type": "LevelData", "fields": {"title": "Garden", "moves": 12,
         "waves": [{"hp": 2}, {"hp": 3, "tags": ["boss"]}],
         "prefab": "templates/wave.template.json", "prefabRoot": {"template": "templates/wave.template.json"}}})");
-    LevelData* level = db().Load<LevelData>("levels/garden.asset.json");
+    LevelData* level = Db().Load<LevelData>("levels/garden.asset.json");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->title, "Garden");
     EXPECT_EQ(level->moves, 12);
@@ -258,7 +258,7 @@ TEST_F(AssetDatabaseTest, DataAssetsNameTheirTypeAndReferenceTemplates) {
         SCOPED_TRACE(b.text);
         Write("levels/bad.asset.json", b.text);
         std::string error;
-        EXPECT_EQ(db().Load("levels/bad.asset.json", &error), nullptr);
+        EXPECT_EQ(Db().Load("levels/bad.asset.json", &error), nullptr);
         EXPECT_EQ(error, b.error);
     }
 }
@@ -271,13 +271,13 @@ TEST_F(AssetDatabaseTest, ATemplateAFieldNamesIsBuiltWhenFirstUsed) {
         {"template": "templates/rock.template.json"}]}})");
     Write("levels/garden.asset.json",
           R"({"type": "LevelData", "fields": {"prefab": "templates/wave.template.json"}})");
-    LevelData* level = db().Load<LevelData>("levels/garden.asset.json");
+    LevelData* level = Db().Load<LevelData>("levels/garden.asset.json");
     ASSERT_NE(level, nullptr);
     ASSERT_NE(level->prefab.Get(), nullptr);
     EXPECT_TRUE(level->prefab->IsDeferred());
     EXPECT_EQ(level->prefab->BuiltRoot(), nullptr);
-    EXPECT_EQ(db().Find("templates/rock.template.json"), nullptr) << "what it names waits with it";
-    EXPECT_EQ(db().TemplateScene().ObjectCount(), 0);
+    EXPECT_EQ(Db().Find("templates/rock.template.json"), nullptr) << "what it names waits with it";
+    EXPECT_EQ(Db().TemplateScene().ObjectCount(), 0);
 
     GameObject* copy = Instantiate(*level->prefab.Get());
     ASSERT_NE(copy, nullptr);
@@ -285,9 +285,9 @@ TEST_F(AssetDatabaseTest, ATemplateAFieldNamesIsBuiltWhenFirstUsed) {
     ASSERT_EQ(copy->ChildCount(), 1);
     EXPECT_EQ(copy->Child(0)->Name(), "Rock");
     EXPECT_FALSE(level->prefab->IsDeferred());
-    EXPECT_NE(db().Find("templates/rock.template.json"), nullptr);
-    EXPECT_EQ(db().TemplateOf(*level->prefab->Root()), level->prefab.Get());
-    EXPECT_EQ(db().Load<Template>("templates/wave.template.json"), level->prefab.Get())
+    EXPECT_NE(Db().Find("templates/rock.template.json"), nullptr);
+    EXPECT_EQ(Db().TemplateOf(*level->prefab->Root()), level->prefab.Get());
+    EXPECT_EQ(Db().Load<Template>("templates/wave.template.json"), level->prefab.Get())
         << "one asset, cached";
 }
 
@@ -297,30 +297,30 @@ TEST_F(AssetDatabaseTest, ADeferredTemplatesFaultsAreReportedWhenTheyCanBeFound)
     Write("levels/broken.asset.json",
           R"({"type": "LevelData", "fields": {"prefab": "templates/broken.template.json"}})");
     std::string error;
-    EXPECT_EQ(db().Load("levels/broken.asset.json", &error), nullptr);
+    EXPECT_EQ(Db().Load("levels/broken.asset.json", &error), nullptr);
     EXPECT_NE(error.find("templates/broken.template.json: not valid JSON: number overflow parsing '1e400'"),
               std::string::npos)
         << error;
     EXPECT_NE(error.find("levels/broken.asset.json"), std::string::npos) << error;
     Write("levels/missing.asset.json",
           R"({"type": "LevelData", "fields": {"prefab": "templates/none.template.json"}})");
-    EXPECT_EQ(db().Load("levels/missing.asset.json", &error), nullptr);
+    EXPECT_EQ(Db().Load("levels/missing.asset.json", &error), nullptr);
     EXPECT_NE(error.find("missing asset 'templates/none.template.json'"), std::string::npos) << error;
 
     // A template whose field names itself is a cycle, found while it loads.
     Write("templates/self.template.json", R"({"root": {"name": "Self", "components": [
         {"type": "AllKinds", "fields": {"crate": "templates/self.template.json"}}]}})");
-    EXPECT_EQ(db().Load("templates/self.template.json", &error), nullptr);
+    EXPECT_EQ(Db().Load("templates/self.template.json", &error), nullptr);
     EXPECT_NE(error.find("template cycle: templates/self.template.json -> templates/self.template.json"),
               std::string::npos)
         << error;
-    EXPECT_EQ(db().Find("templates/self.template.json"), nullptr);
+    EXPECT_EQ(Db().Find("templates/self.template.json"), nullptr);
 
     // JSON that does not make objects: found when the template is used, which then gets nothing.
     Write("templates/odd.template.json", R"({"root": {"name": "Odd", "components": [{"type": "NoSuch"}]}})");
     Write("levels/odd.asset.json",
           R"({"type": "LevelData", "fields": {"prefab": "templates/odd.template.json"}})");
-    LevelData* odd = db().Load<LevelData>("levels/odd.asset.json");
+    LevelData* odd = Db().Load<LevelData>("levels/odd.asset.json");
     ASSERT_NE(odd, nullptr);
     EXPECT_EQ(odd->prefab->Root(), nullptr);
     EXPECT_TRUE(e.LogRecords().Contains(LogLevel::Error, "templates/odd.template.json"));
@@ -329,11 +329,11 @@ TEST_F(AssetDatabaseTest, ADeferredTemplatesFaultsAreReportedWhenTheyCanBeFound)
 }
 
 TEST_F(AssetDatabaseTest, AssetsMadeInCodeAreCachedUnderTheirPath) {
-    Asset* added = db().Add("generated/white.png",
+    Asset* added = Db().Add("generated/white.png",
                             std::make_unique<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255}));
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(db().Load<Texture>("generated/white.png"), added);
-    EXPECT_EQ(db().Add("generated/white.png", std::make_unique<Texture>()), nullptr);
+    EXPECT_EQ(Db().Load<Texture>("generated/white.png"), added);
+    EXPECT_EQ(Db().Add("generated/white.png", std::make_unique<Texture>()), nullptr);
     EXPECT_TRUE(e.LogRecords().Contains(LogLevel::Error, "asset path 'generated/white.png' is taken"));
     Texture bad;
     EXPECT_FALSE(bad.SetPixels(2, 2, std::vector<uint8_t>(3)));

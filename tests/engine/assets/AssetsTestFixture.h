@@ -20,7 +20,7 @@ protected:
         reflect_test::RegisterTestTypes();
         engine::Log::SetConsoleEnabled(false);
         std::filesystem::create_directories(root);
-        db().SetRoot(root.string());
+        Db().SetRoot(root.string());
         engine::InstallSceneLoader(e);
     }
     void TearDown() override { engine::Log::SetConsoleEnabled(true); }
@@ -35,7 +35,7 @@ protected:
         engine::LoadError error;
         return engine::LoadSceneFile(e.ActiveScene(), relative, &error) ? "" : error.ToString();
     }
-    engine::AssetDatabase& db() { return e.GetSystem<engine::AssetDatabase>(); }
+    engine::AssetDatabase& Db() { return e.GetSystem<engine::AssetDatabase>(); }
     engine::GameObject* Find(const std::string& name) { return e.ActiveScene().Find(name); }
 
     nestwork_test::TempFolder folder{"assets"};

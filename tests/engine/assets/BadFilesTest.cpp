@@ -96,13 +96,13 @@ protected:
     }
     // Loads, expects exactly this error and an untouched scene.
     void ExpectError(const std::string& expected) {
-        const int prototypes = db().TemplateScene().ObjectCount();
+        const int prototypes = Db().TemplateScene().ObjectCount();
         const std::string error = Load("scenes/bad.scene.json");
         EXPECT_EQ(error, expected);
         ASSERT_EQ(e.ActiveScene().RootObjects().size(), 1u);
         EXPECT_EQ(e.ActiveScene().ObjectCount(), 1);
         EXPECT_EQ(e.ActiveScene().RootObjects()[0]->Name(), "Survivor");
-        EXPECT_LE(db().TemplateScene().ObjectCount(), prototypes + 1);  // at most the good template, once
+        EXPECT_LE(Db().TemplateScene().ObjectCount(), prototypes + 1);  // at most the good template, once
         e.Step(1.0f / 60);                                              // nothing left behind to trip over
     }
 };
@@ -172,7 +172,7 @@ TEST_F(BadFilesTest, BrokenDocumentsAndTemplates) {
         Write("scenes/bad.scene.json", c.scene);
         ExpectError(c.error);
     }
-    EXPECT_EQ(db().Find("templates/broken.template.json"), nullptr);  // failures are not cached
+    EXPECT_EQ(Db().Find("templates/broken.template.json"), nullptr);  // failures are not cached
     EXPECT_EQ(Load("scenes/none.scene.json").rfind("scenes/none.scene.json: no scene file", 0), 0u);
 }
 
@@ -208,7 +208,7 @@ TEST_F(BadFilesTest, NumbersTooLargeForADoubleAreErrorsOfTheFileTheyAreIn) {
         ExpectError(c.error);
     }
     std::string error;
-    EXPECT_EQ(db().Load<Template>("templates/huge.template.json", &error), nullptr);
+    EXPECT_EQ(Db().Load<Template>("templates/huge.template.json", &error), nullptr);
     EXPECT_EQ(error, "templates/huge.template.json: not valid JSON: number overflow parsing '1e400'");
 }
 

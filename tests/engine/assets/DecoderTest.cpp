@@ -70,7 +70,7 @@ TEST_F(DecoderTest, PngAndJpegDecodeToTheirPixels) {
         EXPECT_EQ(image.rgba[(7 * 16 + 15) * 4 + 3], 255);
     }
     Write("textures/photo.jpg", Encoded(true, 16, 8, Halves()));
-    Texture* t = db().Load<Texture>("textures/photo.jpg");
+    Texture* t = Db().Load<Texture>("textures/photo.jpg");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->Width(), 16);
 }
@@ -106,9 +106,9 @@ TEST_F(DecoderTest, DamagedImagesAreRefused) {
     // Through the database: one message naming the file; nothing cached.
     Write("textures/cut.png", png.substr(0, png.size() - 30));
     std::string error;
-    EXPECT_EQ(db().Load<Texture>("textures/cut.png", &error), nullptr);
+    EXPECT_EQ(Db().Load<Texture>("textures/cut.png", &error), nullptr);
     EXPECT_NE(error.find("textures/cut.png"), std::string::npos) << error;
-    EXPECT_EQ(db().Find("textures/cut.png"), nullptr);
+    EXPECT_EQ(Db().Find("textures/cut.png"), nullptr);
 }
 
 TEST_F(DecoderTest, ImagesDeclaringTooManyPixelsAreRefusedBeforeDecoding) {
@@ -183,7 +183,7 @@ TEST_F(DecoderTest, WavHeadersAreCheckedAgainstTheFile) {
     // The same checks read from a file, with only the headers read.
     Write("sounds/huge.wav", Wav(1, 2, 44100, 16, 10, 1u << 30));
     std::string error;
-    EXPECT_EQ(db().Load<AudioClip>("sounds/huge.wav", &error), nullptr);
+    EXPECT_EQ(Db().Load<AudioClip>("sounds/huge.wav", &error), nullptr);
     EXPECT_NE(error.find("sounds/huge.wav"), std::string::npos) << error;
     EXPECT_NE(error.find("declares"), std::string::npos) << error;
 }
@@ -191,7 +191,7 @@ TEST_F(DecoderTest, WavHeadersAreCheckedAgainstTheFile) {
 TEST_F(DecoderTest, OggLengthsAreReadAndClaimsTheFileCannotHoldAreRefused) {
     const std::string tone = OggTone(1, 22050, 11025);
     Write("sounds/tone.ogg", tone);
-    AudioClip* clip = db().Load<AudioClip>("sounds/tone.ogg");
+    AudioClip* clip = Db().Load<AudioClip>("sounds/tone.ogg");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Channels(), 1);
     EXPECT_EQ(clip->Frequency(), 22050);
@@ -212,7 +212,7 @@ TEST_F(DecoderTest, OggLengthsAreReadAndClaimsTheFileCannotHoldAreRefused) {
     for (size_t cut : {size_t{10}, size_t{60}, tone.find("vorbis", 60)}) {
         SCOPED_TRACE(cut);
         Write("sounds/cut.ogg", tone.substr(0, cut));
-        EXPECT_EQ(db().Load<AudioClip>("sounds/cut.ogg", &error), nullptr);
+        EXPECT_EQ(Db().Load<AudioClip>("sounds/cut.ogg", &error), nullptr);
         EXPECT_NE(error.find("sounds/cut.ogg"), std::string::npos) << error;
     }
 }

@@ -38,7 +38,7 @@ class GltfModelTest : public AssetsTest {
 protected:
     engine::GltfModel* LoadModel(const std::string& path, std::string* error = nullptr) {
         std::string why;
-        engine::Template* t = db().Load<engine::Template>(path, &why);
+        engine::Template* t = Db().Load<engine::Template>(path, &why);
         if (error) *error = why;
         return dynamic_cast<engine::GltfModel*>(t);
     }
@@ -170,7 +170,7 @@ TEST_F(GltfModelTest, BaseColourTexturesEmbeddedOrBesideTheModelAndTheOnesThatCa
     EXPECT_EQ(model->EmbeddedTextures().size(), 1u);
     // A file beside the model comes through the asset database (and repeats, glTF's default).
     const engine::Texture* wood = model->Materials()[1]->mainTexture.Get();
-    EXPECT_EQ(wood, db().Find("textures/wood.png"));
+    EXPECT_EQ(wood, Db().Find("textures/wood.png"));
     ASSERT_NE(wood, nullptr);
     EXPECT_EQ(wood->wrap, engine::TextureWrap::Repeat);
     // Outside the assets folder, missing, damaged: the surface keeps its colour, with a warning each.
@@ -252,7 +252,7 @@ TEST_F(GltfModelTest, DamagedFilesAreRefusedWithTheReasonAndNothingIsLeftBehind)
         SCOPED_TRACE(c.name);
         const std::string path = std::string("models/") + c.name + ".gltf";
         Write(path, c.text);
-        const int before = db().TemplateScene().ObjectCount();
+        const int before = Db().TemplateScene().ObjectCount();
         std::string error;
         const engine::GltfModel* model = LoadModel(path, &error);
         ASSERT_NE(model, nullptr) << "a refused model stands in for the file: " << error;
@@ -261,7 +261,7 @@ TEST_F(GltfModelTest, DamagedFilesAreRefusedWithTheReasonAndNothingIsLeftBehind)
         EXPECT_NE(model->Refusal().find(c.reason), std::string::npos) << model->Refusal();
         EXPECT_EQ(e.LogRecords().Count(engine::LogLevel::Error, path + ":"), 1) << "said once";
         EXPECT_EQ(model->Root()->transform()->ChildCount(), 0);
-        EXPECT_EQ(db().TemplateScene().ObjectCount(), before + 1) << "no half-built prototype: its empty root";
+        EXPECT_EQ(Db().TemplateScene().ObjectCount(), before + 1) << "no half-built prototype: its empty root";
         EXPECT_EQ(LoadModel(path), model) << "read once";
         EXPECT_EQ(e.LogRecords().Count(engine::LogLevel::Error, path + ":"), 1) << "and said once";
     }

@@ -52,7 +52,7 @@ protected:
     void Place(const std::string& text) {
         Write("models/test.gltf", text);
         std::string error;
-        auto* model = dynamic_cast<engine::GltfModel*>(db().Load<engine::Template>("models/test.gltf", &error));
+        auto* model = dynamic_cast<engine::GltfModel*>(Db().Load<engine::Template>("models/test.gltf", &error));
         ASSERT_NE(model, nullptr) << error;
         ASSERT_FALSE(model->Refused()) << model->Refusal();
         engine::Instantiate(*model);

@@ -113,10 +113,10 @@ TEST_F(InstantiateTest, TemplateCopiesRemapAndThePrototypeNeverWakes) {
             "onFire": [{"target": {"ref": 20}, "method": "Bump"}]}}],
         "children": [{"id": 2, "name": "Half", "transform": {"position": [0, 1, 0]},
             "components": [{"type": "Linker", "id": 20, "fields": {"peer": {"ref": 10}, "value": 3}}]}]}})");
-    Template* pair = db().Load<Template>("templates/pair.template.json");
+    Template* pair = Db().Load<Template>("templates/pair.template.json");
     ASSERT_NE(pair, nullptr);
-    Template* other = db().Load<Template>("templates/other.template.json");
-    EXPECT_EQ(db().Load<Template>("templates/pair.template.json"), pair);  // cached
+    Template* other = Db().Load<Template>("templates/other.template.json");
+    EXPECT_EQ(Db().Load<Template>("templates/pair.template.json"), pair);  // cached
 
     GameObject* first = Instantiate(*pair);
     GameObject* second = Instantiate(*pair, glm::vec3(5, 0, 0), glm::quat(1, 0, 0, 0));

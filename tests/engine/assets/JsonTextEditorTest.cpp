@@ -8,7 +8,7 @@ namespace {
 
 using engine::JsonStep;
 using engine::JsonTextEditor;
-using json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
 const char* LEVEL = R"({
   "root": {
@@ -57,35 +57,35 @@ TEST(JsonTextEditorTest, EditsChangeOnlyTheirOwnBytesInTheFilesLayout) {
     const std::vector<Case> cases = {
         {"a value replaced in a one-line object",
          [](JsonTextEditor& f, std::string& e) {
-             return f.Set({"root", "children", size_t{0}, "transform", "position"}, json::array({-3.5, 0, -1}), e);
+             return f.Set({"root", "children", size_t{0}, "transform", "position"}, Json::array({-3.5, 0, -1}), e);
          },
          With("[-2, 0, -1]", "[-3.5, 0, -1]")},
         {"a member added to a one-line object",
          [](JsonTextEditor& f, std::string& e) {
              return f.Set({"root", "children", size_t{0}, "overrides", size_t{0}, "fields", "slideSpeed"},
-                          json(static_cast<double>(2.4f)), e);
+                          Json(static_cast<double>(2.4f)), e);
          },
          With("\"path\": \"EntranceLeft\"}}", "\"path\": \"EntranceLeft\"}, \"slideSpeed\": 2.4}")},
         {"a member added to an object laid out on lines, with a path made on the way",
          [](JsonTextEditor& f, std::string& e) {
-             return f.Set({"root", "children", size_t{0}, "transform2", "scale"}, json::array({1, 2, 1}), e);
+             return f.Set({"root", "children", size_t{0}, "transform2", "scale"}, Json::array({1, 2, 1}), e);
          },
          With("        ]\n      },", "        ],\n        \"transform2\": {\"scale\": [1, 2, 1]}\n      },")},
         {"an element appended to an array laid out on lines",
          [](JsonTextEditor& f, std::string& e) {
              return f.Append({"root", "children", size_t{0}, "overrides"},
-                             json::object({{"path", "Box"}, {"component", "ProductBox"}}), e);
+                             Json::object({{"path", "Box"}, {"component", "ProductBox"}}), e);
          },
          With("\"path\": \"EntranceLeft\"}}\n          }\n        ]",
               "\"path\": \"EntranceLeft\"}}\n          },\n          {\"path\": \"Box\", \"component\": \"ProductBox\"}\n        ]")},
         {"a member added to an empty object",
          [](JsonTextEditor& f, std::string& e) {
-             return f.Set({"root", "children", size_t{1}, "components", size_t{0}, "fields", "text"}, json("hi"), e);
+             return f.Set({"root", "children", size_t{1}, "components", size_t{0}, "fields", "text"}, Json("hi"), e);
          },
          With("\"fields\": {}", "\"fields\": {\"text\": \"hi\"}")},
         {"an array made by appending to a missing member",
          [](JsonTextEditor& f, std::string& e) {
-             return f.Append({"root", "children", size_t{1}, "overrides"}, json::object({{"active", false}}), e);
+             return f.Append({"root", "children", size_t{1}, "overrides"}, Json::object({{"active", false}}), e);
          },
          With("\"fields\": {}}]}", "\"fields\": {}}], \"overrides\": [{\"active\": false}]}")},
     };
@@ -96,12 +96,12 @@ TEST(JsonTextEditorTest, EditsChangeOnlyTheirOwnBytesInTheFilesLayout) {
 }
 
 TEST(JsonTextEditorTest, NewValuesAreWrittenOnOneLineInTheFilesStyle) {
-    const json value = json::parse(R"({"ref": "LivingRoom", "component": "Room", "list": [1, 2.5, true, null]})");
+    const Json value = Json::parse(R"({"ref": "LivingRoom", "component": "Room", "list": [1, 2.5, true, null]})");
     EXPECT_EQ(JsonTextEditor::Inline(value),
               R"({"ref": "LivingRoom", "component": "Room", "list": [1, 2.5, true, null]})");
-    EXPECT_EQ(JsonTextEditor::Inline(json(static_cast<double>(0.1f))), "0.1") << "a float keeps its short form";
-    EXPECT_EQ(JsonTextEditor::Inline(json(0.1)), "0.1");
-    EXPECT_EQ(JsonTextEditor::Inline(json("a \"quoted\" word")), R"("a \"quoted\" word")");
+    EXPECT_EQ(JsonTextEditor::Inline(Json(static_cast<double>(0.1f))), "0.1") << "a float keeps its short form";
+    EXPECT_EQ(JsonTextEditor::Inline(Json(0.1)), "0.1");
+    EXPECT_EQ(JsonTextEditor::Inline(Json("a \"quoted\" word")), R"("a \"quoted\" word")");
 }
 
 TEST(JsonTextEditorTest, ImpossibleEditsLeaveTheTextAsItWas) {
@@ -116,7 +116,7 @@ TEST(JsonTextEditorTest, ImpossibleEditsLeaveTheTextAsItWas) {
     };
     for (const auto& path : paths) {
         SCOPED_TRACE(JsonTextEditor::PathText(path));
-        EXPECT_FALSE(file.Set(path, json(1), error));
+        EXPECT_FALSE(file.Set(path, Json(1), error));
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(file.Text(), LEVEL);
     }
@@ -128,7 +128,7 @@ TEST(JsonTextEditorTest, GetReadsTheDocumentAfterTheEdits) {
     JsonTextEditor file;
     std::string error;
     ASSERT_TRUE(file.Load(LEVEL, error));
-    ASSERT_TRUE(file.Set({"root", "name"}, json("Level02"), error)) << error;
+    ASSERT_TRUE(file.Set({"root", "name"}, Json("Level02"), error)) << error;
     EXPECT_EQ(file.Get({"root", "name"}), "Level02");
     EXPECT_EQ(file.Get({"root", "children", size_t{0}, "id"}), "A");
     EXPECT_TRUE(file.Get({"root", "nothing"}).is_null());

@@ -46,7 +46,7 @@ class OverrideWriterTest : public AssetsTest {
 protected:
     void SetUp() override {
         AssetsTest::SetUp();
-        db().SetTracksFiles(true);
+        Db().SetTracksFiles(true);
         Write("crate.template.json",
               R"({"root": {"name": "Crate", "components": [{"type": "Linker"}], "children": [{"name": "Lid", "components": [{"type": "Linker"}]}]}})");
         Write("level.template.json", LEVEL);
@@ -55,7 +55,7 @@ protected:
     }
     // The level as the game makes it: a copy of the template's prototype.
     engine::GameObject* Spawn() {
-        auto* tmpl = db().Load<engine::Template>("level.template.json");
+        auto* tmpl = Db().Load<engine::Template>("level.template.json");
         return tmpl ? engine::Instantiate(*tmpl) : nullptr;
     }
     engine::GameObject* At(engine::GameObject* root, const std::string& path) {
@@ -92,7 +92,7 @@ TEST_F(OverrideWriterTest, EachChangeGoesWhereTheFileSaysItAndNothingElseMoves) 
     kinds->object = lid;                                // below an instance: "path"
     board->GetComponent<Receiver>()->sum = 4;           // a component without "fields"
 
-    engine::OverrideWriter writer(db());
+    engine::OverrideWriter writer(Db());
     const engine::SaveResult result = writer.Save({
         {crate->GetComponent<Linker>(), "value"},
         {lid->GetComponent<Linker>(), "value"},
@@ -119,7 +119,7 @@ TEST_F(OverrideWriterTest, EachChangeGoesWhereTheFileSaysItAndNothingElseMoves) 
                                }));
 
     // Read again, the file makes the level as it was edited.
-    const auto reloaded = db().Reload({"level.template.json"});
+    const auto reloaded = Db().Reload({"level.template.json"});
     ASSERT_TRUE(reloaded.errors.empty()) << reloaded.errors.front().second;
     engine::GameObject* again = Spawn();
     EXPECT_EQ(At(again, "CrateA")->GetComponent<Linker>()->value, 5);
@@ -134,7 +134,7 @@ TEST_F(OverrideWriterTest, EachChangeGoesWhereTheFileSaysItAndNothingElseMoves) 
 }
 
 TEST_F(OverrideWriterTest, ASecondSaveOfTheSameFieldChangesTheSameOverride) {
-    engine::OverrideWriter writer(db());
+    engine::OverrideWriter writer(Db());
     Linker* linker = At(level, "CrateA")->GetComponent<Linker>();
     linker->value = 5;
     ASSERT_TRUE(writer.Save({{linker, "value"}}).errors.empty());
@@ -152,7 +152,7 @@ TEST_F(OverrideWriterTest, WhatAFileCannotHoldIsRefusedAndTheRestIsWritten) {
     kinds->object = madeInCode;  // not an object of the file
     kinds->i = 8;
 
-    engine::OverrideWriter writer(db());
+    engine::OverrideWriter writer(Db());
     const engine::SaveResult result = writer.Save({
         {kinds, "object"},
         {madeInCode->GetComponent<Linker>(), "value"},

@@ -25,11 +25,11 @@ protected:
         b = e.ActiveScene().CreateObject("B", a);
         k = a->AddComponent<AllKinds>();
         rb = b->AddComponent<Receiver>();
-        texture = static_cast<Texture*>(db().Add(
+        texture = static_cast<Texture*>(Db().Add(
             "textures/generated.png", std::make_unique<Texture>(1, 1, std::vector<uint8_t>{1, 2, 3, 4})));
         material = static_cast<Material*>(
-            db().Add("materials/generated.material.json", std::make_unique<Material>()));
-        crate = db().Load<Template>("templates/crate.template.json");
+            Db().Add("materials/generated.material.json", std::make_unique<Material>()));
+        crate = Db().Load<Template>("templates/crate.template.json");
         ASSERT_NE(crate, nullptr);
 
         k->baseValue = -3;
@@ -59,7 +59,7 @@ protected:
         k->onValue.AddPersistentCall({Ref<Object>(rb), "Add", {}, true});
         k->onValue.AddPersistentCall({Ref<Object>(b), "SetActive", true, false});
         k->onValue.AddPersistentCall({Ref<Object>(rb), "SetObject", Ref<Object>(a), false});
-        k->_secret = 9;
+        k->secret = 9;
         k->scratch = 5.0f;  // transient: never written
     }
 
@@ -108,7 +108,7 @@ protected:
         EXPECT_EQ(calls[2].target.Get(), yb);
         EXPECT_EQ(std::get<bool>(calls[2].argument), true);
         EXPECT_EQ(std::get<Ref<Object>>(calls[3].argument).Get(), ya);
-        EXPECT_EQ(y._secret, x._secret);
+        EXPECT_EQ(y.secret, x.secret);
         EXPECT_EQ(y.scratch, 0.0f);
     }
 
@@ -129,7 +129,7 @@ TEST_F(RoundTripTest, EveryFieldKindSurvivesASceneFile) {
     b->transform()->SetLocalScale({2, 2, 2});
     b->SetActive(false);
     rb->SetEnabled(false);
-    Write("scenes/out.scene.json", WriteSceneJson(e.ActiveScene(), &db()).dump(2));
+    Write("scenes/out.scene.json", WriteSceneJson(e.ActiveScene(), &Db()).dump(2));
 
     ASSERT_EQ(Load("scenes/out.scene.json"), "");
     const auto& roots = e.ActiveScene().RootObjects();

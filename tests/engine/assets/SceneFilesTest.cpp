@@ -67,16 +67,16 @@ TEST_F(SceneFilesTest, SceneFilesOutsideTheAssetsFolderLoadByFilePath) {
 }
 
 TEST_F(SceneFilesTest, TheSampleSceneLoadsAndRuns) {
-    db().SetRoot(NESTWORK_ASSETS_DIR);
+    Db().SetRoot(NESTWORK_ASSETS_DIR);
     std::string error;
     ASSERT_TRUE(LoadStartScene(e, "scenes/sample.scene.json", error)) << error;
     EXPECT_GT(e.ActiveScene().ObjectCount(), 3);
     e.StepFrames(10);
     EXPECT_FALSE(e.LogRecords().Contains(LogLevel::Error, ""));
     // It reads back what it writes.
-    const auto written = WriteSceneJson(e.ActiveScene(), &db());
+    const auto written = WriteSceneJson(e.ActiveScene(), &Db());
     Write("scenes/sample_copy.scene.json", written.dump());
-    db().SetRoot(root.string());
+    Db().SetRoot(root.string());
     EXPECT_EQ(Load("scenes/sample_copy.scene.json"), "");
 }
 

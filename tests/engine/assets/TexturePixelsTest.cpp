@@ -30,7 +30,7 @@ const uint8_t PIXELS[16] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 10, 
 TEST_F(TexturePixels, FileTexturesKeepNoPixelsUntilAskedAndCanLetThemGoAgain) {
     WritePng("tiny.png", PIXELS);
     const int64_t before = CpuBytes();
-    Texture* t = db().Load<Texture>("textures/tiny.png");
+    Texture* t = Db().Load<Texture>("textures/tiny.png");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->Width(), 2);
     EXPECT_FALSE(t->PixelsInMemory()) << "checked at load, then left in the file";
@@ -57,7 +57,7 @@ TEST_F(TexturePixels, TexturesMadeInCodeKeepTheirPixels) {
         EXPECT_EQ(t.GetPixel(1, 0), Color::FromBytes(0, 255, 0, 128));
         // New pixels replace a file's: the texture's own from then on.
         WritePng("tiny.png", PIXELS);
-        Texture* file = db().Load<Texture>("textures/tiny.png");
+        Texture* file = Db().Load<Texture>("textures/tiny.png");
         ASSERT_NE(file, nullptr);
         ASSERT_TRUE(file->SetPixels(1, 1, {1, 2, 3, 4}));
         EXPECT_FALSE(file->ReleasePixels());
@@ -68,7 +68,7 @@ TEST_F(TexturePixels, TexturesMadeInCodeKeepTheirPixels) {
 
 TEST_F(TexturePixels, AFileGoneAfterLoadingGivesNoPixelsAndOneError) {
     WritePng("tiny.png", PIXELS);
-    Texture* t = db().Load<Texture>("textures/tiny.png");
+    Texture* t = Db().Load<Texture>("textures/tiny.png");
     ASSERT_NE(t, nullptr);
     std::filesystem::remove(root / "textures/tiny.png");
     EXPECT_TRUE(t->Pixels().empty());
@@ -78,7 +78,7 @@ TEST_F(TexturePixels, AFileGoneAfterLoadingGivesNoPixelsAndOneError) {
         1);
     // A file of another size in its place is refused the same way.
     WritePng("other.png", PIXELS);
-    Texture* other = db().Load<Texture>("textures/other.png");
+    Texture* other = Db().Load<Texture>("textures/other.png");
     ASSERT_NE(other, nullptr);
     const uint8_t one[4] = {1, 2, 3, 4};
     ASSERT_TRUE(stbi_write_png((root / "textures/other.png").c_str(), 1, 1, 4, one, 4));
@@ -89,9 +89,9 @@ TEST_F(TexturePixels, AFileGoneAfterLoadingGivesNoPixelsAndOneError) {
 // A run that never draws reads a PNG's size only; the pixels, if ever asked for, are the file's,
 // and a file that cannot be decoded is reported then. Images too large are still refused at load.
 TEST_F(TexturePixels, ARunThatNeverDrawsReadsOnlyTheSizeOfAPng) {
-    db().SetImagesReadForSizeOnly(true);
+    Db().SetImagesReadForSizeOnly(true);
     WritePng("tiny.png", PIXELS);
-    Texture* t = db().Load<Texture>("textures/tiny.png");
+    Texture* t = Db().Load<Texture>("textures/tiny.png");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->Width(), 2);
     EXPECT_EQ(t->Height(), 2);
@@ -106,7 +106,7 @@ TEST_F(TexturePixels, ARunThatNeverDrawsReadsOnlyTheSizeOfAPng) {
     bytes.resize(40);
     std::ofstream((root / "textures/cut.png").string(), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    Texture* cut = db().Load<Texture>("textures/cut.png");
+    Texture* cut = Db().Load<Texture>("textures/cut.png");
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(cut->Width(), 2);
     EXPECT_TRUE(cut->Pixels().empty());
@@ -119,7 +119,7 @@ TEST_F(TexturePixels, ARunThatNeverDrawsReadsOnlyTheSizeOfAPng) {
     std::ofstream((root / "textures/huge.png").string(), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     std::string why;
-    EXPECT_EQ(db().Load<Texture>("textures/huge.png", &why), nullptr);
+    EXPECT_EQ(Db().Load<Texture>("textures/huge.png", &why), nullptr);
     EXPECT_NE(why.find("textures/huge.png"), std::string::npos) << why;
 }
 

@@ -34,7 +34,7 @@ protected:
             transform()->SetLocalPosition({p.x * 0.01f, 0.0f, p.y * 0.01f});
         }
         if (f && f->IsDown()) {
-            engine::GameObject* marker = gameObject()->scene()->CreateObject("Marker", gameObject());
+            engine::GameObject* marker = gameObject()->Scene()->CreateObject("Marker", gameObject());
             std::uniform_real_distribution<float> height(0.0f, 1.0f);
             marker->transform()->SetLocalPosition({0.0f, height(engine::Engine::Current().Rng()), 0.0f});
         }

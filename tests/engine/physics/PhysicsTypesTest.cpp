@@ -44,7 +44,7 @@ TEST_F(PhysicsTypes, ComponentsReadTheirFieldsFromSceneJson) {
     EXPECT_TRUE(rb->isKinematic);
     EXPECT_FALSE(rb->useGravity);
     EXPECT_EQ(rb->mass, 3.0f);
-    EXPECT_EQ(rb->constraints, FREEZE_ROTATION);
+    EXPECT_EQ(rb->constraints, FreezeRotation);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ TEST_F(Rigidbodies, DynamicBodiesFollowGravityForcesAndConstraints) {
     pushed->useGravity = false;
     pushed->mass = 2.0f;
     Rigidbody* pinned = Body(Sphere("Pinned", {15, 10, 0})->gameObject(), false);
-    pinned->constraints = FREEZE_POSITION_Y;
+    pinned->constraints = FreezePositionY;
     pinned->velocity = {1, 0, 0};
 
     pushed->AddForce({4, 0, 0}, ForceMode::Impulse);  // 2 units/s on a 2 kg body

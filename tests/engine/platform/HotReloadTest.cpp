@@ -64,11 +64,11 @@ protected:
 };
 
 TEST_F(HotReloadTest, AChangedTemplateRebuildsEveryAssetMadeFromIt) {
-    engine::Ref<LevelData> data = db().Load<LevelData>("level.asset.json");
+    engine::Ref<LevelData> data = Db().Load<LevelData>("level.asset.json");
     ASSERT_TRUE(data);
     ASSERT_EQ(CrateValue(*data), 1);
     std::vector<std::string> heard;
-    db().AddReloadListener([&](const std::vector<std::string>& paths) { heard = paths; });
+    Db().AddReloadListener([&](const std::vector<std::string>& paths) { heard = paths; });
 
     Write("crate.template.json", Crate(5));
     const double seconds = StepUntil([&] { return data && CrateValue(*data) == 5; });
@@ -77,11 +77,11 @@ TEST_F(HotReloadTest, AChangedTemplateRebuildsEveryAssetMadeFromIt) {
     // Each after what it is built from: the crate, the level template that copies it, the data.
     EXPECT_EQ(heard, (std::vector<std::string>{"crate.template.json", "level.template.json", "level.asset.json"}));
     EXPECT_EQ(data->Path(), "level.asset.json");
-    EXPECT_EQ(db().Find("crate.template.json")->Path(), "crate.template.json");
+    EXPECT_EQ(Db().Find("crate.template.json")->Path(), "crate.template.json");
 }
 
 TEST_F(HotReloadTest, ABrokenFileKeepsWhatTheGameHadAndShowsItsErrorUntilFixed) {
-    engine::Ref<LevelData> data = db().Load<LevelData>("level.asset.json");
+    engine::Ref<LevelData> data = Db().Load<LevelData>("level.asset.json");
     ASSERT_EQ(CrateValue(*data), 1);
 
     Write("crate.template.json", R"({"root": {"name": "Crate", "components": [{"type": "Linker", "fields": {"value": "many"}}]}})");
@@ -118,7 +118,7 @@ TEST_F(HotReloadTest, MaterialsAndTexturesUpdateTheirUsers) {
     ASSERT_TRUE(engine::platform::WritePng((root / "dot.png").string(), 1, 1, red, error)) << error;
     Write("user.template.json",
           R"({"root": {"name": "User", "components": [{"type": "AllKinds", "fields": {"material": "wood.material.json", "texture": "dot.png"}}]}})");
-    auto* user = db().Load<engine::Template>("user.template.json");
+    auto* user = Db().Load<engine::Template>("user.template.json");
     ASSERT_TRUE(user && user->Root());
     AllKinds* kinds = user->Root()->GetComponent<AllKinds>();
     engine::Texture* texture = kinds->texture.Get();
@@ -137,11 +137,11 @@ TEST_F(HotReloadTest, MaterialsAndTexturesUpdateTheirUsers) {
 }
 
 TEST_F(HotReloadTest, OnlyFilesTheGameReadAreWatched) {
-    db().Load<engine::Material>("wood.material.json");
+    Db().Load<engine::Material>("wood.material.json");
     EXPECT_TRUE(reload->Watcher().IsWatched((root / "wood.material.json").string()));
     EXPECT_FALSE(reload->Watcher().IsWatched((root / "crate.template.json").string()));
     std::vector<std::string> heard;
-    db().AddReloadListener([&](const std::vector<std::string>& paths) { heard = paths; });
+    Db().AddReloadListener([&](const std::vector<std::string>& paths) { heard = paths; });
     Write("crate.template.json", Crate(3));  // never read: nothing to rebuild
     StepUntil([] { return false; });
     EXPECT_TRUE(heard.empty());

@@ -106,7 +106,7 @@ public:
     engine::Ref<engine::Template> crate;
     std::vector<engine::Ref<engine::GameObject>> objects;
     engine::BindableEvent<int> onValue;
-    int _secret = 0;
+    int secret = 0;  // reflected as the private field "_secret"
     float scratch = 0.0f;
 
     static int& Instances() { return engine::Engine::Current().Storage<KindsStorage>().instances; }
@@ -128,7 +128,7 @@ public:
             .Field("material", &AllKinds::material)
             .Field("crate", &AllKinds::crate);
         t.Field("objects", &AllKinds::objects).Field("onValue", &AllKinds::onValue);
-        t.Field("_secret", &AllKinds::_secret, engine::FieldFlags::Private);
+        t.Field("_secret", &AllKinds::secret, engine::FieldFlags::Private);
         t.Field("scratch", &AllKinds::scratch, engine::FieldFlags::Public | engine::FieldFlags::Transient);
         t.ClassWideField("instances", &AllKinds::Instances);
     }

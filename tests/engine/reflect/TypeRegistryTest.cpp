@@ -108,7 +108,7 @@ TEST_F(ReflectTest, WalkSetsPublicFieldsByTypeAndNameAndRefusesOtherTypes) {
     EXPECT_FLOAT_EQ(k->f, 2.5f);
     EXPECT_DOUBLE_EQ(k->d, 0.125);
     EXPECT_EQ(k->s, "hi");
-    EXPECT_EQ(k->_secret, 0);              // private: skipped
+    EXPECT_EQ(k->secret, 0);              // private: skipped
     EXPECT_EQ(AllKinds::Instances(), 42);  // class-wide: the run's storage
 
     const FieldInfo* f = t->FindField("f");

@@ -60,16 +60,16 @@ TEST_P(Unboxing, ReleasesAfterTheLidsInRealTimeEvenWhilePaused) {
     const int lids = GetParam();
     Enter({.cradles = {{{-3, 0, -10}, {Kitchen}, false, lids}, {{3, 0, -10}}}});
     Step();
-    e().Time().timeScale = 0.0f;  // the game is paused: the release still comes on time
+    E().Time().timeScale = 0.0f;  // the game is paused: the release still comes on time
     engine::Ref<ProductBox> box = BoxAt(0);
     Input().InjectPress(1, ScreenOf(Placement(0) + glm::vec3(0, 0.5f, 0)));
     Step();  // the box opens at this frame's touch dispatch
-    const double opened = e().Time().unscaledTime;
+    const double opened = E().Time().unscaledTime;
     ASSERT_TRUE(!box || box->IsBoxOpened());
     Input().InjectRelease(1);
     ASSERT_TRUE(lids == 0 || StepUntil([&] { return ProductFrom(0) != nullptr; }, 400));
     EXPECT_FALSE(box) << "the box goes as the product comes";
-    EXPECT_NEAR(e().Time().unscaledTime - opened, 0.5 * lids, 1.5 * DT) << lids << " lids";
+    EXPECT_NEAR(E().Time().unscaledTime - opened, 0.5 * lids, 1.5 * DT) << lids << " lids";
     EXPECT_EQ(Haptics("Success"), 3) << "two collections and the opening";
 }
 

@@ -13,9 +13,9 @@ namespace {
 class PetPlacementTest : public GameplayTest {
 protected:
     PetPlacement* MakePets() {
-        engine::GameObject* root = e().ActiveScene().CreateObject("Pets");
-        engine::GameObject* dog = e().ActiveScene().CreateObject("Dog", root);
-        engine::GameObject* cat = e().ActiveScene().CreateObject("Cat", root);
+        engine::GameObject* root = E().ActiveScene().CreateObject("Pets");
+        engine::GameObject* dog = E().ActiveScene().CreateObject("Dog", root);
+        engine::GameObject* cat = E().ActiveScene().CreateObject("Cat", root);
         root->SetActive(false);
         auto* pets = root->AddComponent<PetPlacement>();
         pets->dog = dog->transform();

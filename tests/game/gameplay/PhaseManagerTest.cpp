@@ -12,7 +12,7 @@ namespace {
 
 class PhaseManager : public GameplayTest {
 protected:
-    bool RoofTweening() { return e().GetSystem<engine::TweenSystem>().IsTweening(Find("Roof")->transform()); }
+    bool RoofTweening() { return E().GetSystem<engine::TweenSystem>().IsTweening(Find("Roof")->transform()); }
 };
 
 TEST_F(PhaseManager, UnknownStateThrowsAndChangesNothing) {

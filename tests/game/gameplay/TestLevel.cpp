@@ -105,14 +105,14 @@ void GameplayTest::TearDown() {
 }
 
 engine::InputSystem& GameplayTest::Input() const {
-    return e().GetSystem<engine::InputSystem>();
+    return E().GetSystem<engine::InputSystem>();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Templates.
 
 engine::Template* GameplayTest::BuildProductTemplate() {
-    auto& db = e().GetSystem<engine::AssetDatabase>();
+    auto& db = E().GetSystem<engine::AssetDatabase>();
     engine::Scene& ts = db.TemplateScene();
     engine::GameObject* root = ts.CreateObject("Product");
     root->SetActive(false);
@@ -160,7 +160,7 @@ engine::Template* GameplayTest::BuildProductTemplate() {
 }
 
 engine::Template* GameplayTest::BuildWorkerTemplate() {
-    auto& db = e().GetSystem<engine::AssetDatabase>();
+    auto& db = E().GetSystem<engine::AssetDatabase>();
     engine::Scene& ts = db.TemplateScene();
     engine::GameObject* root = ts.CreateObject("Worker");
     root->SetActive(false);
@@ -173,7 +173,7 @@ engine::Template* GameplayTest::BuildWorkerTemplate() {
 }
 
 engine::Template* GameplayTest::BuildNodeTemplate() {
-    auto& db = e().GetSystem<engine::AssetDatabase>();
+    auto& db = E().GetSystem<engine::AssetDatabase>();
     engine::Scene& ts = db.TemplateScene();
     engine::GameObject* root = ts.CreateObject("Node");
     root->SetActive(false);
@@ -195,7 +195,7 @@ engine::Template* GameplayTest::BuildNodeTemplate() {
 }
 
 engine::Template* GameplayTest::BuildLevelTemplate(const LevelLayout& layout) {
-    auto& db = e().GetSystem<engine::AssetDatabase>();
+    auto& db = E().GetSystem<engine::AssetDatabase>();
     engine::Scene& ts = db.TemplateScene();
     engine::Template* productTemplate = BuildProductTemplate();
 
@@ -312,8 +312,8 @@ engine::Template* GameplayTest::BuildLevelTemplate(const LevelLayout& layout) {
 // Scene.
 
 void GameplayTest::Build(const LevelLayout& layout) {
-    engine::Scene& scene = e().ActiveScene();
-    auto& db = e().GetSystem<engine::AssetDatabase>();
+    engine::Scene& scene = E().ActiveScene();
+    auto& db = E().GetSystem<engine::AssetDatabase>();
 
     scene.CreateObject("TouchInput")->AddComponent<engine::TouchInput>();
     auto* picking = scene.CreateObject("Picking")->AddComponent<engine::SelectByFinger>();
@@ -412,12 +412,12 @@ void GameplayTest::TrackLevel(const LevelLayout& layout) {
 // Frames and fingers.
 
 void GameplayTest::Step(int frames) {
-    for (int i = 0; i < frames; ++i) e().Step(DT);
+    for (int i = 0; i < frames; ++i) E().Step(DT);
 }
 
 bool GameplayTest::StepUntil(const std::function<bool()>& pred, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
-        e().Step(DT);
+        E().Step(DT);
         if (pred()) return true;
     }
     return false;

@@ -133,10 +133,10 @@ protected:
     int CountReports(const std::string& line) const;
     int Haptics(const char* preset) const;  // times a preset was played
     bool Logged(engine::LogLevel level, const std::string& text) const {
-        return e().LogRecords().Contains(level, text);
+        return E().LogRecords().Contains(level, text);
     }
 
-    engine::Engine& e() const { return *_engine; }
+    engine::Engine& E() const { return *_engine; }
     engine::InputSystem& Input() const;
 
     TamberTemplate::Managers::GameController* game = nullptr;

@@ -76,9 +76,9 @@ TEST_F(VehiclePhase, SlidesAtTheRemoteSpeedAlongItsAxis) {
     Cradle* cradle = CradleAt(0);
     SwipeCradle(0, {0, 300});
     const glm::vec3 from = cradle->transform()->Position();
-    const double fixedFrom = e().Time().fixedTime;
+    const double fixedFrom = E().Time().fixedTime;
     Step(30);
-    const float seconds = static_cast<float>(e().Time().fixedTime - fixedFrom);
+    const float seconds = static_cast<float>(E().Time().fixedTime - fixedFrom);
     const glm::vec3 moved = cradle->transform()->Position() - from;
     EXPECT_NEAR(moved.z, 1.5f * seconds, 1e-4f);
     EXPECT_NEAR(moved.x, 0.0f, 1e-6f);
@@ -196,7 +196,7 @@ TEST_F(VehiclePhase, CarrySequenceTiltsSlidesAndWalksAtConstantSpeed) {
 
     ProductBox* box = BoxAt(0);
     EXPECT_EQ(box->transform()->Parent(), worker->productHolder.Get());
-    const double walkStart = e().Time().time;
+    const double walkStart = E().Time().time;
     const glm::vec3 start = worker->transform()->Position();
     StepSeconds(0.5f);
     const glm::vec3 path0 = Find("Path0")->transform()->Position();
@@ -208,7 +208,7 @@ TEST_F(VehiclePhase, CarrySequenceTiltsSlidesAndWalksAtConstantSpeed) {
         << "faces its way";
 
     ASSERT_TRUE(StepUntil([&] { return worker->hasReachedTarget; }));
-    EXPECT_NEAR(e().Time().time - walkStart, 2.0, 2.5 * DT);
+    EXPECT_NEAR(E().Time().time - walkStart, 2.0, 2.5 * DT);
     EXPECT_FALSE(worker->IsRunning());
     EXPECT_EQ(box->transform()->Parent(), Find("Path1")->transform())
         << "left at the drop point, not " << box->transform()->Parent()->gameObject()->Name();

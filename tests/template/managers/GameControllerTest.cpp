@@ -29,7 +29,7 @@ TEST_F(GameControllerTest, FirstLaunchStartsAtLevelZeroAndReportsLevelOne) {
     EXPECT_EQ(game->Level(), 0);
     EXPECT_EQ(game->Money(), 0);
     EXPECT_TRUE(game->IsFirstSession());
-    EXPECT_EQ(Prefs().GetString(GameController::VersionSaveKey), Version());
+    EXPECT_EQ(Prefs().GetString(GameController::VERSION_SAVE_KEY), Version());
 
     game->StartGame();
     EXPECT_TRUE(game->IsGameStarted());
@@ -68,7 +68,7 @@ TEST_P(SavedVersionGuardTest, WipesOnlyDataOfAnotherVersionWhenAsked) {
     Prefs().SetInt(GameController::MoneySaveKey, 75);
     Prefs().SetString("unlocked_items", "dog_1");
     if (c.saveVersion)
-        Prefs().SetString(GameController::VersionSaveKey, c.otherVersion ? "0.0.0-old" : Version());
+        Prefs().SetString(GameController::VERSION_SAVE_KEY, c.otherVersion ? "0.0.0-old" : Version());
 
     GameController* game =
         MakeController([&](GameController& g) { g.clearDataForOldVersions = c.clearDataForOldVersions; });
@@ -78,7 +78,7 @@ TEST_P(SavedVersionGuardTest, WipesOnlyDataOfAnotherVersionWhenAsked) {
     EXPECT_EQ(game->IsFirstSession(), c.wiped);
     EXPECT_EQ(Prefs().HasKey("unlocked_items"), !c.wiped);
     const bool versionRewritten = !c.saveVersion || c.wiped || !c.clearDataForOldVersions;
-    EXPECT_EQ(Prefs().GetString(GameController::VersionSaveKey),
+    EXPECT_EQ(Prefs().GetString(GameController::VERSION_SAVE_KEY),
               versionRewritten ? Version() : (c.otherVersion ? "0.0.0-old" : Version()));
 }
 
@@ -137,12 +137,12 @@ TEST_F(GameControllerTest, MoneyAndLevelsAtTheEdgeSaturateInsteadOfWrapping) {
     StartEngine();
     Prefs().SetInt(GameController::LevelSaveKey, INT_MAX);
     GameController* game = MakeController();
-    EXPECT_EQ(game->Level(), GameController::MaxLevel);
+    EXPECT_EQ(game->Level(), GameController::MAX_LEVEL);
     EXPECT_TRUE(Logged(LogLevel::Warning, "beyond the last level number"));
     game->IncreaseLevel();
-    EXPECT_EQ(game->Level(), GameController::MaxLevel);
+    EXPECT_EQ(game->Level(), GameController::MAX_LEVEL);
     game->SetLevel(INT_MAX);
-    EXPECT_EQ(game->Level(), GameController::MaxLevel);
+    EXPECT_EQ(game->Level(), GameController::MAX_LEVEL);
     game->StartGame();
     EXPECT_EQ(Reports().back(), "level_started 2147483647");
 }
@@ -235,7 +235,7 @@ TEST_F(GameControllerTest, ClearSaveDataAndAutoSaveOffWipeTheStoreButNotMemory) 
     game->autoSave = false;
     engine::DestroyImmediate(game->gameObject());
     EXPECT_FALSE(Prefs().HasKey(GameController::MoneySaveKey));
-    EXPECT_FALSE(Prefs().HasKey(GameController::VersionSaveKey));
+    EXPECT_FALSE(Prefs().HasKey(GameController::VERSION_SAVE_KEY));
 }
 
 TEST_F(GameControllerTest, InputGateOpensOnlyDuringRuns) {
