@@ -51,6 +51,17 @@ public:
     static bool IdKey(const nlohmann::ordered_json& id, std::string& key, std::string& error);
 
 private:
+    // The object a reference starts from, and how messages name it.
+    struct RefBase {
+        Object* object = nullptr;
+        std::string described;
+        bool gone = false;  // a live handle whose object is destroyed: the reference is none
+    };
+    bool ReadBase(const nlohmann::ordered_json& in, RefBase& base, std::string& error);
+    bool BaseFromId(const nlohmann::ordered_json& id, RefBase& base, std::string& error);
+    bool BaseFromTemplate(const nlohmann::ordered_json& path, RefBase& base, std::string& error);
+    bool BaseFromHandle(const nlohmann::ordered_json& handle, RefBase& base, std::string& error);
+
     AssetDatabase* _db;
     std::unordered_map<std::string, Object*> _ids;
     std::unordered_map<const Object*, int> _writeIds;
