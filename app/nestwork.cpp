@@ -693,13 +693,10 @@ int Replay(AppOptions& o) {
     return result.diverged ? EXIT_REPLAY_DIFFERS : 0;
 }
 
-}  // namespace
-
-static int Run(int argc, char** argv) {
-    const auto start = std::chrono::steady_clock::now();
-    engine::InstallQuitSignalHandlers();
+// Reads the command line into options and applies what it says to the whole process (the assets
+// folder, the console level). An exit status when the run ends here (--help, a bad option).
+std::optional<int> ReadCommandLine(int argc, char** argv, AppOptions& options) {
     CLI::App cli{"nestwork: a house-building puzzle game"};
-    AppOptions options;
     AddOptions(cli, options);
     try {
         cli.parse(argc, argv);
@@ -723,6 +720,12 @@ static int Run(int argc, char** argv) {
         std::fprintf(stderr, "nestwork: %s\n", error.c_str());
         return EXIT_BAD_OPTION;
     }
+    return std::nullopt;
+}
+
+// The commands that run instead of the game (the dumps, the type reference, a pattern, a replay):
+// their exit status, or nothing when the options ask for none of them.
+std::optional<int> RunCommand(AppOptions& options) {
     if (options.analyticsDump) return DumpAnalytics(options);
     if (options.describeTypes) {
         RegisterTypes();
@@ -741,16 +744,16 @@ static int Run(int argc, char** argv) {
     }
     if (options.socialDump) return DumpSocial(options);
     if (!options.replay.empty()) return Replay(options);
+    return std::nullopt;
+}
 
-    if (std::string error; !SceneExists(options.scene, error)) {
-        // Before anything announces what would have been run.
-        std::fprintf(stderr, "nestwork: %s\n", error.c_str());
-        return EXIT_BAD_SCENE;
-    }
+// Decides how the game runs: with nothing to show a window on, the automatic player plays
+// (said so); an automatic run is headless, on a fresh temporary data folder unless --data-dir
+// names one. An exit status when no such folder can be made.
+std::optional<int> ChooseRunMode(AppOptions& options, std::optional<TemporaryDataFolder>& autoplayData) {
     const bool screenshot = !options.screenshot.empty();
     if (!options.headless && !screenshot && options.capture.empty() && !options.autoplay &&
         !engine::platform::HasDisplay()) {
-        // Nothing to show a window on: show the game being played instead.
         std::printf(
             "No display found: running headless, and the automatic player plays %d level%s "
             "(set DISPLAY to play in a window)\n",
@@ -758,81 +761,89 @@ static int Run(int argc, char** argv) {
         std::fflush(stdout);
         options.autoplay = true;
     }
-    std::optional<TemporaryDataFolder> autoplayData;  // outlives the engine
-    if (options.autoplay) {
-        options.headless = true;
-        if (options.dataDir.empty()) {
-            options.dataDir = autoplayData.emplace().path.string();
-            if (options.dataDir.empty()) {
-                std::fprintf(stderr,
-                             "nestwork: the automatic player needs a data folder of its own: %s. Name one "
-                             "with --data-dir.\n",
-                             autoplayData->error.c_str());
-                return EXIT_NO_DATA_FOLDER;
-            }
-            options.scratchData = true;
-        }
+    if (!options.autoplay) return std::nullopt;
+    options.headless = true;
+    if (!options.dataDir.empty()) return std::nullopt;
+    options.dataDir = autoplayData.emplace().path.string();
+    if (options.dataDir.empty()) {
+        std::fprintf(stderr,
+                     "nestwork: the automatic player needs a data folder of its own: %s. Name one "
+                     "with --data-dir.\n",
+                     autoplayData->error.c_str());
+        return EXIT_NO_DATA_FOLDER;
     }
-    // A windowed run's window opens (its GL driver loads) while the game registers its types, makes its
-    // engine and loads the scene.
-    const bool windowed = !options.headless && !screenshot && options.capture.empty();
-    engine::platform::WindowOptions windowOptions;
-    windowOptions.placementFile = (std::filesystem::path(DataFolder(options)) / "window.json").string();
+    options.scratchData = true;
+    return std::nullopt;
+}
+
+bool IsWindowed(const AppOptions& o) { return !o.headless && o.screenshot.empty() && o.capture.empty(); }
+
+// A windowed run's window starts opening (its GL driver loads) while the game registers its types,
+// makes its engine and loads the scene; so does the hidden window of a picture (the idle sample's
+// automatic player opens its own).
+std::unique_ptr<engine::platform::WindowOpening> StartOpeningWindow(
+    const AppOptions& options, const engine::platform::WindowOptions& windowOptions) {
     std::unique_ptr<engine::platform::WindowOpening> opening;
-    if (windowed) opening = engine::platform::WindowOpening::Start(windowOptions);
-    // So does the hidden window of a picture (the idle sample's automatic player opens its own).
-    const bool picture = screenshot || !options.capture.empty();
+    if (IsWindowed(options)) opening = engine::platform::WindowOpening::Start(windowOptions);
+    const bool picture = !options.screenshot.empty() || !options.capture.empty();
     if (picture && !(options.autoplay && options.scene == "idle")) {
         engine::platform::UseOffscreenVideoDriver();
         opening = engine::platform::WindowOpening::Start(CaptureWindowOptions());
     }
-    RegisterTypes();
-    if (options.dataDir.empty()) options.dataDir = DataFolder(options);
-    engine::Engine engine(ToEngineOptions(options));
+    return opening;
+}
+
+// Every automatic run is recorded (a lost one is kept), and any run given --record.
+bool IsRecorded(const AppOptions& o) {
+    return !o.record.empty() || (o.autoplay && o.screenshot.empty() && o.capture.empty());
+}
+
+// The engine's services as the options set them, before the first scene loads.
+void ConfigureEngine(engine::Engine& engine, const AppOptions& options) {
     UseAssetsFolder(engine);
     if (!options.remoteConfig.empty())
         TamberTemplate::SDK::Services::SetRemoteConfigPath(options.remoteConfig);
     if (!options.analyticsUrl.empty()) TamberTemplate::SDK::Services::SetCollectorUrl(options.analyticsUrl);
-    // Every automatic run is recorded (a lost one is kept), and any run given --record.
-    const bool recording =
-        !options.record.empty() || (options.autoplay && !screenshot && options.capture.empty());
-    if (recording)
+    if (IsRecorded(options))
         Nestwork::Tools::BeginRecording(engine, RunSettingsOf(options, engine), RemoteConfigFile(options),
                                         options.hashEvery);
     // An automatic run without a picture draws nothing: images are read for their size only.
-    if (options.autoplay && !screenshot)
+    if (options.autoplay && options.screenshot.empty())
         engine.GetSystem<engine::AssetDatabase>().SetImagesReadForSizeOnly(true);
     // Development mode watches every file the game reads and reloads what changes.
     if (options.dev) engine.GetSystem<engine::platform::HotReload>();
-    std::string error;
-    if (!engine::LoadStartScene(engine, ScenePath(options.scene), error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return EXIT_BAD_SCENE;
-    }
-    // The idle sample has an automatic player of its own (every yard unless --levels says).
-    if (options.autoplay && options.scene == "idle") {
+}
+
+// The automatic player of the scene plays (the idle sample's, the runner's, the new-game
+// template's or the house game's); prints the speed and keeps the recording.
+int PlayAutomatically(engine::Engine& engine, const AppOptions& options, std::chrono::steady_clock::time_point start) {
+    if (options.scene == "idle") {
+        // Every yard unless --levels says.
         const int code = Nestwork::Autoplay::IdleAutoplayer::RunFromCommandLine(
             engine, options.levelsGiven ? options.levels : 0, options.screenshot, options.frames);
-        if (!screenshot) PrintSpeed(engine, start);
-        return recording ? KeepRecording(engine, options, code) : code;
+        if (options.screenshot.empty()) PrintSpeed(engine, start);
+        return IsRecorded(options) ? KeepRecording(engine, options, code) : code;
     }
-    if (!options.capture.empty()) return Capture(engine, options, std::move(opening));
-    if (options.autoplay && screenshot) return AutoplayScreenshot(engine, options, std::move(opening));
-    if (options.autoplay) {
-        const int code = IsRunnerScene(options.scene)
-                             ? Nestwork::Autoplay::RunRunnerAutoplay(engine, options.levelsGiven ? options.levels : 0)
-                         : IsNewGameScene(options.scene) ? Nestwork::Autoplay::RunTemplateAutoplay(engine, options.levels)
-                                                         : Autoplay(engine, options.levels);
-        PrintSpeed(engine, start);
-        return KeepRecording(engine, options, code);
-    }
-    if (screenshot) {
+    const int code = IsRunnerScene(options.scene)
+                         ? Nestwork::Autoplay::RunRunnerAutoplay(engine, options.levelsGiven ? options.levels : 0)
+                     : IsNewGameScene(options.scene) ? Nestwork::Autoplay::RunTemplateAutoplay(engine, options.levels)
+                                                     : Autoplay(engine, options.levels);
+    PrintSpeed(engine, start);
+    return KeepRecording(engine, options, code);
+}
+
+// A person's run: a screenshot, the window (headless when none opens) or a headless run of
+// frames; the summary under --verbose.
+int PlayFrames(engine::Engine& engine, const AppOptions& options,
+               const engine::platform::WindowOptions& windowOptions,
+               std::unique_ptr<engine::platform::WindowOpening> opening) {
+    if (!options.screenshot.empty()) {
         engine::platform::ScreenshotOptions shot;
         shot.path = options.screenshot;
         shot.frames = options.frames > 0 ? options.frames : 60;
         if (!engine::platform::RenderScreenshot(engine, shot, {}, std::move(opening))) return 1;
         std::printf("screenshot: %s\n", shot.path.c_str());
-    } else if (windowed) {
+    } else if (IsWindowed(options)) {
         EndPicture picture;
         picture.path = options.endPicture;
         engine::platform::FrameHooks hooks;
@@ -848,8 +859,44 @@ static int Run(int argc, char** argv) {
     if (options.verbose > 0)
         std::printf("frames: %lld, game time: %.2f s\n", static_cast<long long>(engine.Time().frameCount),
                     engine.Time().time);
-    if (recording) return KeepRecording(engine, options, engine.Application().exitCode);
-    return engine.Application().exitCode;
+    const int code = engine.Application().exitCode;
+    return IsRecorded(options) ? KeepRecording(engine, options, code) : code;
+}
+
+}  // namespace
+
+// The run: the command line, a command instead of the game, or the game in its run mode (the
+// window opens while the engine is made and the first scene loads).
+static int Run(int argc, char** argv) {
+    const auto start = std::chrono::steady_clock::now();
+    engine::InstallQuitSignalHandlers();
+    AppOptions options;
+    if (std::optional<int> code = ReadCommandLine(argc, argv, options)) return *code;
+    if (std::optional<int> code = RunCommand(options)) return *code;
+    if (std::string error; !SceneExists(options.scene, error)) {
+        // Before anything announces what would have been run.
+        std::fprintf(stderr, "nestwork: %s\n", error.c_str());
+        return EXIT_BAD_SCENE;
+    }
+    std::optional<TemporaryDataFolder> autoplayData;  // outlives the engine
+    if (std::optional<int> code = ChooseRunMode(options, autoplayData)) return *code;
+    engine::platform::WindowOptions windowOptions;
+    windowOptions.placementFile = (std::filesystem::path(DataFolder(options)) / "window.json").string();
+    std::unique_ptr<engine::platform::WindowOpening> opening = StartOpeningWindow(options, windowOptions);
+    RegisterTypes();
+    if (options.dataDir.empty()) options.dataDir = DataFolder(options);
+    engine::Engine engine(ToEngineOptions(options));
+    ConfigureEngine(engine, options);
+    if (std::string error; !engine::LoadStartScene(engine, ScenePath(options.scene), error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return EXIT_BAD_SCENE;
+    }
+    if (options.autoplay && options.scene == "idle") return PlayAutomatically(engine, options, start);
+    if (!options.capture.empty()) return Capture(engine, options, std::move(opening));
+    if (options.autoplay && !options.screenshot.empty())
+        return AutoplayScreenshot(engine, options, std::move(opening));
+    if (options.autoplay) return PlayAutomatically(engine, options, start);
+    return PlayFrames(engine, options, windowOptions, std::move(opening));
 }
 
 // Every run ends with a non-zero status when a write it made failed (a full disk, a file-size
