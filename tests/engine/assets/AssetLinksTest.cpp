@@ -59,7 +59,7 @@ TEST_F(AssetLinksTest, AnAssetWhoseRealPathLeadsOutsideIsRefused) {
     auto loadAsset = [this](const std::string& path) {
         return [this, path] {
             std::string error;
-            return db().Load(path, &error) ? std::string() : error;
+            return Db().Load(path, &error) ? std::string() : error;
         };
     };
     const Case cases[] = {
@@ -79,7 +79,7 @@ TEST_F(AssetLinksTest, AnAssetWhoseRealPathLeadsOutsideIsRefused) {
          [&] { Link("templates/later.template.json", outside / "secret.template.json"); },
          [this] {
              std::string error;
-             return db().LoadDeferred("templates/later.template.json", &error) ? std::string() : error;
+             return Db().LoadDeferred("templates/later.template.json", &error) ? std::string() : error;
          }},
         {"a scene linked out", [&] { Link("scenes/s.scene.json", outside / "secret.scene.json"); },
          [this] { return Load("scenes/s.scene.json"); }},
@@ -97,7 +97,7 @@ TEST_F(AssetLinksTest, AModelsBufferLinkedOutIsNotReadAndTheModelStandsInEmpty) 
     Write("models/ext.gltf", externalModel);
     Link("models/tri.bin", outside / "secret.bin");
     std::string error;
-    auto* refused = dynamic_cast<engine::GltfModel*>(db().Load<engine::Template>("models/ext.gltf", &error));
+    auto* refused = dynamic_cast<engine::GltfModel*>(Db().Load<engine::Template>("models/ext.gltf", &error));
     ASSERT_NE(refused, nullptr) << error;
     EXPECT_TRUE(refused->Refused());
     EXPECT_EQ(refused->Root()->transform()->ChildCount(), 0) << "an empty stand-in";
@@ -106,7 +106,7 @@ TEST_F(AssetLinksTest, AModelsBufferLinkedOutIsNotReadAndTheModelStandsInEmpty) 
     // The same buffer as a file inside the folder is read.
     Write("inside/ext.gltf", externalModel);
     Write("inside/tri.bin", blob);
-    auto* model = dynamic_cast<engine::GltfModel*>(db().Load<engine::Template>("inside/ext.gltf", &error));
+    auto* model = dynamic_cast<engine::GltfModel*>(Db().Load<engine::Template>("inside/ext.gltf", &error));
     ASSERT_NE(model, nullptr) << error;
     EXPECT_FALSE(model->Refused()) << model->Refusal();
 }
@@ -120,11 +120,11 @@ TEST_F(AssetLinksTest, LinksThatStayInsideTheFolderWork) {
     std::string error;
     for (const char* path : {"templates/alias.template.json", "elsewhere/real.template.json", "models/alias.gltf"}) {
         SCOPED_TRACE(path);
-        engine::Template* t = db().Load<engine::Template>(path, &error);
+        engine::Template* t = Db().Load<engine::Template>(path, &error);
         ASSERT_NE(t, nullptr) << error;
         ASSERT_NE(t->Root(), nullptr);
     }
-    auto* m = dynamic_cast<engine::GltfModel*>(db().Find("models/alias.gltf"));
+    auto* m = dynamic_cast<engine::GltfModel*>(Db().Find("models/alias.gltf"));
     ASSERT_NE(m, nullptr);
     EXPECT_FALSE(m->Refused()) << m->Refusal();
 }

@@ -13,10 +13,10 @@ namespace {
 class TemplateNestingTest : public AssetsTest {
 protected:
     engine::Template* LoadTemplate(const std::string& path, std::string& error) {
-        return db().Load<engine::Template>(path, &error);
+        return Db().Load<engine::Template>(path, &error);
     }
     // Objects held by the database's prototypes (what the templates cost).
-    int Prototypes() { return db().TemplateScene().ObjectCount(); }
+    int Prototypes() { return Db().TemplateScene().ObjectCount(); }
 };
 
 TEST_F(TemplateNestingTest, AChainOfTemplatesThousandsDeepStopsAtTheNestingLimit) {
