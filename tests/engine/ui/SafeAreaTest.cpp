@@ -86,10 +86,14 @@ TEST(SafeAreaTest, ACanvasScaledToTheSafeAreaKeepsTheWholeReferenceInsideTheInse
             const Region a = RegionOf(*top, c.height), b = RegionOf(*bottom, c.height);
             const bool inside = a.y0 >= c.insets.top - 1 && b.y1 <= c.height - c.insets.bottom + 1 &&
                                 a.x0 >= c.insets.left - 1 && a.x1 <= c.width - c.insets.right + 1;
-            if (toSafeArea) EXPECT_TRUE(inside) << c.width << "x" << c.height;
+            if (toSafeArea) {
+                EXPECT_TRUE(inside) << c.width << "x" << c.height;
+            }
             under = under || !inside;
         }
-        if (!toSafeArea) EXPECT_TRUE(under) << "the whole screen's scale should reach under the turned phone's insets";
+        if (!toSafeArea) {
+            EXPECT_TRUE(under) << "the whole screen's scale should reach under the turned phone's insets";
+        }
     }
 }
 

@@ -228,12 +228,12 @@ class FloorPutDowns : public HousePhase, public ::testing::WithParamInterface<Fl
 protected:
     void AddFloorAndLabel() {
         engine::GameObject* house = HouseOf()->gameObject();
-        engine::GameObject* floor = e().ActiveScene().CreateObject("Floor", house);
+        engine::GameObject* floor = E().ActiveScene().CreateObject("Floor", house);
         floor->transform()->SetLocalPosition({0, -0.05f, 0});
         floor->transform()->SetLocalScale({20, 0.1f, 16});
         floor->AddComponent<engine::MeshFilter>()->primitive = engine::PrimitiveType::Cube;
         floor->AddComponent<engine::MeshRenderer>();
-        engine::GameObject* label = e().ActiveScene().CreateObject("KitchenLabel", house);
+        engine::GameObject* label = E().ActiveScene().CreateObject("KitchenLabel", house);
         label->transform()->SetPosition({-5, 0.03f, 9});
         label->transform()->SetEulerAngles({90, 90, 0});  // reads across the room, along z
         auto* text = label->AddComponent<engine::ui::WorldText>();
