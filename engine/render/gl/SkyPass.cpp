@@ -15,7 +15,7 @@ SkyPass::~SkyPass() {
 void SkyPass::Render(const Sky& sky, const std::string& header, FrameState& frame) {
     if (!_tried) {
         _tried = true;
-        _ok = _program.Build(header, shaders::kSkyVert, shaders::kSkyFrag, "sky");
+        _ok = _program.Build(header, shaders::SKY_VERT, shaders::SKY_FRAG, "sky");
         if (_ok) glGenVertexArrays(1, &_vao);
         else Log::Error("Renderer: the sky's shaders did not build (see above); cameras show their background colour");
     }
