@@ -286,7 +286,7 @@ TEST_F(HousePhase, AProductOutOfItsBoxLandsClearOfWhatStandsAtItsPlacement) {
 }
 
 TEST_F(HousePhase, EveryProductAtRestShowsItsVerdictByShapeATickOrACross) {
-    auto* marks = e().ActiveScene().CreateObject("VerdictMarks")->AddComponent<VerdictMarks>();
+    auto* marks = E().ActiveScene().CreateObject("VerdictMarks")->AddComponent<VerdictMarks>();
     Enter();
     Product* product = Unbox(0);
     Step(2);
