@@ -27,7 +27,7 @@ using gltf_test::Doc;
 class GltfDracoTest : public AssetsTest {
 protected:
     engine::GltfModel* LoadModel(const std::string& path) {
-        return dynamic_cast<engine::GltfModel*>(db().Load<engine::Template>(path));
+        return dynamic_cast<engine::GltfModel*>(Db().Load<engine::Template>(path));
     }
 };
 
