@@ -20,7 +20,6 @@ public:
 
     // Raises `reached` the first time; later calls do nothing.
     void Reach();
-    bool IsReached() const { return _reached; }
 
     void OnTriggerEnter(engine::Collider& other) override;
 

@@ -6,10 +6,6 @@
 
 namespace Samples::Runner {
 
-Crowd* Follower::Owner() const {
-    return _crowd.Get();
-}
-
 void Follower::Awake() {
     if (Crowd* crowd = GetComponentInParent<Crowd>()) crowd->Adopt(*this);
 }

@@ -16,8 +16,6 @@ class Crowd;
 
 class Follower : public engine::Component {
 public:
-    // The crowd this follower belongs to (nullptr before it joins, or once knocked out).
-    Crowd* Owner() const;
 
     static void Describe(engine::TypeBuilder<Follower>& t);
 

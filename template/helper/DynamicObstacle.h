@@ -50,7 +50,6 @@ public:
 
     // The centre of the rotation and the start position (set before the first frame).
     glm::vec3 OrbitCenter() const { return _orbitCenter; }
-    glm::vec3 InitialPosition() const { return _initialPosition; }
     float TimeOffset() const { return _timeOffset; }
     // Where the obstacle stands at game time `time` (Movement, and swinging Rotation; a circling
     // one depends on its history and answers its current position).

@@ -36,9 +36,6 @@ public:
 
     // Seconds of game time per command.
     float CommandPeriod() const { return _commandPeriod; }
-    // Commands run so far (the index of the next one).
-    int CommandCounter() const { return _commandCounter; }
-    int TotalCommandCount() const { return _totalCommandCount; }
     // Game time collected and not yet spent on commands.
     float RemainderTimer() const { return remainderTimer; }
 

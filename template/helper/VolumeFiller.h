@@ -36,8 +36,6 @@ public:
 
     // The boxes placed or marked so far, in order.
     const std::vector<engine::Bounds>& FilledBounds() const { return _filledBounds; }
-    const engine::Bounds& Encapsulator() const { return _encapsualtor; }
-    int TrialCount() const { return _trialCount; }
 
     // True when both the minimum and the maximum corner of `encapsulated` lie inside
     // `encapsulator` (on its surface counts).

@@ -102,8 +102,6 @@ public:
     // Deletes every key of the preferences store; the values in memory stay.
     void ClearSaveData();
 
-    // Smoothed frame duration in seconds shown by the debug overlay.
-    float FpsDeltaTime() const { return _fpsDeltaTime; }
     // The three debug-overlay texts (version, frame time, run state).
     std::string VersionText() const;
     std::string FrameTimeText() const;

@@ -52,8 +52,6 @@ public:
     bool IsPlaying() const { return _playing; }
     // Seconds (real time) it has played; 0 when not playing.
     float Elapsed() const;
-    // The number the counter shows now (the final money once ended).
-    int ShownMoney() const { return _shown; }
     // Starts the celebration now (the win calls it); counts from `from` to `to`.
     void Play(int from, int to);
     // Ends it at once: pieces gone, counter final, next button shown. Nothing when not playing.
