@@ -28,6 +28,16 @@
 
 namespace Nestwork {
 
+namespace {
+unsigned g_productGeneration = 0;
+}  // namespace
+
+Product::Product() { ++g_productGeneration; }
+
+Product::~Product() { ++g_productGeneration; }
+
+unsigned Product::Generation() { return g_productGeneration; }
+
 void Product::Awake() {
     _touchSelectable = GetComponent<engine::Selectable>();
     engine::GameObject* triggerRoot = outline ? outline->gameObject() : gameObject();

@@ -110,6 +110,12 @@ public:
 
     static void Describe(engine::TypeBuilder<Product>& t);
 
+    Product();
+    ~Product() override;
+    // Changes whenever a product is made or destroyed anywhere: a list of products kept from an
+    // earlier frame is still whole while this reads the same.
+    static unsigned Generation();
+
 protected:
     void Awake() override;
     void Update() override;

@@ -50,13 +50,28 @@ VerdictMarks::Mark& VerdictMarks::MarkFor(Product* product) {
     return *free;
 }
 
+std::vector<Product*> VerdictMarks::LevelProducts(LevelController& level) {
+    if (_productsLevel.Get() != &level || _productsGeneration != Product::Generation()) {
+        _productsLevel = &level;
+        _productsGeneration = Product::Generation();
+        _products.clear();
+        for (Product* product : level.GetComponentsInChildren<Product>(true)) _products.push_back(product);
+    }
+    std::vector<Product*> products;
+    products.reserve(_products.size());
+    for (const engine::Ref<Product>& ref : _products)
+        if (Product* product = ref.Get(); product && product->gameObject()->ActiveInHierarchy())
+            products.push_back(product);
+    return products;
+}
+
 void VerdictMarks::LateUpdate() {
     const GameManager* manager = GameManager::Instance();
     auto* levels = TamberTemplate::Managers::LevelManager::Instance();
     LevelController* level = levels ? levels->ActiveLevelController<LevelController>() : nullptr;
     const bool house = manager && manager->State() == GameState::House && level;
     std::vector<Product*> products;
-    if (house) products = level->GetComponentsInChildren<Product>();
+    if (house) products = LevelProducts(*level);
     for (Mark& m : _marks)
         if (m.product && std::find(products.begin(), products.end(), m.product.Get()) == products.end())
             m.product = nullptr;
@@ -104,9 +119,10 @@ void VerdictMarks::LateUpdate() {
             rect->gameObject()->SetActive(shown != 0);
             m.shown = shown;
         }
+        // Set only when changed: each set re-lays the mark's part of the canvas.
         if (shown != 0) {
-            rect->SetSizeDelta(glm::vec2(markSize));
-            rect->SetAnchoredPosition(at);
+            if (rect->SizeDelta() != glm::vec2(markSize)) rect->SetSizeDelta(glm::vec2(markSize));
+            if (rect->AnchoredPosition() != at) rect->SetAnchoredPosition(at);
         }
     }
     for (Mark& m : _marks)

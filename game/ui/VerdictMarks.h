@@ -21,6 +21,7 @@ class RectTransform;
 
 namespace Nestwork {
 
+class LevelController;
 class Product;
 
 class VerdictMarks : public engine::Component {
@@ -44,8 +45,14 @@ private:
         int shown = 0;
     };
     Mark& MarkFor(Product* product);
+    // The active level's products, found again only when a product was made or destroyed or the
+    // level changed (walking the whole level every frame cost more than the rest of the frame).
+    std::vector<Product*> LevelProducts(LevelController& level);
 
     std::vector<Mark> _marks;
+    std::vector<engine::Ref<Product>> _products;
+    engine::Ref<LevelController> _productsLevel;
+    unsigned _productsGeneration = 0;
 };
 
 }  // namespace Nestwork
