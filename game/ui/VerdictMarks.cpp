@@ -47,6 +47,7 @@ VerdictMarks::Mark& VerdictMarks::MarkFor(Product* product) {
     }
     free->product = product;
     free->shown = 0;
+    free->renderersGeneration = ~0u;
     return *free;
 }
 
@@ -97,8 +98,15 @@ void VerdictMarks::LateUpdate() {
         if (shown != 0 && camera && unitsPerPixel.x > 0.0f) {
             // Over the middle of the product's top.
             glm::vec3 lo(1e9f), hi(-1e9f);
-            for (engine::MeshRenderer* r : product->GetComponentsInChildren<engine::MeshRenderer>()) {
-                if (!r->IsEnabled() || !r->gameObject()->ActiveInHierarchy()) continue;
+            if (m.renderersGeneration != _productsGeneration) {
+                m.renderers.clear();
+                for (engine::MeshRenderer* r : product->GetComponentsInChildren<engine::MeshRenderer>(true))
+                    m.renderers.push_back(r);
+                m.renderersGeneration = _productsGeneration;
+            }
+            for (const engine::Ref<engine::MeshRenderer>& ref : m.renderers) {
+                engine::MeshRenderer* r = ref.Get();
+                if (!r || !r->IsEnabled() || !r->gameObject()->ActiveInHierarchy()) continue;
                 const engine::Bounds b = r->WorldBounds();
                 lo = glm::min(lo, b.Min());
                 hi = glm::max(hi, b.Max());

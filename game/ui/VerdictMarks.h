@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+class MeshRenderer;
 template <class T>
 class TypeBuilder;
 namespace ui {
@@ -43,6 +44,9 @@ private:
         engine::Ref<engine::ui::RectTransform> rect;
         engine::Ref<engine::ui::Image> image;
         int shown = 0;
+        // The product's renderers (inactive ones too), found again with the products.
+        std::vector<engine::Ref<engine::MeshRenderer>> renderers;
+        unsigned renderersGeneration = ~0u;
     };
     Mark& MarkFor(Product* product);
     // The active level's products, found again only when a product was made or destroyed or the
