@@ -48,6 +48,7 @@ VerdictMarks::Mark& VerdictMarks::MarkFor(Product* product) {
     free->product = product;
     free->shown = 0;
     free->renderersGeneration = ~0u;
+    free->placed = false;
     return *free;
 }
 
@@ -66,6 +67,30 @@ std::vector<Product*> VerdictMarks::LevelProducts(LevelController& level) {
     return products;
 }
 
+glm::vec2 VerdictMarks::PlaceOver(Mark& m, Product& product, const engine::Camera& camera, glm::vec2 pixelMin,
+                                  glm::vec2 pixelMax, glm::vec2 unitsPerPixel) {
+    // Over the middle of the product's top.
+    if (m.renderersGeneration != _productsGeneration) {
+        m.renderers.clear();
+        for (engine::MeshRenderer* r : product.GetComponentsInChildren<engine::MeshRenderer>(true))
+            m.renderers.push_back(r);
+        m.renderersGeneration = _productsGeneration;
+    }
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const engine::Ref<engine::MeshRenderer>& ref : m.renderers) {
+        engine::MeshRenderer* r = ref.Get();
+        if (!r || !r->IsEnabled() || !r->gameObject()->ActiveInHierarchy()) continue;
+        const engine::Bounds b = r->WorldBounds();
+        lo = glm::min(lo, b.Min());
+        hi = glm::max(hi, b.Max());
+    }
+    if (lo.x > hi.x) return glm::vec2(0.0f);
+    const glm::vec3 top((lo.x + hi.x) * 0.5f, hi.y, (lo.z + hi.z) * 0.5f);
+    const glm::vec3 s = camera.WorldToScreenPoint(top);
+    if (s.z <= 0.0f) return glm::vec2(0.0f);
+    return (glm::vec2(s) - (pixelMin + pixelMax) * 0.5f) * unitsPerPixel + glm::vec2(0.0f, lift);
+}
+
 void VerdictMarks::LateUpdate() {
     const GameManager* manager = GameManager::Instance();
     auto* levels = TamberTemplate::Managers::LevelManager::Instance();
@@ -80,6 +105,7 @@ void VerdictMarks::LateUpdate() {
     engine::Camera* camera = engine::Camera::Main();
     engine::ui::RectTransform* own = engine::ui::RectTransform::Of(*gameObject());
     glm::vec2 pixelMin(0.0f), pixelMax(0.0f), unitsPerPixel(0.0f);
+    const glm::mat4 viewProjection = camera ? camera->ProjectionMatrix() * camera->ViewMatrix() : glm::mat4(1.0f);
     if (own) {
         const auto corners = own->GetWorldCorners();
         pixelMin = corners[0];
@@ -96,27 +122,17 @@ void VerdictMarks::LateUpdate() {
         const int shown = resting ? (product->IsInCorrectRoom() ? 1 : -1) : 0;
         glm::vec2 at(0.0f);
         if (shown != 0 && camera && unitsPerPixel.x > 0.0f) {
-            // Over the middle of the product's top.
-            glm::vec3 lo(1e9f), hi(-1e9f);
-            if (m.renderersGeneration != _productsGeneration) {
-                m.renderers.clear();
-                for (engine::MeshRenderer* r : product->GetComponentsInChildren<engine::MeshRenderer>(true))
-                    m.renderers.push_back(r);
-                m.renderersGeneration = _productsGeneration;
+            // The place is worked out again only when the product, the view or the canvas moved.
+            const engine::Transform* t = product->transform();
+            const MarkView seen{t->Position(), t->Rotation(), t->LocalScale(), viewProjection, pixelMin, pixelMax};
+            if (!m.placed || !(m.seen == seen) || m.renderersGeneration != _productsGeneration) {
+                m.at = PlaceOver(m, *product, *camera, pixelMin, pixelMax, unitsPerPixel);
+                m.seen = seen;
+                m.placed = true;
             }
-            for (const engine::Ref<engine::MeshRenderer>& ref : m.renderers) {
-                engine::MeshRenderer* r = ref.Get();
-                if (!r || !r->IsEnabled() || !r->gameObject()->ActiveInHierarchy()) continue;
-                const engine::Bounds b = r->WorldBounds();
-                lo = glm::min(lo, b.Min());
-                hi = glm::max(hi, b.Max());
-            }
-            if (lo.x <= hi.x) {
-                const glm::vec3 top((lo.x + hi.x) * 0.5f, hi.y, (lo.z + hi.z) * 0.5f);
-                const glm::vec3 s = camera->WorldToScreenPoint(top);
-                if (s.z > 0.0f)
-                    at = (glm::vec2(s) - (pixelMin + pixelMax) * 0.5f) * unitsPerPixel + glm::vec2(0.0f, lift);
-            }
+            at = m.at;
+        } else {
+            m.placed = false;  // lifted, landing or sliding: placed afresh when it rests again
         }
         engine::ui::RectTransform* rect = m.rect.Get();
         engine::ui::Image* image = m.image.Get();

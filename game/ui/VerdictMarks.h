@@ -7,10 +7,14 @@
 // one still landing or sliding back.
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 namespace engine {
+class Camera;
 class MeshRenderer;
 template <class T>
 class TypeBuilder;
@@ -39,6 +43,15 @@ protected:
     void LateUpdate() override;
 
 private:
+    // What a mark's place on the canvas follows: the product's pose, the view and the canvas.
+    struct MarkView {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        glm::mat4 viewProjection{1.0f};
+        glm::vec2 pixelMin{0.0f}, pixelMax{0.0f};
+        bool operator==(const MarkView&) const = default;
+    };
     struct Mark {
         engine::Ref<Product> product;
         engine::Ref<engine::ui::RectTransform> rect;
@@ -47,8 +60,13 @@ private:
         // The product's renderers (inactive ones too), found again with the products.
         std::vector<engine::Ref<engine::MeshRenderer>> renderers;
         unsigned renderersGeneration = ~0u;
+        MarkView seen;
+        glm::vec2 at{0.0f};
+        bool placed = false;
     };
     Mark& MarkFor(Product* product);
+    glm::vec2 PlaceOver(Mark& m, Product& product, const engine::Camera& camera, glm::vec2 pixelMin,
+                        glm::vec2 pixelMax, glm::vec2 unitsPerPixel);
     // The active level's products, found again only when a product was made or destroyed or the
     // level changed (walking the whole level every frame cost more than the rest of the frame).
     std::vector<Product*> LevelProducts(LevelController& level);

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/WorldText.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/gameplay/HouseFloor.h"
 #include "game/ui/VerdictMarks.h"
 
@@ -295,16 +296,27 @@ TEST_F(HousePhase, EveryProductAtRestShowsItsVerdictByShapeATickOrACross) {
             if (image->gameObject()->ActiveInHierarchy()) return image->spriteName;
         return std::string("none");
     };
+    // Where the shown mark stands on the canvas: it follows its product from drop to drop.
+    auto markAt = [&] {
+        for (auto* image : marks->GetComponentsInChildren<engine::ui::Image>())
+            if (image->gameObject()->ActiveInHierarchy())
+                return engine::ui::RectTransform::Of(*image->gameObject())->AnchoredPosition();
+        return glm::vec2(-1e9f);
+    };
     EXPECT_EQ(marks->MarkOf(product), -1) << "in the hall, in no room";
     EXPECT_EQ(sprite(), "ui/cross");
+    const glm::vec2 inHall = markAt();
     Drag(product, RoomCentre(Kitchen));
     Step(2);
     EXPECT_EQ(marks->MarkOf(product), 1);
     EXPECT_EQ(sprite(), "ui/tick");
+    const glm::vec2 inKitchen = markAt();
+    EXPECT_GT(glm::distance(inHall, inKitchen), 1.0f) << "the mark stayed where the product was";
     Drag(product, RoomCentre(Bedroom));
     Step(2);
     EXPECT_EQ(marks->MarkOf(product), -1) << "a room it does not belong in";
     EXPECT_EQ(sprite(), "ui/cross");
+    EXPECT_GT(glm::distance(inKitchen, markAt()), 1.0f) << "the mark stayed where the product was";
     // Held: no mark over the product in the hand.
     const glm::vec2 at = ScreenOf(product->transform()->Position() + glm::vec3(0, 0.5f, 0));
     Input().InjectPress(1, at);
