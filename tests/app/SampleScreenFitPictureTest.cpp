@@ -226,12 +226,7 @@ TEST_P(SampleScreenFitPictureTest, TheGalleryFitsTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SampleScreenFitPictureTest, ::testing::ValuesIn(SCREEN_SHAPES),
-                         [](const ::testing::TestParamInfo<ScreenShape>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (c == 'x') c = '_';
-                             return "Shape" + name;
-                         });
+                         ShapeName());
 
 }  // namespace
 }  // namespace nestwork_test

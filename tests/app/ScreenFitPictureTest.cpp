@@ -155,16 +155,9 @@ TEST_P(ScreenFitPictureTest, TheStoreAndTheSettingsWindowFitTheScreen) {
     EXPECT_TRUE(problems.empty()) << GetParam().name << " settings:" << Joined(problems);
 }
 
-std::string ShapeName(const ::testing::TestParamInfo<ScreenShape>& info) {
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (c == 'x') c = '_';
-    return "Shape" + name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFitPictureTest, ::testing::ValuesIn(SCREEN_SHAPES), ShapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFitPictureTest, ::testing::ValuesIn(SCREEN_SHAPES), ShapeName());
 // The same with a notch and a home indicator: nothing under them.
-INSTANTIATE_TEST_SUITE_P(Notched, ScreenFitPictureTest, ::testing::ValuesIn(NOTCHED_SHAPES), ShapeName);
+INSTANTIATE_TEST_SUITE_P(Notched, ScreenFitPictureTest, ::testing::ValuesIn(NOTCHED_SHAPES), ShapeName());
 
 }  // namespace
 }  // namespace nestwork_test

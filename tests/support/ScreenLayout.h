@@ -48,6 +48,21 @@ inline const ScreenShape NOTCHED_SHAPES[] = {
     {"960x540_notch", 960, 540, {.left = 47.0f, .right = 47.0f, .bottom = 21.0f, .top = 0.0f}},
 };
 
+// The name a shape's test case is filed under: "Shape540_960", "Shape390_844_2_notch". Given to
+// INSTANTIATE_TEST_SUITE_P as `ShapeName()`.
+inline std::string ShapeTestName(const ScreenShape& shape) {
+    std::string name = shape.name;
+    for (char& c : name)
+        if (c == 'x') c = '_';
+    return "Shape" + name;
+}
+struct ShapeName {
+    template <class ParamInfo>
+    std::string operator()(const ParamInfo& info) const {
+        return ShapeTestName(info.param);
+    }
+};
+
 // One UI element as drawn this frame: the union of its graphic's items (a text and its quad share
 // an object), in screen pixels from the top.
 struct UIElementBox {
