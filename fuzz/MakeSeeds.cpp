@@ -61,6 +61,21 @@ std::string ExtensibleWav(int frames) {
     return out;
 }
 
+// A .glb file: the document's JSON chunk (padded with spaces to four bytes) and the binary chunk.
+std::string Glb(const nlohmann::json& doc, const std::string& bin) {
+    std::string text = doc.dump();
+    while (text.size() % 4) text += ' ';
+    std::string out = "glTF";
+    auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    u32(2);
+    u32(static_cast<uint32_t>(28 + text.size() + bin.size()));
+    u32(static_cast<uint32_t>(text.size()));
+    out += "JSON" + text;
+    u32(static_cast<uint32_t>(bin.size()));
+    out += std::string("BIN\0", 4) + bin;
+    return out;
+}
+
 }  // namespace
 
 // A quad of two triangles (positions, normals, uvs, indices), each stream compressed into the
@@ -114,17 +129,7 @@ std::string MeshoptQuad() {
                                       {"indices", 3}, {"material", 0}}}}}}},
         {"nodes", {{{"name", "Quad"}, {"mesh", 0}}}},
     };
-    std::string text = doc.dump();
-    while (text.size() % 4) text += ' ';
-    std::string out = "glTF";
-    auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
-    u32(2);
-    u32(static_cast<uint32_t>(28 + text.size() + bin.size()));
-    u32(static_cast<uint32_t>(text.size()));
-    out += "JSON" + text;
-    u32(static_cast<uint32_t>(bin.size()));
-    out += std::string("BIN\0", 4) + bin;
-    return out;
+    return Glb(doc, bin);
 }
 
 #ifdef NESTWORK_HAVE_DRACO
@@ -181,17 +186,7 @@ std::string DracoQuad() {
                     {"TEXCOORD_0", mesh->attribute(uv)->unique_id()}}}}}}}}}}}}},
         {"nodes", {{{"name", "Quad"}, {"mesh", 0}}}},
     };
-    std::string text = doc.dump();
-    while (text.size() % 4) text += ' ';
-    std::string out = "glTF";
-    auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
-    u32(2);
-    u32(static_cast<uint32_t>(28 + text.size() + bin.size()));
-    u32(static_cast<uint32_t>(text.size()));
-    out += "JSON" + text;
-    u32(static_cast<uint32_t>(bin.size()));
-    out += std::string("BIN\0", 4) + bin;
-    return out;
+    return Glb(doc, bin);
 }
 #endif
 
